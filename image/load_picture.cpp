@@ -1,0 +1,1 @@
+#include "image/load_picture.h"

@@ -1,0 +1,22 @@
+#pragma once
+// Picture intake: a BMP, JPEG or PNG file becomes the gray raster and the
+// statistics of a TPicture.
+#include <string>
+
+#include "relief/gray_raster.h"
+
+namespace korvante {
+
+// Reads path (the reader is chosen by the file's content, not its name),
+// converts it to gray and measures it. Throws ImageError naming the file and
+// the problem; nothing is returned half-read.
+TPicture LoadPictureFile(const std::string& path);
+
+// Paints the one-pixel frame of the picture in MinGray (bright false) or
+// MaxGray (bright true). The statistics stay those found at load.
+void PaintEdgeColour(TPicture& picture, bool bright);
+
+// "Color image", "Black/white" or "Grayscale".
+const char* PictureTypeText(TPictureType type);
+
+}  // namespace korvante

@@ -1,0 +1,55 @@
+#pragma once
+// The gray picture as the relief pass sees it: one byte per pixel, row-major,
+// (0, 0) the top-left pixel. After intake every pixel is gray, so one byte
+// carries the whole colour (red = green = blue = gray).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvante {
+
+class GrayRaster {
+public:
+    GrayRaster() = default;
+    GrayRaster(std::int32_t width, std::int32_t height, std::uint8_t fill = 0)
+        : width_(width), height_(height),
+          pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
+
+    std::int32_t Width() const { return width_; }
+    std::int32_t Height() const { return height_; }
+    bool Empty() const { return pixels_.empty(); }
+
+    std::uint8_t At(std::int32_t x, std::int32_t y) const { return pixels_[Index(x, y)]; }
+    void Set(std::int32_t x, std::int32_t y, std::uint8_t g) { pixels_[Index(x, y)] = g; }
+
+    const std::uint8_t* Row(std::int32_t y) const { return pixels_.data() + Index(0, y); }
+    std::uint8_t* Row(std::int32_t y) { return pixels_.data() + Index(0, y); }
+
+private:
+    std::size_t Index(std::int32_t x, std::int32_t y) const
+    {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+               static_cast<std::size_t>(x);
+    }
+
+    std::int32_t width_ = 0;
+    std::int32_t height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+};
+
+// What a picture load found, kept beside the raster.
+enum class TPictureType { Color, BlackWhite, Grayscale };
+
+struct TPicture {
+    GrayRaster Raster;
+    std::string FileName;        // absolute path of the picture file
+    double AspectRatio = 1.0;    // width / height
+    std::uint8_t MinGray = 255;  // darkest gray found at load
+    std::uint8_t MaxGray = 0;    // brightest gray found at load
+    std::int32_t GrayLevelCount = 0;
+    TPictureType Type = TPictureType::Grayscale;
+
+    bool Loaded() const { return !Raster.Empty(); }
+};
+
+}  // namespace korvante

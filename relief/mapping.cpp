@@ -1,0 +1,1 @@
+#include "relief/mapping.h"
