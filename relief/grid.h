@@ -1,0 +1,13 @@
+#pragma once
+// The coordinate tables of one pass, built once from the settings snapshot.
+#include "relief/gray_raster.h"
+#include "relief/quad.h"
+#include "relief/werte.h"
+
+namespace korvante {
+
+// X of every column, Y of every row and Z of every gray value, each computed
+// with the mappings of mapping.h, so a table lookup equals the mapping.
+TReliefGrid MakeReliefGrid(const TPicture& picture, const TReliefSettings& settings);
+
+}  // namespace korvante

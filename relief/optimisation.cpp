@@ -1,0 +1,30 @@
+#include "relief/optimisation.h"
+
+namespace korvante {
+
+std::int32_t ProcessCellMerged(TEmitter& emitter, std::int32_t c, std::int32_t width,
+                               bool ignoreWhite)
+{
+    const std::uint8_t* top = emitter.Top();
+    const std::uint8_t* bottom = emitter.Bottom();
+    const std::uint8_t base = top[c];
+    const std::int32_t last = width - 1;
+
+    std::int32_t n = 1;
+    // The left pixel below must match too, or the first cell is not flat.
+    if (bottom[c] == base) {
+        while (c + n < last && top[c + n] == base && bottom[c + n] == base)
+            ++n;
+    }
+    if (n > 1)
+        emitter.EmitCellSpan(c, n - 1);
+
+    // The cell that leaves the run goes out alone, unless it touches white
+    // and white is to be left out; it is then dropped for good.
+    if (ignoreWhite && (top[c + n] == 255 || bottom[c + n] == 255 || bottom[c] == 255))
+        return c + n;
+    emitter.EmitCellSpan(c + n - 1, 1);
+    return c + n;
+}
+
+}  // namespace korvante
