@@ -1,0 +1,20 @@
+#pragma once
+// Turning the command line into conversions and running them, one after the
+// other or on several threads.
+#include <vector>
+
+#include "cli/convert.h"
+
+namespace korvante::cli {
+
+// Absolute paths and output names for every input. Throws UsageError when two
+// inputs would write the same file, which would silently lose one of them.
+std::vector<TConversion> PlanConversions(const TCliOptions& options);
+
+// Runs every conversion; one failure does not stop the others, a stop signal
+// stops them all. Returns the exit code: 0, 1 if any failed, 128 + signal
+// after a stop signal.
+int RunConversions(const std::vector<TConversion>& jobs, const TCliOptions& options,
+                   Console& console);
+
+}  // namespace korvante::cli

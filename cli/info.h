@@ -1,0 +1,16 @@
+#pragma once
+// `korvante-cli --info`: what the desktop window shows for a picture and the
+// chosen settings, one "name: value" line each.
+#include <string>
+
+#include "relief/gray_raster.h"
+#include "relief/werte.h"
+
+namespace korvante::cli {
+
+// Numbers in C-locale form: whole numbers as digits, lengths and resolutions
+// with four decimals, size estimates in kB with one decimal; a resolution that
+// does not exist (a picture one pixel wide) is "-".
+std::string InfoText(const TPicture& picture, const TReliefSettings& settings);
+
+}  // namespace korvante::cli

@@ -1,0 +1,42 @@
+#include "cli/parse_number.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace korvante::cli {
+
+namespace {
+
+// from_chars refuses a leading '+', which people do type.
+std::string_view WithoutPlus(std::string_view text)
+{
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-')
+        text.remove_prefix(1);
+    return text;
+}
+
+}  // namespace
+
+std::optional<double> ParseDouble(std::string_view text)
+{
+    text = WithoutPlus(text);
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value,
+                                           std::chars_format::general);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<long long> ParseInteger(std::string_view text)
+{
+    text = WithoutPlus(text);
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace korvante::cli

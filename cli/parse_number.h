@@ -1,0 +1,15 @@
+#pragma once
+// Numbers from the command line, read the same way whatever the user's locale:
+// "2.5" is always two and a half, "2,5" is never a number.
+#include <optional>
+#include <string_view>
+
+namespace korvante::cli {
+
+// A finite decimal number filling the whole text, or nothing.
+std::optional<double> ParseDouble(std::string_view text);
+
+// A whole number filling the whole text, or nothing.
+std::optional<long long> ParseInteger(std::string_view text);
+
+}  // namespace korvante::cli

@@ -1,0 +1,63 @@
+#pragma once
+// The progress line on stderr and every other line korvante-cli prints. All
+// output of the worker threads goes through one Console so that a line is
+// never cut by another line or by the progress bar.
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "relief/pass.h"
+
+namespace korvante::cli {
+
+class Console {
+public:
+    // barEnabled: draw the progress bar (stderr is a terminal and not --quiet).
+    Console(bool barEnabled, int filesTotal);
+
+    // A conversion of name starts or ends; Begin returns its slot.
+    int Begin(const std::string& name);
+    void Update(int slot, const TRowProgress& progress);
+    void End(int slot);
+
+    // One whole line on stream (stdout or stderr); the bar is taken away first
+    // and drawn again after it.
+    void PrintLine(std::FILE* stream, const std::string& line);
+
+private:
+    struct TSlot {
+        std::string Name;
+        TRowProgress Progress;
+        bool Active = false;
+    };
+
+    void ClearLocked();
+    void DrawLocked();
+    std::string BarTextLocked() const;
+
+    std::mutex mutex_;
+    const bool barEnabled_;
+    const int filesTotal_;
+    int filesDone_ = 0;
+    bool barShown_ = false;
+    std::chrono::steady_clock::time_point lastDraw_{};
+    std::vector<TSlot> slots_;
+};
+
+// Watches one conversion: shows its rows and stops it after the current row
+// once a stop signal has arrived.
+class ConversionObserver : public PassObserver {
+public:
+    ConversionObserver(Console& console, const std::string& name);
+    ~ConversionObserver() override;
+
+    bool RowFinished(const TRowProgress& progress) override;
+
+private:
+    Console& console_;
+    int slot_;
+};
+
+}  // namespace korvante::cli

@@ -1,0 +1,15 @@
+#pragma once
+// Ctrl-C and SIGTERM ask the running conversions to stop after their current
+// row, so that every target stays as it was and no temporary file is left.
+namespace korvante::cli {
+
+// Installs handlers for SIGINT and SIGTERM that only record the signal.
+void InstallStopHandlers();
+
+// Whether a stop signal has arrived; safe from any thread.
+bool StopRequested();
+
+// The signal that asked to stop, 0 if none.
+int StopSignal();
+
+}  // namespace korvante::cli
