@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "recording.h"
+#include "relief/mapping.h"
+#include "relief/quad.h"
+
+using namespace korvante;
+using korvante::testing::MakePicture;
+
+namespace {
+
+std::string Nine(double v)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.9f", v);
+    return text;
+}
+
+}  // namespace
+
+TEST(ColumnToX, TakesTheQuotientInSinglePrecision)
+{
+    // One third rounded to 32 bits, not to 64: 16.666666667 would be wrong.
+    EXPECT_EQ(Nine(ColumnToX(1, 4, 50.0)), "16.666667163");
+    EXPECT_EQ(Nine(ColumnToX(2, 4, 50.0)), "33.333334327");
+}
+
+TEST(RowToY, TakesTheQuotientInSinglePrecision)
+{
+    // Row 2 of 4 lies one third above the bottom row.
+    EXPECT_EQ(Nine(RowToY(2, 4, 50.0, 1.0)), "16.666667163");
+    EXPECT_EQ(Nine(RowToY(2, 4, 50.0, 2.0)), "8.333333582");
+}
+
+TEST(Mapping, EndsAreExact)
+{
+    struct Case {
+        int w, h;
+        double breite, aspect;
+    };
+    const Case cases[] = {{2, 2, 50.0, 1.0},    {3, 7, 0.01, 3.0 / 7.0},
+                          {200, 100, 50.0, 2.0}, {4097, 3, 10000.0, 4097.0 / 3.0},
+                          {3000, 2000, 123.456, 1.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_EQ(ColumnToX(0, c.w, c.breite), 0.0);
+        EXPECT_EQ(ColumnToX(c.w - 1, c.w, c.breite), c.breite);
+        EXPECT_EQ(RowToY(c.h - 1, c.h, c.breite, c.aspect), 0.0);
+        EXPECT_EQ(RowToY(0, c.h, c.breite, c.aspect), c.breite / c.aspect);
+    }
+}
+
+TEST(Mapping, WidePictureSpansWidthAndHeight)
+{
+    // 200 x 100 pixels, width 50: X 0..50, Y 0..25, columns grow with X,
+    // rows grow downwards.
+    EXPECT_EQ(ColumnToX(199, 200, 50.0), 50.0);
+    EXPECT_EQ(RowToY(0, 100, 50.0, 2.0), 25.0);
+    EXPECT_LT(ColumnToX(99, 200, 50.0), ColumnToX(100, 200, 50.0));
+    EXPECT_GT(RowToY(49, 100, 50.0, 2.0), RowToY(50, 100, 50.0, 2.0));
+}
+
+TEST(Mapping, OnePixelWideOrHighGivesNoNaN)
+{
+    EXPECT_FALSE(std::isnan(ColumnToX(0, 1, 50.0)));
+    EXPECT_FALSE(std::isnan(RowToY(0, 1, 50.0, 4.0)));
+}
+
+TEST(GrayToZ, MapsTheGrayRangeOntoTheDepth)
+{
+    struct Case {
+        int g, minGray, maxGray;
+        bool darkHigh;
+        double tiefe, z;
+    };
+    const Case cases[] = {
+        {10, 10, 200, true, 3.0, 3.0},    // darkest is highest
+        {200, 10, 200, true, 3.0, 0.0},   // brightest lies at 0
+        {10, 10, 200, false, 3.0, 0.0},   // dark low: darkest at 0
+        {200, 10, 200, false, 3.0, 3.0},  // dark low: brightest highest
+        {105, 10, 200, true, 3.8, 1.9},   // halfway
+        {0, 0, 255, false, 5.1, 0.0},
+        {51, 0, 255, false, 5.1, 1.02},
+        {50, 50, 50, true, 3.0, 0.0},     // one gray only: flat, not NaN
+        {50, 50, 50, false, 3.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("g=" + std::to_string(c.g) + " dark high " + std::to_string(c.darkHigh));
+        const double z = GrayToZ(static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.minGray),
+                                 static_cast<std::uint8_t>(c.maxGray), c.darkHigh, c.tiefe);
+        EXPECT_NEAR(z, c.z, 1e-12);
+    }
+}
+
+TEST(EdgeIsUniform, ChecksAllFourSides)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::uint8_t>> rows;
+        std::uint8_t v;
+        bool uniform;
+    };
+    const Case cases[] = {
+        {"frame of 0 around bright inside", {{0, 0, 0}, {0, 255, 0}, {0, 0, 0}}, 0, true},
+        {"asked for the inside gray", {{0, 0, 0}, {0, 255, 0}, {0, 0, 0}}, 255, false},
+        {"one bright pixel in the top row", {{0, 9, 0}, {0, 0, 0}, {0, 0, 0}}, 0, false},
+        {"one bright pixel in the left column", {{0, 0, 0}, {9, 0, 0}, {0, 0, 0}}, 0, false},
+        {"one white pixel in the bottom row", {{0, 0, 0}, {0, 0, 0}, {0, 255, 0}}, 0, false},
+        {"one white pixel in the right column", {{0, 0, 0}, {0, 0, 255}, {0, 0, 0}}, 0, false},
+        {"bottom-right corner", {{0, 0, 0}, {0, 0, 0}, {0, 0, 1}}, 0, false},
+        {"one pixel, its own gray", {{77}}, 77, true},
+        {"one pixel, another gray", {{77}}, 78, false},
+        {"one row", {{5, 5, 5, 5}}, 5, true},
+        {"one row, last differs", {{5, 5, 5, 6}}, 5, false},
+        {"one column", {{5}, {5}, {5}}, 5, true},
+        {"one column, middle differs", {{5}, {6}, {5}}, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EdgeIsUniform(MakePicture(c.rows).Raster, c.v), c.uniform);
+    }
+    EXPECT_FALSE(EdgeIsUniform(GrayRaster(), 0));
+    EXPECT_FALSE(EdgeIsUniform(GrayRaster(), 255));
+}
+
+TEST(InnerWallsNeeded, FollowsBoxKindDarkChoiceAndEdge)
+{
+    enum Edge { Dark, Bright, Mixed };
+    struct Case {
+        double rand;
+        bool embossed, darkHigh;
+        Edge edge;
+        bool needed;
+    };
+    const Case cases[] = {
+        // recessed: the edge must lie at Z = 0, and only a border leaves a gap
+        {3.0, false, true, Bright, true},
+        {3.0, false, true, Dark, false},
+        {3.0, false, false, Dark, true},
+        {3.0, false, false, Bright, false},
+        {0.0, false, true, Bright, false},
+        {0.0, false, false, Dark, false},
+        {3.0, false, true, Mixed, false},
+        // embossed: the edge must lie at Z = depth, border or not
+        {0.0, true, true, Dark, true},
+        {3.0, true, true, Dark, true},
+        {3.0, true, true, Bright, false},
+        {0.0, true, false, Bright, true},
+        {0.0, true, false, Dark, false},
+        {3.0, true, false, Mixed, false},
+    };
+    const TPicture dark = MakePicture({{10, 10, 10}, {10, 200, 10}, {10, 10, 10}});
+    const TPicture bright = MakePicture({{200, 200, 200}, {200, 10, 200}, {200, 200, 200}});
+    const TPicture mixed = MakePicture({{10, 10, 10}, {10, 100, 200}, {10, 10, 10}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE("rand " + std::to_string(c.rand) + " embossed " + std::to_string(c.embossed) +
+                     " dark high " + std::to_string(c.darkHigh) + " edge " +
+                     std::to_string(c.edge));
+        TReliefSettings s;
+        s.Werte.Rand = c.rand;
+        s.Erhaben = c.embossed;
+        s.SchwarzDick = c.darkHigh;
+        const TPicture& p = c.edge == Dark ? dark : c.edge == Bright ? bright : mixed;
+        EXPECT_EQ(InnerWallsNeeded(s, p), c.needed);
+    }
+}
+
+TEST(SmallHelpers, UnitCodeDurationAndOutputKind)
+{
+    EXPECT_EQ(IgesUnitCode(0), 2);
+    EXPECT_EQ(IgesUnitCode(1), 1);
+
+    EXPECT_EQ(FormatDuration(0), "0min 0s");
+    EXPECT_EQ(FormatDuration(59), "0min 59s");
+    EXPECT_EQ(FormatDuration(125), "2min 5s");
+    EXPECT_EQ(FormatDuration(3600), "60min 0s");
+
+    struct Case {
+        bool toFile;
+        int filter;
+        TOutputKind kind;
+    };
+    const Case cases[] = {
+        {false, 1, TOutputKind::okPreview}, {false, 2, TOutputKind::okPreview},
+        {false, 3, TOutputKind::okPreview}, {true, 1, TOutputKind::okIges},
+        {true, 2, TOutputKind::okStlAscii}, {true, 3, TOutputKind::okStlBinary},
+        {true, 4, TOutputKind::okIges},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.toFile) + " filter " + std::to_string(c.filter));
+        EXPECT_EQ(OutputKindFor(c.toFile, c.filter), c.kind);
+    }
+}
