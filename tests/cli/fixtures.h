@@ -1,0 +1,35 @@
+#pragma once
+// Pictures and folders made by the tests themselves.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace korvante::clitest {
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// Writes a gray picture (format from the name: .png or .bmp) with the gray of
+// every pixel from gray(x, y).
+void WriteGrayPicture(const std::string& path, int width, int height,
+                      const std::function<std::uint8_t(int x, int y)>& gray);
+
+void WriteBytes(const std::string& path, const std::string& bytes);
+std::string ReadBytes(const std::string& path);
+
+// The names in a folder, sorted.
+std::string ListFolder(const std::string& path);
+
+}  // namespace korvante::clitest

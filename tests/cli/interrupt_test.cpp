@@ -1,0 +1,81 @@
+// Ctrl-C or SIGTERM in the middle of a long conversion: the process stops
+// after the current row, the target keeps its old content and no temporary
+// file stays behind.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "cli_process.h"
+#include "fixtures.h"
+
+namespace korvante::clitest {
+namespace {
+
+class CliInterrupt : public ::testing::Test {
+protected:
+    // 4000 x 4000 as STL ASCII is about 6.5 GB: far too long to finish before
+    // the signal arrives.
+    static void SetUpTestSuite()
+    {
+        pictures_ = new TempDir;
+        WriteGrayPicture(*pictures_ / "big.bmp", 4000, 4000,
+                         [](int x, int y) { return static_cast<std::uint8_t>((x ^ y) & 0xFF); });
+    }
+    static void TearDownTestSuite()
+    {
+        delete pictures_;
+        pictures_ = nullptr;
+    }
+    static TempDir* pictures_;
+};
+
+TempDir* CliInterrupt::pictures_ = nullptr;
+
+// True once anything but the named files shows up in the folder: the
+// temporary file of the save, so the pass is running.
+bool WaitForTemporaryFile(const std::string& folder, const std::string& expected, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (ListFolder(folder) != expected)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+TEST_F(CliInterrupt, StopsCleanlyAndKeepsTheTarget)
+{
+    struct Case {
+        int signal;
+        int exitCode;
+    };
+    for (const Case c : {Case{SIGINT, 130}, Case{SIGTERM, 143}}) {
+        SCOPED_TRACE(c.signal);
+        TempDir out;
+        TempDir logs;
+        WriteBytes(out / "target.stl", "earlier work that must survive\n");
+
+        const TCliChild child = StartCli(
+            {"--format", "stl-ascii", *pictures_ / "big.bmp", "-o", "target.stl"}, out.Path(), logs.Path());
+        const bool running = WaitForTemporaryFile(out.Path(), "target.stl", 60.0);
+        kill(child.Pid, c.signal);
+        const TCliRun run = WaitCli(child, 60.0);
+
+        EXPECT_TRUE(running) << "no temporary file appeared before the signal";
+        EXPECT_EQ(run.TermSignal, 0);
+        EXPECT_EQ(run.ExitCode, c.exitCode) << run.Err;
+        EXPECT_EQ(ReadBytes(out / "target.stl"), "earlier work that must survive\n");
+        EXPECT_EQ(ListFolder(out.Path()), "target.stl");
+        EXPECT_NE(run.Err.find("target.stl"), std::string::npos) << run.Err;
+        EXPECT_EQ(run.Out, "");
+    }
+}
+
+}  // namespace
+}  // namespace korvante::clitest

@@ -1,0 +1,67 @@
+#include "model_files.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+namespace korvante::clitest {
+
+std::uint32_t StlBinaryCountField(const std::string& bytes)
+{
+    if (bytes.size() < 84)
+        return 0xFFFFFFFFu;
+    std::uint32_t n = 0;
+    for (int i = 3; i >= 0; --i)
+        n = (n << 8) | static_cast<unsigned char>(bytes[80 + static_cast<std::size_t>(i)]);
+    return n;
+}
+
+std::vector<double> StlAsciiVertexZ(const std::string& bytes)
+{
+    std::vector<double> zs;
+    std::istringstream in(bytes);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("vertex ", 0) != 0)
+            continue;
+        const char* p = line.c_str() + 7;
+        char* end = nullptr;
+        std::strtod(p, &end);
+        std::strtod(end, &end);
+        zs.push_back(std::strtod(end, &end));
+    }
+    return zs;
+}
+
+bool IgesRecordsWellFormed(const std::string& bytes)
+{
+    if (bytes.empty() || bytes.size() % 82 != 0)
+        return false;
+    for (std::size_t at = 0; at < bytes.size(); at += 82) {
+        if (bytes.compare(at + 80, 2, "\r\n") != 0)
+            return false;
+        if (bytes.substr(at, 80).find_first_of("\r\n") != std::string::npos)
+            return false;
+    }
+    return true;
+}
+
+int IgesSectionLines(const std::string& bytes, char section)
+{
+    int count = 0;
+    for (std::size_t at = 0; at + 82 <= bytes.size(); at += 82)
+        if (bytes[at + 72] == section)
+            ++count;
+    return count;
+}
+
+long long SurfacesInStatus(const std::string& status)
+{
+    const std::string key = " saved with ";
+    const auto at = status.find(key);
+    if (at == std::string::npos)
+        return -1;
+    return std::atoll(status.c_str() + at + key.size());
+}
+
+}  // namespace korvante::clitest
