@@ -1,0 +1,304 @@
+// Whole IGES documents: start, global, directory, parameter and terminate
+// sections, the limit of the sequence numbers and the date stamps.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "relief/errors.h"
+#include "writers/iges/iges_document.h"
+#include "writers/iges/iges_global.h"
+#include "iges_check.h"
+
+namespace korvante {
+namespace {
+
+const TQuad3D kFirst{{0, 0, 1.5}, {0.25, 0, 1.5}, {0, 0.25, 2}, {0.25, 0.25, 1.75}};
+const TQuad3D kSecond{{0.25, 0, 1.5}, {0.5, 0, 1.25}, {0.25, 0.25, 1.75}, {0.5, 0.25, 1}};
+
+TIgesOptions FixedDate(std::int64_t limit = kIgesMaxSectionLines)
+{
+    TIgesOptions o;
+    o.DateStamp = [] { return std::string("20170115.143005"); };
+    o.MaxSectionLines = limit;
+    return o;
+}
+
+std::string Document(const std::string& source, const std::string& file, int unit,
+                     const std::vector<TQuad3D>& quads, int stellen = 4)
+{
+    std::ostringstream out;
+    IgesDocument doc(out, FixedDate());
+    doc.IgesBegin(source, file, unit);
+    for (const TQuad3D& q : quads)
+        doc.IgesAddSurface(q, stellen);
+    doc.IgesFinish();
+    return out.str();
+}
+
+std::string Lines(const std::vector<std::string>& lines)
+{
+    std::string s;
+    for (const std::string& l : lines)
+        s += l + "\r\n";
+    return s;
+}
+
+TEST(IgesDocument, TwoPatchesMakeTheWholeFileByteForByte)
+{
+    const std::string expected = Lines({
+        "                                                                        S      1",
+        ",,18HC:\\data\\relief.bmp,18HC:\\data\\relief.igs,21HKORVANTE Release 1.4a, G      1",
+        "28HIGES Unit Tobrin Januar 2017,32,38,6,99,15,12HVuvavivezadu,1.0D0,2,  G      2",
+        "2HMM,211,2.11D0,15H20170115.143005,2.39573759287792D-7,                 G      3",
+        "239.573759287792D0,9HA. Tobrin,34HA. Tobrin Morvaux korvante.example,11,G      4",
+        "0,15H20170115.143005;" + std::string(51, ' ') + "G      5",
+        "     128       1       0       1       0       0       0       000000000D      1",
+        "     128       0       8       4       0                               0D      2",
+        "     128       5       0       1       0       0       0       000000000D      3",
+        "     128       0       8       4       0                               0D      4",
+        "128,1,1,1,1,0,0,1,0,0,0.0D0,0.0D0,1.0D0,1.0D0,0.0D0,0.0D0,1.0D0,       1P      1",
+        "1.0D0,1.0D0,1.0D0,1.0D0,1.0D0,0.0000D0,0.0000D0,1.5000D0,              1P      2",
+        "0.2500D0,0.0000D0,1.5000D0,0.0000D0,0.2500D0,2.0000D0,0.2500D0,        1P      3",
+        "0.2500D0,1.7500D0,0.0D0,1.0D0,0.0D0,1.0D0;                             1P      4",
+        "128,1,1,1,1,0,0,1,0,0,0.0D0,0.0D0,1.0D0,1.0D0,0.0D0,0.0D0,1.0D0,       3P      5",
+        "1.0D0,1.0D0,1.0D0,1.0D0,1.0D0,0.2500D0,0.0000D0,1.5000D0,              3P      6",
+        "0.5000D0,0.0000D0,1.2500D0,0.2500D0,0.2500D0,1.7500D0,0.5000D0,        3P      7",
+        "0.2500D0,1.0000D0,0.0D0,1.0D0,0.0D0,1.0D0;                             3P      8",
+        "S      1G      5D      4P      8                                        T      1",
+    });
+    const std::string written =
+        Document("C:\\data\\relief.bmp", "C:\\data\\relief.igs", 2, {kFirst, kSecond});
+    EXPECT_EQ(written, expected);
+    iges_check::TIgesFile f;
+    EXPECT_TRUE(iges_check::ReadIges(written, f));
+}
+
+TEST(IgesDocument, WithoutSurfacesOnlyStartGlobalAndTerminateRemain)
+{
+    const std::string written = Document("C:\\data\\relief.bmp", "C:\\data\\relief.igs", 2, {});
+    iges_check::TIgesFile f;
+    ASSERT_TRUE(iges_check::ReadIges(written, f));
+    ASSERT_EQ(f.Lines.size(), 7u);
+    EXPECT_EQ(f.Lines.back(),
+              "S      1G      5D      0P      0                                        T      1");
+}
+
+TEST(IgesDocument, NamesWithDelimitersOrOverlongSurviveTheCut)
+{
+    const std::string longName = "/pictures/" + std::string(70, 'p') + ".bmp";
+    const std::string commaName = "/home/user/reliefs/mountain, lake; winter evening.igs";
+    const struct {
+        std::string source, file;
+        std::vector<std::string> firstLines;
+    } cases[] = {
+        // No parameter ends in columns 36..72: cut at 72 inside the string.
+        {longName, "C:\\data\\relief.igs",
+         {",,84H/pictures/" + std::string(57, 'p') + "G      1",
+          std::string(13, 'p') + ".bmp,18HC:\\data\\relief.igs,21HKORVANTE Release 1.4a," +
+              std::string(7, ' ') + "G      2"}},
+        // The comma and semicolon of the name do not end the line.
+        {"C:\\data\\relief.bmp", commaName,
+         {",,18HC:\\data\\relief.bmp,53H/home/user/reliefs/mountain, lake; winter eveG      1",
+          "ning.igs,21HKORVANTE Release 1.4a,28HIGES Unit Tobrin Januar 2017,32,38,G      2",
+          "6,99,15,12HVuvavivezadu,1.0D0,2,2HMM,211,2.11D0,15H20170115.143005," +
+              std::string(5, ' ') + "G      3"}},
+        // An empty source name is an empty parameter.
+        {"", "C:\\r.igs", {",,,8HC:\\r.igs,21HKORVANTE Release 1.4a,28HIGES Unit Tobrin Januar 2017," +
+                               std::string(1, ' ') + "G      1"}},
+    };
+    for (const auto& c : cases) {
+        const std::string written = Document(c.source, c.file, 2, {kFirst});
+        iges_check::TIgesFile f;
+        ASSERT_TRUE(iges_check::ReadIges(written, f)) << c.file;
+        for (std::size_t i = 0; i < c.firstLines.size(); ++i)
+            EXPECT_EQ(f.Lines[1 + i], c.firstLines[i]) << c.file;
+        EXPECT_EQ(f.Global[2], c.source);
+        EXPECT_EQ(f.Global[3], c.file);
+    }
+}
+
+TEST(IgesDocument, UnitFlagAndItsName)
+{
+    const struct {
+        int flag;
+        const char* name;
+    } cases[] = {{1, "INCH"}, {2, "MM"},  {3, "INCH"}, {4, "FT"},  {5, "MI"},  {6, "M"},
+                 {7, "KM"},   {8, "MIL"}, {9, "UM"},   {10, "CM"}, {11, "UIN"}, {0, "INCH"},
+                 {12, "INCH"}};
+    for (const auto& c : cases) {
+        iges_check::TIgesFile f;
+        ASSERT_TRUE(iges_check::ReadIges(Document("a.bmp", "a.igs", c.flag, {}), f));
+        EXPECT_EQ(f.Global[13], std::to_string(c.flag));
+        EXPECT_EQ(f.Global[14], c.name) << c.flag;
+    }
+}
+
+TEST(IgesDocument, DateStampsAreReadInTheOrderOfParameters18And25)
+{
+    int calls = 0;
+    TIgesOptions o;
+    o.DateStamp = [&calls] { return ++calls == 1 ? "20170115.143005" : "20170115.143006"; };
+    std::ostringstream out;
+    IgesDocument doc(out, o);
+    doc.IgesBegin("a.bmp", "a.igs", 2);
+    doc.IgesFinish();
+    iges_check::TIgesFile f;
+    ASSERT_TRUE(iges_check::ReadIges(out.str(), f));
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(f.Global[17], "20170115.143005");
+    EXPECT_EQ(f.Global[24], "20170115.143006");
+}
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old, had_ = true;
+        Set(value);
+    }
+    ~ScopedEnv() { Set(had_ ? old_.c_str() : nullptr); }
+
+private:
+    void Set(const char* value)
+    {
+        if (value)
+            setenv(name_, value, 1);
+        else
+            unsetenv(name_);
+        tzset();
+    }
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
+
+TEST(IgesDocument, SourceDateEpochGivesTheSameBytesInUtc)
+{
+    ScopedEnv zone("TZ", "XST-9");  // far from UTC: a local stamp would show it
+    ScopedEnv epoch("SOURCE_DATE_EPOCH", "1484490605");
+    EXPECT_EQ(IgesDateStampNow(), "20170115.143005");
+
+    std::string files[2];
+    for (std::string& file : files) {
+        std::ostringstream out;
+        IgesDocument doc(out);
+        doc.IgesBegin("a.bmp", "a.igs", 2);
+        doc.IgesAddSurface(kFirst, 4);
+        doc.IgesFinish();
+        file = out.str();
+    }
+    EXPECT_EQ(files[0], files[1]);
+    iges_check::TIgesFile f;
+    ASSERT_TRUE(iges_check::ReadIges(files[0], f));
+    EXPECT_EQ(f.Global[17], "20170115.143005");
+    EXPECT_EQ(f.Global[24], "20170115.143005");
+}
+
+TEST(IgesDocument, WithoutSourceDateEpochTheLocalClockIsUsed)
+{
+    ScopedEnv epoch("SOURCE_DATE_EPOCH", nullptr);
+    ScopedEnv zone("TZ", "XST-9");
+    const std::time_t before = std::time(nullptr);
+    const std::string stamp = IgesDateStampNow();
+    const std::time_t after = std::time(nullptr);
+    EXPECT_TRUE(stamp == IgesDateStamp(before, false) || stamp == IgesDateStamp(after, false))
+        << stamp;
+    EXPECT_NE(IgesDateStamp(before, false), IgesDateStamp(before, true));
+}
+
+TEST(IgesDocument, MalformedSourceDateEpochIsAnError)
+{
+    for (const char* bad : {"", "yesterday", "12x", "-5"}) {
+        ScopedEnv epoch("SOURCE_DATE_EPOCH", bad);
+        try {
+            IgesDateStampNow();
+            ADD_FAILURE() << "accepted '" << bad << "'";
+        } catch (const KorvanteError& e) {
+            EXPECT_NE(std::string(e.what()).find("SOURCE_DATE_EPOCH"), std::string::npos);
+        }
+    }
+}
+
+TEST(IgesDocument, ASectionMayReachButNotPassItsLineLimit)
+{
+    // Each patch of the example takes four parameter lines.
+    const struct {
+        std::int64_t limit;
+        int fitting;
+    } cases[] = {{8, 2}, {11, 2}, {12, 3}, {7, 1}};
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        IgesDocument doc(out, FixedDate(c.limit));
+        doc.IgesBegin("a.bmp", "C:\\out\\relief.igs", 2);
+        for (int i = 0; i < c.fitting; ++i)
+            doc.IgesAddSurface(i % 2 ? kSecond : kFirst, 4);
+        try {
+            doc.IgesAddSurface(kFirst, 4);
+            ADD_FAILURE() << "limit " << c.limit << " passed";
+        } catch (const FormatLimitError& e) {
+            const std::string m = e.what();
+            for (const char* part : {"C:\\out\\relief.igs", "too many surfaces for IGES",
+                                     "optimisation", "smaller picture", "STL"})
+                EXPECT_NE(m.find(part), std::string::npos) << part << " missing in: " << m;
+        }
+        EXPECT_EQ(doc.PCount(), 4 * c.fitting);
+        EXPECT_EQ(doc.DCount(), 2 * c.fitting);
+        // What fitted is still a sound file.
+        doc.IgesFinish();
+        iges_check::TIgesFile f;
+        ASSERT_TRUE(iges_check::ReadIges(out.str(), f));
+        EXPECT_EQ(f.Patches.size(), static_cast<std::size_t>(c.fitting));
+    }
+}
+
+class IgesSpoolFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("iges-spool-test-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    bool Empty() const { return std::filesystem::is_empty(dir_); }
+    std::filesystem::path dir_;
+};
+
+TEST_F(IgesSpoolFolder, TheTemporaryFileIsGoneHoweverTheDocumentEnds)
+{
+    for (int ending = 0; ending < 3; ++ending) {
+        TIgesOptions o = FixedDate(ending == 2 ? 5 : kIgesMaxSectionLines);
+        o.SpoolFolder = dir_;
+        std::ostringstream out;
+        try {
+            IgesDocument doc(out, o);
+            doc.IgesBegin("a.bmp", "a.igs", 2);
+            doc.IgesAddSurface(kFirst, 4);
+            if (ending == 0)
+                doc.IgesFinish();
+            doc.IgesAddSurface(kSecond, 4);  // ending 2: over the limit
+        } catch (const std::exception&) {
+        }
+        EXPECT_TRUE(Empty()) << "ending " << ending;
+    }
+}
+
+TEST_F(IgesSpoolFolder, AMissingFolderIsAFileError)
+{
+    TIgesOptions o = FixedDate();
+    o.SpoolFolder = dir_ / "missing";
+    std::ostringstream out;
+    IgesDocument doc(out, o);
+    EXPECT_THROW(doc.IgesBegin("a.bmp", "a.igs", 2), FileError);
+}
+
+}  // namespace
+}  // namespace korvante

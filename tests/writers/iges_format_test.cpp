@@ -1,0 +1,139 @@
+// Record formats of IGES files: strings, reals and the cut into lines.
+#include <gtest/gtest.h>
+
+#include <locale>
+#include <stdexcept>
+#include <string>
+
+#include "writers/iges/iges_format.h"
+
+namespace korvante {
+namespace {
+
+TEST(IgesFormat, HollerithCountsBytesAndLeavesEmptyTextEmpty)
+{
+    const struct {
+        std::string text, expected;
+    } cases[] = {
+        {"", ""},
+        {"Vuvavivezadu", "12HVuvavivezadu"},
+        {"Gr\xC3\xBCn", "5HGr\xC3\xBCn"},  // five bytes, four letters
+        {"a,b;c", "5Ha,b;c"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IgesHollerith(c.text), c.expected) << c.text;
+}
+
+TEST(IgesFormat, RealsAreFixedWithDecimalsAndD0)
+{
+    const struct {
+        double value;
+        int stellen;
+        const char* expected;
+    } cases[] = {
+        {1.5, 4, "1.5000D0"},       {0.0, 4, "0.0000D0"},      {12.5, 4, "12.5000D0"},
+        {-0.25, 4, "-0.2500D0"},    {12.25, 0, "12D0"},        {3.0, 0, "3D0"},
+        {-0.0, 4, "0.0000D0"},      {-0.0, 0, "0D0"},          {123.4567, 4, "123.4567D0"},
+        {1.5, 9, "1.500000000D0"},  {2.0 / 3.0, 4, "0.6667D0"}, {-7.0, 1, "-7.0D0"},
+        {10000.0, 2, "10000.00D0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IgesReal(c.value, c.stellen), c.expected) << c.value << " / " << c.stellen;
+        std::string appended = "x";
+        AppendIgesReal(appended, c.value, c.stellen);
+        EXPECT_EQ(appended, std::string("x") + c.expected + ",");
+    }
+    EXPECT_THROW(IgesReal(1.0, 10), std::invalid_argument);
+    EXPECT_THROW(IgesReal(1.0, -1), std::invalid_argument);
+}
+
+struct CommaDecimals : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+};
+
+TEST(IgesFormat, RealsKeepThePointUnderACommaLocale)
+{
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
+    const std::string written = IgesReal(0.25, 4);
+    std::locale::global(previous);
+    EXPECT_EQ(written, "0.2500D0");
+}
+
+TEST(IgesFormat, ParameterLinesOfTheFirstEntity)
+{
+    const std::string text =
+        "128,1,1,1,1,0,0,1,0,0,0.0D0,0.0D0,1.0D0,1.0D0,0.0D0,0.0D0,1.0D0,1.0D0,1.0D0,1.0D0,1.0D0,"
+        "1.0D0,0.0000D0,0.0000D0,1.5000D0,0.2500D0,0.0000D0,1.5000D0,0.0000D0,0.2500D0,2.0000D0,"
+        "0.2500D0,0.2500D0,1.7500D0,0.0D0,1.0D0,0.0D0,1.0D0;";
+    const std::string expected =
+        "128,1,1,1,1,0,0,1,0,0,0.0D0,0.0D0,1.0D0,1.0D0,0.0D0,0.0D0,1.0D0,       1P      1\r\n"
+        "1.0D0,1.0D0,1.0D0,1.0D0,1.0D0,0.0000D0,0.0000D0,1.5000D0,              1P      2\r\n"
+        "0.2500D0,0.0000D0,1.5000D0,0.0000D0,0.2500D0,2.0000D0,0.2500D0,        1P      3\r\n"
+        "0.2500D0,1.7500D0,0.0D0,1.0D0,0.0D0,1.0D0;                             1P      4";
+    std::int64_t counter = 0;
+    EXPECT_EQ(IgesSplitLines(text, 'P', counter, 1), expected);
+    EXPECT_EQ(counter, 4);
+
+    // The streaming form makes the same lines, each with its line end.
+    std::string streamed;
+    EXPECT_EQ(AppendParameterLines(streamed, text, 1, 1), 4);
+    EXPECT_EQ(streamed, expected + "\r\n");
+}
+
+TEST(IgesFormat, DirectoryAndTerminateItemsAreCutAtFullWidth)
+{
+    std::int64_t d = 2;
+    const std::string item =
+        "     128       5       0       1       0       0       0       000000000"
+        "     128       0       8       4       0                               0";
+    EXPECT_EQ(IgesSplitLines(item, 'D', d),
+              "     128       5       0       1       0       0       0       000000000D      3\r\n"
+              "     128       0       8       4       0                               0D      4");
+    EXPECT_EQ(d, 4);
+
+    std::int64_t t = 0;
+    EXPECT_EQ(IgesSplitLines("S      1G      5D      4P      8", 'T', t),
+              "S      1G      5D      4P      8                                        T      1");
+}
+
+TEST(IgesFormat, DelimiterRuleAcceptsOnlyTheSecondHalf)
+{
+    // A delimiter at position 32 of 64 data columns ends the line there; one
+    // at position 31 is too early, so the line is cut at the full width.
+    const struct {
+        std::string text;
+        std::string firstData;
+    } cases[] = {
+        {std::string(31, 'a') + "," + std::string(40, 'b') + ";", std::string(31, 'a') + ","},
+        {std::string(30, 'a') + "," + std::string(41, 'b') + ";",
+         std::string(30, 'a') + "," + std::string(33, 'b')},
+    };
+    for (const auto& c : cases) {
+        std::int64_t counter = 0;
+        const std::string lines = IgesSplitLines(c.text, 'P', counter, 7);
+        const std::string first = lines.substr(0, lines.find("\r\n"));
+        ASSERT_EQ(first.size(), 80u);
+        EXPECT_EQ(first.substr(0, 64), c.firstData + std::string(64 - c.firstData.size(), ' '));
+        EXPECT_EQ(first.substr(64), "       7P      1");
+        EXPECT_EQ(counter, 2);
+    }
+}
+
+TEST(IgesFormat, OnlyParameterEndsCutAStringHoldingDelimiters)
+{
+    // "a,b" sits inside a string in the second half of the line: the plain
+    // rule cuts after its comma, the parameter-aware rule at the full width.
+    const std::string text = std::string(30, 'x') + ",38H" + std::string(28, 'y') + "a,b" +
+                             std::string(7, 'z') + ";";
+    ASSERT_EQ(text.size(), 73u);
+    std::int64_t plain = 0, aware = 0;
+    const std::string cutAnywhere = IgesSplitLines(text, 'G', plain);
+    const std::string cutAtEnds = IgesSplitLines(text, 'G', aware, 0, {30, 72});
+    EXPECT_EQ(cutAnywhere.substr(0, 72), text.substr(0, 64) + std::string(8, ' '));
+    EXPECT_EQ(cutAtEnds.substr(0, 80), text.substr(0, 72) + "G      1");
+    EXPECT_EQ(cutAtEnds.substr(80), "\r\n;" + std::string(71, ' ') + "G      2");
+    EXPECT_EQ(aware, 2);
+}
+
+}  // namespace
+}  // namespace korvante

@@ -1,0 +1,156 @@
+#include "writers/iges/iges_document.h"
+
+#include <stdexcept>
+
+#include "relief/errors.h"
+#include "writers/iges/iges_format.h"
+#include "writers/iges/iges_global.h"
+#include "writers/iges/iges_spool.h"
+
+namespace korvante {
+
+namespace {
+
+// Buffers are handed on in pieces of about this size.
+constexpr std::size_t kChunk = 1 << 20;
+
+constexpr std::string_view kFixedHead =
+    "128,1,1,1,1,0,0,1,0,0,0.0D0,0.0D0,1.0D0,1.0D0,0.0D0,0.0D0,1.0D0,1.0D0,1.0D0,1.0D0,1.0D0,"
+    "1.0D0,";
+constexpr std::string_view kFixedTail = "0.0D0,1.0D0,0.0D0,1.0D0;";
+
+}  // namespace
+
+IgesDocument::IgesDocument(std::ostream& out, TIgesOptions options)
+    : out_(out), options_(std::move(options))
+{
+}
+
+IgesDocument::~IgesDocument() = default;
+
+int IgesDocument::IgesBegin(const std::string& sourceName, const std::string& fileName,
+                            int unitFlag)
+{
+    if (begun_)
+        throw std::logic_error("an IGES document is begun once");
+    begun_ = true;
+    fileName_ = fileName;
+    sCount_ = gCount_ = dCount_ = pCount_ = 0;
+
+    const auto& clock = options_.DateStamp;
+    const std::string stamp18 = clock ? clock() : IgesDateStampNow();
+    const std::string stamp25 = clock ? clock() : IgesDateStampNow();
+    const TIgesGlobalText global = IgesGlobalText(sourceName, fileName, unitFlag, stamp18, stamp25);
+    const std::string globalLines =
+        IgesSplitLines(global.Text, 'G', gCount_, 0, global.ParameterEnds);
+    if (gCount_ > options_.MaxSectionLines)
+        throw FormatLimitError(fileName_ + ": the file names are too long for an IGES file");
+    const std::string startLine = IgesSplitLines(std::string(kIgesWidth, ' '), 'S', sCount_);
+
+    spool_ = std::make_unique<IgesSpool>(options_.SpoolFolder);
+    directory_.reserve(kChunk + 1024);
+    parameters_.reserve(kChunk + 1024);
+    directory_ = startLine + "\r\n" + globalLines + "\r\n";
+    return 0;
+}
+
+int IgesDocument::IgesAddSurface(const TQuad3D& q, int stellen)
+{
+    scratch_.clear();
+    std::array<std::size_t, 13> at{};
+    int k = 0;
+    for (const TPoint3D* p : {&q.P1, &q.P2, &q.P3, &q.P4}) {
+        for (double v : {p->X, p->Y, p->Z}) {
+            at[k++] = scratch_.size();
+            AppendIgesReal(scratch_, v, stellen);
+        }
+    }
+    at[12] = scratch_.size();
+    std::array<std::string_view, 12> tokens;
+    for (int i = 0; i < 12; ++i)
+        tokens[i] = std::string_view(scratch_).substr(at[i], at[i + 1] - at[i]);
+    return IgesAddSurfaceTokens(tokens);
+}
+
+int IgesDocument::IgesAddSurfaceTokens(const std::array<std::string_view, 12>& tokens)
+{
+    if (!begun_ || finished_)
+        throw std::logic_error("IGES surface outside IgesBegin..IgesFinish");
+    text_.assign(kFixedHead);
+    for (std::string_view t : tokens)
+        text_.append(t);
+    text_.append(kFixedTail);
+
+    const std::int64_t pointer = dCount_ + 1;
+    const std::int64_t firstLine = pCount_ + 1;
+    const std::size_t mark = parameters_.size();
+    const std::int64_t lines = AppendParameterLines(parameters_, text_, pointer, firstLine);
+    if (pCount_ + lines > options_.MaxSectionLines || dCount_ + 2 > options_.MaxSectionLines) {
+        parameters_.resize(mark);
+        TooManySurfaces();
+    }
+    pCount_ += lines;
+
+    std::string& d = directory_;
+    d.append("     128");
+    AppendRightJustified(d, firstLine, 8);
+    d.append("       0       1       0       0       0       000000000D");
+    AppendRightJustified(d, ++dCount_, 7);
+    d.append("\r\n     128       0       8");
+    AppendRightJustified(d, lines, 8);
+    d.append("       0                               0D");
+    AppendRightJustified(d, ++dCount_, 7);
+    d.append("\r\n");
+
+    if (directory_.size() >= kChunk)
+        FlushDirectory();
+    if (parameters_.size() >= kChunk)
+        FlushParameters();
+    return 0;
+}
+
+void IgesDocument::IgesFinish()
+{
+    if (!begun_ || finished_)
+        throw std::logic_error("IgesFinish without a begun IGES document");
+    finished_ = true;
+    FlushDirectory();
+    FlushParameters();
+    spool_->CopyTo(out_);
+    spool_.reset();
+
+    std::string counts = "S";
+    AppendRightJustified(counts, sCount_, 7);
+    counts += 'G';
+    AppendRightJustified(counts, gCount_, 7);
+    counts += 'D';
+    AppendRightJustified(counts, dCount_, 7);
+    counts += 'P';
+    AppendRightJustified(counts, pCount_, 7);
+    std::int64_t tCount = 0;
+    const std::string terminate = IgesSplitLines(counts, 'T', tCount) + "\r\n";
+    out_.write(terminate.data(), static_cast<std::streamsize>(terminate.size()));
+    out_.flush();
+}
+
+void IgesDocument::FlushDirectory()
+{
+    out_.write(directory_.data(), static_cast<std::streamsize>(directory_.size()));
+    directory_.clear();
+}
+
+void IgesDocument::FlushParameters()
+{
+    spool_->Write(parameters_.data(), parameters_.size());
+    parameters_.clear();
+}
+
+void IgesDocument::TooManySurfaces() const
+{
+    throw FormatLimitError(
+        fileName_ + ": the relief has too many surfaces for IGES (a section of the file would " +
+        "pass " + std::to_string(options_.MaxSectionLines) +
+        " lines). Turn on optimisation, use a smaller picture, or save as STL.");
+}
+
+}  // namespace korvante

@@ -1,0 +1,101 @@
+#include "writers/iges/iges_global.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "relief/errors.h"
+#include "writers/iges/iges_format.h"
+
+namespace korvante {
+
+const char* IgesUnitName(int unitFlag)
+{
+    switch (unitFlag) {
+    case 2: return "MM";
+    case 4: return "FT";
+    case 5: return "MI";
+    case 6: return "M";
+    case 7: return "KM";
+    case 8: return "MIL";
+    case 9: return "UM";
+    case 10: return "CM";
+    case 11: return "UIN";
+    default: return "INCH";
+    }
+}
+
+std::string IgesDateStamp(std::time_t t, bool utc)
+{
+    std::tm tm{};
+#ifdef _WIN32
+    const bool ok = (utc ? gmtime_s(&tm, &t) : localtime_s(&tm, &t)) == 0;
+#else
+    const bool ok = (utc ? gmtime_r(&t, &tm) : localtime_r(&t, &tm)) != nullptr;
+#endif
+    if (!ok)
+        throw KorvanteError("the date " + std::to_string(static_cast<long long>(t)) +
+                            " cannot be written into an IGES file");
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d.%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1,
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return buf;
+}
+
+std::string IgesDateStampNow()
+{
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (!epoch)
+        return IgesDateStamp(std::time(nullptr), false);
+    errno = 0;
+    char* end = nullptr;
+    const long long seconds = std::strtoll(epoch, &end, 10);
+    if (*epoch == '\0' || *end != '\0' || errno != 0 || seconds < 0)
+        throw KorvanteError(std::string("SOURCE_DATE_EPOCH must be a whole number of seconds "
+                                        "since 1970, not \"") + epoch + "\"");
+    return IgesDateStamp(static_cast<std::time_t>(seconds), true);
+}
+
+TIgesGlobalText IgesGlobalText(const std::string& sourceName, const std::string& fileName,
+                               int unitFlag, const std::string& stamp18,
+                               const std::string& stamp25)
+{
+    const std::string organisation = std::string("A. Tobrin Morvaux ") + kIgesMakerAddress;
+    const std::string parameters[25] = {
+        "",
+        "",
+        IgesHollerith(sourceName),
+        IgesHollerith(fileName),
+        IgesHollerith("KORVANTE Release 1.4a"),
+        IgesHollerith("IGES Unit Tobrin Januar 2017"),
+        "32",
+        "38",
+        "6",
+        "99",
+        "15",
+        IgesHollerith("Vuvavivezadu"),
+        "1.0D0",
+        std::to_string(unitFlag),
+        IgesHollerith(IgesUnitName(unitFlag)),
+        "211",
+        "2.11D0",
+        IgesHollerith(stamp18),
+        "2.39573759287792D-7",
+        "239.573759287792D0",
+        IgesHollerith("A. Tobrin"),
+        IgesHollerith(organisation),
+        "11",
+        "0",
+        IgesHollerith(stamp25),
+    };
+    TIgesGlobalText g;
+    for (int i = 0; i < 25; ++i) {
+        g.Text += parameters[i];
+        g.ParameterEnds.push_back(g.Text.size());
+        g.Text += i == 24 ? ';' : ',';
+    }
+    return g;
+}
+
+}  // namespace korvante

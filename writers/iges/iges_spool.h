@@ -1,0 +1,39 @@
+#pragma once
+// Temporary storage for the parameter lines of an IGES file: they are made
+// before the directory lines that precede them in the file, so they wait here
+// instead of in memory until the file is assembled.
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+
+namespace korvante {
+
+class IgesSpool {
+public:
+    // Creates an empty temporary file in folder (empty: the system's folder
+    // for temporary files). Throws FileError when that fails.
+    explicit IgesSpool(const std::filesystem::path& folder = {});
+    ~IgesSpool();
+    IgesSpool(const IgesSpool&) = delete;
+    IgesSpool& operator=(const IgesSpool&) = delete;
+
+    void Write(const char* data, std::size_t size);
+
+    // Copies everything written so far to out.
+    void CopyTo(std::ostream& out);
+
+    // Whether the file still has a name in its folder; where the system
+    // allows it the name is dropped at once, so even a crash leaves nothing.
+    bool StillNamed() const { return named_; }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    [[noreturn]] void Fail(const char* what) const;
+
+    std::FILE* file_ = nullptr;
+    std::filesystem::path path_;
+    bool named_ = false;
+};
+
+}  // namespace korvante
