@@ -1,0 +1,150 @@
+#include "image/bmp_check.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+
+#include "image/picture_error.h"
+
+namespace korvante {
+
+namespace {
+
+constexpr std::uint32_t kRgb = 0;
+constexpr std::uint32_t kRle8 = 1;
+constexpr std::uint32_t kRle4 = 2;
+constexpr std::uint32_t kBitFields = 3;
+constexpr std::uint32_t kAlphaBitFields = 6;
+constexpr std::uint32_t kOs2CoreHeader = 12;
+constexpr std::uint32_t kOs2V2Header = 64;
+
+std::uint32_t U16(const unsigned char* p) { return p[0] | (p[1] << 8); }
+
+std::uint32_t U32(const unsigned char* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::int32_t S32(const unsigned char* p) { return static_cast<std::int32_t>(U32(p)); }
+
+struct TBmpHeader {
+    std::uint32_t PixelOffset = 0;
+    std::int64_t Width = 0;
+    std::int64_t Height = 0;  // absolute value; negative heights mean top-down
+    std::uint32_t BitCount = 0;
+    std::uint32_t Compression = kRgb;
+};
+
+bool KnownHeaderSize(std::uint32_t size)
+{
+    switch (size) {
+    case 12: case 40: case 52: case 56: case 64: case 108: case 124:
+        return true;
+    default:
+        return false;
+    }
+}
+
+TBmpHeader ReadHeader(const std::string& path, std::ifstream& in)
+{
+    unsigned char b[14 + 40] = {};
+    in.read(reinterpret_cast<char*>(b), sizeof b);
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got < 14 + 4)
+        throw PictureError(path, "the BMP file is truncated inside its header");
+    TBmpHeader h;
+    h.PixelOffset = U32(b + 10);
+    const std::uint32_t infoSize = U32(b + 14);
+    if (!KnownHeaderSize(infoSize))
+        throw PictureError(path, "the BMP header has an unknown layout (size " +
+                                     std::to_string(infoSize) + ")");
+    const std::size_t needed = 14 + (infoSize == kOs2CoreHeader ? 12 : 40);
+    if (got < needed)
+        throw PictureError(path, "the BMP file is truncated inside its header");
+    if (infoSize == kOs2CoreHeader) {
+        h.Width = U16(b + 18);
+        h.Height = U16(b + 20);
+        h.BitCount = U16(b + 24);
+    } else {
+        h.Width = S32(b + 18);
+        h.Height = std::llabs(static_cast<long long>(S32(b + 22)));
+        h.BitCount = U16(b + 28);
+        h.Compression = U32(b + 30);
+        if (infoSize == kOs2V2Header && h.Compression >= kBitFields)
+            h.Compression = std::numeric_limits<std::uint32_t>::max();  // OS/2 Huffman, RLE24
+    }
+    return h;
+}
+
+// Walks the run-length stream without storing it; the stream is complete once
+// it reaches the end-of-bitmap code or has closed every row.
+bool RleStreamComplete(std::ifstream& in, std::int64_t rows, bool fourBit)
+{
+    std::streambuf& buf = *in.rdbuf();
+    const auto next = [&buf]() { return buf.sbumpc(); };
+    constexpr auto eof = std::char_traits<char>::eof();
+    std::int64_t row = 0;
+    while (row < rows) {
+        const int count = next();
+        const int code = next();
+        if (count == eof || code == eof)
+            return false;
+        if (count != 0)
+            continue;
+        if (code == 0) {
+            ++row;
+        } else if (code == 1) {
+            return true;
+        } else if (code == 2) {
+            const int dx = next();
+            const int dy = next();
+            if (dx == eof || dy == eof)
+                return false;
+            row += dy;
+        } else {
+            std::int64_t bytes = fourBit ? (code + 1) / 2 : code;
+            bytes += bytes & 1;
+            for (; bytes > 0; --bytes)
+                if (next() == eof)
+                    return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void CheckBmpFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw PictureError(path, "the file cannot be opened");
+    in.seekg(0, std::ios::end);
+    const auto fileSize = static_cast<std::uint64_t>(in.tellg());
+    in.seekg(0);
+
+    const TBmpHeader h = ReadHeader(path, in);
+    CheckPictureSize(path, h.Width, h.Height);
+    if (h.PixelOffset >= fileSize)
+        throw PictureError(path, "the BMP file is truncated before its pixel data");
+
+    const bool rle = (h.Compression == kRle8 && h.BitCount == 8) ||
+                     (h.Compression == kRle4 && h.BitCount == 4);
+    if (rle) {
+        in.seekg(h.PixelOffset);
+        if (!RleStreamComplete(in, h.Height, h.Compression == kRle4))
+            throw PictureError(path, "the BMP file is truncated inside its pixel data");
+        return;
+    }
+    const bool plain = h.Compression == kRgb || h.Compression == kBitFields ||
+                       h.Compression == kAlphaBitFields;
+    if (!plain || h.BitCount == 0 || h.BitCount > 32)
+        return;  // QImage decides whether it can read this kind
+    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(h.Width) * h.BitCount + 31) / 32 * 4;
+    if (h.PixelOffset + rowBytes * static_cast<std::uint64_t>(h.Height) > fileSize)
+        throw PictureError(path, "the BMP file is truncated inside its pixel data");
+}
+
+}  // namespace korvante

@@ -1,0 +1,13 @@
+#pragma once
+// BMP and PNG through QImageReader, reduced to gray as the rows are copied.
+#include <string>
+
+#include "relief/gray_raster.h"
+
+namespace korvante {
+
+// format is the Qt format name the content was recognised as ("bmp", "png").
+// Returns raster and gray statistics; throws ImageError naming path.
+TPicture ReadQtPicture(const std::string& path, const char* format);
+
+}  // namespace korvante

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "image/load_picture.h"
+#include "picture_fixtures.h"
+
+namespace korvante::test {
+namespace {
+
+// One 5 x 3 picture (odd width, so rows carry padding) in four colours.
+const IndexRows kIndices = {
+    {0, 1, 2, 3, 1},
+    {3, 2, 1, 0, 0},
+    {1, 1, 3, 2, 0},
+};
+const std::vector<Rgb> kFourColours = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {255, 255, 0}};
+// Gray of black, white, red and yellow: 0, 255, 255/3 and 510/3.
+const std::vector<int> kFourColourGrays = {0, 255, 85, 170};
+// Qt widens a 5-bit channel by shifting (31 -> 248) and a 6-bit one likewise
+// (63 -> 252): white 5-5-5 is 248, red 248/3, yellow 496/3; in 5-6-5 white
+// is 748/3 and yellow 500/3.
+const std::vector<int> k555Grays = {0, 248, 82, 165};
+const std::vector<int> k565Grays = {0, 249, 82, 166};
+
+IndexRows Masked(const IndexRows& rows, std::uint8_t mask)
+{
+    IndexRows out = rows;
+    for (auto& row : out)
+        for (auto& v : row)
+            v &= mask;
+    return out;
+}
+
+RgbRows Colours(const IndexRows& rows, const std::vector<Rgb>& palette)
+{
+    RgbRows out;
+    for (const auto& row : rows) {
+        out.emplace_back();
+        for (std::uint8_t i : row)
+            out.back().push_back(palette[i]);
+    }
+    return out;
+}
+
+std::vector<Rgb> GrayRamp()
+{
+    std::vector<Rgb> ramp;
+    for (int i = 0; i < 256; ++i)
+        ramp.push_back({std::uint8_t(i), std::uint8_t(i), std::uint8_t(i)});
+    return ramp;
+}
+
+struct BmpCase {
+    const char* Name;
+    std::function<Bytes()> Make;
+    IndexRows Pattern;              // which entry each pixel shows
+    std::vector<int> GrayOfEntry;  // expected gray of each entry
+    TPictureType Type;
+};
+
+class BmpVariant : public ::testing::TestWithParam<BmpCase> {};
+
+TEST_P(BmpVariant, LoadsWithTheRightGrayPixels)
+{
+    const BmpCase& c = GetParam();
+    TempFolder folder;
+    const std::string path = folder.Write("picture.bmp", c.Make());
+
+    const TPicture picture = LoadPictureFile(path);
+
+    ASSERT_EQ(picture.Raster.Width(), 5);
+    ASSERT_EQ(picture.Raster.Height(), 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(picture.Raster.At(x, y), c.GrayOfEntry[c.Pattern[y][x]]) << "pixel " << x << "," << y;
+    EXPECT_EQ(picture.Type, c.Type);
+    EXPECT_DOUBLE_EQ(picture.AspectRatio, 5.0 / 3.0);
+    EXPECT_EQ(picture.FileName, path);
+}
+
+const IndexRows kRamp = {
+    {0, 60, 120, 180, 60},
+    {180, 120, 60, 0, 0},
+    {60, 60, 180, 120, 0},
+};
+std::vector<int> Identity()
+{
+    std::vector<int> v(256);
+    for (int i = 0; i < 256; ++i)
+        v[i] = i;
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bitmaps, BmpVariant,
+    ::testing::Values(
+        BmpCase{"palette1", [] { return IndexedBmp(1, {{255, 0, 0}, {255, 255, 255}}, Masked(kIndices, 1)); },
+                Masked(kIndices, 1), {85, 255}, TPictureType::Color},
+        BmpCase{"palette4", [] { return IndexedBmp(4, kFourColours, kIndices); }, kIndices,
+                kFourColourGrays, TPictureType::Color},
+        BmpCase{"palette8", [] { return IndexedBmp(8, kFourColours, kIndices); }, kIndices,
+                kFourColourGrays, TPictureType::Color},
+        BmpCase{"palette8_gray_ramp", [] { return IndexedBmp(8, GrayRamp(), kRamp); }, kRamp,
+                Identity(), TPictureType::Grayscale},
+        BmpCase{"palette8_top_down", [] { return IndexedBmp(8, kFourColours, kIndices, true); },
+                kIndices, kFourColourGrays, TPictureType::Color},
+        BmpCase{"rle8", [] { return RleBmp(8, kFourColours, kIndices); }, kIndices, kFourColourGrays,
+                TPictureType::Color},
+        BmpCase{"rle4", [] { return RleBmp(4, kFourColours, kIndices); }, kIndices, kFourColourGrays,
+                TPictureType::Color},
+        BmpCase{"rgb555", [] { return Rgb555Bmp(Colours(kIndices, kFourColours)); }, kIndices,
+                k555Grays, TPictureType::Color},
+        BmpCase{"rgb565_bitfields", [] { return Rgb565Bmp(Colours(kIndices, kFourColours)); },
+                kIndices, k565Grays, TPictureType::Color},
+        BmpCase{"rgb24", [] { return TrueColourBmp(24, Colours(kIndices, kFourColours)); }, kIndices,
+                kFourColourGrays, TPictureType::Color},
+        BmpCase{"rgb24_top_down",
+                [] { return TrueColourBmp(24, Colours(kIndices, kFourColours), true); }, kIndices,
+                kFourColourGrays, TPictureType::Color},
+        BmpCase{"rgb32", [] { return TrueColourBmp(32, Colours(kIndices, kFourColours)); }, kIndices,
+                kFourColourGrays, TPictureType::Color},
+        BmpCase{"rgb32_bitfields_rgbx", [] { return RgbxMasks32Bmp(Colours(kIndices, kFourColours)); },
+                kIndices, kFourColourGrays, TPictureType::Color},
+        BmpCase{"os2_core_header", [] { return Os2Bmp(Colours(kIndices, kFourColours)); }, kIndices,
+                kFourColourGrays, TPictureType::Color}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace korvante::test

@@ -1,0 +1,352 @@
+#include "picture_fixtures.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include <jpeglib.h>
+
+namespace korvante::test {
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder()
+{
+    std::string pattern = (fs::temp_directory_path() / "korvante-image-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a temporary folder");
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+std::string TempFolder::File(const std::string& name) const { return (path_ / name).string(); }
+
+std::string TempFolder::Write(const std::string& name, const Bytes& bytes) const
+{
+    const std::string path = File(name);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+    return path;
+}
+
+Bytes ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+namespace {
+
+void Put16(Bytes& b, std::uint32_t v)
+{
+    b.push_back(v & 0xFF);
+    b.push_back((v >> 8) & 0xFF);
+}
+
+void Put32(Bytes& b, std::uint32_t v)
+{
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
+
+void PadRow(Bytes& b, std::size_t rowStart)
+{
+    while ((b.size() - rowStart) % 4 != 0)
+        b.push_back(0);
+}
+
+// File header and 40-byte info header; the pixel offset follows the palette
+// and the masks, the file size field is filled at the end.
+Bytes Headers(int width, int height, int bits, std::uint32_t compression,
+              std::size_t paletteEntries, const std::vector<std::uint32_t>& masks)
+{
+    Bytes b{'B', 'M'};
+    Put32(b, 0);
+    Put32(b, 0);
+    Put32(b, static_cast<std::uint32_t>(14 + 40 + masks.size() * 4 + paletteEntries * 4));
+    Put32(b, 40);
+    Put32(b, static_cast<std::uint32_t>(width));
+    Put32(b, static_cast<std::uint32_t>(height));
+    Put16(b, 1);
+    Put16(b, static_cast<std::uint32_t>(bits));
+    Put32(b, compression);
+    Put32(b, 0);
+    Put32(b, 2835);
+    Put32(b, 2835);
+    Put32(b, static_cast<std::uint32_t>(paletteEntries));
+    Put32(b, 0);
+    for (std::uint32_t m : masks)
+        Put32(b, m);
+    return b;
+}
+
+void PutPalette(Bytes& b, const std::vector<Rgb>& palette)
+{
+    for (const Rgb& c : palette) {
+        b.push_back(c.B);
+        b.push_back(c.G);
+        b.push_back(c.R);
+        b.push_back(0);
+    }
+}
+
+void FinishFile(Bytes& b)
+{
+    const auto size = static_cast<std::uint32_t>(b.size());
+    for (int i = 0; i < 4; ++i)
+        b[2 + i] = (size >> (8 * i)) & 0xFF;
+}
+
+// Stored order of the rows: bottom row first unless top-down.
+template <typename Row>
+std::vector<const Row*> StoredOrder(const std::vector<Row>& rows, bool topDown)
+{
+    std::vector<const Row*> order;
+    for (const Row& r : rows)
+        order.push_back(&r);
+    if (!topDown)
+        std::reverse(order.begin(), order.end());
+    return order;
+}
+
+int Height(std::size_t rows, bool topDown)
+{
+    return topDown ? -static_cast<int>(rows) : static_cast<int>(rows);
+}
+
+std::uint32_t Bits(std::uint8_t channel, int bits)
+{
+    if (channel != 0 && channel != 255)
+        throw std::invalid_argument("16-bit fixtures take channels 0 or 255 only");
+    return channel ? (1u << bits) - 1 : 0;
+}
+
+Bytes Words16(const RgbRows& rows, std::uint32_t compression, const std::vector<std::uint32_t>& masks,
+              int greenBits)
+{
+    const int width = static_cast<int>(rows.at(0).size());
+    Bytes b = Headers(width, static_cast<int>(rows.size()), 16, compression, 0, masks);
+    for (const auto* row : StoredOrder(rows, false)) {
+        const std::size_t start = b.size();
+        for (const Rgb& c : *row)
+            Put16(b, (Bits(c.R, 5) << (5 + greenBits)) | (Bits(c.G, greenBits) << 5) | Bits(c.B, 5));
+        PadRow(b, start);
+    }
+    FinishFile(b);
+    return b;
+}
+
+}  // namespace
+
+Bytes IndexedBmp(int bits, const std::vector<Rgb>& palette, const IndexRows& rows, bool topDown)
+{
+    const int width = static_cast<int>(rows.at(0).size());
+    Bytes b = Headers(width, Height(rows.size(), topDown), bits, 0, palette.size(), {});
+    PutPalette(b, palette);
+    const int perByte = 8 / bits;
+    for (const auto* row : StoredOrder(rows, topDown)) {
+        const std::size_t start = b.size();
+        for (int x = 0; x < width; x += perByte) {
+            std::uint8_t byte = 0;
+            for (int k = 0; k < perByte; ++k) {
+                const std::uint8_t index = x + k < width ? (*row)[x + k] : 0;
+                byte |= index << (8 - bits * (k + 1));
+            }
+            b.push_back(byte);
+        }
+        PadRow(b, start);
+    }
+    FinishFile(b);
+    return b;
+}
+
+Bytes RleBmp(int bits, const std::vector<Rgb>& palette, const IndexRows& rows)
+{
+    const int width = static_cast<int>(rows.at(0).size());
+    Bytes b = Headers(width, static_cast<int>(rows.size()), bits, bits == 8 ? 1 : 2,
+                      palette.size(), {});
+    PutPalette(b, palette);
+    int stored = 0;
+    for (const auto* row : StoredOrder(rows, false)) {
+        const bool absolute = (stored++ % 2 == 1) && width >= 3;
+        if (absolute) {
+            const std::size_t start = b.size();
+            b.push_back(0);
+            b.push_back(static_cast<std::uint8_t>(width));
+            if (bits == 8) {
+                b.insert(b.end(), row->begin(), row->end());
+            } else {
+                for (int x = 0; x < width; x += 2)
+                    b.push_back(((*row)[x] << 4) | (x + 1 < width ? (*row)[x + 1] : 0));
+            }
+            if ((b.size() - start) % 2 != 0)
+                b.push_back(0);
+        } else {
+            for (int x = 0; x < width;) {
+                int run = 1;
+                while (x + run < width && (*row)[x + run] == (*row)[x])
+                    ++run;
+                b.push_back(static_cast<std::uint8_t>(run));
+                b.push_back(bits == 8 ? (*row)[x] : ((*row)[x] << 4) | (*row)[x]);
+                x += run;
+            }
+        }
+        b.push_back(0);
+        b.push_back(0);
+    }
+    b.push_back(0);
+    b.push_back(1);
+    FinishFile(b);
+    return b;
+}
+
+Bytes TrueColourBmp(int bits, const RgbRows& rows, bool topDown)
+{
+    const int width = static_cast<int>(rows.at(0).size());
+    Bytes b = Headers(width, Height(rows.size(), topDown), bits, 0, 0, {});
+    for (const auto* row : StoredOrder(rows, topDown)) {
+        const std::size_t start = b.size();
+        for (const Rgb& c : *row) {
+            b.insert(b.end(), {c.B, c.G, c.R});
+            if (bits == 32)
+                b.push_back(0);
+        }
+        PadRow(b, start);
+    }
+    FinishFile(b);
+    return b;
+}
+
+Bytes Rgb555Bmp(const RgbRows& rows) { return Words16(rows, 0, {}, 5); }
+
+Bytes Rgb565Bmp(const RgbRows& rows) { return Words16(rows, 3, {0xF800, 0x07E0, 0x001F}, 6); }
+
+Bytes RgbxMasks32Bmp(const RgbRows& rows)
+{
+    const int width = static_cast<int>(rows.at(0).size());
+    Bytes b = Headers(width, static_cast<int>(rows.size()), 32, 3, 0,
+                      {0xFF000000, 0x00FF0000, 0x0000FF00});
+    for (const auto* row : StoredOrder(rows, false))
+        for (const Rgb& c : *row)
+            Put32(b, (std::uint32_t{c.R} << 24) | (std::uint32_t{c.G} << 16) | (std::uint32_t{c.B} << 8));
+    FinishFile(b);
+    return b;
+}
+
+Bytes Os2Bmp(const RgbRows& rows)
+{
+    const int width = static_cast<int>(rows.at(0).size());
+    Bytes b{'B', 'M'};
+    Put32(b, 0);
+    Put32(b, 0);
+    Put32(b, 14 + 12);
+    Put32(b, 12);
+    Put16(b, static_cast<std::uint32_t>(width));
+    Put16(b, static_cast<std::uint32_t>(rows.size()));
+    Put16(b, 1);
+    Put16(b, 24);
+    for (const auto* row : StoredOrder(rows, false)) {
+        const std::size_t start = b.size();
+        for (const Rgb& c : *row)
+            b.insert(b.end(), {c.B, c.G, c.R});
+        PadRow(b, start);
+    }
+    FinishFile(b);
+    return b;
+}
+
+Bytes BmpHeaderOnly(std::int32_t width, std::int32_t height)
+{
+    Bytes b = Headers(width, height, 24, 0, 0, {});
+    FinishFile(b);
+    return b;
+}
+
+Bytes EncodeJpeg(int width, int height, int components, const Bytes& samples,
+                 const JpegOptions& options)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = components;
+    info.in_color_space = components == 1   ? JCS_GRAYSCALE
+                          : components == 3 ? JCS_RGB
+                          : components == 4 ? JCS_CMYK
+                                            : JCS_UNKNOWN;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, options.Quality, TRUE);
+    if (options.FullChroma)
+        for (int c = 0; c < info.num_components; ++c)
+            info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+    if (options.Progressive)
+        jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * components);
+    while (info.next_scanline < info.image_height) {
+        const std::size_t offset = static_cast<std::size_t>(info.next_scanline) * row.size();
+        std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(offset), row.size(), row.begin());
+        JSAMPROW pointer = row.data();
+        jpeg_write_scanlines(&info, &pointer, 1);
+    }
+    jpeg_finish_compress(&info);
+    Bytes result(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return result;
+}
+
+namespace {
+
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void PutBigEndian(Bytes& b, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = (v >> (24 - 8 * i)) & 0xFF;
+}
+
+}  // namespace
+
+Bytes PngHeaderAnnouncing(std::uint32_t width, std::uint32_t height)
+{
+    QImage image(8, 8, QImage::Format_Grayscale8);
+    image.fill(100);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    Bytes b(data.begin(), data.end());
+    // Signature (8), IHDR length (4), "IHDR" (4), width, height, ..., CRC over type and data.
+    PutBigEndian(b, 16, width);
+    PutBigEndian(b, 20, height);
+    PutBigEndian(b, 29, Crc32(b.data() + 12, 17));
+    return b;
+}
+
+}  // namespace korvante::test

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "image/load_picture.h"
+#include "picture_fixtures.h"
+
+namespace korvante::test {
+namespace {
+
+struct PngCase {
+    const char* Name;
+    QImage::Format Format;
+    QRgb Left;
+    QRgb Right;
+    int LeftGray;
+    int RightGray;
+    const char* TypeText;
+};
+
+class PngFormat : public ::testing::TestWithParam<PngCase> {};
+
+TEST_P(PngFormat, LoadsWithTheRightGrayPixels)
+{
+    const PngCase& c = GetParam();
+    QImage image(4, 2, c.Format);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            image.setPixel(x, y, x < 2 ? c.Left : c.Right);
+    TempFolder folder;
+    const std::string path = folder.File("picture.png");
+    ASSERT_TRUE(image.save(QString::fromStdString(path), "PNG"));
+
+    const TPicture picture = LoadPictureFile(path);
+
+    ASSERT_EQ(picture.Raster.Width(), 4);
+    ASSERT_EQ(picture.Raster.Height(), 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(picture.Raster.At(x, y), x < 2 ? c.LeftGray : c.RightGray) << x << "," << y;
+    EXPECT_STREQ(PictureTypeText(picture.Type), c.TypeText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pngs, PngFormat,
+    ::testing::Values(
+        PngCase{"gray8", QImage::Format_Grayscale8, qRgb(17, 17, 17), qRgb(230, 230, 230), 17, 230,
+                "Grayscale"},
+        PngCase{"rgb", QImage::Format_RGB32, qRgb(255, 0, 0), qRgb(30, 60, 90), 85, 60, "Color image"},
+        PngCase{"rgb_alpha_is_ignored", QImage::Format_ARGB32, qRgba(0, 0, 0, 10),
+                qRgba(255, 255, 255, 200), 0, 255, "Black/white"},
+        PngCase{"sixteen_bits_a_channel", QImage::Format_RGBX64, qRgb(255, 255, 0), qRgb(0, 0, 0),
+                170, 0, "Color image"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(PictureContent, ABitmapNamedJpgIsReadAsABitmap)
+{
+    TempFolder folder;
+    const std::string path =
+        folder.Write("picture.jpg", TrueColourBmp(24, {{{255, 0, 0}, {9, 9, 9}}}));
+
+    const TPicture picture = LoadPictureFile(path);
+
+    EXPECT_EQ(picture.Raster.At(0, 0), 85);
+    EXPECT_EQ(picture.Raster.At(1, 0), 9);
+}
+
+}  // namespace
+}  // namespace korvante::test
