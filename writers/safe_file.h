@@ -12,6 +12,18 @@ namespace korvante {
 // returns false (cancelled) or throws, the temporary file is removed and path
 // stays as it was. Write failures become FileError naming path, e.g.
 // "write error (Disk full?)". Returns whether path was replaced.
+//
+// The stream is seekable (an STL binary count can be set afterwards). A
+// replaced file keeps the permission bits of the file it replaces.
 bool WriteFileAtomically(const std::string& path, const std::function<bool(std::ostream&)>& write);
+
+// Interrupting a save. The usual way is to stop the pass: an observer that
+// returns false makes write return false, and the temporary file goes.
+// A program that must end at once from a signal handler (a second Ctrl-C,
+// SIGTERM) calls this first: it removes the temporary files of every save
+// under way and is async-signal-safe (it only reads fixed storage and calls
+// unlink). The handler should then end the process with _exit; the saves it
+// interrupted must not go on.
+void RemoveTemporaryFilesNow() noexcept;
 
 }  // namespace korvante

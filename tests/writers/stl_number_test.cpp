@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <clocale>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "writers/stl/stl_number.h"
+
+namespace korvante {
+namespace {
+
+std::string Format(double v, int stellen)
+{
+    char text[kStlNumberMaxChars + 8];
+    const std::size_t n = FormatStlNumber(text, v, stellen);
+    EXPECT_LE(n, kStlNumberMaxChars);
+    return std::string(text, n);
+}
+
+struct NumberCase {
+    int Stellen;
+    double Value;
+    const char* Expected;
+};
+
+class StlNumberFormat : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(StlNumberFormat, WritesSignificantDigitsAndAThreeDigitExponent)
+{
+    const NumberCase& c = GetParam();
+    EXPECT_EQ(Format(c.Value, c.Stellen), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StlNumberFormat,
+    testing::Values(
+        // The documented examples at four decimals.
+        NumberCase{4, 1.5, "1.500E+000"}, NumberCase{4, -0.0125, "-1.250E-002"},
+        NumberCase{4, 250.0, "2.500E+002"}, NumberCase{4, 0.0, "0.000E+000"},
+        // Never fewer than two significant digits; nine at the top.
+        NumberCase{0, 1.5, "1.5E+000"}, NumberCase{1, 1.5, "1.5E+000"},
+        NumberCase{2, 1.5, "1.5E+000"}, NumberCase{9, 1.5, "1.50000000E+000"},
+        NumberCase{0, -250.0, "-2.5E+002"},
+        // A negative zero is no negative number.
+        NumberCase{4, -0.0, "0.000E+000"}, NumberCase{0, -0.0, "0.0E+000"},
+        // Rounding that carries into the exponent, and the decimal that is
+        // stored a little below its half: 9.9995 is 9.99949999... in binary.
+        NumberCase{4, 9.99951, "1.000E+001"}, NumberCase{4, 9.9995, "9.999E+000"},
+        NumberCase{1, 0.996, "1.0E+000"}, NumberCase{4, -99999.5, "-1.000E+005"},
+        // Exact halves go to the even digit, as printf does.
+        NumberCase{2, 0.125, "1.2E-001"}, NumberCase{2, 0.375, "3.8E-001"},
+        NumberCase{9, 123456789.5, "1.23456790E+008"},
+        // Exponents of every width.
+        NumberCase{4, 1e-5, "1.000E-005"}, NumberCase{4, 1e100, "1.000E+100"},
+        NumberCase{4, -1e-100, "-1.000E-100"},
+        NumberCase{4, std::numeric_limits<double>::max(), "1.798E+308"},
+        NumberCase{4, std::numeric_limits<double>::denorm_min(), "4.941E-324"},
+        NumberCase{9, -std::numeric_limits<double>::denorm_min(), "-4.94065646E-324"},
+        // A coordinate of the column mapping with its 32-bit quotient.
+        NumberCase{9, 16.666667163372040, "1.66666672E+001"}));
+
+// printf("%.*E") in the C locale, its exponent widened to three digits: the
+// reference for correct rounding.
+std::string Reference(double v, int stellen)
+{
+    if (v == 0.0)
+        v = 0.0;
+    const int fraction = stellen < 2 ? 1 : stellen - 1;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*E", fraction, v);
+    std::string s(text);
+    const std::size_t e = s.find('E');
+    const std::string digits = s.substr(e + 2);
+    return s.substr(0, e + 2) + std::string(3 - digits.size(), '0') + digits;
+}
+
+TEST(StlNumberFormat, AgreesWithCLocalePrintfOnRandomValues)
+{
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "C");
+    std::mt19937_64 random(20240611);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_real_distribution<double> model(-10000.0, 10000.0);
+    std::uniform_int_distribution<int> eighths(-80000, 80000);
+    int mismatches = 0;
+    for (int i = 0; i < 300000 && mismatches < 10; ++i) {
+        double v = 0.0;
+        switch (i % 4) {
+        case 0: {  // any finite double, every exponent
+            do
+                v = std::bit_cast<double>(random());
+            while (!std::isfinite(v));
+            break;
+        }
+        case 1:
+            v = unit(random);  // normal components
+            break;
+        case 2:
+            v = model(random);  // coordinates
+            break;
+        default:
+            v = eighths(random) / 8.0;  // exact halves at the rounding digit
+            break;
+        }
+        const int stellen = static_cast<int>(random() % 10);
+        const std::string got = Format(v, stellen);
+        const std::string want = Reference(v, stellen);
+        if (got != want) {
+            ++mismatches;
+            ADD_FAILURE() << std::hexfloat << v << " at " << stellen << " decimals: " << got
+                          << " instead of " << want;
+        }
+    }
+    std::setlocale(LC_NUMERIC, previous.c_str());
+}
+
+}  // namespace
+}  // namespace korvante

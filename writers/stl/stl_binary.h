@@ -1,0 +1,31 @@
+#pragma once
+// STL binary: the 80-byte header and the two 50-byte facet records of one
+// surface piece, little-endian, coordinates as the nearest 32-bit floats.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
+
+#include "relief/quad.h"
+
+namespace korvante {
+
+inline constexpr std::size_t kStlBinaryHeaderBytes = 80;
+inline constexpr std::size_t kStlBinaryCountOffset = 80;
+inline constexpr std::size_t kStlBinaryFirstFacetOffset = 84;
+inline constexpr std::size_t kStlBinaryFacetBytes = 50;
+
+// "STL Binary KORVANTE Tobrin" and blanks up to 80 bytes, no terminating zero.
+// It must not start with "solid", or readers would take the file for ASCII.
+void StlBinaryHeader(std::array<char, kStlBinaryHeaderBytes>& header);
+
+// The four count bytes, little-endian.
+std::array<char, 4> StlBinaryCountBytes(std::uint32_t facets);
+
+// Writes q's two facet records (facet A, then B) into out, 2 * 50 bytes.
+void StlBinaryFacetRecords(unsigned char* out, const TQuad3D& q);
+
+// Appends q's two facet records to out. Returns 0, as it always has.
+int StlBinaryAddSurface(std::ostream& out, const TQuad3D& q);
+
+}  // namespace korvante
