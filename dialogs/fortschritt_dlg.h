@@ -1,0 +1,63 @@
+#pragma once
+// The modeless progress dialog of a relief pass: a bar, three lines of counts
+// and elapsed time, and an Abort button whose flag the pass reads after every
+// row. One dialog is created at start and reused for every pass.
+#include <cstdint>
+
+#include <QDialog>
+
+#include "relief/pass.h"
+
+class QLabel;
+class QPushButton;
+
+namespace korvante {
+
+class TProgressBar;
+
+class TFortschrittDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFortschrittDlg(QWidget* parent = nullptr);
+
+    TProgressBar* ProgressBar = nullptr;
+    QLabel* LabelFortschritt = nullptr;
+    QPushButton* CancelBtn = nullptr;
+
+    // True once the user pressed Abort; cleared whenever the dialog is shown.
+    bool Cancelled() const { return cancelled_; }
+    void SetCancelled(bool cancelled) { cancelled_ = cancelled; }
+
+    // Before the first row of a pass over a width x height picture: the bar
+    // counts the (width - 1) x (height - 1) cells from 0 and the dialog
+    // appears. The label keeps the previous pass's text until a row is done.
+    void BeginPass(std::int32_t width, std::int32_t height);
+
+    // After every row: the bar steps by one row of cells and the label shows
+    // the rows, the cells and the time so far.
+    void RowDone(const TRowProgress& progress);
+
+    // The label text for one row, as RowDone shows it.
+    static QString RowText(const TRowProgress& progress);
+
+public slots:
+    void CancelBtnClick();
+
+signals:
+    // Emitted by CancelBtnClick, so that a pass on another thread learns of it.
+    void Aborted();
+
+protected:
+    void showEvent(QShowEvent* event) override;  // FormShow
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void SetLabelText(const QString& text);
+    void CentreOnScreen();
+
+    bool cancelled_ = false;
+    bool placed_ = false;
+    std::int64_t rowCells_ = 0;
+};
+
+}  // namespace korvante

@@ -1,0 +1,211 @@
+// The progress dialog on its own: layout, the ways to leave it, its flag and
+// its bar.
+#include <cstdint>
+#include <limits>
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "dialogs/fortschritt_dlg.h"
+#include "dialogs/progress_bar.h"
+
+using korvante::TFortschrittDlg;
+using korvante::TProgressBar;
+using korvante::TRowProgress;
+
+class FortschrittDlgTest : public QObject {
+    Q_OBJECT
+private slots:
+    void LayoutTextsAndDefaults();
+    void LeavingTheDialog_data();
+    void LeavingTheDialog();
+    void ShowingClearsAnEarlierAbort();
+    void StepByStaysWithinTheRange_data();
+    void StepByStaysWithinTheRange();
+    void BeginPassSetsTheBarAndKeepsTheLabel_data();
+    void BeginPassSetsTheBarAndKeepsTheLabel();
+    void RowDoneStepsOneRowAndShowsThreeLines();
+};
+
+void FortschrittDlgTest::LayoutTextsAndDefaults()
+{
+    TFortschrittDlg dlg;
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Processing"));
+    QCOMPARE(dlg.size(), QSize(308, 130));
+    QCOMPARE(dlg.minimumSize(), QSize(308, 130));
+    QCOMPARE(dlg.maximumSize(), QSize(308, 130));
+    QVERIFY(!dlg.isModal());
+    QVERIFY(!dlg.Cancelled());
+
+    QCOMPARE(dlg.ProgressBar->geometry(), QRect(16, 16, 273, 16));
+    QCOMPARE(dlg.ProgressBar->minimum(), 0);
+    QCOMPARE(dlg.ProgressBar->Position(), std::int64_t{0});
+    QCOMPARE(dlg.ProgressBar->Step(), std::int64_t{1});
+
+    QCOMPARE(dlg.LabelFortschritt->pos(), QPoint(16, 48));
+    QCOMPARE(dlg.LabelFortschritt->text(), QStringLiteral("Computed Records: 0"));
+
+    QCOMPARE(dlg.CancelBtn->geometry(), QRect(108, 94, 75, 25));
+    QCOMPARE(dlg.CancelBtn->text(), QStringLiteral("Abort"));
+
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    const QPoint offset = dlg.frameGeometry().center() - screen.center();
+    QVERIFY2(offset.manhattanLength() <= 1,
+             qPrintable(QStringLiteral("off centre by %1, %2 on %3 x %4")
+                            .arg(offset.x())
+                            .arg(offset.y())
+                            .arg(screen.width())
+                            .arg(screen.height())));
+}
+
+enum class Leave { AbortButton, EscapeKey, TitleBarClose };
+Q_DECLARE_METATYPE(Leave)
+
+void FortschrittDlgTest::LeavingTheDialog_data()
+{
+    QTest::addColumn<Leave>("how");
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("Abort button") << Leave::AbortButton << true;
+    QTest::newRow("Escape key") << Leave::EscapeKey << true;
+    QTest::newRow("title-bar close") << Leave::TitleBarClose << false;
+}
+
+void FortschrittDlgTest::LeavingTheDialog()
+{
+    QFETCH(Leave, how);
+    QFETCH(bool, cancelled);
+
+    TFortschrittDlg dlg;
+    QSignalSpy aborted(&dlg, &TFortschrittDlg::Aborted);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    switch (how) {
+    case Leave::AbortButton:
+        QTest::mouseClick(dlg.CancelBtn, Qt::LeftButton);
+        break;
+    case Leave::EscapeKey: {
+        QWidget* target = dlg.focusWidget() ? dlg.focusWidget() : &dlg;
+        QTest::keyClick(target, Qt::Key_Escape);
+        break;
+    }
+    case Leave::TitleBarClose:
+        dlg.close();
+        break;
+    }
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(dlg.Cancelled(), cancelled);
+    QCOMPARE(aborted.count(), cancelled ? 1 : 0);
+}
+
+void FortschrittDlgTest::ShowingClearsAnEarlierAbort()
+{
+    TFortschrittDlg dlg;
+    dlg.show();
+    dlg.CancelBtn->click();
+    QVERIFY(dlg.Cancelled());
+    QVERIFY(!dlg.isVisible());
+    dlg.show();
+    QVERIFY(!dlg.Cancelled());
+}
+
+void FortschrittDlgTest::StepByStaysWithinTheRange_data()
+{
+    QTest::addColumn<qint64>("max");
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<qint64>("delta");
+    QTest::addColumn<qint64>("position");
+    const qint64 big = qint64{3} * std::numeric_limits<int>::max();
+    QTest::newRow("inside") << qint64{100} << qint64{10} << qint64{50} << qint64{60};
+    QTest::newRow("to the end") << qint64{100} << qint64{50} << qint64{50} << qint64{100};
+    QTest::newRow("past the end") << qint64{100} << qint64{90} << qint64{50} << qint64{100};
+    QTest::newRow("already full") << qint64{100} << qint64{100} << qint64{1} << qint64{100};
+    QTest::newRow("empty range") << qint64{0} << qint64{0} << qint64{7} << qint64{0};
+    QTest::newRow("below 0") << qint64{100} << qint64{5} << qint64{-9} << qint64{0};
+    QTest::newRow("no wrap on huge delta")
+        << qint64{100} << qint64{1} << std::numeric_limits<qint64>::max() << qint64{100};
+    QTest::newRow("beyond int range") << big << big - 5 << qint64{4} << big - 1;
+    QTest::newRow("beyond int range, past the end") << big << big - 5 << qint64{9} << big;
+}
+
+void FortschrittDlgTest::StepByStaysWithinTheRange()
+{
+    QFETCH(qint64, max);
+    QFETCH(qint64, start);
+    QFETCH(qint64, delta);
+    QFETCH(qint64, position);
+
+    TProgressBar bar;
+    bar.SetMax(max);
+    bar.SetPosition(start);
+    bar.StepBy(delta);
+    QCOMPARE(bar.Position(), position);
+    // The widget shows the same fraction, whatever its int range.
+    QVERIFY(bar.maximum() > 0);
+    QVERIFY(bar.value() >= 0 && bar.value() <= bar.maximum());
+    QCOMPARE(bar.value() == bar.maximum(), max > 0 && position == max);
+    if (max > 0) {
+        const double shown = double(bar.value()) / bar.maximum();
+        QVERIFY(qAbs(shown - double(position) / double(max)) < 1e-6);
+    }
+}
+
+void FortschrittDlgTest::BeginPassSetsTheBarAndKeepsTheLabel_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<qint64>("max");
+    QTest::newRow("101 x 51") << 101 << 51 << qint64{5000};
+    QTest::newRow("2 x 2") << 2 << 2 << qint64{1};
+    QTest::newRow("one pixel high") << 40 << 1 << qint64{0};
+    QTest::newRow("one pixel wide") << 1 << 40 << qint64{0};
+    QTest::newRow("cells beyond int range") << 70000 << 70000 << qint64{69999} * 69999;
+}
+
+void FortschrittDlgTest::BeginPassSetsTheBarAndKeepsTheLabel()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(qint64, max);
+
+    TFortschrittDlg dlg;
+    dlg.ProgressBar->SetMax(10);
+    dlg.ProgressBar->SetPosition(10);
+    dlg.RowDone(TRowProgress{9, 9, 9, 9, 9, 0});
+    const QString previous = dlg.LabelFortschritt->text();
+    dlg.CancelBtn->click();
+
+    dlg.BeginPass(width, height);
+    QVERIFY(dlg.isVisible());
+    QVERIFY(!dlg.Cancelled());
+    QCOMPARE(dlg.ProgressBar->Max(), max);
+    QCOMPARE(dlg.ProgressBar->Position(), qint64{0});
+    QCOMPARE(dlg.ProgressBar->value(), 0);
+    QCOMPARE(dlg.LabelFortschritt->text(), previous);
+}
+
+void FortschrittDlgTest::RowDoneStepsOneRowAndShowsThreeLines()
+{
+    TFortschrittDlg dlg;
+    dlg.BeginPass(101, 51);
+    const int oneLine = dlg.LabelFortschritt->height();
+    dlg.RowDone(TRowProgress{1, 50, 100, 5000, 100, 0});
+    dlg.RowDone(TRowProgress{2, 50, 200, 5000, 200, 0});
+    dlg.RowDone(TRowProgress{3, 50, 300, 5000, 300, 125});
+    QCOMPARE(dlg.ProgressBar->Position(), qint64{300});
+    QCOMPARE(dlg.LabelFortschritt->text(),
+             QStringLiteral("Computed records: 3 of 50\r\nComputed surfaces: 300 of 5000\r\n"
+                            "Duration: 2min 5s"));
+    // The label grows with its text instead of cutting lines off.
+    QVERIFY(dlg.LabelFortschritt->height() >= 3 * oneLine);
+    QVERIFY(dlg.LabelFortschritt->size().expandedTo(dlg.LabelFortschritt->sizeHint()) ==
+            dlg.LabelFortschritt->size());
+}
+
+QTEST_MAIN(FortschrittDlgTest)
+#include "fortschritt_dlg_test.moc"
