@@ -1,0 +1,177 @@
+#include "app/dimension_drawings.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <array>
+#include <cmath>
+
+namespace korvante {
+namespace {
+
+// Geometry shared by all five drawings, so that overlaid drawings line up
+// with each other and with the spin edits placed over them.
+constexpr int kOuterLeft = 20;
+constexpr int kOuterRight = 226;
+constexpr int kInnerLeft = 38;   // relief starts after the border
+constexpr int kInnerRight = 208;
+constexpr int kBoxTop = 34;
+constexpr int kBoxBottom = 104;
+constexpr int kReliefBase = 66;    // Z = 0 of a relief sunk into the box top
+constexpr int kEmbossedTop = 10;   // highest point of a relief on the box top
+constexpr int kWidthLineY = 88;
+constexpr int kDepthLineX = 256;
+constexpr int kTotalDepthLineX = 8;
+constexpr int kBorderLineY = 6;
+
+const QColor kOutline(40, 40, 40);
+const QColor kHatch(120, 140, 170);
+const QColor kSolid(222, 228, 238);
+const QColor kDimension(0, 0, 160);
+
+// Gray values of the sample pixels under the relief profile.
+constexpr std::array<int, 10> kSampleGrays{250, 190, 110, 30, 0, 70, 150, 220, 120, 40};
+
+QPixmap Blank()
+{
+    QPixmap pixmap(kDrawingWidth, kDrawingHeight);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+void Arrow(QPainter& p, QPointF tip, QPointF from)
+{
+    const QPointF d = tip - from;
+    const double len = std::hypot(d.x(), d.y());
+    if (len <= 0.0)
+        return;
+    const QPointF u = d / len;
+    const QPointF n(-u.y(), u.x());
+    const double size = 5.0;
+    QPainterPath head;
+    head.moveTo(tip);
+    head.lineTo(tip - u * size + n * (size / 2.5));
+    head.lineTo(tip - u * size - n * (size / 2.5));
+    head.closeSubpath();
+    p.fillPath(head, kDimension);
+}
+
+// A dimension line between a and b with arrowheads at both ends; the line
+// runs on past b by `overrun`, under the spin edit that carries the value.
+void DimensionLine(QPainter& p, QPointF a, QPointF b, double overrun = 0.0)
+{
+    p.setPen(QPen(kDimension, 1));
+    const QPointF d = b - a;
+    const double len = std::hypot(d.x(), d.y());
+    const QPointF end = len > 0.0 ? b + d / len * overrun : b;
+    p.drawLine(a, end);
+    Arrow(p, a, b);
+    Arrow(p, b, a);
+}
+
+void ExtensionLine(QPainter& p, QPointF a, QPointF b)
+{
+    p.setPen(QPen(kDimension, 1, Qt::DotLine));
+    p.drawLine(a, b);
+}
+
+void HatchedRect(QPainter& p, const QRect& r)
+{
+    p.fillRect(r, kSolid);
+    p.fillRect(r, QBrush(kHatch, Qt::BDiagPattern));
+}
+
+void WidthDimension(QPainter& p, int fromY)
+{
+    ExtensionLine(p, QPointF(kInnerLeft, fromY), QPointF(kInnerLeft, kWidthLineY + 4));
+    ExtensionLine(p, QPointF(kInnerRight, fromY), QPointF(kInnerRight, kWidthLineY + 4));
+    DimensionLine(p, QPointF(kInnerLeft, kWidthLineY), QPointF(kInnerRight, kWidthLineY));
+}
+
+// Bars standing on baseY, each as wide as one sample pixel and filled in its
+// gray; their tops, joined, are the relief profile.
+void ReliefBars(QPainter& p, int baseY, int topY, bool darkHigh)
+{
+    const int count = static_cast<int>(kSampleGrays.size());
+    const double step = double(kInnerRight - kInnerLeft) / count;
+    const double span = baseY - topY;
+    QPolygonF profile;
+    for (int i = 0; i < count; ++i) {
+        const int g = kSampleGrays[static_cast<std::size_t>(i)];
+        const double share = darkHigh ? (255 - g) / 255.0 : g / 255.0;
+        const double top = baseY - std::max(1.0, share * span);
+        const QRectF bar(kInnerLeft + i * step, top, step, baseY - top);
+        p.fillRect(bar, QColor(g, g, g));
+        p.setPen(QPen(QColor(150, 150, 150), 1));
+        p.drawRect(bar);
+        profile << QPointF(bar.left(), top) << QPointF(bar.right(), top);
+    }
+    p.setPen(QPen(kOutline, 2));
+    p.drawPolyline(profile);
+    p.setPen(QPen(kOutline, 1));
+    p.drawLine(kInnerLeft, baseY, kInnerRight, baseY);
+}
+
+void DepthDimension(QPainter& p, int topY, int baseY)
+{
+    ExtensionLine(p, QPointF(kInnerRight, topY), QPointF(kDepthLineX + 4, topY));
+    ExtensionLine(p, QPointF(kInnerRight, baseY), QPointF(kDepthLineX + 4, baseY));
+    DimensionLine(p, QPointF(kDepthLineX, topY), QPointF(kDepthLineX, baseY));
+}
+
+void DrawBox(QPainter& p)
+{
+    // Walls and base in cross-section; the relief drawings fill the rest.
+    HatchedRect(p, QRect(kOuterLeft, kBoxTop, kInnerLeft - kOuterLeft, kBoxBottom - kBoxTop));
+    HatchedRect(p, QRect(kInnerRight, kBoxTop, kOuterRight - kInnerRight, kBoxBottom - kBoxTop));
+    HatchedRect(p, QRect(kInnerLeft, kReliefBase, kInnerRight - kInnerLeft, kBoxBottom - kReliefBase));
+    p.setPen(QPen(kOutline, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(kOuterLeft, kBoxTop, kOuterRight - kOuterLeft, kBoxBottom - kBoxTop));
+
+    // Border width, top left.
+    ExtensionLine(p, QPointF(kOuterLeft, kBoxTop), QPointF(kOuterLeft, kBorderLineY - 4));
+    ExtensionLine(p, QPointF(kInnerLeft, kBoxTop), QPointF(kInnerLeft, kBorderLineY - 4));
+    DimensionLine(p, QPointF(kOuterLeft, kBorderLineY), QPointF(kInnerLeft, kBorderLineY), 12);
+
+    // Total depth, left: from the box top to the base.
+    ExtensionLine(p, QPointF(kOuterLeft, kBoxTop), QPointF(kTotalDepthLineX - 4, kBoxTop));
+    ExtensionLine(p, QPointF(kOuterLeft, kBoxBottom), QPointF(kTotalDepthLineX - 4, kBoxBottom));
+    DimensionLine(p, QPointF(kTotalDepthLineX, kBoxTop), QPointF(kTotalDepthLineX, kBoxBottom));
+
+    WidthDimension(p, kReliefBase);
+}
+
+void DrawRelief(QPainter& p, bool darkHigh)
+{
+    ReliefBars(p, kReliefBase, kBoxTop, darkHigh);
+    DepthDimension(p, kBoxTop, kReliefBase);
+    WidthDimension(p, kReliefBase);
+}
+
+void DrawEmbossed(QPainter& p, bool darkHigh)
+{
+    // The box is full up to its top; the relief stands on it.
+    HatchedRect(p, QRect(kInnerLeft, kBoxTop, kInnerRight - kInnerLeft, kReliefBase - kBoxTop));
+    ReliefBars(p, kBoxTop, kEmbossedTop, darkHigh);
+    DepthDimension(p, kEmbossedTop, kBoxTop);
+    WidthDimension(p, kBoxTop);
+}
+
+}  // namespace
+
+QPixmap DrawDimensionPicture(TDimensionDrawing which)
+{
+    QPixmap pixmap = Blank();
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    switch (which) {
+    case TDimensionDrawing::Box: DrawBox(p); break;
+    case TDimensionDrawing::ReliefDarkHigh: DrawRelief(p, true); break;
+    case TDimensionDrawing::ReliefDarkLow: DrawRelief(p, false); break;
+    case TDimensionDrawing::EmbossedDarkHigh: DrawEmbossed(p, true); break;
+    case TDimensionDrawing::EmbossedDarkLow: DrawEmbossed(p, false); break;
+    }
+    return pixmap;
+}
+
+}  // namespace korvante

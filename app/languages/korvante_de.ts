@@ -1,0 +1,508 @@
+<?xml version='1.0' encoding='utf-8'?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>OpenPictureDialog</name>
+    <message>
+        <source>No preview</source>
+        <translation>Keine Vorschau</translation>
+    </message>
+    <message>
+        <source>Open image</source>
+        <translation>Bild öffnen</translation>
+    </message>
+    <message>
+        <source>Image (*.jpg *.bmp)</source>
+        <translation>Bild (*.jpg *.bmp)</translation>
+    </message>
+    <message>
+        <source>Bitmaps (*.bmp)</source>
+        <translation>Bitmaps (*.bmp)</translation>
+    </message>
+    <message>
+        <source>Jpeg (*.jpg)</source>
+        <translation>Jpeg (*.jpg)</translation>
+    </message>
+    <message>
+        <source>All (*.*)</source>
+        <translation>Alle (*.*)</translation>
+    </message>
+</context>
+<context>
+    <name>korvante::TAboutBox</name>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Version 1.4c</source>
+        <translation>Version 1.4c</translation>
+    </message>
+    <message>
+        <source>Made by Amek Tobrin. Updates and news: www.amektobrin.example</source>
+        <translation>Ein Programm von Amek Tobrin. Neuigkeiten und neue Versionen: www.amektobrin.example</translation>
+    </message>
+    <message>
+        <source>Free to use for private and commercial work, without any warranty. </source>
+        <translation>Frei nutzbar für private und gewerbliche Arbeiten, ohne jede Gewährleistung. </translation>
+    </message>
+    <message>
+        <source>Convert 2D images to 3D surfaces in IGES or STL format based on brigthness informations.</source>
+        <translation>Wandelt 2D-Bilder anhand der Helligkeit in 3D-Flächen im IGES- oder STL-Format um.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>korvante::TFormHaupt</name>
+    <message>
+        <source>MegaByte</source>
+        <translation>Megabyte</translation>
+    </message>
+    <message>
+        <source>kiloByte</source>
+        <translation>Kilobyte</translation>
+    </message>
+    <message>
+        <source>KORVANTE - 2D to 3D Converter</source>
+        <translation>KORVANTE - 2D-nach-3D-Konverter</translation>
+    </message>
+    <message>
+        <source>Grayscale</source>
+        <translation>Graustufen</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>Ö&amp;ffnen...</translation>
+    </message>
+    <message>
+        <source>Calculate&amp;&amp;&amp;Save...</source>
+        <translation>Berechnen&amp;&amp;&amp;Speichern...</translation>
+    </message>
+    <message>
+        <source>calculate the 3D areas and save it in a IGES or STL file</source>
+        <translation>berechnet die 3D-Flächen und speichert sie in einer IGES- oder STL-Datei</translation>
+    </message>
+    <message>
+        <source>Reopen</source>
+        <translation>Erneut öffnen</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>leer</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;3D preview...</source>
+        <translation>&amp;3D-Vorschau...</translation>
+    </message>
+    <message>
+        <source>shows 3D preview (if OpenGL installed) </source>
+        <translation>zeigt die 3D-Vorschau (wenn OpenGL installiert ist) </translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Tips...</source>
+        <translation>&amp;Hinweise...</translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation>Ü&amp;ber...</translation>
+    </message>
+    <message>
+        <source>Calculating and saving is not available yet.</source>
+        <translation>Berechnen und Speichern ist noch nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>The 3D preview is not available yet.</source>
+        <translation>Die 3D-Vorschau ist noch nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Convert 2D images to 3D surfaces bases on brightness</source>
+        <translation>Wandelt 2D-Bilder anhand der Helligkeit in 3D-Flächen um</translation>
+    </message>
+    <message>
+        <source>2D Image</source>
+        <translation>2D-Bild</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>Number of pixel horizontal</source>
+        <translation>Anzahl der Pixel waagerecht</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Number of pixel vertical</source>
+        <translation>Anzahl der Pixel senkrecht</translation>
+    </message>
+    <message>
+        <source>Pixel</source>
+        <translation>Pixel</translation>
+    </message>
+    <message>
+        <source>Total number of pixel</source>
+        <translation>Gesamtzahl der Pixel</translation>
+    </message>
+    <message>
+        <source>Min Z</source>
+        <translation>Min Z</translation>
+    </message>
+    <message>
+        <source>Lowest grayscale in picture -&gt; set's bottom level</source>
+        <translation>Niedrigste Graustufe im Bild -&gt; legt die untere Ebene fest</translation>
+    </message>
+    <message>
+        <source>lowest gray value of the image -&gt;provides bottom level</source>
+        <translation>niedrigster Grauwert des Bildes -&gt; ergibt die untere Ebene</translation>
+    </message>
+    <message>
+        <source>Max Z</source>
+        <translation>Max Z</translation>
+    </message>
+    <message>
+        <source>Highest grayscale in picture -&gt;set's top level</source>
+        <translation>Höchste Graustufe im Bild -&gt; legt die obere Ebene fest</translation>
+    </message>
+    <message>
+        <source>highest gray value of the image -&gt; provides top-level</source>
+        <translation>höchster Grauwert des Bildes -&gt; ergibt die obere Ebene</translation>
+    </message>
+    <message>
+        <source>(0 black, 255 white)</source>
+        <translation>(0 schwarz, 255 weiß)</translation>
+    </message>
+    <message>
+        <source>Number of gray levels or brightness values</source>
+        <translation>Anzahl der Graustufen oder Helligkeitswerte</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>colorful, grayscale or b/w image</source>
+        <translation>farbiges, Graustufen- oder Schwarzweißbild</translation>
+    </message>
+    <message>
+        <source>Edgecolor</source>
+        <translation>Randfarbe</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Dunkel</translation>
+    </message>
+    <message>
+        <source>sets all the edge pixels on the darkest color for straight edge</source>
+        <translation>setzt alle Randpixel auf die dunkelste Farbe für einen geraden Rand</translation>
+    </message>
+    <message>
+        <source>Bright</source>
+        <translation>Hell</translation>
+    </message>
+    <message>
+        <source>sets all edge pixels to the brightest color for straight edge</source>
+        <translation>setzt alle Randpixel auf die hellste Farbe für einen geraden Rand</translation>
+    </message>
+    <message>
+        <source>3D Area</source>
+        <translation>3D-Fläche</translation>
+    </message>
+    <message>
+        <source>Brightness to Z</source>
+        <translation>Helligkeit nach Z</translation>
+    </message>
+    <message>
+        <source>Dark pixels shown greater Z values than bright pixels</source>
+        <translation>Dunkle Pixel ergeben größere Z-Werte als helle Pixel</translation>
+    </message>
+    <message>
+        <source>Dark pixels resulting smaller Z values than bright pixels</source>
+        <translation>Dunkle Pixel ergeben kleinere Z-Werte als helle Pixel</translation>
+    </message>
+    <message>
+        <source>Ignore white pixel</source>
+        <translation>Weiße Pixel ignorieren</translation>
+    </message>
+    <message>
+        <source>white pixels generate no 3D face</source>
+        <translation>weiße Pixel erzeugen keine 3D-Fläche</translation>
+    </message>
+    <message>
+        <source>Cube</source>
+        <translation>Würfel</translation>
+    </message>
+    <message>
+        <source>also created an enclosing cube</source>
+        <translation>erzeugt zusätzlich einen umschließenden Würfel</translation>
+    </message>
+    <message>
+        <source>Embossed</source>
+        <translation>Erhaben</translation>
+    </message>
+    <message>
+        <source>Creates the faces recessed or embossed in the cube</source>
+        <translation>Erzeugt die Flächen vertieft oder erhaben im Würfel</translation>
+    </message>
+    <message>
+        <source>Digits in the IGES file, and places in STL</source>
+        <translation>Nachkommastellen in der IGES- und in der STL-Datei</translation>
+    </message>
+    <message>
+        <source>Decimal</source>
+        <translation>Nachkommastellen</translation>
+    </message>
+    <message>
+        <source>Optimisation</source>
+        <translation>Optimierung</translation>
+    </message>
+    <message>
+        <source>is only useful when the same color space as time-consuming</source>
+        <translation>lohnt sich nur bei großen gleichfarbigen Flächen, da zeitaufwendig</translation>
+    </message>
+    <message>
+        <source>Squares (unopt.)</source>
+        <translation>Vierecke (unopt.)</translation>
+    </message>
+    <message>
+        <source>Number of 3D rectangles, twice as many triangles in STL; optimization does not take into account</source>
+        <translation>Anzahl der 3D-Vierecke, in STL doppelt so viele Dreiecke; die Optimierung ist nicht berücksichtigt</translation>
+    </message>
+    <message>
+        <source>Resolution XY</source>
+        <translation>Auflösung XY</translation>
+    </message>
+    <message>
+        <source>smallest X and Y dimensions of a single 3D surface</source>
+        <translation>kleinste X- und Y-Abmessung einer einzelnen 3D-Fläche</translation>
+    </message>
+    <message>
+        <source>Resolution Z</source>
+        <translation>Auflösung Z</translation>
+    </message>
+    <message>
+        <source>smallest Z dimension of a single 3D surface</source>
+        <translation>kleinste Z-Abmessung einer einzelnen 3D-Fläche</translation>
+    </message>
+    <message>
+        <source>IGES about</source>
+        <translation>IGES etwa</translation>
+    </message>
+    <message>
+        <source>estimated size of the IGES file to be stored</source>
+        <translation>geschätzte Größe der zu speichernden IGES-Datei</translation>
+    </message>
+    <message>
+        <source>STL ASCII about</source>
+        <translation>STL ASCII etwa</translation>
+    </message>
+    <message>
+        <source>estimated size of the STL ASCII file to be stored</source>
+        <translation>geschätzte Größe der zu speichernden STL-ASCII-Datei</translation>
+    </message>
+    <message>
+        <source>STL Binary about</source>
+        <translation>STL binär etwa</translation>
+    </message>
+    <message>
+        <source>estimated size of the STL Binary file to be stored</source>
+        <translation>geschätzte Größe der zu speichernden binären STL-Datei</translation>
+    </message>
+    <message>
+        <source>3D Dimensions</source>
+        <translation>3D-Abmessungen</translation>
+    </message>
+    <message>
+        <source>Maximum depth in Z direction of the 3D surfaces</source>
+        <translation>Größte Tiefe der 3D-Flächen in Z-Richtung</translation>
+    </message>
+    <message>
+        <source>Border width (all sides)</source>
+        <translation>Randbreite (alle Seiten)</translation>
+    </message>
+    <message>
+        <source>Total depth|must be larger than the depth of the structure</source>
+        <translation>Gesamttiefe|muss größer sein als die Tiefe der Struktur</translation>
+    </message>
+    <message>
+        <source>Default width of the total area</source>
+        <translation>Vorgabe der Breite der Gesamtfläche</translation>
+    </message>
+    <message>
+        <source>calculated height from width with aspect ratio</source>
+        <translation>aus der Breite und dem Seitenverhältnis berechnete Höhe</translation>
+    </message>
+    <message>
+        <source>All data in</source>
+        <translation>Alle Angaben in</translation>
+    </message>
+    <message>
+        <source>inch</source>
+        <translation>Zoll</translation>
+    </message>
+    <message>
+        <source>Only important for IGES; STL don't use units</source>
+        <translation>Nur für IGES wichtig; STL kennt keine Einheiten</translation>
+    </message>
+    <message>
+        <source>Set edgecolor!</source>
+        <translation>Randfarbe setzen!</translation>
+    </message>
+    <message>
+        <source>If necessary, set a one pixel wide edge in the image to get even edge</source>
+        <translation>Bei Bedarf einen ein Pixel breiten Rand im Bild setzen, um einen ebenen Rand zu erhalten</translation>
+    </message>
+    <message>
+        <source>%1: the picture is too large for the memory available.</source>
+        <translation>%1: Das Bild ist zu groß für den verfügbaren Speicher.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Color image</source>
+        <translation>Farbbild</translation>
+    </message>
+    <message>
+        <source>Color image converted in grayscale</source>
+        <translation>Farbbild in Graustufen umgewandelt</translation>
+    </message>
+    <message>
+        <source>Black/white</source>
+        <translation>Schwarzweiß</translation>
+    </message>
+    <message>
+        <source>File %1 loaded</source>
+        <translation>Datei %1 geladen</translation>
+    </message>
+    <message>
+        <source>Preview grayscale image</source>
+        <translation>Vorschau Graustufenbild</translation>
+    </message>
+    <message>
+        <source>Edgecolor changed</source>
+        <translation>Randfarbe geändert</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>Datei nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Delete %1 item?</source>
+        <translation>Eintrag %1 löschen?</translation>
+    </message>
+</context>
+<context>
+    <name>korvante::TFormHinweise</name>
+    <message>
+        <source>Tips</source>
+        <translation>Hinweise</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Function:</source>
+        <translation>Funktion:</translation>
+    </message>
+    <message>
+        <source>KORVANTE turns the brightness of every pixel of a picture into a height and writes the resulting relief surface as a file: IGES for import into CAD systems, STL (ASCII or binary) for stereolithography and 3D printing.</source>
+        <translation>KORVANTE macht aus der Helligkeit jedes Bildpunkts eine Höhe und schreibt die entstehende Reliefoberfläche als Datei: IGES zum Einlesen in CAD-Systeme, STL (ASCII oder binär) für Stereolithografie und 3D-Druck.</translation>
+    </message>
+    <message>
+        <source>Usage:</source>
+        <translation>Anwendung:</translation>
+    </message>
+    <message>
+        <source>Engravings, stamps and reliefs made from documents, logos, drawings or photos; lithophanes, pictures that appear when light shines through a thin plate of translucent material.</source>
+        <translation>Gravuren, Stempel und Reliefs aus Dokumenten, Logos, Zeichnungen oder Fotos; Lithophanien, Bilder, die erscheinen, wenn Licht durch eine dünne Platte aus lichtdurchlässigem Material scheint.</translation>
+    </message>
+    <message>
+        <source>2D image:</source>
+        <translation>2D-Bild:</translation>
+    </message>
+    <message>
+        <source>Windows bitmaps (*.bmp) and JPEG pictures (*.jpg) are accepted. A colour picture is turned into gray; a black and white picture gives just two levels, a flat bottom and a flat top.</source>
+        <translation>Windows-Bitmaps (*.bmp) und JPEG-Bilder (*.jpg) werden gelesen. Ein Farbbild wird in Grau umgewandelt; ein Schwarzweißbild ergibt nur zwei Ebenen, einen ebenen Boden und eine ebene Oberseite.</translation>
+    </message>
+    <message>
+        <source>Border color:</source>
+        <translation>Randfarbe:</translation>
+    </message>
+    <message>
+        <source>With "Cube" the relief only meets the box walls with a straight edge when all outermost pixels of the picture have one colour, the darkest or the brightest. While they do not, "Set edgecolor!" blinks; the edge colour buttons paint a one-pixel frame in the darkest or the brightest gray.</source>
+        <translation>Mit "Würfel" trifft das Relief nur dann mit geradem Rand auf die Würfelwände, wenn alle äußersten Bildpunkte eine Farbe haben, die dunkelste oder die hellste. Solange das nicht so ist, blinkt "Randfarbe setzen!"; die Randfarben-Knöpfe malen einen ein Pixel breiten Rahmen in der dunkelsten oder der hellsten Graustufe.</translation>
+    </message>
+    <message>
+        <source>Reduction of area number:</source>
+        <translation>Verringern der Flächenzahl:</translation>
+    </message>
+    <message>
+        <source>Every group of four neighbouring pixels gives one surface: one IGES surface or two STL triangles. "Optimisation" merges flat neighbours of a row into one surface. The darkest gray of the picture sets the lowest level, the brightest the highest (or the reverse), whatever the gray values are. To get fewer surfaces:</source>
+        <translation>Je vier benachbarte Bildpunkte ergeben eine Fläche: eine IGES-Fläche oder zwei STL-Dreiecke. "Optimierung" fasst ebene Nachbarn einer Zeile zu einer Fläche zusammen. Die dunkelste Graustufe des Bildes legt die unterste Ebene fest, die hellste die oberste (oder umgekehrt), gleich welche Grauwerte es sind. Für weniger Flächen:</translation>
+    </message>
+    <message>
+        <source>1. Remove details that are not needed from the picture.</source>
+        <translation>1. Nicht benötigte Einzelheiten aus dem Bild entfernen.</translation>
+    </message>
+    <message>
+        <source>2. Reduce the resolution: fewer pixels give fewer surfaces.</source>
+        <translation>2. Die Auflösung verringern: weniger Pixel ergeben weniger Flächen.</translation>
+    </message>
+    <message>
+        <source>3. Reduce the number of gray levels, so that more neighbours are equal and can be merged.</source>
+        <translation>3. Die Zahl der Graustufen verringern, damit mehr Nachbarn gleich sind und zusammengefasst werden können.</translation>
+    </message>
+    <message>
+        <source>3D preview:</source>
+        <translation>3D-Vorschau:</translation>
+    </message>
+    <message>
+        <source>The preview needs an OpenGL driver or a graphics card that supports OpenGL.</source>
+        <translation>Die Vorschau braucht einen OpenGL-Treiber oder eine Grafikkarte, die OpenGL unterstützt.</translation>
+    </message>
+    <message>
+        <source>3D output:</source>
+        <translation>3D-Ausgabe:</translation>
+    </message>
+    <message>
+        <source>The relief is calculated when it is saved; the save dialog chooses the file type, IGES or STL.</source>
+        <translation>Das Relief wird beim Speichern berechnet; im Speichern-Dialog wird der Dateityp gewählt, IGES oder STL.</translation>
+    </message>
+    <message>
+        <source>More information: </source>
+        <translation>Weitere Informationen: </translation>
+    </message>
+</context>
+</TS>

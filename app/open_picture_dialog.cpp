@@ -1,0 +1,59 @@
+#include "app/open_picture_dialog.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QLabel>
+
+namespace korvante {
+namespace {
+
+constexpr int kPreviewSide = 180;
+
+void ShowPreview(QLabel* preview, const QString& path)
+{
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (size.isValid() && size.width() > 0 && size.height() > 0)
+        reader.setScaledSize(size.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio));
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        preview->setPixmap(QPixmap());
+        preview->setText(QCoreApplication::translate("OpenPictureDialog", "No preview"));
+        return;
+    }
+    preview->setPixmap(QPixmap::fromImage(image));
+}
+
+}  // namespace
+
+QString RunOpenPictureDialog(QWidget* parent)
+{
+    QFileDialog dialog(parent, QCoreApplication::translate("OpenPictureDialog", "Open image"));
+    // The platform's own dialog has no room for the preview.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters({
+        QCoreApplication::translate("OpenPictureDialog", "Image (*.jpg *.bmp)"),
+        QCoreApplication::translate("OpenPictureDialog", "Bitmaps (*.bmp)"),
+        QCoreApplication::translate("OpenPictureDialog", "Jpeg (*.jpg)"),
+        QCoreApplication::translate("OpenPictureDialog", "All (*.*)"),
+    });
+
+    auto* preview = new QLabel(&dialog);
+    preview->setFixedSize(kPreviewSide + 8, kPreviewSide + 8);
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setFrameShape(QFrame::StyledPanel);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(preview, 1, grid->columnCount(), grid->rowCount() - 1, 1);
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
+                     [preview](const QString& path) { ShowPreview(preview, path); });
+
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace korvante
