@@ -297,7 +297,13 @@ TEST_F(IgesSpoolFolder, AMissingFolderIsAFileError)
     o.SpoolFolder = dir_ / "missing";
     std::ostringstream out;
     IgesDocument doc(out, o);
-    EXPECT_THROW(doc.IgesBegin("a.bmp", "a.igs", 2), FileError);
+    try {
+        doc.IgesBegin("a.bmp", "/out/a.igs", 2);
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("/out/a.igs: cannot create a temporary file", 0), 0u)
+            << e.what();
+    }
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ int IgesDocument::IgesBegin(const std::string& sourceName, const std::string& fi
         throw FormatLimitError(fileName_ + ": the file names are too long for an IGES file");
     const std::string startLine = IgesSplitLines(std::string(kIgesWidth, ' '), 'S', sCount_);
 
-    spool_ = std::make_unique<IgesSpool>(options_.SpoolFolder);
+    spool_ = std::make_unique<IgesSpool>(options_.SpoolFolder, fileName_);
     directory_.reserve(kChunk + 1024);
     parameters_.reserve(kChunk + 1024);
     directory_ = startLine + "\r\n" + globalLines + "\r\n";

@@ -10,14 +10,15 @@
 
 namespace korvante {
 
-IgesSpool::IgesSpool(const std::filesystem::path& folder)
+IgesSpool::IgesSpool(const std::filesystem::path& folder, std::string owner)
+    : owner_(std::move(owner))
 {
     std::error_code ec;
     std::filesystem::path dir = folder;
     if (dir.empty())
         dir = std::filesystem::temp_directory_path(ec);
     if (ec)
-        throw FileError("no folder for temporary files: " + ec.message());
+        throw FileError(owner_ + ": no folder for temporary files (" + ec.message() + ")");
 
     std::random_device entropy;
     std::mt19937_64 rng(entropy() ^ static_cast<std::uint64_t>(
@@ -28,8 +29,8 @@ IgesSpool::IgesSpool(const std::filesystem::path& folder)
         file_ = std::fopen(path_.string().c_str(), "w+bx");
     }
     if (!file_)
-        throw FileError(path_.parent_path().string() +
-                        ": cannot create a temporary file (folder missing or not writable?)");
+        throw FileError(owner_ + ": cannot create a temporary file in " +
+                        path_.parent_path().string() + " (folder missing or not writable?)");
     named_ = true;
     if (std::filesystem::remove(path_, ec) && !ec)
         named_ = false;
@@ -47,19 +48,19 @@ IgesSpool::~IgesSpool()
 
 void IgesSpool::Fail(const char* what) const
 {
-    throw FileError(path_.string() + ": " + what);
+    throw FileError(owner_ + ": " + what + " in the temporary file " + path_.string());
 }
 
 void IgesSpool::Write(const char* data, std::size_t size)
 {
     if (size != 0 && std::fwrite(data, 1, size, file_) != size)
-        Fail("write error in temporary file (Disk full?)");
+        Fail("write error (Disk full?)");
 }
 
 void IgesSpool::CopyTo(std::ostream& out)
 {
     if (std::fflush(file_) != 0)
-        Fail("write error in temporary file (Disk full?)");
+        Fail("write error (Disk full?)");
     std::rewind(file_);
     std::vector<char> buffer(1 << 20);
     for (;;) {
@@ -68,7 +69,7 @@ void IgesSpool::CopyTo(std::ostream& out)
             out.write(buffer.data(), static_cast<std::streamsize>(got));
         if (got < buffer.size()) {
             if (std::ferror(file_))
-                Fail("read error in temporary file");
+                Fail("read error");
             break;
         }
     }

@@ -6,14 +6,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
+#include <string>
 
 namespace korvante {
 
 class IgesSpool {
 public:
     // Creates an empty temporary file in folder (empty: the system's folder
-    // for temporary files). Throws FileError when that fails.
-    explicit IgesSpool(const std::filesystem::path& folder = {});
+    // for temporary files). Throws FileError when that fails. Errors name
+    // owner, the file being saved, first: that is the file the user knows.
+    explicit IgesSpool(const std::filesystem::path& folder = {}, std::string owner = {});
     ~IgesSpool();
     IgesSpool(const IgesSpool&) = delete;
     IgesSpool& operator=(const IgesSpool&) = delete;
@@ -33,6 +35,7 @@ private:
 
     std::FILE* file_ = nullptr;
     std::filesystem::path path_;
+    std::string owner_;
     bool named_ = false;
 };
 

@@ -1,0 +1,150 @@
+// Our IGES files read by OpenCASCADE: every entity a B-spline surface patch
+// whose control points are the relief's corners, and valid faces.
+#include <gtest/gtest.h>
+
+#include <BRepCheck_Analyzer.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <IGESControl_Reader.hxx>
+#include <IGESData_GlobalSection.hxx>
+#include <IGESData_IGESModel.hxx>
+#include <IGESGeom_BSplineSurface.hxx>
+#include <TCollection_HAsciiString.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "relief/mapping.h"
+#include "relief/pass.h"
+#include "writers/iges/iges_export.h"
+#include "iges_check.h"
+#include "iges_picture.h"
+
+namespace korvante {
+namespace {
+
+struct ReaderCase {
+    const char* name;
+    const char* fileName;  // names with delimiters must reach the reader whole
+    void (*change)(TReliefSettings&);
+};
+
+const ReaderCase kCases[] = {
+    {"defaults", "relief.igs", [](TReliefSettings&) {}},
+    {"optimised, white left out, inch", "mountain, lake; winter.igs",
+     [](TReliefSettings& s) {
+         s.Optimieren = true;
+         s.Transparent = true;
+         s.UnitIndex = 1;
+         s.Werte.Stellen = 2;
+     }},
+    {"embossed, 9 decimals, wide", "wide.igs",
+     [](TReliefSettings& s) {
+         s.Erhaben = true;
+         s.Werte.Stellen = 9;
+         s.Werte.Breite = 1234.5;
+     }},
+};
+
+TPicture Picture()
+{
+    std::mt19937 rng(7);
+    return iges_test::MakePicture(23, 17, [&rng](int x, int y) -> std::uint8_t {
+        if (x > 15 && y < 4)
+            return 255;
+        if (y == 9)
+            return 40;
+        return static_cast<std::uint8_t>(rng() % 256);
+    });
+}
+
+class IgesReadByOpenCascade : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("iges-occt-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::filesystem::path dir_;
+};
+
+TEST_F(IgesReadByOpenCascade, EveryPatchIsABSplineSurfaceThroughTheReliefCorners)
+{
+    const TPicture picture = Picture();
+    for (const ReaderCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        TReliefSettings settings;
+        c.change(settings);
+        const std::string path = (dir_ / c.fileName).string();
+        TPassResult result;
+        {
+            std::ofstream out(path, std::ios::binary);
+            result = WriteIges(out, picture, settings, picture.FileName, path, nullptr);
+            ASSERT_TRUE(out.good());
+        }
+        std::string bytes;
+        {
+            std::ifstream in(path, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        iges_check::TIgesFile file;
+        ASSERT_TRUE(iges_check::ReadIges(bytes, file));
+
+        iges_test::QuadRecorder recorder;
+        ComputeSurfaces(picture, settings, recorder);
+        ASSERT_EQ(static_cast<std::int64_t>(recorder.Quads.size()), result.SurfaceCount);
+
+        IGESControl_Reader reader;
+        ASSERT_EQ(reader.ReadFile(path.c_str()), IFSelect_RetDone);
+        const Handle(IGESData_IGESModel) model = reader.IGESModel();
+        ASSERT_EQ(model->NbEntities(), result.SurfaceCount);
+        EXPECT_EQ(model->GlobalSection().FileName()->ToCString(), path);
+        EXPECT_EQ(model->GlobalSection().UnitFlag(), IgesUnitCode(settings.UnitIndex));
+
+        const double tolerance = 0.5 * std::pow(10.0, -settings.Werte.Stellen) * (1 + 1e-9);
+        for (int i = 1; i <= model->NbEntities(); ++i) {
+            const auto patch = Handle(IGESGeom_BSplineSurface)::DownCast(model->Entity(i));
+            ASSERT_FALSE(patch.IsNull()) << "entity " << i << " is not a B-spline surface";
+            ASSERT_EQ(patch->UpperIndexU(), 1);
+            ASSERT_EQ(patch->UpperIndexV(), 1);
+            EXPECT_TRUE(patch->IsPolynomial());
+            const TQuad3D& q = recorder.Quads[static_cast<std::size_t>(i - 1)];
+            const TPoint3D* corners[4] = {&q.P1, &q.P2, &q.P3, &q.P4};
+            for (int k = 0; k < 4; ++k) {
+                const gp_Pnt p = patch->Pole(k % 2, k / 2);
+                ASSERT_NEAR(p.X(), corners[k]->X, tolerance) << "entity " << i << " corner " << k;
+                ASSERT_NEAR(p.Y(), corners[k]->Y, tolerance) << "entity " << i << " corner " << k;
+                ASSERT_NEAR(p.Z(), corners[k]->Z, tolerance) << "entity " << i << " corner " << k;
+            }
+        }
+
+        // Transferred into shapes, every patch is one valid face on a
+        // B-spline surface.
+        reader.TransferRoots();
+        const TopoDS_Shape shape = reader.OneShape();
+        ASSERT_FALSE(shape.IsNull());
+        EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
+        std::int64_t faces = 0;
+        for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
+            const auto surface = Handle(Geom_BSplineSurface)::DownCast(
+                BRep_Tool::Surface(TopoDS::Face(e.Current())));
+            EXPECT_FALSE(surface.IsNull());
+            ++faces;
+        }
+        EXPECT_EQ(faces, result.SurfaceCount);
+    }
+}
+
+}  // namespace
+}  // namespace korvante
