@@ -1,0 +1,82 @@
+#pragma once
+// The OpenGL picture of the preview: fixed-function lighting as the window
+// has always shown it, fed from one vertex buffer built once per scene.
+#include <QOpenGLWidget>
+#include <QSurfaceFormat>
+#include <cstdint>
+
+#include "preview/navigation.h"
+#include "preview/scene.h"
+
+class QOpenGLFunctions_1_5;
+
+namespace korvante {
+
+struct TDisplayModes {
+    bool Solid = false;         // shaded quads; otherwise green outlines
+    bool Transparency = false;  // depth green, solid mode only
+    bool Perspective = true;    // 58 degree perspective; otherwise the square orthographic volume
+};
+
+// Compatibility profile: the view relies on lights, colour material and
+// client-side arrays of the fixed pipeline.
+QSurfaceFormat PreviewSurfaceFormat();
+
+// Throws KorvanteError "Error initialising OpenGL" when no context of that
+// format can be made current.
+void RequireOpenGL();
+
+class TPreviewView : public QOpenGLWidget {
+    Q_OBJECT
+public:
+    explicit TPreviewView(const TPreviewScene& scene, QWidget* parent = nullptr);
+    ~TPreviewView() override;
+
+    TViewNavigation& Navigation() { return nav_; }
+    const TDisplayModes& Modes() const { return modes_; }
+    void SetModes(const TDisplayModes& modes) { modes_ = modes; }
+
+    // Asks for a frame with the current view and modes.
+    void Redraw();
+
+    // Frames drawn since creation.
+    std::uint64_t FramesDrawn() const { return frames_; }
+
+    // Draws one frame into the bound framebuffer; the context must be current.
+    // Public so that a benchmark can time it without the window's flushing.
+    void RenderFrame();
+    // Its two halves: viewport, projection, clear and camera; then the scene.
+    void BeginFrame();
+    void DrawScene();
+
+    // Frees the vertex buffer; safe to call more than once.
+    void ReleaseGL();
+
+    // Vertex buffers alive in all preview views of the process.
+    static int LiveBuffers();
+
+protected:
+    void initializeGL() override;
+    void paintGL() override;
+
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+
+private:
+    void SetFixedState();
+    void Upload();
+    void ApplyCursor(TNavCursor c);
+
+    const TPreviewScene& scene_;
+    TViewNavigation nav_;
+    TDisplayModes modes_;
+    QOpenGLFunctions_1_5* gl_ = nullptr;
+    unsigned buffer_ = 0;
+    std::uint64_t uploadedRevision_ = 0;
+    std::uint64_t frames_ = 0;
+};
+
+}  // namespace korvante

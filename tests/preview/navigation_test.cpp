@@ -1,0 +1,127 @@
+// The mouse rules of the preview, without any window.
+#include <gtest/gtest.h>
+
+#include "preview/navigation.h"
+
+namespace korvante {
+namespace {
+
+TEST(AngleSetters, WrapToZeroAbove360AndTo359BelowZeroWithoutModulo)
+{
+    struct Case {
+        double in, stored;
+    };
+    const Case cases[] = {
+        {0.0, 0.0},   {359.9, 359.9}, {360.0, 0.0},    {360.5, 0.0},
+        {725.0, 0.0}, {-0.5, 359.0},  {-0.0001, 359.0}, {-400.0, 359.0},
+    };
+    for (const Case& c : cases) {
+        TViewNavigation n;
+        n.SetAngleY(c.in);
+        n.SetAngleX(c.in);
+        EXPECT_DOUBLE_EQ(n.AngleY, c.stored) << "AngleY from " << c.in;
+        EXPECT_DOUBLE_EQ(n.AngleX, c.stored) << "AngleX from " << c.in;
+    }
+}
+
+// One press at (100, 100), one move to (100 + dx, 100 + dy) with the given
+// buttons held, from a start state.
+struct DragCase {
+    const char* what;
+    unsigned held;
+    double angleY0, angleX0;
+    int dx, dy;
+    double angleY, angleX, panX, panY, distance;
+};
+
+TEST(Navigation, DragsChangeTheViewByATenthPerPixel)
+{
+    const DragCase cases[] = {
+        {"left right 25", mbLeft, 0, 0, 25, 0, 2.5, 0, 0, 0, 1},
+        {"left down 30", mbLeft, 0, 0, 0, 30, 0, 3.0, 0, 0, 1},
+        {"left from 0.5 left 10", mbLeft, 0.5, 0, -10, 0, 359, 0, 0, 0, 1},
+        {"left past 360 keeps no rest", mbLeft, 359.5, 10, 10, -5, 0, 9.5, 0, 0, 1},
+        {"right pans both ways", mbRight, 0, 0, 30, -20, 0, 0, 3.0, -2.0, 1},
+        {"middle zooms by vertical motion only", mbMiddle, 0, 0, 40, 15, 0, 0, 0, 0, 2.5},
+        {"middle up brings the eye closer", mbMiddle, 0, 0, 0, -25, 0, 0, 0, 0, -1.5},
+        {"left and right together", mbLeft | mbRight, 0, 0, 20, 10, 2.0, 1.0, 2.0, 1.0, 1},
+        {"all three", mbLeft | mbRight | mbMiddle, 0, 0, 20, 10, 2.0, 1.0, 2.0, 1.0, 2.0},
+        {"no button", mbNone, 7, 8, 50, 50, 7, 8, 0, 0, 1},
+    };
+    for (const DragCase& c : cases) {
+        TViewNavigation n;
+        n.AngleY = c.angleY0;
+        n.AngleX = c.angleX0;
+        n.MouseDown(mbLeft, 100, 100);
+        const bool changed = n.MouseMove(c.held, 100 + c.dx, 100 + c.dy);
+        EXPECT_EQ(changed, c.held != mbNone) << c.what;
+        EXPECT_DOUBLE_EQ(n.AngleY, c.angleY) << c.what;
+        EXPECT_DOUBLE_EQ(n.AngleX, c.angleX) << c.what;
+        EXPECT_DOUBLE_EQ(n.PanX, c.panX) << c.what;
+        EXPECT_DOUBLE_EQ(n.PanY, c.panY) << c.what;
+        EXPECT_DOUBLE_EQ(n.ViewDistance, c.distance) << c.what;
+        EXPECT_EQ(n.LastMouseX, 100 + c.dx) << c.what;
+        EXPECT_EQ(n.LastMouseY, 100 + c.dy) << c.what;
+    }
+}
+
+TEST(Navigation, MovesWithoutAButtonLetTheNextDragStartWhereTheMouseIs)
+{
+    TViewNavigation n;
+    n.MouseDown(mbLeft, 0, 0);
+    n.MouseMove(mbNone, 300, 200);
+    n.MouseMove(mbLeft, 310, 200);
+    EXPECT_DOUBLE_EQ(n.AngleY, 1.0);  // 10 pixels, not 310
+}
+
+TEST(Navigation, PressesPickTheCursorOfTheirButton)
+{
+    struct Case {
+        TMouseButton button;
+        TNavCursor cursor;
+    };
+    const Case cases[] = {{mbLeft, TNavCursor::Rotate},
+                          {mbRight, TNavCursor::Pan},
+                          {mbMiddle, TNavCursor::Zoom},
+                          {mbNone, TNavCursor::Unchanged}};
+    for (const Case& c : cases) {
+        TViewNavigation n;
+        EXPECT_EQ(n.MouseDown(c.button, 12, 34), c.cursor) << c.button;
+        EXPECT_EQ(n.LastMouseX, 12);
+        EXPECT_EQ(n.LastMouseY, 34);
+        EXPECT_EQ(n.MouseUp(), TNavCursor::Default);
+    }
+}
+
+TEST(Navigation, WheelMovesTheEyeByAHundredthOfTheDelta)
+{
+    struct Case {
+        int delta;
+        double distance;
+    };
+    const Case cases[] = {{120, 2.2}, {-240, -1.4}, {15, 1.15}, {0, 1.0}};
+    for (const Case& c : cases) {
+        TViewNavigation n;
+        n.Wheel(c.delta);
+        EXPECT_DOUBLE_EQ(n.ViewDistance, c.distance) << c.delta;
+    }
+}
+
+TEST(Navigation, ResetRestoresDistancePanAndAngles)
+{
+    TViewNavigation n;
+    n.MouseDown(mbLeft, 10, 10);
+    n.MouseMove(mbLeft | mbRight | mbMiddle, 55, 77);
+    n.Wheel(360);
+    ASSERT_NE(n.AngleY, 0.0);
+    n.Reset();
+    EXPECT_DOUBLE_EQ(n.ViewDistance, 1.0);
+    EXPECT_DOUBLE_EQ(n.PanX, 0.0);
+    EXPECT_DOUBLE_EQ(n.PanY, 0.0);
+    EXPECT_DOUBLE_EQ(n.AngleY, 0.0);
+    EXPECT_DOUBLE_EQ(n.AngleX, 0.0);
+    EXPECT_EQ(n.LastMouseX, 55);
+}
+
+}  // namespace
+}  // namespace korvante
