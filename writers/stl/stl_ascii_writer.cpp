@@ -126,6 +126,7 @@ void StlAsciiWriter::AddReliefPiece(const TQuad3D& q, const TPieceRef& ref)
     p = vertex(p, x1, y0, z_[ref.G2]);
     p = Put(p, kEnd, sizeof kEnd - 1);
     output_.Commit(static_cast<std::size_t>(p - begin));
+    ++preformatted_;
 }
 
 }  // namespace korvante

@@ -24,6 +24,10 @@ public:
     // Writes what is still buffered; call once after the pass.
     void Finish() { output_.Finish(); }
 
+    // Relief pieces put together from the preformatted texts; the others
+    // were formatted number by number.
+    std::uint64_t PreformattedPieces() const { return preformatted_; }
+
 private:
     // A preformatted piece of a vertex line, copied as a whole 32 bytes.
     struct TText {
@@ -47,6 +51,7 @@ private:
     TPoint3D lastNormal_{};
     char lastNormalText_[96];
     std::size_t lastNormalLength_ = 0;
+    std::uint64_t preformatted_ = 0;
 };
 
 }  // namespace korvante
