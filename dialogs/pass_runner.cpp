@@ -64,16 +64,24 @@ TPassResult PassRunner::Run(const Work& work, TFortschrittDlg& dialog, std::int3
     TPassResult result;
     std::exception_ptr failure;
     std::atomic<bool> finished{false};
-    std::thread worker([&] {
-        try {
-            WorkerObserver observer(&uiContext, dlg, abort);
-            result = work(observer);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        finished.store(true);
-        QMetaObject::invokeMethod(&uiContext, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-    });
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            try {
+                WorkerObserver observer(&uiContext, dlg, abort);
+                result = work(observer);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            finished.store(true);
+            QMetaObject::invokeMethod(
+                &uiContext, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        });
+    } catch (...) {
+        // No thread, no pass: the dialog must not stay up.
+        dialog.hide();
+        throw;
+    }
 
     loop.exec();
     // The loop also ends early when the application quits; the pass is then
