@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "piece_checks.h"
 #include "recording.h"
 #include "relief/emission.h"
 #include "relief/mapping.h"
@@ -18,53 +19,6 @@ TReliefSettings NoBox()
     TReliefSettings s;
     s.Wuerfel = false;
     return s;
-}
-
-// Every relief piece names its columns, row and grays; those must be the
-// picture's pixels, and its corners their mapped coordinates in corner order.
-void ExpectPiecesMatchPicture(const RecordingConsumer& rec, const TPicture& p,
-                              const TReliefSettings& s)
-{
-    const int w = p.Raster.Width();
-    const int h = p.Raster.Height();
-    const double b = s.Werte.Breite;
-    auto z = [&](std::uint8_t g) {
-        return GrayToZ(g, p.MinGray, p.MaxGray, s.SchwarzDick, s.Werte.Tiefe);
-    };
-    for (const RecordedPiece& piece : rec.Pieces) {
-        if (!piece.Ref)
-            continue;
-        const TPieceRef& ref = *piece.Ref;
-        const TQuad3D& q = piece.Quad;
-        SCOPED_TRACE("piece at column " + std::to_string(ref.C0) + " row " + std::to_string(ref.R));
-        ASSERT_GE(ref.C0, 0);
-        ASSERT_LT(ref.C0, ref.C1);
-        ASSERT_LT(ref.C1, w);
-        ASSERT_LT(ref.R + 1, h);
-        EXPECT_EQ(ref.G1, p.Raster.At(ref.C0, ref.R));
-        EXPECT_EQ(ref.G2, p.Raster.At(ref.C1, ref.R));
-        EXPECT_EQ(ref.G3, p.Raster.At(ref.C0, ref.R + 1));
-        EXPECT_EQ(ref.G4, p.Raster.At(ref.C1, ref.R + 1));
-        const double x0 = ColumnToX(ref.C0, w, b), x1 = ColumnToX(ref.C1, w, b);
-        const double y0 = RowToY(ref.R, h, b, p.AspectRatio);
-        const double y1 = RowToY(ref.R + 1, h, b, p.AspectRatio);
-        EXPECT_EQ(q.P1.X, x0);
-        EXPECT_EQ(q.P2.X, x1);
-        EXPECT_EQ(q.P3.X, x0);
-        EXPECT_EQ(q.P4.X, x1);
-        EXPECT_EQ(q.P1.Y, y0);
-        EXPECT_EQ(q.P2.Y, y0);
-        EXPECT_EQ(q.P3.Y, y1);
-        EXPECT_EQ(q.P4.Y, y1);
-        EXPECT_EQ(q.P1.Z, z(ref.G1));
-        EXPECT_EQ(q.P2.Z, z(ref.G2));
-        EXPECT_EQ(q.P3.Z, z(ref.G3));
-        EXPECT_EQ(q.P4.Z, z(ref.G4));
-        // and the same values through the grid the consumer was given
-        EXPECT_EQ(q.P2.X, rec.Grid.X[static_cast<std::size_t>(ref.C1)]);
-        EXPECT_EQ(q.P3.Y, rec.Grid.Y[static_cast<std::size_t>(ref.R + 1)]);
-        EXPECT_EQ(q.P4.Z, rec.Grid.Z[ref.G4]);
-    }
 }
 
 }  // namespace
@@ -297,12 +251,29 @@ TEST(ComputeSurfaces, WorksWithoutObserver)
 
 TEST(Emitter, CountsAPieceOnlyOnceTheConsumerTookIt)
 {
-    RecordingConsumer rec;
-    rec.ThrowAt = 1;
+    const TPicture p = MakeUniformPicture(3, 2, 10);
     TReliefGrid grid;
-    TEmitter emitter(rec, grid);
-    emitter.EmitQuad(TQuad3D{});
-    EXPECT_EQ(emitter.SurfaceCount(), 1);
-    EXPECT_THROW(emitter.EmitQuad(TQuad3D{}), std::runtime_error);
-    EXPECT_EQ(emitter.SurfaceCount(), 1);
+    grid.X = {0.0, 1.0, 2.0};
+    grid.Y = {1.0, 0.0};
+    struct Case {
+        const char* name;
+        bool relief;
+    };
+    for (const Case c : {Case{"box face", false}, Case{"relief piece", true}}) {
+        SCOPED_TRACE(c.name);
+        RecordingConsumer rec;
+        rec.ThrowAt = 1;
+        TEmitter emitter(rec, grid);
+        emitter.StartRow(0, p.Raster.Row(0), p.Raster.Row(1));
+        auto emit = [&] {
+            if (c.relief)
+                emitter.EmitCellSpan(0, 1);
+            else
+                emitter.EmitQuad(TQuad3D{});
+        };
+        emit();
+        EXPECT_EQ(emitter.SurfaceCount(), 1);
+        EXPECT_THROW(emit(), std::runtime_error);
+        EXPECT_EQ(emitter.SurfaceCount(), 1);
+    }
 }
