@@ -10,8 +10,13 @@
 namespace korvante {
 
 // sourceName and fileName go into the global section as given (absolute
-// paths). Throws FormatLimitError, before writing anything, when the relief has
-// too many surfaces for the format.
+// paths). When the relief has too many surfaces for the format it throws
+// FormatLimitError: before the pass when the count is known in advance (no
+// merging, no white left out), else as soon as a section would outgrow its
+// sequence numbers, with part of the file already in out; run it inside
+// WriteFileAtomically so that nothing of it reaches the target. A cancelled
+// pass leaves the file unfinished (no parameter or terminate lines).
+// IgesFits (iges_limits.h) estimates beforehand whether a relief will fit.
 TPassResult WriteIges(std::ostream& out, const TPicture& picture, const TReliefSettings& settings,
                       const std::string& sourceName, const std::string& fileName,
                       PassObserver* observer);
