@@ -24,6 +24,12 @@ int gLiveBuffers = 0;
 // full copy of the scene in memory.
 constexpr std::size_t kUploadChunk = 65536;
 
+// Wire mode draws the pieces' edges as lines from 16-bit indices, one batch
+// of pieces at a time (4 x 16384 vertices fit 16 bits). Separate lines cost
+// the software renderer far less than polygons in line mode, and each batch
+// reuses the same small index buffer.
+constexpr std::size_t kOutlineBatch = 16384;
+
 unsigned HeldButtons(Qt::MouseButtons b)
 {
     unsigned held = mbNone;
@@ -153,19 +159,42 @@ void TPreviewView::Upload()
                              static_cast<GLsizeiptr>(count * 4 * sizeof(TPreviewVertex)),
                              chunk.data());
     }
+    gl_->glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    if (outlines_ == 0) {
+        // Vertices come in outline order, so the edges are 0-1, 1-2, 2-3, 3-0.
+        std::vector<GLushort> edges;
+        edges.reserve(8 * kOutlineBatch);
+        for (std::size_t i = 0; i < kOutlineBatch; ++i) {
+            const auto b = static_cast<GLushort>(4 * i);
+            for (GLushort k : {0, 1, 1, 2, 2, 3, 3, 0})
+                edges.push_back(static_cast<GLushort>(b + k));
+        }
+        gl_->glGenBuffers(1, &outlines_);
+        ++gLiveBuffers;
+        gl_->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, outlines_);
+        gl_->glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                          static_cast<GLsizeiptr>(edges.size() * sizeof(GLushort)), edges.data(),
+                          GL_STATIC_DRAW);
+        gl_->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
     uploadedRevision_ = scene_.Revision();
 }
 
 void TPreviewView::ReleaseGL()
 {
-    if (buffer_ == 0)
+    if (buffer_ == 0 && outlines_ == 0)
         return;
     makeCurrent();
-    if (gl_)
-        gl_->glDeleteBuffers(1, &buffer_);
+    for (unsigned* b : {&buffer_, &outlines_}) {
+        if (*b == 0)
+            continue;
+        if (gl_)
+            gl_->glDeleteBuffers(1, b);
+        *b = 0;
+        --gLiveBuffers;
+    }
     doneCurrent();
-    buffer_ = 0;
-    --gLiveBuffers;
 }
 
 void TPreviewView::paintGL()
@@ -222,28 +251,42 @@ void TPreviewView::DrawScene()
         Upload();
 
     const auto stride = static_cast<GLsizei>(sizeof(TPreviewVertex));
+    const bool depthGreen = modes_.Solid && modes_.Transparency;
     gl_->glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     gl_->glEnableClientState(GL_VERTEX_ARRAY);
     gl_->glEnableClientState(GL_NORMAL_ARRAY);
-    gl_->glVertexPointer(3, GL_FLOAT, stride,
-                         reinterpret_cast<const void*>(offsetof(TPreviewVertex, Position)));
-    gl_->glNormalPointer(GL_SHORT, stride,
-                         reinterpret_cast<const void*>(offsetof(TPreviewVertex, Normal)));
-    const bool depthGreen = modes_.Solid && modes_.Transparency;
-    if (depthGreen) {
+    if (depthGreen)
         gl_->glEnableClientState(GL_COLOR_ARRAY);
-        gl_->glColorPointer(4, GL_UNSIGNED_BYTE, stride,
-                            reinterpret_cast<const void*>(offsetof(TPreviewVertex, Colour)));
-    } else if (modes_.Solid) {
+    else if (modes_.Solid)
         gl_->glColor3f(0.3f, 0.6f, 0.3f);
-    } else {
+    else
         gl_->glColor3f(0.0f, 1.0f, 0.0f);
+    auto pointAt = [&](std::size_t firstVertex) {
+        const std::size_t base = firstVertex * sizeof(TPreviewVertex);
+        gl_->glVertexPointer(3, GL_FLOAT, stride,
+                             reinterpret_cast<const void*>(base + offsetof(TPreviewVertex, Position)));
+        gl_->glNormalPointer(GL_SHORT, stride,
+                             reinterpret_cast<const void*>(base + offsetof(TPreviewVertex, Normal)));
+        if (depthGreen)
+            gl_->glColorPointer(4, GL_UNSIGNED_BYTE, stride,
+                                reinterpret_cast<const void*>(base + offsetof(TPreviewVertex, Colour)));
+    };
+
+    const std::size_t pieces = scene_.PieceCount();
+    if (modes_.Solid) {
+        pointAt(0);
+        gl_->glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(4 * pieces));
+    } else {
+        gl_->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, outlines_);
+        for (std::size_t first = 0; first < pieces; first += kOutlineBatch) {
+            const std::size_t count = std::min(kOutlineBatch, pieces - first);
+            pointAt(4 * first);
+            gl_->glDrawElements(GL_LINES, static_cast<GLsizei>(8 * count), GL_UNSIGNED_SHORT,
+                                nullptr);
+        }
+        gl_->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
-    // Outlines of the quads, not of their triangles: line mode keeps the
-    // quad's own edges only, as a line loop per piece would.
-    gl_->glPolygonMode(GL_FRONT_AND_BACK, modes_.Solid ? GL_FILL : GL_LINE);
-    gl_->glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(4 * scene_.PieceCount()));
-    gl_->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+
     if (depthGreen)
         gl_->glDisableClientState(GL_COLOR_ARRAY);
     gl_->glDisableClientState(GL_NORMAL_ARRAY);

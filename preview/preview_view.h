@@ -49,10 +49,10 @@ public:
     void BeginFrame();
     void DrawScene();
 
-    // Frees the vertex buffer; safe to call more than once.
+    // Frees the buffers; safe to call more than once.
     void ReleaseGL();
 
-    // Vertex buffers alive in all preview views of the process.
+    // Buffer objects alive in all preview views of the process.
     static int LiveBuffers();
 
 protected:
@@ -74,7 +74,8 @@ private:
     TViewNavigation nav_;
     TDisplayModes modes_;
     QOpenGLFunctions_1_5* gl_ = nullptr;
-    unsigned buffer_ = 0;
+    unsigned buffer_ = 0;    // four vertices per piece
+    unsigned outlines_ = 0;  // the four edges of kOutlineBatch pieces, reused batch by batch
     std::uint64_t uploadedRevision_ = 0;
     std::uint64_t frames_ = 0;
 };

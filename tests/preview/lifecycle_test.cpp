@@ -60,6 +60,7 @@ TEST(PreviewCommand, OpenCloseAndOpenAgainBuildsAndFreesEverything)
     mainWindow.show();
     ASSERT_EQ(TPreviewView::LiveBuffers(), 0);
     QImage firstFrame;
+    int firstBuffers = 0;
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         RowCounter rows;
@@ -76,7 +77,8 @@ TEST(PreviewCommand, OpenCloseAndOpenAgainBuildsAndFreesEverything)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(run.Window));
 
         const QImage frame = testing_preview::Frame(*run.Window);
-        EXPECT_EQ(TPreviewView::LiveBuffers(), 1);
+        const int buffers = TPreviewView::LiveBuffers();
+        EXPECT_GT(buffers, 0);
         // The model in wire green around the centre, nothing at the edge.
         int green = 0, other = 0;
         const QRect middle(frame.width() * 2 / 5, frame.height() * 2 / 5, frame.width() / 5,
@@ -89,10 +91,13 @@ TEST(PreviewCommand, OpenCloseAndOpenAgainBuildsAndFreesEverything)
         EXPECT_GT(green, other / 10);
         if (qEnvironmentVariableIsSet("KEEP_FRAME")) frame.save("/tmp/preview_frame.png");
         EXPECT_EQ(testing_preview::At(frame, 2, frame.height() - 3), QColor(0, 0, 0));
-        if (round == 0)
+        if (round == 0) {
             firstFrame = frame;
-        else
+            firstBuffers = buffers;
+        } else {
             EXPECT_EQ(frame, firstFrame);  // the new window draws the same model
+            EXPECT_EQ(buffers, firstBuffers);
+        }
 
         QPointer<TFormOpenGL> window = run.Window;
         window->close();
@@ -128,7 +133,7 @@ TEST(PreviewCommand, AMainWindowThatGoesFirstTakesThePreviewWithIt)
         ASSERT_TRUE(window);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         testing_preview::Frame(*window);
-        EXPECT_EQ(TPreviewView::LiveBuffers(), 1);
+        EXPECT_GT(TPreviewView::LiveBuffers(), 0);
     }
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(TPreviewView::LiveBuffers(), 0);

@@ -1,0 +1,176 @@
+// Frame time of the 3D preview under the software renderer (run it under
+// xvfb-run): the vertex buffer drawing next to drawing the same scene in
+// immediate mode, one glBegin/glEnd per piece, in the same run and context.
+//   xvfb-run -a -s "-screen 0 1280x1024x24" bench_preview_bench [pieces...]
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_1_5>
+#include <QOpenGLVersionFunctionsFactory>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "preview/form_opengl.h"
+
+using namespace korvante;
+
+namespace {
+
+// A wavy relief of side x side pieces, 50 units wide, 3 deep.
+std::vector<TQuad3D> WavyRelief(int side)
+{
+    const double step = 50.0 / side;
+    auto z = [](int c, int r) { return 1.5 * (1.0 + std::sin(c * 0.05) * std::cos(r * 0.07)); };
+    std::vector<TQuad3D> pieces;
+    pieces.reserve(static_cast<std::size_t>(side) * side);
+    for (int r = 0; r < side; ++r) {
+        const double yTop = (side - r) * step, yBottom = (side - r - 1) * step;
+        for (int c = 0; c < side; ++c) {
+            const double x0 = c * step, x1 = (c + 1) * step;
+            pieces.push_back({{x0, yTop, z(c, r)},
+                              {x1, yTop, z(c + 1, r)},
+                              {x0, yBottom, z(c, r + 1)},
+                              {x1, yBottom, z(c + 1, r + 1)}});
+        }
+    }
+    return pieces;
+}
+
+// The drawing the preview used to do: every piece re-sent on every frame from
+// its own heap copy, with one colour, one normal and four vertices.
+void DrawImmediate(QOpenGLFunctions_1_5& gl, const std::vector<std::unique_ptr<TQuad3D>>& quads,
+                   const TPreviewScene& scene, bool solid)
+{
+    const TPoint3D c = scene.Centre();
+    for (const auto& q : quads) {
+        gl.glBegin(solid ? GL_QUADS : GL_LINE_LOOP);
+        if (solid)
+            gl.glColor3f(0.3f, 0.6f, 0.3f);
+        else
+            gl.glColor3f(0.0f, 1.0f, 0.0f);
+        const TPoint3D n = PieceNormal(*q);
+        gl.glNormal3d(n.X, n.Y, n.Z);
+        for (const TPoint3D* p : {&q->P2, &q->P4, &q->P3, &q->P1})
+            gl.glVertex3f(static_cast<float>(p->X - c.X), static_cast<float>(p->Y - c.Y),
+                          static_cast<float>(p->Z - c.Z));
+        gl.glEnd();
+    }
+}
+
+template <typename Draw>
+double MedianMs(int frames, QOpenGLFunctions_1_5& gl, Draw draw)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < frames; ++i) {
+        QElapsedTimer t;
+        t.start();
+        draw();
+        gl.glFinish();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+std::vector<unsigned char> ReadPixels(QOpenGLFunctions_1_5& gl, int w, int h)
+{
+    std::vector<unsigned char> px(static_cast<std::size_t>(w) * h * 4);
+    gl.glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+}
+
+// Share of pixels whose colour differs by more than 8 in some channel.
+double DifferentShare(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
+{
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < a.size(); i += 4)
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(int(a[i + k]) - int(b[i + k])) > 8) {
+                ++differ;
+                break;
+            }
+    return double(differ) / double(a.size() / 4);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "needs a display: run under xvfb-run\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    std::vector<int> counts;
+    for (int i = 1; i < argc; ++i)
+        counts.push_back(std::atoi(argv[i]));
+    if (counts.empty())
+        counts = {250000, 1000000};
+
+    for (int count : counts) {
+        const int side = std::max(1, static_cast<int>(std::lround(std::sqrt(double(count)))));
+        const std::vector<TQuad3D> relief = WavyRelief(side);
+
+        TFormOpenGL form;
+        for (const TQuad3D& q : relief)
+            form.Scene().AddSurface(q);
+        std::vector<std::unique_ptr<TQuad3D>> quads;
+        quads.reserve(relief.size());
+        for (const TQuad3D& q : relief)
+            quads.push_back(std::make_unique<TQuad3D>(q));
+
+        form.resize(630, 645);
+        form.show();
+        QElapsedTimer waited;
+        waited.start();
+        while (!(form.windowHandle() && form.windowHandle()->isExposed()) && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents();
+        if (!form.windowHandle()->isExposed()) {
+            std::fprintf(stderr, "window not exposed\n");
+            return 1;
+        }
+        TPreviewView* view = form.View();
+        view->makeCurrent();
+        auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_1_5>(view->context());
+        const char* renderer = reinterpret_cast<const char*>(gl->glGetString(GL_RENDERER));
+        const int w = view->width(), h = view->height();
+        std::printf("renderer: %s, %dx%d pixels\n", renderer ? renderer : "?", w, h);
+
+        QElapsedTimer upload;
+        upload.start();
+        TDisplayModes modes;
+        modes.Solid = true;
+        view->SetModes(modes);
+        view->RenderFrame();  // the first frame builds the vertex buffer
+        gl->glFinish();
+        const double firstMs = upload.nsecsElapsed() / 1e6;
+
+        for (bool solid : {true, false}) {
+            modes.Solid = solid;
+            view->SetModes(modes);
+            const double buffered = MedianMs(9, *gl, [&] { view->RenderFrame(); });
+            const auto bufferedPixels = ReadPixels(*gl, w, h);
+            const double immediate = MedianMs(3, *gl, [&] {
+                view->BeginFrame();
+                DrawImmediate(*gl, quads, form.Scene(), solid);
+            });
+            const auto immediatePixels = ReadPixels(*gl, w, h);
+            std::printf("%8zu pieces %-5s  buffer %8.1f ms  immediate %8.1f ms  x%5.1f  "
+                        "pixels differing %.4f\n",
+                        relief.size(), solid ? "solid" : "wire", buffered, immediate,
+                        immediate / buffered, DifferentShare(bufferedPixels, immediatePixels));
+        }
+        std::printf("%8zu pieces first frame with upload %.1f ms, scene %.1f MB in memory\n",
+                    relief.size(), firstMs, relief.size() * 56.0 / 1048576.0);
+        view->doneCurrent();
+        std::fflush(stdout);
+    }
+    return 0;
+}
