@@ -217,8 +217,9 @@ TEST_P(ExportInterrupted, WriteFailureLeavesTheOldFileAndNoTemporaryFile)
         ADD_FAILURE() << "the failed write went unnoticed";
     } catch (const FileError& e) {
         // The IGES writer words its own errors.
-        if (GetParam().Kind != TOutputKind::okIges)
+        if (GetParam().Kind != TOutputKind::okIges) {
             EXPECT_EQ(std::string(e.what()), target + ": write error (Disk full?)");
+        }
     }
     EXPECT_EQ(ReadFile(target), "the previous save");
     EXPECT_EQ(dir.Listing(), "relief.out\n");

@@ -28,8 +28,10 @@ std::size_t FormatStlNumber(char* out, double v, int stellen)
         return len;
     }
 
-    const char* e = static_cast<const char*>(std::memchr(tmp, 'e', len));
-    const std::size_t mantissa = static_cast<std::size_t>(e - tmp);
+    // "-d.ddd" then "e": where the exponent starts follows from the digits.
+    const int fraction = StlFractionDigits(stellen);
+    const std::size_t mantissa = (v < 0.0 ? 3u : 2u) + static_cast<std::size_t>(fraction);
+    const char* e = tmp + mantissa;
     const std::size_t expDigits = len - mantissa - 2;  // after "e" and its sign
     std::memcpy(out, tmp, mantissa);
     char* p = out + mantissa;

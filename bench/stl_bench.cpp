@@ -1,0 +1,180 @@
+// Whole STL conversions of generated pictures, timed next to a plain buffered
+// write of the same number of bytes on the same disk in the same run.
+//
+//   bench_stl_bench [FOLDER]      (default: a fresh folder under $TMPDIR)
+//
+// Each conversion reads the picture file, converts it to gray, runs the pass
+// and writes the file through the safe save, as a user's save does.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "image/load_picture.h"
+#include "writers/export.h"
+
+namespace fs = std::filesystem;
+using korvante::TExportRequest;
+using korvante::TOutputKind;
+
+namespace {
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Peak resident memory of the process so far, in MB.
+double PeakRssMb()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+// User and system time of all threads so far: on a shared machine the wall
+// time also counts the waits for a core.
+double CpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Lets the next PeakRssMb() show the peak of one step only (Linux).
+void ResetPeakRss()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double CurrentRssMb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0;
+    return 0.0;
+}
+
+// A photo-like gray picture: broad shading, edges and grain, so that almost
+// every facet has a normal of its own.
+std::string MakePicture(const fs::path& folder, int width, int height)
+{
+    QImage image(width, height, QImage::Format_Grayscale8);
+    std::mt19937 random(static_cast<unsigned>(width * 31 + height));
+    std::uniform_int_distribution<int> grain(-12, 12);
+    for (int y = 0; y < height; ++y) {
+        uchar* row = image.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const double shade = 120.0 + 70.0 * std::sin(x / 90.0) * std::cos(y / 130.0) +
+                                 40.0 * ((x / 250 + y / 250) % 2);
+            row[x] = static_cast<uchar>(std::clamp(shade + grain(random), 0.0, 255.0));
+        }
+    }
+    const std::string path =
+        (folder / ("bench-" + std::to_string(width) + "x" + std::to_string(height) + ".bmp"))
+            .string();
+    if (!image.save(QString::fromStdString(path), "BMP")) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        std::exit(1);
+    }
+    return path;
+}
+
+// What this disk gives a plain program: 1 MiB blocks written in sequence.
+double PlainWriteSeconds(const fs::path& file, std::uintmax_t bytes)
+{
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    std::unique_ptr<char[]> block(new char[kBlock]);
+    std::memset(block.get(), 'x', kBlock);
+    const auto start = std::chrono::steady_clock::now();
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    std::setvbuf(out, nullptr, _IONBF, 0);
+    for (std::uintmax_t left = bytes; left > 0;) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uintmax_t>(left, kBlock));
+        std::fwrite(block.get(), 1, n, out);
+        left -= n;
+    }
+    std::fclose(out);
+    const double seconds = Seconds(start);
+    fs::remove(file);
+    return seconds;
+}
+
+void Convert(const fs::path& folder, const std::string& picturePath, TOutputKind kind,
+             const char* name)
+{
+    korvante::TReliefSettings settings;
+    settings.Werte.Stellen = 4;
+    const fs::path target = folder / "bench-output.stl";
+
+    ResetPeakRss();
+    const double rssBefore = CurrentRssMb();
+    const double cpuBefore = CpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    const korvante::TPicture picture = korvante::LoadPictureFile(picturePath);
+    const double loadSeconds = Seconds(start);
+    const double pictureMb = picture.Raster.Width() * double(picture.Raster.Height()) / 1e6;
+    const korvante::TExportResult result =
+        korvante::ExportRelief(picture, settings, TExportRequest{kind, target.string(), picturePath});
+    const double seconds = Seconds(start);
+    const double cpu = CpuSeconds() - cpuBefore;
+    const double peak = PeakRssMb();
+
+    const std::uintmax_t bytes = fs::file_size(target);
+    fs::remove(target);
+    const double plain = PlainWriteSeconds(folder / "bench-plain.bin", bytes);
+    const double triangles = 2.0 * static_cast<double>(result.SurfaceCount);
+
+    std::printf("%-10s %4dx%-4d %6.2f s (read %.2f s, cpu %.2f s) %6.2f M triangles/s "
+                "%7.1f MB/s %7.1f MB | plain write %5.2f s, ratio %.2f | peak RSS %6.1f MB "
+                "(%+.1f MB over start, picture %.1f MB)\n",
+                name, picture.Raster.Width(), picture.Raster.Height(), seconds, loadSeconds, cpu,
+                triangles / seconds / 1e6, bytes / seconds / 1e6, bytes / 1e6, plain,
+                seconds / plain, peak, peak - rssBefore, pictureMb);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    fs::path folder;
+    bool ownFolder = false;
+    if (argc > 1) {
+        folder = argv[1];
+    } else {
+        std::string pattern = (fs::temp_directory_path() / "korvante-stl-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            return 1;
+        }
+        folder = pattern;
+        ownFolder = true;
+    }
+
+    for (auto [w, h] : {std::pair{1000, 1000}, std::pair{3000, 2000}}) {
+        const std::string picture = MakePicture(folder, w, h);
+        Convert(folder, picture, TOutputKind::okStlBinary, "STL binary");
+        Convert(folder, picture, TOutputKind::okStlAscii, "STL ASCII");
+        fs::remove(picture);
+    }
+    if (ownFolder)
+        fs::remove_all(folder);
+    return 0;
+}
