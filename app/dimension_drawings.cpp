@@ -17,7 +17,7 @@ constexpr int kInnerRight = 208;
 constexpr int kBoxTop = 34;
 constexpr int kBoxBottom = 104;
 constexpr int kReliefBase = 66;    // Z = 0 of a relief sunk into the box top
-constexpr int kEmbossedTop = 10;   // highest point of a relief on the box top
+constexpr int kEmbossedTop = 18;   // highest point of a relief on the box top
 constexpr int kWidthLineY = 88;
 constexpr int kDepthLineX = 256;
 constexpr int kTotalDepthLineX = 8;

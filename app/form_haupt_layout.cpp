@@ -181,7 +181,7 @@ QWidget* TFormHaupt::BuildPictureGroup()
     LabelFarbig = ValueLabel(g, tr("colorful, grayscale or b/w image"));
     grid->addWidget(LabelFarbig, row++, 1, 1, 2);
 
-    grid->addWidget(Caption(g, tr("Edgecolor")), row, 0);
+    grid->addWidget(Caption(g, tr("Edgecolor")), row++, 0, 1, 3);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(2);
     ButtonRandSchwarz = new QToolButton(g);
@@ -203,7 +203,8 @@ QWidget* TFormHaupt::BuildPictureGroup()
     EdgeButtons = new TSpeedButtonGroup(this);
     EdgeButtons->AddButton(ButtonRandSchwarz);
     EdgeButtons->AddButton(ButtonRandWeiss);
-    grid->addLayout(buttons, row++, 1, 1, 2);
+    buttons->addStretch(1);
+    grid->addLayout(buttons, row++, 0, 1, 3);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(1, 1);
     return GroupBox2DBild;
@@ -290,7 +291,7 @@ QWidget* TFormHaupt::BuildAreaGroup()
 QWidget* TFormHaupt::BuildDimensionsGroup()
 {
     GroupBox3 = new QGroupBox(tr("3D Dimensions"), Panel1);
-    GroupBox3->setFixedWidth(334);
+    GroupBox3->setFixedWidth(330);
     QWidget* c = ClientArea(GroupBox3);
 
     Image1 = Drawing(c, TDimensionDrawing::Box, true);
@@ -319,7 +320,7 @@ QWidget* TFormHaupt::BuildDimensionsGroup()
     LabelHoehe3D = ValueLabel(c, QString());
     LabelHoehe3D->setText(QStringLiteral("50"));
     LabelHoehe3D->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    LabelHoehe3D->setGeometry(199, 111, 14, 21);
+    LabelHoehe3D->setGeometry(201, 111, 14, 21);
     for (QLabel* l : {Labelx, LabelHoehe3D}) {
         l->setAutoFillBackground(true);
         SetHint(l, tr("calculated height from width with aspect ratio"));

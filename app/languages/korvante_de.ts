@@ -251,7 +251,7 @@
     </message>
     <message>
         <source>Ignore white pixel</source>
-        <translation>Weiße Pixel ignorieren</translation>
+        <translation>Weiß ignorieren</translation>
     </message>
     <message>
         <source>white pixels generate no 3D face</source>
@@ -279,7 +279,7 @@
     </message>
     <message>
         <source>Decimal</source>
-        <translation>Nachkommastellen</translation>
+        <translation>Stellen</translation>
     </message>
     <message>
         <source>Optimisation</source>

@@ -1,0 +1,77 @@
+#pragma once
+// Helpers of the desktop tests: pictures written to real files, a clean
+// settings store, and answering the message boxes the window raises.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QSettings>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace korvante_test {
+
+inline void ClearSettings()
+{
+    QSettings store(QStringLiteral("Amek Tobrin"), QStringLiteral("KORVANTE"));
+    store.clear();
+    store.sync();
+}
+
+// A gray picture whose pixel (x, y) has gray gray(x, y).
+inline QImage GrayPicture(int w, int h, const std::function<int(int, int)>& gray)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int g = gray(x, y);
+            image.setPixel(x, y, qRgb(g, g, g));
+        }
+    return image;
+}
+
+// Writes image as a Windows bitmap into dir and returns the full path.
+inline QString WriteBmp(const QTemporaryDir& dir, const QString& name, const QImage& image)
+{
+    const QString path = dir.filePath(name);
+    if (!image.save(path, "BMP"))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+// Answers the next modal message box with `button`, keeping its title and
+// text for the test to check.
+class MessageBoxAnswer : public QObject {
+public:
+    explicit MessageBoxAnswer(QMessageBox::StandardButton button) : button_(button)
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowTitle();
+            text = box->text();
+            ++seen;
+            timer_.stop();
+            QAbstractButton* b = box->button(button_);
+            if (b)
+                b->click();
+            else
+                box->reject();
+        });
+        timer_.start(10);
+    }
+
+    QString title;
+    QString text;
+    int seen = 0;
+
+private:
+    QMessageBox::StandardButton button_;
+    QTimer timer_;
+};
+
+}  // namespace korvante_test

@@ -1,0 +1,104 @@
+// The tips and about windows.
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+
+#include "app_test_support.h"
+#include "dialogs/about_box.h"
+#include "dialogs/tips_window.h"
+
+using namespace korvante;
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tipsTextHasItsHeadingsAndBreaks()
+    {
+        TFormHinweise tips;
+        QCOMPARE(tips.windowTitle(), QStringLiteral("Tips"));
+        QVERIFY(tips.RichEdit1->isReadOnly());
+        const QStringList lines = tips.RichEdit1->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 26);
+        const QMap<int, QString> headings{{1, "Function:"},      {4, "Usage:"},
+                                          {7, "2D image:"},      {10, "Border color:"},
+                                          {13, "Reduction of area number:"}, {20, "3D preview:"},
+                                          {23, "3D output:"}};
+        for (auto it = headings.begin(); it != headings.end(); ++it)
+            QCOMPARE(lines.at(it.key() - 1), it.value());
+        for (int empty : {3, 6, 9, 12, 15, 19, 22, 25})
+            QVERIFY2(lines.at(empty - 1).isEmpty(), qPrintable(QString::number(empty)));
+        for (int text : {2, 5, 8, 11, 14, 16, 17, 18, 21, 24})
+            QVERIFY2(lines.at(text - 1).size() > 20, qPrintable(QString::number(text)));
+        QVERIFY(lines.at(15).startsWith("1."));
+        QVERIFY(lines.at(16).startsWith("2."));
+        QVERIFY(lines.at(17).startsWith("3."));
+        QVERIFY(lines.at(25).startsWith("More information: "));
+        QVERIFY(lines.at(25).size() > QString("More information: ").size());
+        QVERIFY(lines.at(1).contains("IGES") && lines.at(1).contains("STL"));
+        QVERIFY(lines.at(20).contains("OpenGL"));
+    }
+
+    void okStaysCentredWhenTheTipsWindowIsResized_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("designed") << 578;
+        QTest::newRow("narrow") << 301;
+        QTest::newRow("wide") << 1000;
+    }
+
+    void okStaysCentredWhenTheTipsWindowIsResized()
+    {
+        QFETCH(int, width);
+        TFormHinweise tips;
+        tips.show();
+        tips.resize(width, 400);
+        QCoreApplication::processEvents();
+        QCOMPARE(tips.Panel1->width(), width);
+        QCOMPARE(tips.Panel1->height(), 41);
+        QCOMPARE(tips.OKButton->size(), QSize(75, 25));
+        QCOMPARE(tips.OKButton->x(), (width - 75) / 2);
+        QCOMPARE(tips.OKButton->y(), 6);
+        QVERIFY(tips.OKButton->isDefault());
+    }
+
+    void okClosesWithAccepted()
+    {
+        TFormHinweise tips;
+        QTimer::singleShot(0, tips.OKButton, &QPushButton::click);
+        QCOMPARE(tips.exec(), int(QDialog::Accepted));
+        TAboutBox about;
+        QTimer::singleShot(0, about.OKButton, &QPushButton::click);
+        QCOMPARE(about.exec(), int(QDialog::Accepted));
+    }
+
+    void aboutShows64bitAndSwapsItsPictures()
+    {
+        TAboutBox about;
+        about.show();
+        QCOMPARE(about.windowTitle(), QStringLiteral("Info"));
+        QCOMPARE(about.size(), QSize(356, 261));
+        QCOMPARE(about.LabelBit->text(), QStringLiteral("64bit"));
+        QCOMPARE(about.ProductName->text(), QStringLiteral("KORVANTE"));
+        QCOMPARE(about.Version->text(), QStringLiteral("Version 1.4c"));
+        QVERIFY(about.Comments->text().endsWith(
+            "Convert 2D images to 3D surfaces in IGES or STL format based on brigthness informations."));
+        QVERIFY(!about.ProgramIcon->pixmap().isNull());
+        QVERIFY(!about.SecondPicture->pixmap().isNull());
+        QVERIFY(about.ProgramIcon->pixmap().toImage() != about.SecondPicture->pixmap().toImage());
+
+        QVERIFY(about.ProgramIcon->isVisible());
+        QVERIFY(!about.SecondPicture->isVisible());
+        QTest::mouseClick(about.ProgramIcon, Qt::LeftButton);
+        QVERIFY(!about.ProgramIcon->isVisible());
+        QVERIFY(about.SecondPicture->isVisible());
+        QTest::mouseClick(about.SecondPicture, Qt::LeftButton);
+        QVERIFY(about.ProgramIcon->isVisible());
+        QVERIFY(!about.SecondPicture->isVisible());
+    }
+};
+
+QTEST_MAIN(DialogsTest)
+#include "dialogs_test.moc"

@@ -1,0 +1,274 @@
+// The main window at first start, the drawings that follow the options, and
+// the size of the picture preview.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QMenu>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include "app/dimension_drawings.h"
+#include "app/fit_preview.h"
+#include "app/form_haupt.h"
+#include "app/preview_image.h"
+#include "app_test_support.h"
+
+using namespace korvante;
+using namespace korvante_test;
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ClearSettings(); }
+
+    void firstStartWithEmptyStore()
+    {
+        TFormHaupt w;
+        w.show();
+        QCOMPARE(w.width(), 533);
+        QCOMPARE(w.height(), 611);
+        QCOMPARE(w.pos(), QPoint(194, 125));
+        QCOMPARE(w.windowTitle(), QStringLiteral("KORVANTE - 2D to 3D Converter"));
+        QVERIFY(w.CheckBoxWuerfel->isChecked());
+        QVERIFY(!w.CheckBoxErhaben->isChecked());
+        QVERIFY(!w.CheckBoxTransparent->isChecked());
+        QVERIFY(!w.CheckBoxOptimieren->isChecked());
+        QVERIFY(w.SpeedButtonSchwarzDick->isChecked());
+        QVERIFY(!w.SpeedButtonSchwarzDuenn->isChecked());
+        QCOMPARE(w.ComboBoxUnit->currentText(), QStringLiteral("mm"));
+        QCOMPARE(w.ComboBoxUnit->count(), 2);
+
+        QVERIFY(!w.Image1->isHidden());
+        QVERIFY(!w.Image2->isHidden());
+        QVERIFY(w.Image2a->isHidden());
+        QVERIFY(w.Image3->isHidden());
+        QVERIFY(w.Image3a->isHidden());
+        QVERIFY(!w.SpinEditRandBreite->isHidden());
+        QVERIFY(!w.SpinEditGesamtTiefe3D->isHidden());
+        QCOMPARE(w.SpinEditTiefe3D->y(), 72);
+        QVERIFY(w.LabelHinweisRandFarbe->isHidden());
+
+        QCOMPARE(w.StatusText(), QStringLiteral("Convert 2D images to 3D surfaces bases on brightness"));
+        for (QLabel* value : {w.LabelBreite, w.LabelHoehe, w.LabelPixel, w.LabelminZ, w.LabelMaxZ,
+                              w.LabelGraustufen, w.LabelFarbig, w.LabelFlaechen, w.LabelAufloesung})
+            QCOMPARE(value->text(), QStringLiteral("-"));
+        QCOMPARE(w.Label24->text(), QStringLiteral("Grayscale"));
+        QVERIFY(!w.ButtonRandSchwarz->isEnabled());
+        QVERIFY(!w.ButtonRandWeiss->isEnabled());
+    }
+
+    void spinEditsHaveTheirRangesAndDefaults_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::newRow("depth") << "SpinEditTiefe3D" << 3.0 << 0.01 << 1000.0;
+        QTest::newRow("border") << "SpinEditRandBreite" << 3.0 << 0.0 << 99.0;
+        QTest::newRow("total depth") << "SpinEditGesamtTiefe3D" << 5.0 << 0.01 << 999.0;
+        QTest::newRow("width") << "SpinEditBreite3D" << 50.0 << 0.01 << 10000.0;
+    }
+
+    void spinEditsHaveTheirRangesAndDefaults()
+    {
+        QFETCH(QString, name);
+        QFETCH(double, value);
+        QFETCH(double, min);
+        QFETCH(double, max);
+        TFormHaupt w;
+        w.show();
+        const QMap<QString, QDoubleSpinBox*> spins{{"SpinEditTiefe3D", w.SpinEditTiefe3D},
+                                                   {"SpinEditRandBreite", w.SpinEditRandBreite},
+                                                   {"SpinEditGesamtTiefe3D", w.SpinEditGesamtTiefe3D},
+                                                   {"SpinEditBreite3D", w.SpinEditBreite3D}};
+        QDoubleSpinBox* spin = spins.value(name);
+        QCOMPARE(spin->value(), value);
+        QCOMPARE(spin->minimum(), min);
+        QCOMPARE(spin->maximum(), max);
+        QCOMPARE(spin->decimals(), 2);
+        QCOMPARE(spin->singleStep(), 1.0);
+        QCOMPARE(w.SpinEditNachkommastellen->value(), 4);
+        QCOMPARE(w.SpinEditNachkommastellen->minimum(), 0);
+        QCOMPARE(w.SpinEditNachkommastellen->maximum(), 9);
+    }
+
+    void menuEntriesBeforeAPicture_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("hasIcon");
+        QTest::newRow("open") << "Oeffnen1" << "&Open..." << true << true;
+        QTest::newRow("save") << "Speichern1" << "Calculate&&&Save..." << false << true;
+        QTest::newRow("reopen") << "Neuffnen1" << "Reopen" << false << false;
+        QTest::newRow("empty") << "leer1" << "empty" << false << false;
+        QTest::newRow("close") << "Beenden1" << "&Close" << true << false;
+        QTest::newRow("preview") << "N3Dgerendert" << "&3D preview..." << false << false;
+        QTest::newRow("tips") << "Hinweise1" << "&Tips..." << true << false;
+        QTest::newRow("about") << "Ueber1" << "&About..." << true << false;
+    }
+
+    void menuEntriesBeforeAPicture()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, caption);
+        QFETCH(bool, enabled);
+        QFETCH(bool, hasIcon);
+        TFormHaupt w;
+        w.show();
+        const QMap<QString, QAction*> actions{
+            {"Oeffnen1", w.Oeffnen1}, {"Speichern1", w.Speichern1}, {"Neuffnen1", w.Neuffnen1->menuAction()},
+            {"leer1", w.leer1}, {"Beenden1", w.Beenden1}, {"N3Dgerendert", w.N3Dgerendert},
+            {"Hinweise1", w.Hinweise1}, {"Ueber1", w.Ueber1}};
+        QAction* action = actions.value(entry);
+        QVERIFY(action);
+        QCOMPARE(action->text(), caption);
+        QCOMPARE(action->isEnabled(), enabled);
+        QCOMPARE(!action->icon().isNull(), hasIcon);
+        QCOMPARE(w.Datei1->title(), QStringLiteral("&File"));
+        QCOMPARE(w.Ansicht1->title(), QStringLiteral("&View"));
+        QCOMPARE(w.Hilfe1->title(), QStringLiteral("&Help"));
+    }
+
+    // Driven through the controls themselves, so the handlers are covered too.
+    void dimensionPicturesFollowTheOptions_data()
+    {
+        QTest::addColumn<bool>("cube");
+        QTest::addColumn<bool>("embossed");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("drawing");
+        QTest::addColumn<int>("depthTop");
+        QTest::newRow("cube embossed dark high") << true << true << true << "Image3" << 46;
+        QTest::newRow("cube embossed dark low") << true << true << false << "Image3a" << 46;
+        QTest::newRow("cube recessed dark high") << true << false << true << "Image2" << 72;
+        QTest::newRow("cube recessed dark low") << true << false << false << "Image2a" << 72;
+        QTest::newRow("no cube embossed dark high") << false << true << true << "Image2" << 72;
+        QTest::newRow("no cube embossed dark low") << false << true << false << "Image2a" << 72;
+        QTest::newRow("no cube dark high") << false << false << true << "Image2" << 72;
+        QTest::newRow("no cube dark low") << false << false << false << "Image2a" << 72;
+    }
+
+    void dimensionPicturesFollowTheOptions()
+    {
+        QFETCH(bool, cube);
+        QFETCH(bool, embossed);
+        QFETCH(bool, dark);
+        QFETCH(QString, drawing);
+        QFETCH(int, depthTop);
+        TFormHaupt w;
+        w.show();
+        if (!cube)
+            QTest::mouseClick(w.CheckBoxWuerfel, Qt::LeftButton);
+        if (embossed)
+            QTest::mouseClick(w.CheckBoxErhaben, Qt::LeftButton);
+        QTest::mouseClick(dark ? w.SpeedButtonSchwarzDick : w.SpeedButtonSchwarzDuenn, Qt::LeftButton);
+        QCOMPARE(w.CheckBoxWuerfel->isChecked(), cube);
+        QCOMPARE(w.CheckBoxErhaben->isChecked(), embossed);
+        QCOMPARE(w.SpeedButtonSchwarzDick->isChecked(), dark);
+        QCOMPARE(w.SpeedButtonSchwarzDuenn->isChecked(), !dark);
+
+        const QMap<QString, QLabel*> reliefs{
+            {"Image2", w.Image2}, {"Image2a", w.Image2a}, {"Image3", w.Image3}, {"Image3a", w.Image3a}};
+        for (auto it = reliefs.begin(); it != reliefs.end(); ++it)
+            QCOMPARE(!it.value()->isHidden(), it.key() == drawing);
+        QCOMPARE(!w.Image1->isHidden(), cube);
+        QCOMPARE(!w.SpinEditRandBreite->isHidden(), cube);
+        QCOMPARE(!w.SpinEditGesamtTiefe3D->isHidden(), cube);
+        QCOMPARE(w.SpinEditTiefe3D->y(), depthTop);
+    }
+
+    void drawingsAreTransparentAndDistinct()
+    {
+        const TDimensionDrawing all[] = {TDimensionDrawing::Box, TDimensionDrawing::ReliefDarkHigh,
+                                         TDimensionDrawing::ReliefDarkLow, TDimensionDrawing::EmbossedDarkHigh,
+                                         TDimensionDrawing::EmbossedDarkLow};
+        QList<QImage> images;
+        for (TDimensionDrawing d : all) {
+            const QImage image = DrawDimensionPicture(d).toImage();
+            QCOMPARE(image.size(), QSize(300, 110));
+            QVERIFY(image.hasAlphaChannel());
+            QCOMPARE(qAlpha(image.pixel(299, 109)), 0);
+            int drawn = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    drawn += qAlpha(image.pixel(x, y)) != 0;
+            QVERIFY2(drawn > 1000, "a drawing is nearly empty");
+            QVERIFY2(drawn < 300 * 110 * 3 / 4, "a drawing covers what lies under it");
+            for (const QImage& other : images)
+                QVERIFY(other != image);
+            images << image;
+        }
+    }
+
+    void roundHalfEven_data()
+    {
+        QTest::addColumn<double>("v");
+        QTest::addColumn<long long>("expected");
+        QTest::newRow("0.5") << 0.5 << 0LL;
+        QTest::newRow("1.5") << 1.5 << 2LL;
+        QTest::newRow("2.5") << 2.5 << 2LL;
+        QTest::newRow("3.5") << 3.5 << 4LL;
+        QTest::newRow("2.4999") << 2.4999 << 2LL;
+        QTest::newRow("2.5001") << 2.5001 << 3LL;
+        QTest::newRow("-0.5") << -0.5 << 0LL;
+        QTest::newRow("-1.5") << -1.5 << -2LL;
+        QTest::newRow("-2.6") << -2.6 << -3LL;
+    }
+
+    void roundHalfEven()
+    {
+        QFETCH(double, v);
+        QFETCH(long long, expected);
+        QCOMPARE(RoundHalfEven(v), expected);
+    }
+
+    // Room = panel minus the offsets on both sides: w0 = W - 2*5, h0 = H - 2*15.
+    void fitPreviewSize_data()
+    {
+        QTest::addColumn<double>("aspect");
+        QTest::addColumn<QSize>("panel");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("square before a picture") << 1.0 << QSize(340, 240) << QSize(210, 210);
+        QTest::newRow("wide, limited by width") << 2.0 << QSize(340, 240) << QSize(330, 165);
+        QTest::newRow("wide, limited by height") << 1.2 << QSize(340, 240) << QSize(252, 210);
+        QTest::newRow("wide, 22.5 rounds to 22") << 4.0 << QSize(100, 100) << QSize(90, 22);
+        QTest::newRow("wide, 23.5 rounds to 24") << 4.0 << QSize(104, 100) << QSize(94, 24);
+        QTest::newRow("tall, 22.5 rounds to 22") << 0.5 << QSize(100, 75) << QSize(22, 45);
+        QTest::newRow("tall, 23.5 rounds to 24") << 0.5 << QSize(100, 77) << QSize(24, 47);
+        QTest::newRow("tall, limited by width") << 0.8 << QSize(110, 240) << QSize(100, 125);
+    }
+
+    void fitPreviewSize()
+    {
+        QFETCH(double, aspect);
+        QFETCH(QSize, panel);
+        QFETCH(QSize, expected);
+        QCOMPARE(FitPreviewSize(aspect, panel.width(), panel.height(), 5, 15), expected);
+    }
+
+    void previewStaysTwiceAsWideWhenResized()
+    {
+        QTemporaryDir dir;
+        const QString path = WriteBmp(dir, "wide.bmp", GrayPicture(40, 20, [](int x, int) { return x * 6; }));
+        TFormHaupt w;
+        w.show();
+        QVERIFY(w.LoadPicture(path));
+        for (const QSize& size : {QSize(533, 611), QSize(900, 700), QSize(640, 900), QSize(1200, 620)}) {
+            w.resize(size);
+            QCoreApplication::processEvents();
+            const QSize image = w.Image->size();
+            const int roomW = w.PanelMitte->width() - 10;
+            const int roomH = w.PanelMitte->height() - 30;
+            QVERIFY2(std::abs(image.width() - 2 * image.height()) <= 1, qPrintable(QString("%1x%2").arg(image.width()).arg(image.height())));
+            QVERIFY(image.width() <= roomW && image.height() <= roomH);
+            QVERIFY(image.width() == roomW || image.height() == roomH);
+            QCOMPARE(w.Image->pos(), QPoint(5, 15));
+        }
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
