@@ -62,6 +62,23 @@ TCliRun Collect(int status, const std::string& outPath, const std::string& errPa
     return run;
 }
 
+// Waits at most timeoutSeconds, then kills the child: a hanging program
+// fails its test instead of hanging the suite.
+int WaitStatus(pid_t pid, double timeoutSeconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return status;
+}
+
 // A fresh folder for one run's captured output, removed with the object.
 class LogDir {
 public:
@@ -100,17 +117,7 @@ TCliChild StartCli(const std::vector<std::string>& args, const std::string& cwd,
 
 TCliRun WaitCli(const TCliChild& child, double timeoutSeconds)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-    int status = 0;
-    while (waitpid(child.Pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(child.Pid, SIGKILL);
-            waitpid(child.Pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return Collect(status, child.OutPath, child.ErrPath);
+    return Collect(WaitStatus(child.Pid, timeoutSeconds), child.OutPath, child.ErrPath);
 }
 
 TCliRun RunCli(const std::vector<std::string>& args, const std::string& cwd)
@@ -125,9 +132,7 @@ TCliRun RunProgram(const std::vector<std::string>& argv, const std::string& cwd)
     const LogDir dir;
     const std::string log = dir.Path() + "/program.txt";
     const pid_t pid = Spawn(argv, cwd, log, log);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return Collect(status, log, log);
+    return Collect(WaitStatus(pid, 300.0), log, log);
 }
 
 }  // namespace korvante::clitest
