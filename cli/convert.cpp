@@ -7,6 +7,7 @@
 
 #include "cli/signals.h"
 #include "image/load_picture.h"
+#include "relief/errors.h"
 #include "relief/figures.h"
 #include "writers/export.h"
 
@@ -26,6 +27,17 @@ std::string ErrorText(const TConversion& job, const std::string& message)
     if (message.find(job.Input) != std::string::npos || message.find(job.Output) != std::string::npos)
         return message;
     return job.Input + ": " + message;
+}
+
+// The save renames a finished file over the target; over a device such as
+// /dev/null (we may run as root), a pipe or a folder that would replace the
+// thing itself, so only regular files are written.
+void CheckTargetIsAFile(const std::string& output)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::status(output, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        throw FileError(output + ": not a regular file; give the name of a file to write");
 }
 
 }  // namespace
@@ -50,6 +62,7 @@ TConversionReport Convert(const TConversion& job, const TCliOptions& options, Co
     try {
         if (StopRequested())
             return {TOutcome::Stopped, ""};  // never started: nothing to tell
+        CheckTargetIsAFile(job.Output);
         TPicture picture = LoadPictureFile(job.Input);
         if (options.EdgeBright)
             PaintEdgeColour(picture, *options.EdgeBright);

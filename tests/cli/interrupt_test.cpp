@@ -65,7 +65,8 @@ TEST_F(CliInterrupt, StopsCleanlyAndKeepsTheTarget)
             {"--format", "stl-ascii", *pictures_ / "big.bmp", "-o", "target.stl"}, out.Path(), logs.Path());
         const bool running = WaitForTemporaryFile(out.Path(), "target.stl", 60.0);
         kill(child.Pid, c.signal);
-        const TCliRun run = WaitCli(child, 60.0);
+        // Stopping takes one row; a run that goes on writes gigabytes, so not long.
+        const TCliRun run = WaitCli(child, 20.0);
 
         EXPECT_TRUE(running) << "no temporary file appeared before the signal";
         EXPECT_EQ(run.TermSignal, 0);

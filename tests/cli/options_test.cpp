@@ -2,6 +2,8 @@
 // cannot read, and with the settings that change the model.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -108,6 +110,27 @@ TEST(CliOptions, UnreadablePictureFailsNamingTheFile)
             EXPECT_EQ(run.Out, "");
         }
         EXPECT_FALSE(std::filesystem::exists(dir / "out.stl"));
+    }
+}
+
+// The finished file is renamed over the target, which must therefore be a
+// plain file: renamed over a pipe, a folder or a device it would replace it.
+TEST(CliOptions, TargetThatIsNoFileIsLeftAlone)
+{
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "fifo" : "folder");
+        TempDir dir;
+        WriteSmall(dir / "in.png");
+        if (fifo)
+            ASSERT_EQ(mkfifo((dir / "out.stl").c_str(), 0644), 0);
+        else
+            std::filesystem::create_directory(dir / "out.stl");
+        const TCliRun run = RunCli({"in.png", "-o", "out.stl"}, dir.Path());
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_NE(run.Err.find(dir / "out.stl"), std::string::npos) << run.Err;
+        EXPECT_EQ(fifo, std::filesystem::is_fifo(dir / "out.stl"));
+        EXPECT_EQ(!fifo, std::filesystem::is_directory(dir / "out.stl"));
+        EXPECT_EQ(ListFolder(dir.Path()), "in.png out.stl");
     }
 }
 
