@@ -88,9 +88,11 @@ void RequireOpenGL()
         if (ok)
             context.doneCurrent();
     }
-    if (!ok)
+    if (!ok) {
         throw KorvanteError(
-            QCoreApplication::translate("TFormOpenGL", "Error initialising OpenGL").toStdString());
+            QCoreApplication::translate("korvante::TFormOpenGL", "Error initialising OpenGL")
+                .toStdString());
+    }
 }
 
 TPreviewView::TPreviewView(const TPreviewScene& scene, QWidget* parent)
@@ -227,7 +229,7 @@ void TPreviewView::BeginFrame()
         p.perspective(58.0f, static_cast<float>(static_cast<double>(w) / static_cast<double>(h)),
                       0.01f, 100000.0f);
         gl_->glLoadMatrixf(p.constData());
-    } else {
+    } else if (extent > 0.0) {
         // Square whatever the window's shape: a wide window stretches the model.
         gl_->glOrtho(-extent, extent, -extent, extent, 0.0, 100000.0);
     }
