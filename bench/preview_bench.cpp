@@ -118,6 +118,10 @@ int main(int argc, char** argv)
         const std::vector<TQuad3D> relief = WavyRelief(side);
 
         TFormOpenGL form;
+        TReliefGrid grid;  // only its size matters here: the scene reserves from it
+        grid.X.resize(static_cast<std::size_t>(side) + 1);
+        grid.Y.resize(static_cast<std::size_t>(side) + 1);
+        form.Scene().BeginPass(grid);
         for (const TQuad3D& q : relief)
             form.Scene().AddSurface(q);
         std::vector<std::unique_ptr<TQuad3D>> quads;
@@ -167,8 +171,10 @@ int main(int argc, char** argv)
                         relief.size(), solid ? "solid" : "wire", buffered, immediate,
                         immediate / buffered, DifferentShare(bufferedPixels, immediatePixels));
         }
-        std::printf("%8zu pieces first frame with upload %.1f ms, scene %.1f MB in memory\n",
-                    relief.size(), firstMs, relief.size() * 56.0 / 1048576.0);
+        std::printf("%8zu pieces first frame with upload %.1f ms, scene %.1f MB, "
+                    "vertex buffer %.1f MB\n",
+                    relief.size(), firstMs, form.Scene().StorageBytes() / 1048576.0,
+                    relief.size() * 4.0 * sizeof(TPreviewVertex) / 1048576.0);
         view->doneCurrent();
         std::fflush(stdout);
     }

@@ -49,6 +49,12 @@ public:
     // Bumped by every change, so a view knows when its upload is stale.
     std::uint64_t Revision() const { return revision_; }
 
+    // Bytes the pieces take in memory (54 per piece once the pass is done).
+    std::size_t StorageBytes() const
+    {
+        return corners_.capacity() * sizeof(float) + normals_.capacity() * sizeof(TNormal16);
+    }
+
     // Frees the storage.
     void Clear();
 
