@@ -89,7 +89,6 @@ TEST(PreviewCommand, OpenCloseAndOpenAgainBuildsAndFreesEverything)
                 (c.green() > 100 && c.red() < 20 && c.blue() < 20 ? green : other) += 1;
             }
         EXPECT_GT(green, other / 10);
-        if (qEnvironmentVariableIsSet("KEEP_FRAME")) frame.save("/tmp/preview_frame.png");
         EXPECT_EQ(testing_preview::At(frame, 2, frame.height() - 3), QColor(0, 0, 0));
         if (round == 0) {
             firstFrame = frame;
