@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace korvante {
@@ -87,6 +88,8 @@ void TFormHinweise::FillText()
     RichEdit1->clear();
     RichEdit1->appendPlainText(Tip(1));
     RichEdit1->appendPlainText(body);
+    // Appending leaves the view at the end; the reader starts at the top.
+    RichEdit1->moveCursor(QTextCursor::Start);
 }
 
 void TFormHinweise::resizeEvent(QResizeEvent* event)

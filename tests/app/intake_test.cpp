@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -270,6 +271,51 @@ private slots:
         QVERIFY(w.Speichern1->isEnabled());
         QVERIFY(w.ButtonRandSchwarz->isChecked());
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    }
+
+    void openDialogShowsAPreviewAndLoadsTheChoice_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void openDialogShowsAPreviewAndLoadsTheChoice()
+    {
+        QFETCH(bool, accept);
+        QTemporaryDir dir;
+        const QString path = WriteBmp(dir, "choice.bmp", Framed(0, 90));
+        TFormHaupt w;
+        w.show();
+        QString title;
+        QStringList filters;
+        bool previewShown = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &w, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll.stop();
+            title = dialog->windowTitle();
+            filters = dialog->nameFilters();
+            dialog->setDirectory(dir.path());
+            dialog->selectFile(path);
+            emit dialog->currentChanged(path);
+            for (QLabel* label : dialog->findChildren<QLabel*>())
+                previewShown = previewShown || !label->pixmap().isNull();
+            if (accept)
+                static_cast<QDialog*>(dialog)->accept();
+            else
+                dialog->reject();
+        });
+        poll.start(10);
+        w.Oeffnen1->trigger();
+        QCOMPARE(title, QStringLiteral("Open image"));
+        QCOMPARE(filters, (QStringList{"Image (*.jpg *.bmp)", "Bitmaps (*.bmp)", "Jpeg (*.jpg)", "All (*.*)"}));
+        QVERIFY(previewShown);
+        QCOMPARE(w.Picture().Loaded(), accept);
+        QCOMPARE(w.PictureFileName(), accept ? path : QString());
+        QCOMPARE(w.Speichern1->isEnabled(), accept);
     }
 
     void failedFirstLoadLeavesCommandsDisabled()

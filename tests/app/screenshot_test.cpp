@@ -14,6 +14,8 @@
 #include "app/language.h"
 #include "app/preview_image.h"
 #include "app/program.h"
+#include "dialogs/about_box.h"
+#include "dialogs/tips_window.h"
 #include "app_test_support.h"
 
 using namespace korvante;
@@ -64,6 +66,17 @@ private slots:
         QTest::qWait(100);
         const QString embossed = QStringLiteral(KORVANTE_SCREENSHOT).replace(".png", "-embossed.png");
         QVERIFY(w.grab().toImage().save(embossed, "PNG"));
+
+        program.AboutBox->show();
+        QVERIFY(QTest::qWaitForWindowExposed(program.AboutBox.get()));
+        const QString about = QStringLiteral(KORVANTE_SCREENSHOT).replace("main-window", "about");
+        QVERIFY(program.AboutBox->grab().toImage().save(about, "PNG"));
+        program.AboutBox->hide();
+        program.FormHinweise->show();
+        QVERIFY(QTest::qWaitForWindowExposed(program.FormHinweise.get()));
+        const QString tips = QStringLiteral(KORVANTE_SCREENSHOT).replace("main-window", "tips");
+        QVERIFY(program.FormHinweise->grab().toImage().save(tips, "PNG"));
+        program.FormHinweise->hide();
         w.close();
     }
 
