@@ -1,11 +1,14 @@
 // Frame time of the 3D preview under the software renderer (run it under
-// xvfb-run): the vertex buffer drawing next to drawing the same scene in
+// xvfb-run): the vertex buffer drawing at rest and while the mouse steers
+// (the coarse level of a large relief), next to drawing the same scene in
 // immediate mode, one glBegin/glEnd per piece, in the same run and context.
+// The scene comes from a real relief pass over a generated wavy picture.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench_preview_bench [pieces...]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_1_5>
+#include <QMouseEvent>
 #include <QOpenGLVersionFunctionsFactory>
 #include <QWindow>
 #include <algorithm>
@@ -17,29 +20,60 @@
 #include <vector>
 
 #include "preview/form_opengl.h"
+#include "relief/pass.h"
 
 using namespace korvante;
 
 namespace {
 
-// A wavy relief of side x side pieces, 50 units wide, 3 deep.
-std::vector<TQuad3D> WavyRelief(int side)
+// A wavy picture of (side + 1) x (side + 1) pixels: side x side relief pieces.
+TPicture WavyPicture(int side)
 {
-    const double step = 50.0 / side;
-    auto z = [](int c, int r) { return 1.5 * (1.0 + std::sin(c * 0.05) * std::cos(r * 0.07)); };
-    std::vector<TQuad3D> pieces;
-    pieces.reserve(static_cast<std::size_t>(side) * side);
-    for (int r = 0; r < side; ++r) {
-        const double yTop = (side - r) * step, yBottom = (side - r - 1) * step;
-        for (int c = 0; c < side; ++c) {
-            const double x0 = c * step, x1 = (c + 1) * step;
-            pieces.push_back({{x0, yTop, z(c, r)},
-                              {x1, yTop, z(c + 1, r)},
-                              {x0, yBottom, z(c, r + 1)},
-                              {x1, yBottom, z(c + 1, r + 1)}});
-        }
+    TPicture p;
+    p.Raster = GrayRaster(side + 1, side + 1);
+    for (int r = 0; r <= side; ++r)
+        for (int c = 0; c <= side; ++c)
+            p.Raster.Set(c, r, static_cast<std::uint8_t>(std::lround(
+                                   127.5 * (1.0 + std::sin(c * 0.05) * std::cos(r * 0.07)))));
+    p.FileName = "wavy.bmp";
+    p.AspectRatio = 1.0;
+    p.MinGray = 0;
+    p.MaxGray = 255;
+    p.GrayLevelCount = 256;
+    return p;
+}
+
+// Hands every piece of a pass to the scene and keeps a heap copy of each for
+// the immediate-mode drawing.
+class SceneAndCopies : public QuadConsumer {
+public:
+    explicit SceneAndCopies(TPreviewScene& scene) : scene_(scene) {}
+    void BeginPass(const TReliefGrid& grid) override
+    {
+        scene_.BeginPass(grid);
+        Copies.reserve((grid.X.size() - 1) * (grid.Y.size() - 1) + 13);
     }
-    return pieces;
+    void AddSurface(const TQuad3D& q) override
+    {
+        scene_.AddSurface(q);
+        Copies.push_back(std::make_unique<TQuad3D>(q));
+    }
+    void AddReliefPiece(const TQuad3D& q, const TPieceRef& ref) override
+    {
+        scene_.AddReliefPiece(q, ref);
+        Copies.push_back(std::make_unique<TQuad3D>(q));
+    }
+    std::vector<std::unique_ptr<TQuad3D>> Copies;
+
+private:
+    TPreviewScene& scene_;
+};
+
+void SendMouse(QWidget* w, QEvent::Type type, Qt::MouseButtons held)
+{
+    const QPointF pos(100, 100);
+    QMouseEvent e(type, pos, w->mapToGlobal(pos), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
 }
 
 // The drawing the preview used to do: every piece re-sent on every frame from
@@ -115,19 +149,11 @@ int main(int argc, char** argv)
 
     for (int count : counts) {
         const int side = std::max(1, static_cast<int>(std::lround(std::sqrt(double(count)))));
-        const std::vector<TQuad3D> relief = WavyRelief(side);
-
         TFormOpenGL form;
-        TReliefGrid grid;  // only its size matters here: the scene reserves from it
-        grid.X.resize(static_cast<std::size_t>(side) + 1);
-        grid.Y.resize(static_cast<std::size_t>(side) + 1);
-        form.Scene().BeginPass(grid);
-        for (const TQuad3D& q : relief)
-            form.Scene().AddSurface(q);
-        std::vector<std::unique_ptr<TQuad3D>> quads;
-        quads.reserve(relief.size());
-        for (const TQuad3D& q : relief)
-            quads.push_back(std::make_unique<TQuad3D>(q));
+        SceneAndCopies pass(form.Scene());
+        ComputeSurfaces(WavyPicture(side), TReliefSettings{}, pass);
+        const std::vector<std::unique_ptr<TQuad3D>>& quads = pass.Copies;
+        const TPreviewScene& scene = form.Scene();
 
         form.resize(630, 645);
         form.show();
@@ -152,29 +178,42 @@ int main(int argc, char** argv)
         TDisplayModes modes;
         modes.Solid = true;
         view->SetModes(modes);
-        view->RenderFrame();  // the first frame builds the vertex buffer
+        view->RenderFrame();  // the first frame builds the vertex buffers
         gl->glFinish();
         const double firstMs = upload.nsecsElapsed() / 1e6;
+        const std::size_t coarsePieces = scene.CoarsePieceCount();
 
         for (bool solid : {true, false}) {
             modes.Solid = solid;
             view->SetModes(modes);
             const double buffered = MedianMs(9, *gl, [&] { view->RenderFrame(); });
             const auto bufferedPixels = ReadPixels(*gl, w, h);
+
+            // A held button makes every frame a steering frame.
+            SendMouse(view, QEvent::MouseButtonPress, Qt::LeftButton);
+            view->makeCurrent();
+            const double steering = MedianMs(9, *gl, [&] { view->RenderFrame(); });
+            const bool coarse = view->LastFrameLevel() == TDetailLevel::Coarse;
+            SendMouse(view, QEvent::MouseButtonRelease, Qt::NoButton);
+            view->makeCurrent();
+
             const double immediate = MedianMs(3, *gl, [&] {
                 view->BeginFrame();
-                DrawImmediate(*gl, quads, form.Scene(), solid);
+                DrawImmediate(*gl, quads, scene, solid);
             });
             const auto immediatePixels = ReadPixels(*gl, w, h);
-            std::printf("%8zu pieces %-5s  buffer %8.1f ms  immediate %8.1f ms  x%5.1f  "
+            std::printf("%8zu pieces %-5s  buffer %7.1f ms  steering %7.1f ms (%s)  "
+                        "immediate %7.1f ms  immediate/buffer x%5.1f  immediate/steering x%5.1f  "
                         "pixels differing %.4f\n",
-                        relief.size(), solid ? "solid" : "wire", buffered, immediate,
-                        immediate / buffered, DifferentShare(bufferedPixels, immediatePixels));
+                        scene.PieceCount(), solid ? "solid" : "wire", buffered, steering,
+                        coarse ? "coarse" : "full", immediate, immediate / buffered,
+                        immediate / steering, DifferentShare(bufferedPixels, immediatePixels));
         }
         std::printf("%8zu pieces first frame with upload %.1f ms, scene %.1f MB, "
-                    "vertex buffer %.1f MB\n",
-                    relief.size(), firstMs, form.Scene().StorageBytes() / 1048576.0,
-                    relief.size() * 4.0 * sizeof(TPreviewVertex) / 1048576.0);
+                    "vertex buffer %.1f MB, coarse level %zu pieces (step %d) %.1f MB\n",
+                    scene.PieceCount(), firstMs, scene.StorageBytes() / 1048576.0,
+                    scene.PieceCount() * 4.0 * sizeof(TPreviewVertex) / 1048576.0, coarsePieces,
+                    scene.CoarseStep(), coarsePieces * 4.0 * sizeof(TPreviewVertex) / 1048576.0);
         view->doneCurrent();
         std::fflush(stdout);
     }

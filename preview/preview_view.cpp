@@ -102,6 +102,9 @@ TPreviewView::TPreviewView(const TPreviewScene& scene, QWidget* parent)
     // Moves without a button still update the last position, so the next
     // drag starts where the mouse is.
     setMouseTracking(true);
+    wheelRest_.setSingleShot(true);
+    wheelRest_.setInterval(kWheelRestMs);
+    connect(&wheelRest_, &QTimer::timeout, this, &TPreviewView::SteeringMayHaveEnded);
 }
 
 TPreviewView::~TPreviewView() { ReleaseGL(); }
@@ -180,15 +183,47 @@ void TPreviewView::Upload()
                           GL_STATIC_DRAW);
         gl_->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
+    // Built with the scene rather than at the first drag, so the drag starts
+    // without a stall.
+    UploadCoarse();
     uploadedRevision_ = scene_.Revision();
+}
+
+void TPreviewView::UploadCoarse()
+{
+    coarsePieces_ = scene_.CoarsePieceCount();
+    if (coarsePieces_ == 0) {
+        if (coarse_ != 0) {
+            gl_->glDeleteBuffers(1, &coarse_);
+            coarse_ = 0;
+            --gLiveBuffers;
+        }
+        return;
+    }
+    if (coarse_ == 0) {
+        gl_->glGenBuffers(1, &coarse_);
+        ++gLiveBuffers;
+    }
+    gl_->glBindBuffer(GL_ARRAY_BUFFER, coarse_);
+    gl_->glBufferData(GL_ARRAY_BUFFER,
+                      static_cast<GLsizeiptr>(coarsePieces_ * 4 * sizeof(TPreviewVertex)), nullptr,
+                      GL_STATIC_DRAW);
+    std::size_t done = 0;
+    scene_.FillCoarseVertices(kUploadChunk, [&](const TPreviewVertex* v, std::size_t pieces) {
+        gl_->glBufferSubData(GL_ARRAY_BUFFER,
+                             static_cast<GLintptr>(done * 4 * sizeof(TPreviewVertex)),
+                             static_cast<GLsizeiptr>(pieces * 4 * sizeof(TPreviewVertex)), v);
+        done += pieces;
+    });
+    gl_->glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void TPreviewView::ReleaseGL()
 {
-    if (buffer_ == 0 && outlines_ == 0)
+    if (buffer_ == 0 && outlines_ == 0 && coarse_ == 0)
         return;
     makeCurrent();
-    for (unsigned* b : {&buffer_, &outlines_}) {
+    for (unsigned* b : {&buffer_, &outlines_, &coarse_}) {
         if (*b == 0)
             continue;
         if (gl_)
@@ -247,14 +282,24 @@ void TPreviewView::BeginFrame()
 
 void TPreviewView::DrawScene()
 {
+    lastLevel_ = TDetailLevel::Full;
     if (scene_.Empty())
         return;
     if (buffer_ == 0 || uploadedRevision_ != scene_.Revision())
         Upload();
+    if (Steering() && coarse_ != 0) {
+        lastLevel_ = TDetailLevel::Coarse;
+        DrawPieces(coarse_, coarsePieces_);
+    } else {
+        DrawPieces(buffer_, scene_.PieceCount());
+    }
+}
 
+void TPreviewView::DrawPieces(unsigned buffer, std::size_t pieces)
+{
     const auto stride = static_cast<GLsizei>(sizeof(TPreviewVertex));
     const bool depthGreen = modes_.Solid && modes_.Transparency;
-    gl_->glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    gl_->glBindBuffer(GL_ARRAY_BUFFER, buffer);
     gl_->glEnableClientState(GL_VERTEX_ARRAY);
     gl_->glEnableClientState(GL_NORMAL_ARRAY);
     if (depthGreen)
@@ -274,7 +319,6 @@ void TPreviewView::DrawScene()
                                 reinterpret_cast<const void*>(base + offsetof(TPreviewVertex, Colour)));
     };
 
-    const std::size_t pieces = scene_.PieceCount();
     if (modes_.Solid) {
         pointAt(0);
         gl_->glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(4 * pieces));
@@ -324,20 +368,37 @@ void TPreviewView::ApplyCursor(TNavCursor c)
     }
 }
 
+void TPreviewView::SteeringMayHaveEnded()
+{
+    if (!Steering() && lastLevel_ == TDetailLevel::Coarse)
+        Redraw();
+}
+
 void TPreviewView::mousePressEvent(QMouseEvent* e)
 {
+    held_ = HeldButtons(e->buttons());
     const QPoint p = e->position().toPoint();
     ApplyCursor(nav_.MouseDown(PressedButton(e->button()), p.x(), p.y()));
 }
 
 void TPreviewView::mouseMoveEvent(QMouseEvent* e)
 {
+    // A move tells which buttons are down, so a release that went elsewhere
+    // still ends the drag.
+    held_ = HeldButtons(e->buttons());
     const QPoint p = e->position().toPoint();
-    if (nav_.MouseMove(HeldButtons(e->buttons()), p.x(), p.y()))
+    if (nav_.MouseMove(held_, p.x(), p.y()))
         Redraw();
+    else
+        SteeringMayHaveEnded();
 }
 
-void TPreviewView::mouseReleaseEvent(QMouseEvent*) { ApplyCursor(nav_.MouseUp()); }
+void TPreviewView::mouseReleaseEvent(QMouseEvent* e)
+{
+    held_ = HeldButtons(e->buttons());
+    ApplyCursor(nav_.MouseUp());
+    SteeringMayHaveEnded();
+}
 
 void TPreviewView::mouseDoubleClickEvent(QMouseEvent* e)
 {
@@ -350,6 +411,7 @@ void TPreviewView::mouseDoubleClickEvent(QMouseEvent* e)
 void TPreviewView::wheelEvent(QWheelEvent* e)
 {
     nav_.Wheel(e->angleDelta().y());
+    wheelRest_.start();
     Redraw();
     e->ignore();
 }

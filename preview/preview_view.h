@@ -3,6 +3,7 @@
 // has always shown it, fed from one vertex buffer built once per scene.
 #include <QOpenGLWidget>
 #include <QSurfaceFormat>
+#include <QTimer>
 #include <cstdint>
 
 #include "preview/navigation.h"
@@ -17,6 +18,9 @@ struct TDisplayModes {
     bool Transparency = false;  // depth green, solid mode only
     bool Perspective = true;    // 58 degree perspective; otherwise the square orthographic volume
 };
+
+// Which pieces a frame drew: all of them, or the scene's coarse level.
+enum class TDetailLevel { Full, Coarse };
 
 // Compatibility profile: the view relies on lights, colour material and
 // client-side arrays of the fixed pipeline.
@@ -41,6 +45,13 @@ public:
 
     // Frames drawn since creation.
     std::uint64_t FramesDrawn() const { return frames_; }
+
+    // While a mouse button drags the view, and until the wheel has rested for
+    // this long, a scene with a coarse level is drawn from it; the first frame
+    // after that draws every piece again.
+    static constexpr int kWheelRestMs = 200;
+    bool Steering() const { return held_ != 0 || wheelRest_.isActive(); }
+    TDetailLevel LastFrameLevel() const { return lastLevel_; }
 
     // Draws one frame into the bound framebuffer; the context must be current.
     // Public so that a benchmark can time it without the window's flushing.
@@ -68,7 +79,10 @@ protected:
 private:
     void SetFixedState();
     void Upload();
+    void UploadCoarse();
+    void DrawPieces(unsigned buffer, std::size_t pieces);
     void ApplyCursor(TNavCursor c);
+    void SteeringMayHaveEnded();
 
     const TPreviewScene& scene_;
     TViewNavigation nav_;
@@ -76,8 +90,13 @@ private:
     QOpenGLFunctions_1_5* gl_ = nullptr;
     unsigned buffer_ = 0;    // four vertices per piece
     unsigned outlines_ = 0;  // the four edges of kOutlineBatch pieces, reused batch by batch
+    unsigned coarse_ = 0;    // four vertices per piece of the coarse level
+    std::size_t coarsePieces_ = 0;
     std::uint64_t uploadedRevision_ = 0;
     std::uint64_t frames_ = 0;
+    unsigned held_ = mbNone;  // mouse buttons down over the view
+    QTimer wheelRest_;
+    TDetailLevel lastLevel_ = TDetailLevel::Full;
 };
 
 }  // namespace korvante

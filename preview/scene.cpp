@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "preview/coarse_level.h"
+
 namespace korvante {
 
 namespace {
@@ -34,6 +36,14 @@ TPoint3D PieceNormal(const TQuad3D& q)
 
 void TPreviewScene::BeginPass(const TReliefGrid& grid)
 {
+    // The heights describe one pass over an empty scene; pieces from before
+    // would be missing from a coarse level, so a second pass goes without.
+    if (Empty())
+        heights_.Begin(grid);
+    else
+        heights_.Clear();
+    loose_.clear();
+
     // Relief pieces plus at most 13 box faces; merging only makes it fewer.
     if (grid.X.size() < 2 || grid.Y.size() < 2)
         return;
@@ -43,6 +53,19 @@ void TPreviewScene::BeginPass(const TReliefGrid& grid)
 }
 
 void TPreviewScene::AddSurface(const TQuad3D& q)
+{
+    if (heights_.Valid())
+        loose_.push_back(normals_.size());
+    Store(q);
+}
+
+void TPreviewScene::AddReliefPiece(const TQuad3D& q, const TPieceRef& ref)
+{
+    heights_.Record(ref);
+    Store(q);
+}
+
+void TPreviewScene::Store(const TQuad3D& q)
 {
     const TPoint3D* corners[4] = {&q.P1, &q.P2, &q.P3, &q.P4};
     if (normals_.empty()) {
@@ -80,33 +103,97 @@ double TPreviewScene::TransparencyGreen(double p2z) const
 
 void TPreviewScene::FillVertices(std::size_t first, std::size_t count, TPreviewVertex* out) const
 {
+    for (std::size_t i = first; i < first + count; ++i, out += 4)
+        WriteOutline(&corners_[12 * i], normals_[i], out);
+}
+
+void TPreviewScene::WriteOutline(const float* p, const TNormal16& n, TPreviewVertex* out) const
+{
     const TPoint3D c = Centre();
     static constexpr int kOutline[4] = {1, 3, 2, 0};  // P2, P4, P3, P1
-    for (std::size_t i = first; i < first + count; ++i) {
-        const float* p = &corners_[12 * i];
-        const TNormal16& n = normals_[i];
-        const std::uint8_t green = ToByteUnit(TransparencyGreen(p[5]));
-        for (int corner : kOutline) {
-            TPreviewVertex& v = *out++;
-            v.Position[0] = static_cast<float>(p[3 * corner + 0] - c.X);
-            v.Position[1] = static_cast<float>(p[3 * corner + 1] - c.Y);
-            v.Position[2] = static_cast<float>(p[3 * corner + 2] - c.Z);
-            v.Normal[0] = n.N[0];
-            v.Normal[1] = n.N[1];
-            v.Normal[2] = n.N[2];
-            v.Unused = 0;
-            v.Colour[0] = 0;
-            v.Colour[1] = green;
-            v.Colour[2] = 0;
-            v.Colour[3] = 255;
-        }
+    const std::uint8_t green = ToByteUnit(TransparencyGreen(p[5]));
+    for (int corner : kOutline) {
+        TPreviewVertex& v = *out++;
+        v.Position[0] = static_cast<float>(p[3 * corner + 0] - c.X);
+        v.Position[1] = static_cast<float>(p[3 * corner + 1] - c.Y);
+        v.Position[2] = static_cast<float>(p[3 * corner + 2] - c.Z);
+        v.Normal[0] = n.N[0];
+        v.Normal[1] = n.N[1];
+        v.Normal[2] = n.N[2];
+        v.Unused = 0;
+        v.Colour[0] = 0;
+        v.Colour[1] = green;
+        v.Colour[2] = 0;
+        v.Colour[3] = 255;
     }
+}
+
+std::int32_t TPreviewScene::CoarseStep() const
+{
+    if (!heights_.Valid() || heights_.Pieces() <= coarseLimit_)
+        return 0;
+    return korvante::CoarseStep(heights_.Columns() - 1, heights_.Rows() - 1, coarseLimit_);
+}
+
+std::size_t TPreviewScene::CoarsePieceCount() const
+{
+    const std::int32_t step = CoarseStep();
+    if (step == 0)
+        return 0;
+    std::size_t n = loose_.size();
+    ForEachCoarsePiece(heights_, step, [&n](const TQuad3D&) { ++n; });
+    return n;
+}
+
+void TPreviewScene::FillCoarseVertices(
+    std::size_t chunk,
+    const std::function<void(const TPreviewVertex* vertices, std::size_t pieces)>& take) const
+{
+    const std::int32_t step = CoarseStep();
+    if (step == 0 || chunk == 0)
+        return;
+    const auto across = static_cast<std::size_t>((heights_.Columns() - 1 + step - 1) / step);
+    const auto down = static_cast<std::size_t>((heights_.Rows() - 1 + step - 1) / step);
+    chunk = std::min(chunk, across * down + loose_.size());
+    std::vector<TPreviewVertex> buffer(4 * chunk);
+    std::size_t filled = 0;
+    auto flushIfFull = [&] {
+        if (filled == chunk) {
+            take(buffer.data(), filled);
+            filled = 0;
+        }
+    };
+    ForEachCoarsePiece(heights_, step, [&](const TQuad3D& q) {
+        // Through the same float corners as a stored piece, so both levels
+        // agree wherever they share a pixel.
+        float p[12];
+        const TPoint3D* corners[4] = {&q.P1, &q.P2, &q.P3, &q.P4};
+        for (int k = 0; k < 4; ++k) {
+            p[3 * k + 0] = static_cast<float>(corners[k]->X);
+            p[3 * k + 1] = static_cast<float>(corners[k]->Y);
+            p[3 * k + 2] = static_cast<float>(corners[k]->Z);
+        }
+        const TPoint3D n = PieceNormal(q);
+        WriteOutline(p, {{ToShortUnit(n.X), ToShortUnit(n.Y), ToShortUnit(n.Z)}},
+                     &buffer[4 * filled]);
+        ++filled;
+        flushIfFull();
+    });
+    for (std::size_t i : loose_) {
+        FillVertices(i, 1, &buffer[4 * filled]);
+        ++filled;
+        flushIfFull();
+    }
+    if (filled > 0)
+        take(buffer.data(), filled);
 }
 
 void TPreviewScene::Clear()
 {
     std::vector<float>().swap(corners_);
     std::vector<TNormal16>().swap(normals_);
+    heights_.Clear();
+    std::vector<std::size_t>().swap(loose_);
     min_ = max_ = TPoint3D{};
     ++revision_;
 }
