@@ -4,11 +4,15 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "app/form_haupt.h"
 #include "app/number_format.h"
 #include "app/ui_hint.h"
 #include "relief/figures.h"
+#include "writers/iges/iges_limits.h"
 
 namespace korvante {
 namespace {
@@ -43,6 +47,7 @@ void TFormHaupt::SpinEditBreite3DChange()
     const bool hasCells = f.ResolutionXY.has_value() && Picture_.Raster.Height() > 1;
     LabelAufloesung->setText(hasCells ? Format6_4f(*f.ResolutionXY) : QStringLiteral("-"));
     ShowFileSize(f.IgesKb, LabelIGESDateigroesse, LabelIGESSizeUnit);
+    ShowIgesLimit(f, ReadFromForm());
     ShowFileSize(f.StlAsciiKb, LabelSTLDateigroesse, LabelSTLSizeUnit);
     ShowFileSize(f.StlBinaryKb, LabelSTLBinaryDateigroesse, LabelSTLBinarySizeUnit);
 }
@@ -54,6 +59,29 @@ void TFormHaupt::ShowFileSize(float kilobytes, QLabel* value, QLabel* unit)
     SetHint(unit, d.Megabytes ? tr("MegaByte") : tr("kiloByte"));
     SetValueColour(value, d.Huge ? QColor(255, 0, 0) : QColor(0, 0, 128));
     value->setText(Format6_1n(d.Value));
+}
+
+void TFormHaupt::ShowIgesLimit(const TFigures& f, const TReliefSettings& s)
+{
+    const QString hint = tr("estimated size of the IGES file to be stored");
+    // The largest coordinate the model can have, box included, plus what
+    // rounding to the decimals may add: the lines a surface needs grow with it.
+    const double extent = std::max({s.Werte.Breite + s.Werte.Rand, f.Height3D + s.Werte.Rand,
+                                    s.Werte.Tiefe, s.Werte.Gesamttiefe});
+    const double bound = std::nextafter(extent + 0.5 * std::pow(10.0, -s.Werte.Stellen),
+                                        std::numeric_limits<double>::infinity());
+    if (!std::isfinite(bound) || IgesFits(f.Surfaces, s.Werte.Stellen, bound)) {
+        SetHint(LabelIGESDateigroesse, hint);
+        return;
+    }
+    SetValueColour(LabelIGESDateigroesse, QColor(255, 0, 0));
+    const QString why =
+        tr("%1 surfaces are more than one IGES file can hold with %2 decimals (about %3). "
+           "Turn on optimisation, use a smaller picture or fewer decimals, or save as STL.")
+            .arg(QString::number(f.Surfaces), QString::number(s.Werte.Stellen),
+                 QString::number(IgesMaxSurfaces(s.Werte.Stellen, bound)));
+    LabelIGESDateigroesse->setToolTip(hint + QLatin1Char('\n') + why);
+    LabelIGESDateigroesse->setStatusTip(why);
 }
 
 void TFormHaupt::ShowResolutionZ()

@@ -119,6 +119,11 @@ void TFormHaupt::showEvent(QShowEvent* event)
 
 void TFormHaupt::closeEvent(QCloseEvent* event)
 {
+    // A pass reads the picture until it ends; Abort ends it.
+    if (PassRunning_) {
+        event->ignore();
+        return;
+    }
     SaveSettings();
     QMainWindow::closeEvent(event);
 }
@@ -179,18 +184,6 @@ void TFormHaupt::FitPreviewImage()
     const QSize size = FitPreviewSize(AspectRatio_, PanelMitte->width(), PanelMitte->height(),
                                       Image->x(), Image->y());
     Image->resize(std::max(0, size.width()), std::max(0, size.height()));
-}
-
-void TFormHaupt::Speichern1Click()
-{
-    QMessageBox::information(this, QStringLiteral("KORVANTE"),
-                             tr("Calculating and saving is not available yet."));
-}
-
-void TFormHaupt::N3DgerendertClick()
-{
-    QMessageBox::information(this, QStringLiteral("KORVANTE"),
-                             tr("The 3D preview is not available yet."));
 }
 
 void TFormHaupt::Hinweise1Click()

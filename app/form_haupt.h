@@ -5,6 +5,7 @@
 // recent files, drawings).
 #include <QColor>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include "relief/gray_raster.h"
@@ -25,8 +26,10 @@ class QWidget;
 
 namespace korvante {
 
+class TFortschrittDlg;
 class TPreviewImage;
 class TSpeedButtonGroup;
+struct TFigures;
 
 class TFormHaupt : public QMainWindow {
     Q_OBJECT
@@ -38,6 +41,16 @@ public:
     // Windows the help menu shows; owned elsewhere, may stay unset.
     void SetHelpWindows(QWidget* aboutBox, QWidget* tipsWindow);
 
+    // The progress dialog every pass shows; one of the window's own is made
+    // when none was given.
+    void SetProgressDialog(TFortschrittDlg* dialog);
+    TFortschrittDlg& ProgressDialog();
+
+    // While a pass runs the menus and panels are disabled and the window
+    // does not close, so nothing can change what the pass reads.
+    bool PassRunning() const { return PassRunning_; }
+    void SetPassRunning(bool running);
+
     // The settings a pass takes as its snapshot.
     TReliefSettings ReadFromForm() const;
 
@@ -47,6 +60,8 @@ public:
     double AspectRatio() const { return AspectRatio_; }
     int SaveDialogFilterIndex() const { return SaveDialogFilterIndex_; }
     void SetSaveDialogFilterIndex(int index) { SaveDialogFilterIndex_ = index; }
+    // The name of the last save chosen in the save dialog; empty before.
+    const QString& SaveDialogFileName() const { return SaveDialogFileName_; }
     QString StatusText() const;
     void SetStatusText(const QString& text);
 
@@ -170,6 +185,8 @@ private:
 
     void ShowPictureInPreview();
     void ShowFileSize(float kilobytes, QLabel* value, QLabel* unit);
+    void ShowIgesLimit(const TFigures& figures, const TReliefSettings& settings);
+    void SaveRelief(const QString& fileName, int filterIndex);
     void ShowResolutionZ();
     void ShowError(const QString& text);
 
@@ -177,6 +194,9 @@ private:
     QString PictureFileName_;
     double AspectRatio_ = 1.0;
     int SaveDialogFilterIndex_ = 1;
+    QString SaveDialogFileName_;
+    QPointer<TFortschrittDlg> FortschrittDlg_;
+    bool PassRunning_ = false;
     bool Shown_ = false;
     QWidget* AboutBox_ = nullptr;
     QWidget* FormHinweise_ = nullptr;

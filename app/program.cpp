@@ -6,6 +6,7 @@
 #include "app/form_haupt.h"
 #include "app/language.h"
 #include "dialogs/about_box.h"
+#include "dialogs/fortschritt_dlg.h"
 #include "dialogs/tips_window.h"
 
 namespace korvante {
@@ -14,14 +15,17 @@ TProgram::TProgram()
 {
     FormHaupt = std::make_unique<TFormHaupt>();
     AboutBox = std::make_unique<TAboutBox>(FormHaupt.get());
+    FortschrittDlg = std::make_unique<TFortschrittDlg>(FormHaupt.get());
     FormHinweise = std::make_unique<TFormHinweise>(FormHaupt.get());
     FormHaupt->SetHelpWindows(AboutBox.get(), FormHinweise.get());
+    FormHaupt->SetProgressDialog(FortschrittDlg.get());
 }
 
 TProgram::~TProgram()
 {
     // The dialogs are children of the main window: release them first.
     FormHinweise.reset();
+    FortschrittDlg.reset();
     AboutBox.reset();
     FormHaupt.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The program's windows, created once at start in a fixed order: the main
-// window first (closing it ends the program), then the about and tips windows.
+// window first (closing it ends the program), then the about window, the
+// progress dialog of every pass and the tips window.
 #include <memory>
 
 class QApplication;
@@ -9,6 +10,7 @@ namespace korvante {
 
 class TFormHaupt;
 class TAboutBox;
+class TFortschrittDlg;
 class TFormHinweise;
 
 struct TProgram {
@@ -16,6 +18,7 @@ struct TProgram {
     ~TProgram();
     std::unique_ptr<TFormHaupt> FormHaupt;
     std::unique_ptr<TAboutBox> AboutBox;
+    std::unique_ptr<TFortschrittDlg> FortschrittDlg;
     std::unique_ptr<TFormHinweise> FormHinweise;
 };
 

@@ -1,0 +1,41 @@
+#pragma once
+// The "save choose 3D format" dialog of the save command: the proposed name,
+// the four format filters, and the extension a typed name gets.
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+#include "relief/quad.h"
+
+class QWidget;
+
+namespace korvante {
+
+// The filters in their order; a filter index counts them from 1.
+QStringList SaveDialogFilters();
+
+// The extension (without the point) that a name typed without one gets under
+// the filter with this index: "stl" for the two STL filters, "igs" otherwise.
+QString SaveDialogSuffix(int filterIndex);
+
+// The format a filter index stands for: 2 STL ASCII, 3 STL binary, anything
+// else (1 "IGES", 4 "All") IGES.
+TOutputKind SaveKindForFilter(int filterIndex);
+
+// The name the dialog proposes: the previous save's name once there was one,
+// else the picture's own name without its extension, in its folder (a point
+// in a folder name stays); empty without a picture.
+QString ProposedSaveName(const QString& lastSaveName, const QString& pictureFileName);
+
+struct TSaveChoice {
+    QString FileName;     // absolute path, with the extension added if none was typed
+    int FilterIndex = 1;  // 1 to 4
+};
+
+// Runs the dialog with the proposal and the filter of filterIndex (an index
+// out of range means 1). Asks before an existing file is replaced. Empty when
+// the user cancels.
+std::optional<TSaveChoice> RunSaveDialog(QWidget* parent, const QString& proposal, int filterIndex);
+
+}  // namespace korvante

@@ -1,0 +1,28 @@
+#include "app/saved_status.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+#include "writers/export.h"
+
+namespace korvante {
+
+QString SavedStatusText(TOutputKind kind, const QString& fileName, std::int64_t surfaces,
+                        std::optional<std::int64_t> unoptimised)
+{
+    const char* context = "korvante::TFormHaupt";
+    QString text = QString::fromLatin1(SavedKindPrefix(kind)) +
+                   QCoreApplication::translate(context, "File %1 saved with %2 surfaces")
+                       .arg(fileName, QString::number(surfaces));
+    if (unoptimised && *unoptimised > 0) {
+        const double n = static_cast<double>(*unoptimised);
+        const double reduction = 100.0 - static_cast<double>(surfaces) / n * 100.0;
+        QLocale locale;
+        locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+        text += QCoreApplication::translate(context, " of %1 not opt. surfaces = %2 % reduction")
+                    .arg(QString::number(*unoptimised), locale.toString(reduction, 'f', 1));
+    }
+    return text;
+}
+
+}  // namespace korvante

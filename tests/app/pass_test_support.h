@@ -1,0 +1,139 @@
+#pragma once
+// Helpers of the save and preview tests: answering the save dialog as a user
+// would, pressing Abort while a pass runs, and reading what a pass left.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+#include <functional>
+
+#include "app/form_haupt.h"
+#include "dialogs/fortschritt_dlg.h"
+#include "dialogs/progress_bar.h"
+
+namespace korvante_test {
+
+// Answers the next save dialog: picks the filter with index filterIndex
+// (1-based; 0 leaves it) the way a user does, through the format list, types
+// fileName and presses Save. An empty fileName cancels the dialog. What the
+// dialog showed is kept for the test.
+class SaveDialogAnswer : public QObject {
+public:
+    SaveDialogAnswer(QString fileName, int filterIndex)
+        : fileName_(std::move(fileName)), filterIndex_(filterIndex)
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] { Answer(); });
+        timer_.start(5);
+    }
+
+    QString title;
+    QStringList filters;
+    QString shownFilter;
+    QString proposal;  // the file the dialog offered
+    bool confirmsOverwrite = false;
+    int seen = 0;
+
+private:
+    void Answer()
+    {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer_.stop();
+        ++seen;
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        shownFilter = dialog->selectedNameFilter();
+        // The name as it stands in the name field, before any extension is added.
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            proposal = dialog->directory().filePath(name->text());
+        confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        if (fileName_.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        if (filterIndex_ > 0) {
+            auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            QVERIFY(combo);
+            const int i = filterIndex_ - 1;
+            combo->setCurrentIndex(i);
+            emit combo->activated(i);
+            emit combo->textActivated(combo->itemText(i));
+        }
+        dialog->selectFile(fileName_);
+        // As the Save button does; an existing file gets its question then.
+        QMetaObject::invokeMethod(dialog, "accept");
+    }
+
+    QString fileName_;
+    int filterIndex_;
+    QTimer timer_;
+};
+
+// What the window looked like while the pass ran, seen from the progress
+// dialog's side.
+struct PassWindowState {
+    bool seen = false;
+    bool menusEnabled = true;
+    bool panelsEnabled = true;
+    bool dialogEnabled = false;
+    bool stayedOpenOnClose = false;
+};
+
+// Presses Abort once the progress dialog shows and has counted at least
+// `cells` cells (0: at once, during the first row), and notes the window's
+// state at that moment.
+class AbortWhen : public QObject {
+public:
+    AbortWhen(korvante::TFormHaupt& window, std::int64_t cells) : window_(window), cells_(cells)
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
+        timer_.start(0);
+    }
+
+    PassWindowState state;
+    bool pressed = false;
+
+private:
+    void Poll()
+    {
+        korvante::TFortschrittDlg& dialog = window_.ProgressDialog();
+        if (!dialog.isVisible() || dialog.ProgressBar->Position() < cells_)
+            return;
+        timer_.stop();
+        state.seen = true;
+        state.menusEnabled = window_.menuBar()->isEnabled();
+        state.panelsEnabled = window_.centralWidget()->isEnabled();
+        state.dialogEnabled = dialog.isEnabled() && dialog.CancelBtn->isEnabled();
+        window_.close();
+        state.stayedOpenOnClose = window_.isVisible();
+        dialog.CancelBtn->click();
+        pressed = true;
+    }
+
+    korvante::TFormHaupt& window_;
+    std::int64_t cells_;
+    QTimer timer_;
+};
+
+// Qt's file dialogs remember the folder last visited (in their own
+// settings); each test starts without that memory.
+inline void ForgetFileDialogFolders()
+{
+    QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));
+    qt.remove(QStringLiteral("FileDialog"));
+    qt.sync();
+}
+
+// The files in a folder, to see that nothing was left behind.
+inline QStringList FilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+}  // namespace korvante_test

@@ -1,0 +1,581 @@
+// "Calculate & Save" through the real save dialog: the files it writes, read
+// back and compared with the command-line converter's, the proposed name,
+// Abort, write errors, the progress protocol and the IGES size warning.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSpinBox>
+#include <QToolButton>
+#include <cstring>
+
+#include "app/form_haupt.h"
+#include "app/program.h"
+#include "app/save_dialog.h"
+#include "app/saved_status.h"
+#include "app_test_support.h"
+#include "dialogs/about_box.h"
+#include "dialogs/tips_window.h"
+#include "pass_test_support.h"
+
+using namespace korvante;
+using namespace korvante_test;
+
+namespace {
+
+// Settings the window and the command-line converter are both given.
+struct Variant {
+    bool cube = true;
+    bool embossed = false;
+    bool darkLow = false;
+    bool ignoreWhite = false;
+    bool optimise = false;
+    int decimals = 4;
+    int unit = 0;
+
+    void Apply(TFormHaupt& w) const
+    {
+        w.CheckBoxWuerfel->setChecked(cube);
+        w.CheckBoxErhaben->setChecked(embossed);
+        (darkLow ? w.SpeedButtonSchwarzDuenn : w.SpeedButtonSchwarzDick)->click();
+        w.CheckBoxTransparent->setChecked(ignoreWhite);
+        w.CheckBoxOptimieren->setChecked(optimise);
+        w.SpinEditNachkommastellen->setValue(decimals);
+        w.ComboBoxUnit->setCurrentIndex(unit);
+    }
+
+    QStringList CliOptions() const
+    {
+        QStringList o{"--decimals", QString::number(decimals), "--unit", unit ? "inch" : "mm"};
+        if (!cube)
+            o << "--no-cube";
+        if (embossed)
+            o << "--embossed";
+        if (darkLow)
+            o << "--dark-low";
+        if (ignoreWhite)
+            o << "--ignore-white";
+        if (optimise)
+            o << "--optimise";
+        return o;
+    }
+};
+}  // namespace
+Q_DECLARE_METATYPE(Variant)
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteText(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(content), content.size());
+}
+
+// Surfaces in a file, found from its own structure.
+std::int64_t StlBinarySurfaces(const QByteArray& data)
+{
+    if (data.size() < 84)
+        return -1;
+    quint32 count = 0;
+    std::memcpy(&count, data.constData() + 80, 4);  // little-endian on this machine
+    if (data.size() != 84 + 50 * qint64(count) || count % 2 != 0)
+        return -1;
+    return count / 2;
+}
+
+std::int64_t StlAsciiSurfaces(const QByteArray& data)
+{
+    const QList<QByteArray> lines = data.split('\n');
+    if (lines.size() < 3 || !lines.constFirst().startsWith("solid") || !lines.constLast().isEmpty() ||
+        !lines.at(lines.size() - 2).startsWith("endsolid"))
+        return -1;
+    std::int64_t facets = 0;
+    for (const QByteArray& line : lines) {
+        if (!line.isEmpty() && !line.endsWith('\r'))
+            return -1;
+        if (line.trimmed().startsWith("facet normal"))
+            ++facets;
+    }
+    return facets % 2 == 0 ? facets / 2 : -1;
+}
+
+// Every record 80 columns and CR LF, sections S G D P T in order, the
+// terminate record counting them, two directory lines per surface patch.
+std::int64_t IgesSurfaces(const QByteArray& data)
+{
+    if (data.size() % 82 != 0)
+        return -1;
+    QMap<char, int> count;
+    QByteArray order;
+    int patches = 0;
+    QByteArray last;
+    for (qsizetype at = 0; at < data.size(); at += 82) {
+        const QByteArray record = data.mid(at, 82);
+        if (!record.endsWith("\r\n"))
+            return -1;
+        const char section = record.at(72);
+        if (order.isEmpty() || order.back() != section)
+            order.append(section);
+        ++count[section];
+        if (record.mid(73, 7).toInt() != count[section])
+            return -1;
+        if (section == 'D' && count['D'] % 2 == 1 && record.left(8).trimmed() == "128")
+            ++patches;
+        last = record;
+    }
+    if (order != "SGDPT" || count['T'] != 1 || count['D'] != 2 * patches)
+        return -1;
+    const QByteArray expectedTotals = QStringLiteral("S%1G%2D%3P%4")
+                                          .arg(count['S'], 7, 10, QChar(' '))
+                                          .arg(count['G'], 7, 10, QChar(' '))
+                                          .arg(count['D'], 7, 10, QChar(' '))
+                                          .arg(count['P'], 7, 10, QChar(' '))
+                                          .toLatin1();
+    return last.startsWith(expectedTotals) ? patches : -1;
+}
+
+QString RunCli(const QStringList& args)
+{
+    QProcess cli;
+    cli.start(QStringLiteral(KORVANTE_CLI), args);
+    if (!cli.waitForFinished(120000))
+        return QStringLiteral("korvante-cli did not finish");
+    if (cli.exitCode() != 0)
+        return QString::fromUtf8(cli.readAllStandardError());
+    return {};
+}
+
+QString Reduction(std::int64_t surfaces, std::int64_t unoptimised)
+{
+    const double n = double(unoptimised);
+    return QString::asprintf("%.1f", 100.0 - double(surfaces) / n * 100.0);
+}
+
+// A picture with a uniform dark frame, gray steps inside and white spots.
+QImage FramedPicture(int w, int h)
+{
+    return GrayPicture(w, h, [w, h](int x, int y) {
+        if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
+            return 20;
+        if ((x + y) % 7 == 0)
+            return 255;
+        return 60 + (x * 13 + y * 5) % 150;
+    });
+}
+
+}  // namespace
+
+class SaveTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        // The IGES date line must be the same for both programs.
+        qputenv("SOURCE_DATE_EPOCH", "1700000000");
+    }
+
+    void init()
+    {
+        ClearSettings();
+        ForgetFileDialogFolders();
+    }
+
+    void theProgressDialogIsMadeBetweenTheAboutAndTheTipsWindows()
+    {
+        TProgram program;
+        QVERIFY(program.FortschrittDlg);
+        QCOMPARE(&program.FormHaupt->ProgressDialog(), program.FortschrittDlg.get());
+        const QList<QDialog*> windows =
+            program.FormHaupt->findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(windows.size(), 3);
+        QCOMPARE(windows.at(0), static_cast<QDialog*>(program.AboutBox.get()));
+        QCOMPARE(windows.at(1), static_cast<QDialog*>(program.FortschrittDlg.get()));
+        QCOMPARE(windows.at(2), static_cast<QDialog*>(program.FormHinweise.get()));
+        QVERIFY(!program.FortschrittDlg->isVisible());
+    }
+
+    void savesEachFormatAsTheConverterDoes_data()
+    {
+        QTest::addColumn<int>("filterIndex");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("cliFormat");
+        QTest::addColumn<Variant>("variant");
+        Variant embossedInch;
+        embossedInch.embossed = true;
+        embossedInch.unit = 1;
+        embossedInch.decimals = 6;
+        Variant optimisedWhite;
+        optimisedWhite.optimise = true;
+        optimisedWhite.ignoreWhite = true;
+        optimisedWhite.decimals = 3;
+        Variant plainBox;
+        Variant noBoxDarkLow;
+        noBoxDarkLow.cube = false;
+        noBoxDarkLow.darkLow = true;
+        noBoxDarkLow.optimise = true;
+        QTest::newRow("IGES") << 1 << "relief" << "relief.igs" << "iges" << embossedInch;
+        QTest::newRow("STL ASCII") << 2 << "relief" << "relief.stl" << "stl-ascii" << optimisedWhite;
+        QTest::newRow("STL binary") << 3 << "relief" << "relief.stl" << "stl-binary" << plainBox;
+        QTest::newRow("All means IGES") << 4 << "relief" << "relief.igs" << "iges" << noBoxDarkLow;
+        QTest::newRow("typed extension kept") << 1 << "relief.iges" << "relief.iges" << "iges" << plainBox;
+    }
+
+    void savesEachFormatAsTheConverterDoes()
+    {
+        QFETCH(int, filterIndex);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(QString, cliFormat);
+        QFETCH(Variant, variant);
+        QTemporaryDir dir;
+        const QString picture = WriteBmp(dir, "photo.bmp", FramedPicture(9, 6));
+        TProgram program;
+        TFormHaupt& w = *program.FormHaupt;
+        w.show();
+        QVERIFY(w.LoadPicture(picture));
+        variant.Apply(w);
+        const std::int64_t unoptimised = w.LabelFlaechen->text().toLongLong();
+
+        SaveDialogAnswer answer(dir.filePath(typed), filterIndex);
+        w.Speichern1->trigger();
+        QCOMPARE(answer.seen, 1);
+        const QString output = dir.filePath(written);
+        const QByteArray data = ReadAll(output);
+        QVERIFY(!data.isEmpty());
+
+        std::int64_t surfaces = -1;
+        if (cliFormat == "iges")
+            surfaces = IgesSurfaces(data);
+        else if (cliFormat == "stl-ascii")
+            surfaces = StlAsciiSurfaces(data);
+        else
+            surfaces = StlBinarySurfaces(data);
+        QVERIFY2(surfaces > 0, "the file does not have its format's structure");
+        if (!variant.optimise && !variant.ignoreWhite)
+            QCOMPARE(surfaces, unoptimised);
+        else
+            QVERIFY(surfaces <= unoptimised);
+
+        const QString prefix = cliFormat == "iges"        ? "IGES "
+                               : cliFormat == "stl-ascii" ? "STL ASCII "
+                                                          : "STL Binary ";
+        QString status = prefix + "File " + output + " saved with " + QString::number(surfaces) + " surfaces";
+        if (variant.optimise)
+            status += " of " + QString::number(unoptimised) + " not opt. surfaces = " +
+                      Reduction(surfaces, unoptimised) + " % reduction";
+        QCOMPARE(w.StatusText(), status);
+
+        // The same name, as an IGES file carries its own name.
+        QVERIFY(QFile::rename(output, output + ".window"));
+        QCOMPARE(RunCli(QStringList{picture, "-q", "-f", cliFormat, "-o", output} + variant.CliOptions()),
+                 QString());
+        QVERIFY2(ReadAll(output) == data, "the converter wrote other bytes");
+
+        QCOMPARE(w.SaveDialogFilterIndex(), filterIndex);
+        QCOMPARE(w.SaveDialogFileName(), output);
+        w.SaveSettings();
+        QSettings store(QStringLiteral("Amek Tobrin"), QStringLiteral("KORVANTE"));
+        QCOMPARE(store.value("Typ3D").toString(), QString::number(filterIndex));
+    }
+
+    void theSaveDialogAsTheUserSeesIt()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("my.pics"));
+        const QString picture = WriteBmp(dir, "my.pics/photo.bmp", FramedPicture(5, 4));
+        const QString other = WriteBmp(dir, "other.bmp", FramedPicture(6, 4));
+        TProgram program;
+        TFormHaupt& w = *program.FormHaupt;
+        w.show();
+        QVERIFY(w.LoadPicture(picture));
+        const QString before = w.StatusText();
+
+        SaveDialogAnswer cancel(QString(), 0);
+        w.Speichern1Click();
+        QCOMPARE(cancel.seen, 1);
+        QCOMPARE(cancel.title, QStringLiteral("save choose 3D format (Default: IGES)"));
+        QCOMPARE(cancel.filters, QStringList({"IGES (*.igs *.iges)", "STL ASCII (*.stl)",
+                                              "STL Binary (*.stl)", "All (*.*)"}));
+        QCOMPARE(cancel.shownFilter, cancel.filters.at(0));
+        QCOMPARE(cancel.proposal, dir.filePath("my.pics/photo"));
+        QVERIFY(cancel.confirmsOverwrite);
+        QCOMPARE(w.StatusText(), before);
+        QCOMPARE(FilesIn(dir.filePath("my.pics")), QStringList{"photo.bmp"});
+        QVERIFY(w.SaveDialogFileName().isEmpty());
+
+        // Saving the proposal as it stands gives the picture's name with .stl.
+        SaveDialogAnswer save(dir.filePath("my.pics/photo"), 3);
+        w.Speichern1Click();
+        QVERIFY(QFile::exists(dir.filePath("my.pics/photo.stl")));
+
+        // Another picture: the dialog still offers the last output, in the
+        // last filter.
+        QVERIFY(w.LoadPicture(other));
+        SaveDialogAnswer again(QString(), 0);
+        w.Speichern1Click();
+        QCOMPARE(again.proposal, dir.filePath("my.pics/photo.stl"));
+        QCOMPARE(again.shownFilter, QStringLiteral("STL Binary (*.stl)"));
+    }
+
+    void proposedName_data()
+    {
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("first save") << "" << "/tmp/pics/photo.bmp" << "/tmp/pics/photo";
+        QTest::newRow("point in a folder") << "" << "/tmp/my.pics/photo.bmp" << "/tmp/my.pics/photo";
+        QTest::newRow("points in the name") << "" << "/tmp/pics/photo.v2.jpg" << "/tmp/pics/photo.v2";
+        QTest::newRow("no extension") << "" << "/tmp/my.pics/photo" << "/tmp/my.pics/photo";
+        QTest::newRow("after a save") << "/out/relief.stl" << "/tmp/pics/other.bmp" << "/out/relief.stl";
+        QTest::newRow("no picture") << "" << "" << "";
+    }
+
+    void proposedName()
+    {
+        QFETCH(QString, last);
+        QFETCH(QString, picture);
+        QFETCH(QString, expected);
+        QCOMPARE(ProposedSaveName(last, picture), expected);
+    }
+
+    void statusTextOfAFinishedSave_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<qint64>("surfaces");
+        QTest::addColumn<qint64>("unoptimised");  // -1: optimisation off
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no optimisation") << "C" << int(TOutputKind::okIges) << qint64(40) << qint64(-1)
+                                         << "IGES File /o/r.igs saved with 40 surfaces";
+        QTest::newRow("a quarter") << "C" << int(TOutputKind::okStlAscii) << qint64(2500) << qint64(10000)
+                                   << "STL ASCII File /o/r.igs saved with 2500 surfaces of 10000 not opt. "
+                                      "surfaces = 75.0 % reduction";
+        QTest::newRow("rounded, German") << "de_DE" << int(TOutputKind::okStlBinary) << qint64(2) << qint64(3)
+                                         << "STL Binary File /o/r.igs saved with 2 surfaces of 3 not opt. "
+                                            "surfaces = 33,3 % reduction";
+        QTest::newRow("nothing to reduce") << "C" << int(TOutputKind::okStlBinary) << qint64(0) << qint64(0)
+                                           << "STL Binary File /o/r.igs saved with 0 surfaces";
+    }
+
+    void statusTextOfAFinishedSave()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, kind);
+        QFETCH(qint64, surfaces);
+        QFETCH(qint64, unoptimised);
+        QFETCH(QString, expected);
+        QLocale::setDefault(QLocale(locale));
+        const QString text = SavedStatusText(TOutputKind(kind), "/o/r.igs", surfaces,
+                                             unoptimised < 0 ? std::nullopt
+                                                             : std::optional<std::int64_t>(unoptimised));
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(text, expected);
+    }
+
+    void aPictureWithoutCellsSavesOnlyItsBoxAndNoReduction()
+    {
+        QTemporaryDir dir;
+        const QString picture = WriteBmp(dir, "line.bmp", GrayPicture(5, 1, [](int x, int) { return 40 * x; }));
+        TProgram program;
+        TFormHaupt& w = *program.FormHaupt;
+        w.show();
+        QVERIFY(w.LoadPicture(picture));
+        w.CheckBoxWuerfel->setChecked(false);
+        w.CheckBoxOptimieren->setChecked(true);
+        TFortschrittDlg& dialog = w.ProgressDialog();
+        const QString designed = dialog.LabelFortschritt->text();
+
+        SaveDialogAnswer answer(dir.filePath("line.stl"), 3);
+        w.Speichern1Click();
+        QCOMPARE(w.StatusText(), "STL Binary File " + dir.filePath("line.stl") + " saved with 0 surfaces");
+        QCOMPARE(StlBinarySurfaces(ReadAll(dir.filePath("line.stl"))), 0);
+        QCOMPARE(designed, QStringLiteral("Computed Records: 0"));
+        QCOMPARE(dialog.LabelFortschritt->text(), designed);
+        QCOMPARE(dialog.ProgressBar->Max(), 0);
+        QVERIFY(!dialog.isVisible());
+    }
+
+    void theDialogCountsEveryRowOfAFinishedPass()
+    {
+        QTemporaryDir dir;
+        const QString picture = WriteBmp(dir, "p.bmp", FramedPicture(101, 51));
+        TProgram program;
+        TFormHaupt& w = *program.FormHaupt;
+        w.show();
+        QVERIFY(w.LoadPicture(picture));
+        SaveDialogAnswer answer(dir.filePath("p.stl"), 2);
+        w.Speichern1Click();
+        QVERIFY(QFile::exists(dir.filePath("p.stl")));
+        TFortschrittDlg& dialog = w.ProgressDialog();
+        const QStringList lines = dialog.LabelFortschritt->text().split("\r\n");
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(0), QStringLiteral("Computed records: 50 of 50"));
+        QCOMPARE(lines.at(1), QStringLiteral("Computed surfaces: 5000 of 5000"));
+        QVERIFY2(QRegularExpression("^Duration: \\d+min \\d+s$").match(lines.at(2)).hasMatch(),
+                 qPrintable(lines.at(2)));
+        QCOMPARE(dialog.ProgressBar->Max(), 5000);
+        QCOMPARE(dialog.ProgressBar->Position(), 5000);
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(!dialog.Cancelled());
+        QVERIFY(w.menuBar()->isEnabled());
+        QVERIFY(w.centralWidget()->isEnabled());
+    }
+
+    void abortLeavesTheTargetAndTheStatusAsTheyWere_data()
+    {
+        QTest::addColumn<int>("filterIndex");
+        QTest::addColumn<int>("rowsBeforeAbort");
+        QTest::newRow("IGES, first row") << 1 << 0;
+        QTest::newRow("STL ASCII, later row") << 2 << 2;
+        QTest::newRow("IGES, later row") << 4 << 3;
+    }
+
+    void abortLeavesTheTargetAndTheStatusAsTheyWere()
+    {
+        QFETCH(int, filterIndex);
+        QFETCH(int, rowsBeforeAbort);
+        // Rows long enough that Abort is seen while the pass is in them.
+        constexpr int kWidth = 65535;
+        constexpr int kHeight = 9;
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("out"));
+        const QString picture = WriteBmp(dir, "wide.bmp", GrayPicture(kWidth, kHeight, [](int x, int y) {
+                                             return (x * 7 + y * 3) % 256;
+                                         }));
+        const QString target = dir.filePath(filterIndex == 2 ? "out/wide.stl" : "out/wide.igs");
+        WriteText(target, "the previous relief\r\n");
+
+        TProgram program;
+        TFormHaupt& w = *program.FormHaupt;
+        w.show();
+        QVERIFY(w.LoadPicture(picture));
+        w.SpinEditNachkommastellen->setValue(9);
+        w.SetStatusText("before the save");
+
+        SaveDialogAnswer answer(target, filterIndex);
+        MessageBoxAnswer replace(QMessageBox::Yes);
+        AbortWhen abort(w, std::int64_t(rowsBeforeAbort) * (kWidth - 1));
+        w.Speichern1Click();
+        QCOMPARE(replace.seen, 1);
+        QVERIFY2(replace.text.contains(QFileInfo(target).fileName()), qPrintable(replace.text));
+        QVERIFY(abort.pressed);
+
+        TFortschrittDlg& dialog = w.ProgressDialog();
+        QVERIFY(dialog.Cancelled());
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(dialog.ProgressBar->Position() < dialog.ProgressBar->Max());
+        QVERIFY(dialog.ProgressBar->Position() >= std::int64_t(rowsBeforeAbort) * (kWidth - 1));
+        QCOMPARE(w.StatusText(), QStringLiteral("before the save"));
+        QCOMPARE(ReadAll(target), QByteArray("the previous relief\r\n"));
+        QCOMPARE(FilesIn(dir.filePath("out")), QStringList{QFileInfo(target).fileName()});
+
+        // While the pass ran nothing could change its picture or settings,
+        // Abort stayed usable and the window did not close.
+        QVERIFY(abort.state.seen);
+        QVERIFY(!abort.state.menusEnabled);
+        QVERIFY(!abort.state.panelsEnabled);
+        QVERIFY(abort.state.dialogEnabled);
+        QVERIFY(abort.state.stayedOpenOnClose);
+        QVERIFY(w.menuBar()->isEnabled());
+        QVERIFY(w.centralWidget()->isEnabled());
+        QVERIFY(w.isVisible());
+    }
+
+    void aFailedWriteNamesTheFileAndChangesNothing_data()
+    {
+        // Not a folder under /proc: the dialog would list it, and reading some
+        // of its files never ends.
+        QTest::addColumn<QString>("folder");  // relative to the test folder
+        QTest::newRow("parent is a file") << "plain.txt";
+        QTest::newRow("missing folder") << "no/such/folder";
+    }
+
+    void aFailedWriteNamesTheFileAndChangesNothing()
+    {
+        QFETCH(QString, folder);
+        QTemporaryDir dir;
+        WriteText(dir.filePath("plain.txt"), "not a folder");
+        const QString picture = WriteBmp(dir, "p.bmp", FramedPicture(6, 5));
+        const QString target = dir.filePath(folder + "/korvante-save-test.stl");
+        TProgram program;
+        TFormHaupt& w = *program.FormHaupt;
+        w.show();
+        QVERIFY(w.LoadPicture(picture));
+        w.SetStatusText("before the save");
+
+        SaveDialogAnswer answer(target, 2);
+        MessageBoxAnswer box(QMessageBox::Ok);
+        w.Speichern1Click();
+        QCOMPARE(answer.seen, 1);
+        QCOMPARE(box.seen, 1);
+        QVERIFY2(box.text.contains(target), qPrintable(box.text));
+        QVERIFY(box.text.size() > target.size() + 10);
+        QCOMPARE(w.StatusText(), QStringLiteral("before the save"));
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(!w.ProgressDialog().isVisible());
+        QVERIFY(w.menuBar()->isEnabled());
+        QVERIFY(w.centralWidget()->isEnabled());
+    }
+
+    void theIgesFigureWarnsBeforeASaveThatCannotFit()
+    {
+        // A directory entry takes two of an IGES section's 9,999,999 lines,
+        // so no file holds 5,000,000 surfaces.
+        QTemporaryDir dir;
+        const QString huge = WriteBmp(dir, "huge.bmp", GrayPicture(2300, 2300, [](int x, int y) {
+                                          return (x + y) % 256;
+                                      }));
+        const QString small = WriteBmp(dir, "small.bmp", FramedPicture(30, 20));
+        TProgram program;
+        TFormHaupt& w = *program.FormHaupt;
+        w.show();
+        QVERIFY(w.LoadPicture(small));
+        const QString hint = w.LabelIGESDateigroesse->toolTip();
+        QVERIFY(!hint.isEmpty());
+        const QColor usual = w.LabelIGESDateigroesse->palette().color(QPalette::WindowText);
+        QVERIFY(usual != QColor(255, 0, 0));
+
+        QVERIFY(w.LoadPicture(huge));
+        QCOMPARE(w.LabelIGESDateigroesse->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        const QString warning = w.LabelIGESDateigroesse->toolTip();
+        QVERIFY(warning.startsWith(hint + "\n"));
+        QVERIFY(warning.contains(w.LabelFlaechen->text()));
+        QVERIFY(warning.contains("STL"));
+        // STL has no such limit.
+        QVERIFY(w.LabelSTLBinaryDateigroesse->palette().color(QPalette::WindowText) != QColor(255, 0, 0));
+
+        w.SetStatusText("before the save");
+        const QString target = dir.filePath("huge.igs");
+        SaveDialogAnswer answer(target, 1);
+        MessageBoxAnswer box(QMessageBox::Ok);
+        w.Speichern1Click();
+        QCOMPARE(box.seen, 1);
+        QVERIFY2(box.text.contains(target) && box.text.contains("IGES"), qPrintable(box.text));
+        QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(w.StatusText(), QStringLiteral("before the save"));
+        QCOMPARE(w.ProgressDialog().LabelFortschritt->text(), QStringLiteral("Computed Records: 0"));
+
+        // Back to a picture that fits: the figure is an ordinary one again.
+        QVERIFY(w.LoadPicture(small));
+        QCOMPARE(w.LabelIGESDateigroesse->toolTip(), hint);
+        QCOMPARE(w.LabelIGESDateigroesse->palette().color(QPalette::WindowText), usual);
+    }
+};
+
+QTEST_MAIN(SaveTest)
+#include "save_test.moc"
