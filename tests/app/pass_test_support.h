@@ -85,12 +85,13 @@ struct PassWindowState {
     bool stayedOpenOnClose = false;
 };
 
-// Presses Abort once the progress dialog shows and has counted at least
-// `cells` cells (0: at once, during the first row), and notes the window's
-// state at that moment.
-class AbortWhen : public QObject {
+// Watches the next pass: once the progress dialog shows and has counted at
+// least `cells` cells (0: at once, during the first row) it notes the
+// window's state, tries to close the window, and presses Abort if asked to.
+class PassWatch : public QObject {
 public:
-    AbortWhen(korvante::TFormHaupt& window, std::int64_t cells) : window_(window), cells_(cells)
+    PassWatch(korvante::TFormHaupt& window, std::int64_t cells, bool pressAbort)
+        : window_(window), cells_(cells), pressAbort_(pressAbort)
     {
         connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
         timer_.start(0);
@@ -112,12 +113,15 @@ private:
         state.dialogEnabled = dialog.isEnabled() && dialog.CancelBtn->isEnabled();
         window_.close();
         state.stayedOpenOnClose = window_.isVisible();
-        dialog.CancelBtn->click();
-        pressed = true;
+        if (pressAbort_) {
+            dialog.CancelBtn->click();
+            pressed = true;
+        }
     }
 
     korvante::TFormHaupt& window_;
     std::int64_t cells_;
+    bool pressAbort_;
     QTimer timer_;
 };
 

@@ -157,6 +157,21 @@ QString RunCli(const QStringList& args)
     return {};
 }
 
+// admesh's own count of the facets it read, and whether it saw degenerate ones.
+QString AdmeshReport(const QString& path)
+{
+    QProcess admesh;
+    admesh.start(QStringLiteral("admesh"), {QStringLiteral("-e"), path});
+    if (!admesh.waitForFinished(60000) || admesh.exitCode() != 0)
+        return QStringLiteral("admesh failed");
+    const QString out = QString::fromLocal8Bit(admesh.readAllStandardOutput());
+    const auto facets = QRegularExpression("Number of facets\\s*:\\s*(\\d+)").match(out);
+    const auto degenerate = QRegularExpression("Degenerate facets\\s*:\\s*(\\d+)").match(out);
+    if (!facets.hasMatch() || !degenerate.hasMatch())
+        return out;
+    return facets.captured(1) + " facets, " + degenerate.captured(1) + " degenerate";
+}
+
 QString Reduction(std::int64_t surfaces, std::int64_t unoptimised)
 {
     const double n = double(unoptimised);
@@ -266,6 +281,8 @@ private slots:
         else
             surfaces = StlBinarySurfaces(data);
         QVERIFY2(surfaces > 0, "the file does not have its format's structure");
+        if (cliFormat != "iges")
+            QCOMPARE(AdmeshReport(output), QString::number(2 * surfaces) + " facets, 0 degenerate");
         if (!variant.optimise && !variant.ignoreWhite)
             QCOMPARE(surfaces, unoptimised);
         else
@@ -469,7 +486,7 @@ private slots:
 
         SaveDialogAnswer answer(target, filterIndex);
         MessageBoxAnswer replace(QMessageBox::Yes);
-        AbortWhen abort(w, std::int64_t(rowsBeforeAbort) * (kWidth - 1));
+        PassWatch abort(w, std::int64_t(rowsBeforeAbort) * (kWidth - 1), true);
         w.Speichern1Click();
         QCOMPARE(replace.seen, 1);
         QVERIFY2(replace.text.contains(QFileInfo(target).fileName()), qPrintable(replace.text));

@@ -1,0 +1,192 @@
+// The 3D preview command of the main window: a new window with the relief
+// while the main window waits, nothing after Abort, and the message when
+// there is no OpenGL. Needs a display with OpenGL (xvfb-run with Mesa).
+#include <QCheckBox>
+#include <QLabel>
+#include <QProcess>
+#include <cstdio>
+#include <cstring>
+
+#include "app/form_haupt.h"
+#include "app/program.h"
+#include "app_test_support.h"
+#include "pass_test_support.h"
+#include "preview/form_opengl.h"
+
+using namespace korvante;
+using namespace korvante_test;
+
+namespace {
+
+constexpr const char* kNoOpenGLChild = "--preview-without-opengl";
+
+QList<TFormOpenGL*> PreviewWindows()
+{
+    QList<TFormOpenGL*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* preview = qobject_cast<TFormOpenGL*>(w))
+            found.append(preview);
+    return found;
+}
+
+// Windows closed with delete-on-close go at the next turn of the loop.
+void LetClosedWindowsGo()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+QImage Relief(int w, int h)
+{
+    return GrayPicture(w, h, [w, h](int x, int y) {
+        if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
+            return 10;
+        return 40 + (x * 11 + y * 7) % 200;
+    });
+}
+
+// The child run: the preview command on a display without OpenGL. Prints
+// what the user saw: message | main window enabled | menus enabled |
+// progress dialog shown | preview windows.
+int PreviewWithoutOpenGL()
+{
+    ClearSettings();
+    QTemporaryDir dir;
+    const QString picture = WriteBmp(dir, "p.bmp", Relief(8, 6));
+    TProgram program;
+    TFormHaupt& w = *program.FormHaupt;
+    w.show();
+    if (!w.LoadPicture(picture))
+        return 2;
+    MessageBoxAnswer box(QMessageBox::Ok);
+    w.N3DgerendertClick();
+    LetClosedWindowsGo();
+    std::printf("%s|%d|%d|%d|%d\n", qPrintable(box.text), w.isEnabled() ? 1 : 0,
+                w.menuBar()->isEnabled() ? 1 : 0, w.ProgressDialog().isVisible() ? 1 : 0,
+                int(PreviewWindows().size()));
+    return 0;
+}
+
+}  // namespace
+
+class PreviewCommandTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        ClearSettings();
+        LetClosedWindowsGo();
+        QVERIFY(PreviewWindows().isEmpty());
+    }
+
+    void opensANewWindowWithTheReliefWhileTheMainWindowWaits_data()
+    {
+        QTest::addColumn<bool>("cube");
+        QTest::newRow("relief only") << false;
+        QTest::newRow("with box") << true;
+    }
+
+    void opensANewWindowWithTheReliefWhileTheMainWindowWaits()
+    {
+        QFETCH(bool, cube);
+        QTemporaryDir dir;
+        const QString picture = WriteBmp(dir, "p.bmp", Relief(12, 7));
+        TProgram program;
+        TFormHaupt& w = *program.FormHaupt;
+        w.show();
+        QVERIFY(w.LoadPicture(picture));
+        w.CheckBoxWuerfel->setChecked(cube);
+        const qsizetype surfaces = w.LabelFlaechen->text().toLongLong();
+        // The box: base, four walls, four border faces; the dark edge stands
+        // at the box top already, so no inner walls.
+        QCOMPARE(surfaces, cube ? 11 * 6 + 9 : 11 * 6);
+
+        for (int opening = 1; opening <= 2; ++opening) {
+            PassWatch watch(w, 0, false);
+            w.N3Dgerendert->trigger();
+            const QList<TFormOpenGL*> previews = PreviewWindows();
+            QCOMPARE(previews.size(), 1);
+            TFormOpenGL* preview = previews.constFirst();
+            QVERIFY(preview->isVisible());
+            QVERIFY(QTest::qWaitForWindowExposed(preview));
+            QCOMPARE(qsizetype(preview->Scene().PieceCount()), surfaces);
+            QVERIFY(!w.isEnabled());
+            QVERIFY(preview->isEnabled());
+            QVERIFY(!w.ProgressDialog().isVisible());
+            QVERIFY(!w.ProgressDialog().Cancelled());
+            QCOMPARE(w.ProgressDialog().LabelFortschritt->text().section("\r\n", 0, 0),
+                     QStringLiteral("Computed records: 6 of 6"));
+            // During the pass the menus and panels waited, Abort did not.
+            QVERIFY(watch.state.seen);
+            QVERIFY(!watch.state.menusEnabled);
+            QVERIFY(!watch.state.panelsEnabled);
+            QVERIFY(watch.state.dialogEnabled);
+            QVERIFY(watch.state.stayedOpenOnClose);
+
+            QVERIFY(preview->close());
+            LetClosedWindowsGo();
+            QVERIFY(w.isEnabled());
+            QVERIFY(w.menuBar()->isEnabled());
+            QVERIFY(w.centralWidget()->isEnabled());
+            QVERIFY(PreviewWindows().isEmpty());
+        }
+    }
+
+    void anAbortedPreviewShowsNothing_data()
+    {
+        QTest::addColumn<int>("rowsBeforeAbort");
+        QTest::newRow("first row") << 0;
+        QTest::newRow("later row") << 4;
+    }
+
+    void anAbortedPreviewShowsNothing()
+    {
+        QFETCH(int, rowsBeforeAbort);
+        QTemporaryDir dir;
+        const QString picture = WriteBmp(dir, "p.bmp", Relief(30, 20));
+        TProgram program;
+        TFormHaupt& w = *program.FormHaupt;
+        w.show();
+        QVERIFY(w.LoadPicture(picture));
+        PassWatch watch(w, std::int64_t(rowsBeforeAbort) * 29, true);
+        w.N3DgerendertClick();
+        QVERIFY(watch.pressed);
+        LetClosedWindowsGo();
+        QVERIFY(PreviewWindows().isEmpty());
+        QVERIFY(w.isEnabled());
+        QVERIFY(w.menuBar()->isEnabled());
+        QVERIFY(w.centralWidget()->isEnabled());
+        TFortschrittDlg& dialog = w.ProgressDialog();
+        QVERIFY(dialog.Cancelled());
+        QVERIFY(!dialog.isVisible());
+        // Abort before the first row ends the pass after that row; Abort seen
+        // after a row ends it there.
+        QCOMPARE(dialog.ProgressBar->Position(), std::int64_t(std::max(rowsBeforeAbort, 1)) * 29);
+    }
+
+    void withoutOpenGLTheUserGetsTheMessageAndKeepsTheWindow()
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_XCB_GL_INTEGRATION", "none");
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kNoOpenGLChild)});
+        QVERIFY(child.waitForFinished(120000));
+        const QString out = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(out, QStringLiteral("Error initialising OpenGL|1|1|0|0"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], kNoOpenGLChild) == 0)
+        return PreviewWithoutOpenGL();
+    PreviewCommandTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "preview_command_test.moc"
