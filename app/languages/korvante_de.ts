@@ -29,6 +29,29 @@
     </message>
 </context>
 <context>
+    <name>SaveDialog</name>
+    <message>
+        <source>save choose 3D format (Default: IGES)</source>
+        <translation>Speichern: 3D-Format wählen (Standard: IGES)</translation>
+    </message>
+    <message>
+        <source>IGES (*.igs *.iges)</source>
+        <translation>IGES (*.igs *.iges)</translation>
+    </message>
+    <message>
+        <source>STL ASCII (*.stl)</source>
+        <translation>STL ASCII (*.stl)</translation>
+    </message>
+    <message>
+        <source>STL Binary (*.stl)</source>
+        <translation>STL Binär (*.stl)</translation>
+    </message>
+    <message>
+        <source>All (*.*)</source>
+        <translation>Alle (*.*)</translation>
+    </message>
+</context>
+<context>
     <name>korvante::TAboutBox</name>
     <message>
         <source>Info</source>
@@ -124,14 +147,6 @@
     <message>
         <source>&amp;About...</source>
         <translation>Ü&amp;ber...</translation>
-    </message>
-    <message>
-        <source>Calculating and saving is not available yet.</source>
-        <translation>Berechnen und Speichern ist noch nicht verfügbar.</translation>
-    </message>
-    <message>
-        <source>The 3D preview is not available yet.</source>
-        <translation>Die 3D-Vorschau ist noch nicht verfügbar.</translation>
     </message>
     <message>
         <source>Preview</source>
@@ -421,6 +436,26 @@
         <source>Delete %1 item?</source>
         <translation>Eintrag %1 löschen?</translation>
     </message>
+    <message>
+        <source>File %1 saved with %2 surfaces</source>
+        <translation>Datei %1 mit %2 Flächen gespeichert</translation>
+    </message>
+    <message>
+        <source> of %1 not opt. surfaces = %2 % reduction</source>
+        <translation> von %1 nicht opt. Flächen = %2 % Einsparung</translation>
+    </message>
+    <message>
+        <source>%1: not enough memory to save this relief</source>
+        <translation>%1: nicht genug Arbeitsspeicher, um dieses Relief zu speichern</translation>
+    </message>
+    <message>
+        <source>The picture is too large for a 3D preview with the memory available.</source>
+        <translation>Das Bild ist für eine 3D-Vorschau mit dem verfügbaren Arbeitsspeicher zu groß.</translation>
+    </message>
+    <message>
+        <source>%1 surfaces are more than one IGES file can hold with %2 decimals (about %3). Turn on optimisation, use a smaller picture or fewer decimals, or save as STL.</source>
+        <translation>%1 Flächen sind mehr, als eine IGES-Datei mit %2 Nachkommastellen fassen kann (etwa %3). Optimierung einschalten, ein kleineres Bild oder weniger Nachkommastellen wählen oder als STL speichern.</translation>
+    </message>
 </context>
 <context>
     <name>korvante::TFormHinweise</name>
@@ -503,6 +538,72 @@
     <message>
         <source>More information: </source>
         <translation>Weitere Informationen: </translation>
+    </message>
+</context>
+<context>
+    <name>korvante::TFormOpenGL</name>
+    <message>
+        <source>3D Preview - Mousebutton left: rotate; right: pan; middle: zoom</source>
+        <translation>3D-Vorschau - Maustaste links: drehen; rechts: verschieben; Mitte: zoomen</translation>
+    </message>
+    <message>
+        <source>Mousebutton drag: left: rotate; right: pan;middle: zoom;doubleclick: defaultview</source>
+        <translation>Ziehen mit Maustaste: links: drehen; rechts: verschieben; Mitte: zoomen; Doppelklick: Standardansicht</translation>
+    </message>
+    <message>
+        <source>Solid</source>
+        <translation>Körper</translation>
+    </message>
+    <message>
+        <source>change between wire mesh and shaded solid </source>
+        <translation>wechselt zwischen Drahtgitter und schattiertem Körper</translation>
+    </message>
+    <message>
+        <source>Simulate transparency</source>
+        <translation>Transparenz simulieren</translation>
+    </message>
+    <message>
+        <source>Change brigthness for depth simulation</source>
+        <translation>ändert die Helligkeit zur Tiefendarstellung</translation>
+    </message>
+    <message>
+        <source>Perspective</source>
+        <translation>Perspektive</translation>
+    </message>
+    <message>
+        <source>Change between orthogonal and perspective represantation</source>
+        <translation>wechselt zwischen orthogonaler und perspektivischer Darstellung</translation>
+    </message>
+    <message>
+        <source>Error initialising OpenGL</source>
+        <translation>Fehler beim Initialisieren von OpenGL</translation>
+    </message>
+</context>
+<context>
+    <name>korvante::TFortschrittDlg</name>
+    <message>
+        <source>Processing</source>
+        <translation>Verarbeitung</translation>
+    </message>
+    <message>
+        <source>Computed Records: 0</source>
+        <translation>Berechnete Zeilen: 0</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Computed records: %1 of %2</source>
+        <translation>Berechnete Zeilen: %1 von %2</translation>
+    </message>
+    <message>
+        <source>Computed surfaces: %3 of %4</source>
+        <translation>Berechnete Flächen: %3 von %4</translation>
+    </message>
+    <message>
+        <source>Duration: %5</source>
+        <translation>Dauer: %5</translation>
     </message>
 </context>
 </TS>

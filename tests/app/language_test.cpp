@@ -7,12 +7,16 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTranslator>
 
 #include "app/form_haupt.h"
 #include "app/language.h"
+#include "app/save_dialog.h"
+#include "app/saved_status.h"
 #include "app_test_support.h"
 #include "dialogs/about_box.h"
+#include "dialogs/fortschritt_dlg.h"
 #include "dialogs/tips_window.h"
 
 using namespace korvante;
@@ -80,6 +84,24 @@ private slots:
         TAboutBox about;
         QCOMPARE(about.windowTitle(), QStringLiteral("Info"));
         QVERIFY(about.Comments->text().contains(QStringLiteral("Helligkeit")));
+
+        // What a save and its progress show. The format prefix stays English.
+        TFortschrittDlg progress;
+        QCOMPARE(progress.windowTitle(), QStringLiteral("Verarbeitung"));
+        QCOMPARE(progress.CancelBtn->text(), QStringLiteral("Abbrechen"));
+        QCOMPARE(progress.LabelFortschritt->text(), QStringLiteral("Berechnete Zeilen: 0"));
+        TRowProgress row;
+        row.RowsDone = 1;
+        row.RowsTotal = 2;
+        row.CellsDone = 3;
+        row.CellsTotal = 6;
+        row.ElapsedSeconds = 65;
+        QCOMPARE(TFortschrittDlg::RowText(row),
+                 QStringLiteral("Berechnete Zeilen: 1 von 2\r\nBerechnete Flächen: 3 von 6\r\nDauer: 1min 5s"));
+        QCOMPARE(SavedStatusText(TOutputKind::okStlAscii, "/o/r.stl", 1, 4),
+                 QStringLiteral("STL ASCII Datei /o/r.stl mit 1 Flächen gespeichert von 4 nicht opt. "
+                                "Flächen = 75.0 % Einsparung"));
+        QCOMPARE(SaveDialogFilters().constLast(), QStringLiteral("Alle (*.*)"));
     }
 };
 
