@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
@@ -290,26 +291,37 @@ private slots:
         QString title;
         QStringList filters;
         bool previewShown = false;
+        // The dialog's file model fills in a thread of its own, so under load
+        // an early accept() may not find the file yet and leaves the dialog
+        // open: keep answering on every tick until the dialog has gone.
         QTimer poll;
+        QElapsedTimer waited;
+        waited.start();
         QObject::connect(&poll, &QTimer::timeout, &w, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QFileDialog* dialog = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* d = qobject_cast<QFileDialog*>(top); d && d->isVisible())
+                    dialog = d;
+            }
             if (!dialog)
                 return;
-            poll.stop();
-            title = dialog->windowTitle();
-            filters = dialog->nameFilters();
-            dialog->setDirectory(dir.path());
-            dialog->selectFile(path);
-            emit dialog->currentChanged(path);
-            for (QLabel* label : dialog->findChildren<QLabel*>())
-                previewShown = previewShown || !label->pixmap().isNull();
-            if (accept)
+            if (title.isEmpty()) {
+                title = dialog->windowTitle();
+                filters = dialog->nameFilters();
+                dialog->setDirectory(dir.path());
+                dialog->selectFile(path);
+                emit dialog->currentChanged(path);
+                for (QLabel* label : dialog->findChildren<QLabel*>())
+                    previewShown = previewShown || !label->pixmap().isNull();
+            }
+            if (accept && waited.elapsed() < 20000)
                 static_cast<QDialog*>(dialog)->accept();
             else
                 dialog->reject();
         });
         poll.start(10);
         w.Oeffnen1->trigger();
+        poll.stop();
         QCOMPARE(title, QStringLiteral("Open image"));
         QCOMPARE(filters, (QStringList{"Image (*.jpg *.bmp)", "Bitmaps (*.bmp)", "Jpeg (*.jpg)", "All (*.*)"}));
         QVERIFY(previewShown);
