@@ -139,9 +139,9 @@ const std::vector<TOptionSpec>& OptionTable()
 
 const TOptionSpec* FindOption(const std::string& name)
 {
-    for (const auto& spec : OptionTable())
-        if (name == spec.Long || (spec.Short && name == spec.Short))
-            return &spec;
+    for (const auto& entry : OptionTable())
+        if (name == entry.Long || (entry.Short && name == entry.Short))
+            return &entry;
     return nullptr;
 }
 
@@ -220,17 +220,17 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args)
             name = arg.substr(0, eq);
             value = arg.substr(eq + 1);
         }
-        const TOptionSpec* spec = FindOption(name);
-        if (!spec)
+        const TOptionSpec* entry = FindOption(name);
+        if (!entry)
             throw UsageError("unknown option " + Quoted(name));
-        if (spec->TakesValue && !value) {
+        if (entry->TakesValue && !value) {
             if (i + 1 >= args.size())
                 throw UsageError(name + " needs a value");
             value = args[++i];
         }
-        if (!spec->TakesValue && value)
+        if (!entry->TakesValue && value)
             throw UsageError(name + " takes no value");
-        spec->Apply(o, name, value.value_or(std::string()));
+        entry->Apply(o, name, value.value_or(std::string()));
     }
     CheckInputsAndOutputs(o);
     KeepTotalDepthAtLeastDepth(o.Settings);
