@@ -31,9 +31,10 @@ public:
     // scene offers a coarse level of at most this many relief pieces for
     // steering: llvmpipe spends a frame setting up triangles, and a million
     // pieces of which several fall on one pixel cost far more than they show.
-    // A million-piece relief then steps 4 pixels, which in the window's
-    // default view still gives pieces of more than a pixel.
-    static constexpr std::size_t kDefaultCoarseLimit = 100000;
+    // A frame of this size stays near the renderer's floor of a few
+    // milliseconds, so a 250 000-piece relief steps 5 pixels and a million-
+    // piece one 10 while the mouse turns it; at rest every piece is drawn.
+    static constexpr std::size_t kDefaultCoarseLimit = 12000;
 
     void BeginPass(const TReliefGrid& grid) override;
     void AddSurface(const TQuad3D& q) override;
