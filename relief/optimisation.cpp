@@ -2,7 +2,7 @@
 
 namespace korvante {
 
-std::int32_t ProcessCellMerged(TEmitter& emitter, std::int32_t c, std::int32_t width,
+std::int32_t ProcessCell(TEmitter& emitter, std::int32_t c, std::int32_t width,
                                bool ignoreWhite)
 {
     const std::uint8_t* top = emitter.Top();

@@ -33,7 +33,7 @@ void ProcessRow(TEmitter& emitter, std::int32_t width, const TReliefSettings& se
             if (ignoreWhite && HasWhiteCorner(top, bottom, c))
                 ++c;
             else
-                c = ProcessCellMerged(emitter, c, width, ignoreWhite);
+                c = ProcessCell(emitter, c, width, ignoreWhite);
         }
     } else if (ignoreWhite) {
         for (std::int32_t c = 0; c < cells; ++c)
