@@ -19,15 +19,6 @@ namespace {
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-// A save renames the finished file over the target: over a device or a
-// special file that would replace the thing itself.
-void CheckTargetIsAFile(const QString& fileName)
-{
-    const QFileInfo target(fileName);
-    if (target.exists() && !target.isFile())
-        throw FileError(LocalPath(fileName) + ": not a regular file; give the name of a file to write");
-}
-
 }  // namespace
 
 void TFormHaupt::Speichern1Click()
@@ -56,7 +47,6 @@ void TFormHaupt::SaveRelief(const QString& fileName, int filterIndex)
     TExportResult result;
     QString error;
     try {
-        CheckTargetIsAFile(fileName);
         TPassLock lock(*this);
         const TPicture& picture = Picture_;
         PassRunner::Run(

@@ -10,6 +10,7 @@
 #include "relief/errors.h"
 #include "relief/figures.h"
 #include "writers/export.h"
+#include "writers/safe_file.h"
 
 namespace korvante::cli {
 
@@ -29,16 +30,6 @@ std::string ErrorText(const TConversion& job, const std::string& message)
     return job.Input + ": " + message;
 }
 
-// The save renames a finished file over the target; over a device such as
-// /dev/null (we may run as root), a pipe or a folder that would replace the
-// thing itself, so only regular files are written.
-void CheckTargetIsAFile(const std::string& output)
-{
-    std::error_code ec;
-    const auto status = std::filesystem::status(output, ec);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        throw FileError(output + ": not a regular file; give the name of a file to write");
-}
 
 }  // namespace
 
@@ -62,7 +53,7 @@ TConversionReport Convert(const TConversion& job, const TCliOptions& options, Co
     try {
         if (StopRequested())
             return {TOutcome::Stopped, ""};  // never started: nothing to tell
-        CheckTargetIsAFile(job.Output);
+        CheckTargetIsAFile(job.Output);  // before the picture is read
         TPicture picture = LoadPictureFile(job.Input);
         if (options.EdgeBright)
             PaintEdgeColour(picture, *options.EdgeBright);

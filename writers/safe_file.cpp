@@ -226,8 +226,17 @@ private:
 
 }  // namespace
 
+void CheckTargetIsAFile(const std::string& path)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        throw FileError(path + ": not a regular file; give the name of a file to write");
+}
+
 bool WriteFileAtomically(const std::string& path, const std::function<bool(std::ostream&)>& write)
 {
+    CheckTargetIsAFile(path);
     TempFile temp(path);
     const std::string writeError = path + ": write error (Disk full?)";
 

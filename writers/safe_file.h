@@ -17,6 +17,12 @@ namespace korvante {
 // replaced file keeps the permission bits of the file it replaces.
 bool WriteFileAtomically(const std::string& path, const std::function<bool(std::ostream&)>& write);
 
+// Throws FileError unless path is missing or a regular file. The finished file
+// is renamed over the target, which over a device such as /dev/null (we may
+// run as root), a pipe or a folder would replace the thing itself.
+// WriteFileAtomically checks it first; callers may check earlier to fail fast.
+void CheckTargetIsAFile(const std::string& path);
+
 // Interrupting a save. The usual way is to stop the pass: an observer that
 // returns false makes write return false, and the temporary file goes.
 // A program that must end at once from a signal handler (a second Ctrl-C,

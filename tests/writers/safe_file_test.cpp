@@ -152,7 +152,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   std::filesystem::create_directory(d.File("model.stl"));
                                   return d.File("model.stl");
                               },
-                              "Is a directory"}),
+                              "not a regular file"},
+                    // Renaming over a pipe or device would replace the node itself.
+                    PlaceCase{"TargetIsAPipe",
+                              [](const ScratchDir& d) {
+                                  ::mkfifo(d.File("model.stl").c_str(), 0600);
+                                  return d.File("model.stl");
+                              },
+                              "not a regular file"}),
     [](const testing::TestParamInfo<PlaceCase>& info) { return info.param.Name; });
 
 TEST(SafeFile, ReplacedFileKeepsItsPermissions)
