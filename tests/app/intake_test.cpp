@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -291,9 +293,8 @@ private slots:
         QString title;
         QStringList filters;
         bool previewShown = false;
-        // The dialog's file model fills in a thread of its own, so under load
-        // an early accept() may not find the file yet and leaves the dialog
-        // open: keep answering on every tick until the dialog has gone.
+        // Keep answering on every tick until the dialog has gone, so a dialog
+        // that turns an answer down fails the test instead of hanging it.
         QTimer poll;
         QElapsedTimer waited;
         waited.start();
@@ -310,6 +311,10 @@ private slots:
                 filters = dialog->nameFilters();
                 dialog->setDirectory(dir.path());
                 dialog->selectFile(path);
+                // selectFile() leaves the name field alone while it has the
+                // keyboard focus, which it gets once the dialog is activated.
+                if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    name->setText(QFileInfo(path).fileName());
                 emit dialog->currentChanged(path);
                 for (QLabel* label : dialog->findChildren<QLabel*>())
                     previewShown = previewShown || !label->pixmap().isNull();

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -66,6 +67,10 @@ private:
             emit combo->textActivated(combo->itemText(i));
         }
         dialog->selectFile(fileName_);
+        // selectFile() leaves the name field alone while it has the keyboard
+        // focus, which it gets once the dialog is activated: type the name.
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(QFileInfo(fileName_).fileName());
         // As the Save button does; an existing file gets its question then.
         QMetaObject::invokeMethod(dialog, "accept");
     }
