@@ -314,7 +314,7 @@ private slots:
                 // selectFile() leaves the name field alone while it has the
                 // keyboard focus, which it gets once the dialog is activated.
                 if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                    name->setText(QFileInfo(path).fileName());
+                    name->setText(path);
                 emit dialog->currentChanged(path);
                 for (QLabel* label : dialog->findChildren<QLabel*>())
                     previewShown = previewShown || !label->pixmap().isNull();

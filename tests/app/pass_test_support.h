@@ -68,9 +68,9 @@ private:
         }
         dialog->selectFile(fileName_);
         // selectFile() leaves the name field alone while it has the keyboard
-        // focus, which it gets once the dialog is activated: type the name.
+        // focus, which it gets once the dialog is activated: type the whole path.
         if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-            name->setText(QFileInfo(fileName_).fileName());
+            name->setText(fileName_);
         // As the Save button does; an existing file gets its question then.
         QMetaObject::invokeMethod(dialog, "accept");
     }
