@@ -2,28 +2,28 @@
 
 #include <QCoreApplication>
 
-#include "dialogs/fortschritt_dlg.h"
+#include "dialogs/progress_dialog.h"
 
 namespace korvante {
 
-TDialogObserver::TDialogObserver(TFortschrittDlg& dialog, std::int32_t width, std::int32_t height)
+DialogObserver::DialogObserver(ProgressDialog& dialog, std::int32_t width, std::int32_t height)
     : dialog_(dialog), width_(width), height_(height)
 {
 }
 
-void TDialogObserver::PassStarted(std::int64_t /*cellsTotal*/)
+void DialogObserver::passStarted(std::int64_t /*cellsTotal*/)
 {
-    dialog_.BeginPass(width_, height_);
+    dialog_.beginPass(width_, height_);
     QCoreApplication::processEvents();
 }
 
-bool TDialogObserver::RowFinished(const TRowProgress& progress)
+bool DialogObserver::rowFinished(const RowProgress& progress)
 {
-    dialog_.RowDone(progress);
+    dialog_.rowDone(progress);
     QCoreApplication::processEvents();
-    return !dialog_.Cancelled();
+    return !dialog_.cancelled();
 }
 
-void TDialogObserver::PassEnded() { dialog_.hide(); }
+void DialogObserver::passEnded() { dialog_.hide(); }
 
 }  // namespace korvante

@@ -9,18 +9,18 @@
 
 namespace korvante {
 
-class TFortschrittDlg;
+class ProgressDialog;
 
-class TDialogObserver : public PassObserver {
+class DialogObserver : public PassObserver {
 public:
-    TDialogObserver(TFortschrittDlg& dialog, std::int32_t width, std::int32_t height);
+    DialogObserver(ProgressDialog& dialog, std::int32_t width, std::int32_t height);
 
-    void PassStarted(std::int64_t cellsTotal) override;
-    bool RowFinished(const TRowProgress& progress) override;
-    void PassEnded() override;
+    void passStarted(std::int64_t cellsTotal) override;
+    bool rowFinished(const RowProgress& progress) override;
+    void passEnded() override;
 
 private:
-    TFortschrittDlg& dialog_;
+    ProgressDialog& dialog_;
     std::int32_t width_;
     std::int32_t height_;
 };

@@ -28,17 +28,17 @@ const QColor kHatch(120, 140, 170);
 const QColor kSolid(222, 228, 238);
 const QColor kDimension(0, 0, 160);
 
-// Gray values of the sample pixels under the relief profile.
+// gray values of the sample pixels under the relief profile.
 constexpr std::array<int, 10> kSampleGrays{250, 190, 110, 30, 0, 70, 150, 220, 120, 40};
 
-QPixmap Blank()
+QPixmap blank()
 {
     QPixmap pixmap(kDrawingWidth, kDrawingHeight);
     pixmap.fill(Qt::transparent);
     return pixmap;
 }
 
-void Arrow(QPainter& p, QPointF tip, QPointF from)
+void arrow(QPainter& p, QPointF tip, QPointF from)
 {
     const QPointF d = tip - from;
     const double len = std::hypot(d.x(), d.y());
@@ -57,39 +57,39 @@ void Arrow(QPainter& p, QPointF tip, QPointF from)
 
 // A dimension line between a and b with arrowheads at both ends; the line
 // runs on past b by `overrun`, under the spin edit that carries the value.
-void DimensionLine(QPainter& p, QPointF a, QPointF b, double overrun = 0.0)
+void dimensionLine(QPainter& p, QPointF a, QPointF b, double overrun = 0.0)
 {
     p.setPen(QPen(kDimension, 1));
     const QPointF d = b - a;
     const double len = std::hypot(d.x(), d.y());
     const QPointF end = len > 0.0 ? b + d / len * overrun : b;
     p.drawLine(a, end);
-    Arrow(p, a, b);
-    Arrow(p, b, a);
+    arrow(p, a, b);
+    arrow(p, b, a);
 }
 
-void ExtensionLine(QPainter& p, QPointF a, QPointF b)
+void extensionLine(QPainter& p, QPointF a, QPointF b)
 {
     p.setPen(QPen(kDimension, 1, Qt::DotLine));
     p.drawLine(a, b);
 }
 
-void HatchedRect(QPainter& p, const QRect& r)
+void hatchedRect(QPainter& p, const QRect& r)
 {
     p.fillRect(r, kSolid);
     p.fillRect(r, QBrush(kHatch, Qt::BDiagPattern));
 }
 
-void WidthDimension(QPainter& p, int fromY)
+void widthDimension(QPainter& p, int fromY)
 {
-    ExtensionLine(p, QPointF(kInnerLeft, fromY), QPointF(kInnerLeft, kWidthLineY + 4));
-    ExtensionLine(p, QPointF(kInnerRight, fromY), QPointF(kInnerRight, kWidthLineY + 4));
-    DimensionLine(p, QPointF(kInnerLeft, kWidthLineY), QPointF(kInnerRight, kWidthLineY));
+    extensionLine(p, QPointF(kInnerLeft, fromY), QPointF(kInnerLeft, kWidthLineY + 4));
+    extensionLine(p, QPointF(kInnerRight, fromY), QPointF(kInnerRight, kWidthLineY + 4));
+    dimensionLine(p, QPointF(kInnerLeft, kWidthLineY), QPointF(kInnerRight, kWidthLineY));
 }
 
 // Bars standing on baseY, each as wide as one sample pixel and filled in its
 // gray; their tops, joined, are the relief profile.
-void ReliefBars(QPainter& p, int baseY, int topY, bool darkHigh)
+void reliefBars(QPainter& p, int baseY, int topY, bool darkHigh)
 {
     const int count = static_cast<int>(kSampleGrays.size());
     const double step = double(kInnerRight - kInnerLeft) / count;
@@ -111,65 +111,65 @@ void ReliefBars(QPainter& p, int baseY, int topY, bool darkHigh)
     p.drawLine(kInnerLeft, baseY, kInnerRight, baseY);
 }
 
-void DepthDimension(QPainter& p, int topY, int baseY)
+void depthDimension(QPainter& p, int topY, int baseY)
 {
-    ExtensionLine(p, QPointF(kInnerRight, topY), QPointF(kDepthLineX + 4, topY));
-    ExtensionLine(p, QPointF(kInnerRight, baseY), QPointF(kDepthLineX + 4, baseY));
-    DimensionLine(p, QPointF(kDepthLineX, topY), QPointF(kDepthLineX, baseY));
+    extensionLine(p, QPointF(kInnerRight, topY), QPointF(kDepthLineX + 4, topY));
+    extensionLine(p, QPointF(kInnerRight, baseY), QPointF(kDepthLineX + 4, baseY));
+    dimensionLine(p, QPointF(kDepthLineX, topY), QPointF(kDepthLineX, baseY));
 }
 
-void DrawBox(QPainter& p)
+void drawBox(QPainter& p)
 {
     // Walls and base in cross-section; the relief drawings fill the rest.
-    HatchedRect(p, QRect(kOuterLeft, kBoxTop, kInnerLeft - kOuterLeft, kBoxBottom - kBoxTop));
-    HatchedRect(p, QRect(kInnerRight, kBoxTop, kOuterRight - kInnerRight, kBoxBottom - kBoxTop));
-    HatchedRect(p, QRect(kInnerLeft, kReliefBase, kInnerRight - kInnerLeft, kBoxBottom - kReliefBase));
+    hatchedRect(p, QRect(kOuterLeft, kBoxTop, kInnerLeft - kOuterLeft, kBoxBottom - kBoxTop));
+    hatchedRect(p, QRect(kInnerRight, kBoxTop, kOuterRight - kInnerRight, kBoxBottom - kBoxTop));
+    hatchedRect(p, QRect(kInnerLeft, kReliefBase, kInnerRight - kInnerLeft, kBoxBottom - kReliefBase));
     p.setPen(QPen(kOutline, 2));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRect(kOuterLeft, kBoxTop, kOuterRight - kOuterLeft, kBoxBottom - kBoxTop));
 
     // Border width, top left.
-    ExtensionLine(p, QPointF(kOuterLeft, kBoxTop), QPointF(kOuterLeft, kBorderLineY - 4));
-    ExtensionLine(p, QPointF(kInnerLeft, kBoxTop), QPointF(kInnerLeft, kBorderLineY - 4));
-    DimensionLine(p, QPointF(kOuterLeft, kBorderLineY), QPointF(kInnerLeft, kBorderLineY), 12);
+    extensionLine(p, QPointF(kOuterLeft, kBoxTop), QPointF(kOuterLeft, kBorderLineY - 4));
+    extensionLine(p, QPointF(kInnerLeft, kBoxTop), QPointF(kInnerLeft, kBorderLineY - 4));
+    dimensionLine(p, QPointF(kOuterLeft, kBorderLineY), QPointF(kInnerLeft, kBorderLineY), 12);
 
     // Total depth, left: from the box top to the base.
-    ExtensionLine(p, QPointF(kOuterLeft, kBoxTop), QPointF(kTotalDepthLineX - 4, kBoxTop));
-    ExtensionLine(p, QPointF(kOuterLeft, kBoxBottom), QPointF(kTotalDepthLineX - 4, kBoxBottom));
-    DimensionLine(p, QPointF(kTotalDepthLineX, kBoxTop), QPointF(kTotalDepthLineX, kBoxBottom));
+    extensionLine(p, QPointF(kOuterLeft, kBoxTop), QPointF(kTotalDepthLineX - 4, kBoxTop));
+    extensionLine(p, QPointF(kOuterLeft, kBoxBottom), QPointF(kTotalDepthLineX - 4, kBoxBottom));
+    dimensionLine(p, QPointF(kTotalDepthLineX, kBoxTop), QPointF(kTotalDepthLineX, kBoxBottom));
 
-    WidthDimension(p, kReliefBase);
+    widthDimension(p, kReliefBase);
 }
 
-void DrawRelief(QPainter& p, bool darkHigh)
+void drawRelief(QPainter& p, bool darkHigh)
 {
-    ReliefBars(p, kReliefBase, kBoxTop, darkHigh);
-    DepthDimension(p, kBoxTop, kReliefBase);
-    WidthDimension(p, kReliefBase);
+    reliefBars(p, kReliefBase, kBoxTop, darkHigh);
+    depthDimension(p, kBoxTop, kReliefBase);
+    widthDimension(p, kReliefBase);
 }
 
-void DrawEmbossed(QPainter& p, bool darkHigh)
+void drawEmbossed(QPainter& p, bool darkHigh)
 {
     // The box is full up to its top; the relief stands on it.
-    HatchedRect(p, QRect(kInnerLeft, kBoxTop, kInnerRight - kInnerLeft, kReliefBase - kBoxTop));
-    ReliefBars(p, kBoxTop, kEmbossedTop, darkHigh);
-    DepthDimension(p, kEmbossedTop, kBoxTop);
-    WidthDimension(p, kBoxTop);
+    hatchedRect(p, QRect(kInnerLeft, kBoxTop, kInnerRight - kInnerLeft, kReliefBase - kBoxTop));
+    reliefBars(p, kBoxTop, kEmbossedTop, darkHigh);
+    depthDimension(p, kEmbossedTop, kBoxTop);
+    widthDimension(p, kBoxTop);
 }
 
 }  // namespace
 
-QPixmap DrawDimensionPicture(TDimensionDrawing which)
+QPixmap drawDimensionPicture(DimensionDrawing which)
 {
-    QPixmap pixmap = Blank();
+    QPixmap pixmap = blank();
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing, true);
     switch (which) {
-    case TDimensionDrawing::Box: DrawBox(p); break;
-    case TDimensionDrawing::ReliefDarkHigh: DrawRelief(p, true); break;
-    case TDimensionDrawing::ReliefDarkLow: DrawRelief(p, false); break;
-    case TDimensionDrawing::EmbossedDarkHigh: DrawEmbossed(p, true); break;
-    case TDimensionDrawing::EmbossedDarkLow: DrawEmbossed(p, false); break;
+    case DimensionDrawing::Box: drawBox(p); break;
+    case DimensionDrawing::ReliefDarkHigh: drawRelief(p, true); break;
+    case DimensionDrawing::ReliefDarkLow: drawRelief(p, false); break;
+    case DimensionDrawing::EmbossedDarkHigh: drawEmbossed(p, true); break;
+    case DimensionDrawing::EmbossedDarkLow: drawEmbossed(p, false); break;
     }
     return pixmap;
 }

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/form_haupt.h"
+#include "app/main_window.h"
 #include "app/number_format.h"
 #include "app/ui_hint.h"
 #include "relief/figures.h"
@@ -17,7 +17,7 @@
 namespace korvante {
 namespace {
 
-void SetValueColour(QLabel* label, const QColor& colour)
+void setValueColour(QLabel* label, const QColor& colour)
 {
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, colour);
@@ -26,91 +26,91 @@ void SetValueColour(QLabel* label, const QColor& colour)
 
 }  // namespace
 
-void TFormHaupt::setLabelFlaechen()
+void MainWindow::updateSurfaceCount()
 {
-    if (!Picture_.Loaded())
+    if (!picture_.loaded())
         return;
-    const TFigures f = ComputeFigures(Picture_, ReadFromForm());
-    LabelFlaechen->setText(QString::number(f.Surfaces));
+    const Figures f = computeFigures(picture_, settingsFromControls());
+    surfaceCountLabel->setText(QString::number(f.surfaces));
 }
 
-void TFormHaupt::SpinEditBreite3DChange()
+void MainWindow::widthChanged()
 {
-    if (!Picture_.Loaded())
+    if (!picture_.loaded())
         return;
-    setLabelFlaechen();
-    const TFigures f = ComputeFigures(Picture_, ReadFromForm());
-    LabelHoehe3D->setText(FormatN(f.Height3D));
-    LabelHoehe3D->adjustSize();
-    LabelHoehe3D->setFixedHeight(21);
+    updateSurfaceCount();
+    const Figures f = computeFigures(picture_, settingsFromControls());
+    reliefHeightLabel->setText(formatN(f.height3D));
+    reliefHeightLabel->adjustSize();
+    reliefHeightLabel->setFixedHeight(21);
     // A picture without cells has no smallest cell to show.
-    const bool hasCells = f.ResolutionXY.has_value() && Picture_.Raster.Height() > 1;
-    LabelAufloesung->setText(hasCells ? Format6_4f(*f.ResolutionXY) : QStringLiteral("-"));
-    ShowFileSize(f.IgesKb, LabelIGESDateigroesse, LabelIGESSizeUnit);
-    ShowIgesLimit(f, ReadFromForm());
-    ShowFileSize(f.StlAsciiKb, LabelSTLDateigroesse, LabelSTLSizeUnit);
-    ShowFileSize(f.StlBinaryKb, LabelSTLBinaryDateigroesse, LabelSTLBinarySizeUnit);
+    const bool hasCells = f.resolutionXY.has_value() && picture_.raster.height() > 1;
+    resolutionXYLabel->setText(hasCells ? Format6_4f(*f.resolutionXY) : QStringLiteral("-"));
+    showFileSize(f.igesKb, igesSizeLabel, igesSizeUnitLabel);
+    showIgesLimit(f, settingsFromControls());
+    showFileSize(f.stlAsciiKb, stlAsciiSizeLabel, stlAsciiSizeUnitLabel);
+    showFileSize(f.stlBinaryKb, stlBinarySizeLabel, stlBinarySizeUnitLabel);
 }
 
-void TFormHaupt::ShowFileSize(float kilobytes, QLabel* value, QLabel* unit)
+void MainWindow::showFileSize(float kilobytes, QLabel* value, QLabel* unit)
 {
-    const TSizeDisplay d = SizeForDisplay(kilobytes);
-    unit->setText(d.Megabytes ? QStringLiteral("MB") : QStringLiteral("kB"));
-    SetHint(unit, d.Megabytes ? tr("MegaByte") : tr("kiloByte"));
-    SetValueColour(value, d.Huge ? QColor(255, 0, 0) : QColor(0, 0, 128));
-    value->setText(Format6_1n(d.Value));
+    const SizeDisplay d = sizeForDisplay(kilobytes);
+    unit->setText(d.megabytes ? QStringLiteral("MB") : QStringLiteral("kB"));
+    setHint(unit, d.megabytes ? tr("MegaByte") : tr("kiloByte"));
+    setValueColour(value, d.huge ? QColor(255, 0, 0) : QColor(0, 0, 128));
+    value->setText(Format6_1n(d.value));
 }
 
-void TFormHaupt::ShowIgesLimit(const TFigures& f, const TReliefSettings& s)
+void MainWindow::showIgesLimit(const Figures& f, const ReliefSettings& s)
 {
     const QString hint = tr("estimated size of the IGES file to be stored");
     // The largest coordinate the model can have, box included, plus what
     // rounding to the decimals may add: the lines a surface needs grow with it.
-    const double extent = std::max({s.Werte.Breite + s.Werte.Rand, f.Height3D + s.Werte.Rand,
-                                    s.Werte.Tiefe, s.Werte.Gesamttiefe});
-    const double bound = std::nextafter(extent + 0.5 * std::pow(10.0, -s.Werte.Stellen),
+    const double extent = std::max({s.dimensions.width + s.dimensions.borderWidth, f.height3D + s.dimensions.borderWidth,
+                                    s.dimensions.reliefDepth, s.dimensions.boxDepth});
+    const double bound = std::nextafter(extent + 0.5 * std::pow(10.0, -s.dimensions.decimals),
                                         std::numeric_limits<double>::infinity());
-    if (!std::isfinite(bound) || IgesFits(f.Surfaces, s.Werte.Stellen, bound)) {
-        SetHint(LabelIGESDateigroesse, hint);
+    if (!std::isfinite(bound) || igesFits(f.surfaces, s.dimensions.decimals, bound)) {
+        setHint(igesSizeLabel, hint);
         return;
     }
-    SetValueColour(LabelIGESDateigroesse, QColor(255, 0, 0));
+    setValueColour(igesSizeLabel, QColor(255, 0, 0));
     const QString why =
         tr("%1 surfaces are more than one IGES file can hold with %2 decimals (about %3). "
            "Turn on optimisation, use a smaller picture or fewer decimals, or save as STL.")
-            .arg(QString::number(f.Surfaces), QString::number(s.Werte.Stellen),
-                 QString::number(IgesMaxSurfaces(s.Werte.Stellen, bound)));
-    LabelIGESDateigroesse->setToolTip(hint + QLatin1Char('\n') + why);
-    LabelIGESDateigroesse->setStatusTip(why);
+            .arg(QString::number(f.surfaces), QString::number(s.dimensions.decimals),
+                 QString::number(igesMaxSurfaces(s.dimensions.decimals, bound)));
+    igesSizeLabel->setToolTip(hint + QLatin1Char('\n') + why);
+    igesSizeLabel->setStatusTip(why);
 }
 
-void TFormHaupt::ShowResolutionZ()
+void MainWindow::showResolutionZ()
 {
-    const TFigures f = ComputeFigures(Picture_, ReadFromForm());
-    LabelAufloesungZ->setText(Picture_.GrayLevelCount < 2 ? QStringLiteral("0")
-                                                          : Format6_4f(f.ResolutionZ));
+    const Figures f = computeFigures(picture_, settingsFromControls());
+    resolutionZLabel->setText(picture_.grayLevelCount < 2 ? QStringLiteral("0")
+                                                          : Format6_4f(f.resolutionZ));
 }
 
-void TFormHaupt::SpinEditTiefe3DChange()
+void MainWindow::reliefDepthChanged()
 {
-    ShowResolutionZ();
-    TReliefSettings s = ReadFromForm();
-    KeepTotalDepthAtLeastDepth(s);
-    if (s.Werte.Gesamttiefe != SpinEditGesamtTiefe3D->value())
-        SpinEditGesamtTiefe3D->setValue(s.Werte.Gesamttiefe);
+    showResolutionZ();
+    ReliefSettings s = settingsFromControls();
+    keepTotalDepthAtLeastDepth(s);
+    if (s.dimensions.boxDepth != boxDepthSpin->value())
+        boxDepthSpin->setValue(s.dimensions.boxDepth);
 }
 
-void TFormHaupt::RefreshAllFigures()
+void MainWindow::refreshAllFigures()
 {
-    SpinEditBreite3DChange();
-    if (Picture_.Loaded())
-        ShowResolutionZ();
+    widthChanged();
+    if (picture_.loaded())
+        showResolutionZ();
 }
 
-void TFormHaupt::ComboBoxUnitChange()
+void MainWindow::unitChanged()
 {
-    LabelUnitResXY->setText(ComboBoxUnit->currentText());
-    LabelUnitResZ->setText(ComboBoxUnit->currentText());
+    resolutionXYUnitLabel->setText(unitCombo->currentText());
+    resolutionZUnitLabel->setText(unitCombo->currentText());
 }
 
 }  // namespace korvante

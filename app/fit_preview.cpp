@@ -4,7 +4,7 @@
 
 namespace korvante {
 
-long long RoundHalfEven(double v)
+long long roundHalfEven(double v)
 {
     if (!std::isfinite(v))
         return 0;
@@ -16,7 +16,7 @@ long long RoundHalfEven(double v)
     return static_cast<long long>(r);
 }
 
-QSize FitPreviewSize(double aspect, int panelWidth, int panelHeight, int left, int top)
+QSize fitPreviewSize(double aspect, int panelWidth, int panelHeight, int left, int top)
 {
     const int w0 = panelWidth - 2 * left;
     const int h0 = panelHeight - 2 * top;
@@ -25,16 +25,16 @@ QSize FitPreviewSize(double aspect, int panelWidth, int panelHeight, int left, i
     if (!(aspect > 0.0) || !std::isfinite(aspect))
         return QSize(w0, h0);
     if (aspect > 1.0) {
-        h = RoundHalfEven(w0 / aspect);
+        h = roundHalfEven(w0 / aspect);
         if (h > h0) {
             h = h0;
-            w = RoundHalfEven(h0 * aspect);
+            w = roundHalfEven(h0 * aspect);
         }
     } else {
-        w = RoundHalfEven(h0 * aspect);
+        w = roundHalfEven(h0 * aspect);
         if (w > w0) {
             w = w0;
-            h = RoundHalfEven(w0 / aspect);
+            h = roundHalfEven(w0 / aspect);
         }
     }
     return QSize(static_cast<int>(w), static_cast<int>(h));

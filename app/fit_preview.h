@@ -6,10 +6,10 @@
 namespace korvante {
 
 // Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
-long long RoundHalfEven(double v);
+long long roundHalfEven(double v);
 
 // aspect = width / height of the picture; left and top are the control's
 // offsets inside the panel, kept as margins on both sides.
-QSize FitPreviewSize(double aspect, int panelWidth, int panelHeight, int left, int top);
+QSize fitPreviewSize(double aspect, int panelWidth, int panelHeight, int left, int top);
 
 }  // namespace korvante

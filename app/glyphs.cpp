@@ -6,7 +6,7 @@
 namespace korvante {
 namespace {
 
-QPixmap Canvas(int w, int h)
+QPixmap canvas(int w, int h)
 {
     QPixmap pixmap(w, h);
     pixmap.fill(Qt::transparent);
@@ -15,9 +15,9 @@ QPixmap Canvas(int w, int h)
 
 }  // namespace
 
-QIcon OpenIcon()
+QIcon openIcon()
 {
-    QPixmap pm = Canvas(16, 16);
+    QPixmap pm = canvas(16, 16);
     QPainter p(&pm);
     p.setPen(QColor(120, 90, 20));
     p.setBrush(QColor(240, 200, 90));
@@ -29,9 +29,9 @@ QIcon OpenIcon()
     return QIcon(pm);
 }
 
-QIcon SaveIcon()
+QIcon saveIcon()
 {
-    QPixmap pm = Canvas(16, 16);
+    QPixmap pm = canvas(16, 16);
     QPainter p(&pm);
     p.setPen(QColor(20, 40, 90));
     p.setBrush(QColor(60, 90, 170));
@@ -43,9 +43,9 @@ QIcon SaveIcon()
     return QIcon(pm);
 }
 
-QIcon BrightnessToZGlyph(bool darkHigh)
+QIcon brightnessToZGlyph(bool darkHigh)
 {
-    QPixmap pm = Canvas(24, 18);
+    QPixmap pm = canvas(24, 18);
     QPainter p(&pm);
     const int grays[] = {0, 128, 255};
     for (int i = 0; i < 3; ++i) {
@@ -59,9 +59,9 @@ QIcon BrightnessToZGlyph(bool darkHigh)
     return QIcon(pm);
 }
 
-QIcon EdgeSwatch(bool bright)
+QIcon edgeSwatch(bool bright)
 {
-    QPixmap pm = Canvas(14, 14);
+    QPixmap pm = canvas(14, 14);
     QPainter p(&pm);
     p.setPen(QColor(128, 128, 128));
     p.setBrush(bright ? Qt::white : Qt::black);

@@ -7,7 +7,7 @@
 
 namespace korvante {
 
-QString ChooseLanguage(const QStringList& arguments, const QByteArray& langEnvironment)
+QString chooseLanguage(const QStringList& arguments, const QByteArray& langEnvironment)
 {
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
@@ -23,7 +23,7 @@ QString ChooseLanguage(const QStringList& arguments, const QByteArray& langEnvir
     return lang;
 }
 
-QStringList CatalogueFolders(const QString& programDir)
+QStringList catalogueFolders(const QString& programDir)
 {
     const QDir dir(programDir);
     return {
@@ -34,7 +34,7 @@ QStringList CatalogueFolders(const QString& programDir)
     };
 }
 
-bool InstallTranslation(QCoreApplication& app, const QString& language, const QStringList& folders)
+bool installTranslation(QCoreApplication& app, const QString& language, const QStringList& folders)
 {
     if (language.isEmpty())
         return false;

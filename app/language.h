@@ -10,16 +10,16 @@ class QCoreApplication;
 namespace korvante {
 
 // The language asked for, e.g. "de" or "de_DE"; empty for none (or "C").
-QString ChooseLanguage(const QStringList& arguments, const QByteArray& langEnvironment);
+QString chooseLanguage(const QStringList& arguments, const QByteArray& langEnvironment);
 
 // Folders searched for catalogues: "languages" and "locale" beside the
 // program, then the same in its installed share folder.
-QStringList CatalogueFolders(const QString& programDir);
+QStringList catalogueFolders(const QString& programDir);
 
 // Installs the program's catalogue korvante_<language>.qm from the first
 // folder that has it (a "de_DE" request also finds "de"), and Qt's own
 // catalogue for standard buttons and dialogs when one is installed. Returns
 // whether the program's catalogue was found.
-bool InstallTranslation(QCoreApplication& app, const QString& language, const QStringList& folders);
+bool installTranslation(QCoreApplication& app, const QString& language, const QStringList& folders);
 
 }  // namespace korvante

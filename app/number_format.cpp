@@ -6,7 +6,7 @@
 namespace korvante {
 namespace {
 
-QLocale Grouped(bool grouped)
+QLocale grouped(bool grouped)
 {
     QLocale locale;
     QLocale::NumberOptions options = locale.numberOptions();
@@ -18,26 +18,26 @@ QLocale Grouped(bool grouped)
     return locale;
 }
 
-QString Fixed(double v, int decimals, bool grouped, int width)
+QString fixed(double v, int decimals, bool groupDigits, int width)
 {
     if (!std::isfinite(v))
         return QStringLiteral("-");
-    return Grouped(grouped).toString(v, 'f', decimals).rightJustified(width, QLatin1Char(' '));
+    return grouped(groupDigits).toString(v, 'f', decimals).rightJustified(width, QLatin1Char(' '));
 }
 
 }  // namespace
 
-QString FormatN(double v) { return Fixed(v, 2, true, 0); }
+QString formatN(double v) { return fixed(v, 2, true, 0); }
 
-QString Format6_4f(double v) { return Fixed(v, 4, false, 6); }
+QString Format6_4f(double v) { return fixed(v, 4, false, 6); }
 
-QString Format6_1n(double v) { return Fixed(v, 1, true, 6); }
+QString Format6_1n(double v) { return fixed(v, 1, true, 6); }
 
 QString FormatMinus14_0n(double v)
 {
     if (!std::isfinite(v))
         return QStringLiteral("-");
-    return Grouped(true).toString(v, 'f', 0).leftJustified(14, QLatin1Char(' '));
+    return grouped(true).toString(v, 'f', 0).leftJustified(14, QLatin1Char(' '));
 }
 
 }  // namespace korvante

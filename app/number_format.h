@@ -6,7 +6,7 @@
 namespace korvante {
 
 // Thousands separators, two decimals.
-QString FormatN(double v);
+QString formatN(double v);
 // Four decimals, no thousands separators, at least 6 characters right-aligned.
 QString Format6_4f(double v);
 // Thousands separators, one decimal, at least 6 characters right-aligned.

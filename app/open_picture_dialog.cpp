@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kPreviewSide = 180;
 
-void ShowPreview(QLabel* preview, const QString& path)
+void showPreview(QLabel* preview, const QString& path)
 {
     QImageReader reader(path);
     const QSize size = reader.size();
@@ -28,7 +28,7 @@ void ShowPreview(QLabel* preview, const QString& path)
 
 }  // namespace
 
-QString RunOpenPictureDialog(QWidget* parent)
+QString runOpenPictureDialog(QWidget* parent)
 {
     QFileDialog dialog(parent, QCoreApplication::translate("OpenPictureDialog", "Open image"));
     // The platform's own dialog has no room for the preview.
@@ -49,7 +49,7 @@ QString RunOpenPictureDialog(QWidget* parent)
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
         grid->addWidget(preview, 1, grid->columnCount(), grid->rowCount() - 1, 1);
     QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
-                     [preview](const QString& path) { ShowPreview(preview, path); });
+                     [preview](const QString& path) { showPreview(preview, path); });
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

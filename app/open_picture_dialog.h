@@ -7,6 +7,6 @@ class QWidget;
 namespace korvante {
 
 // The chosen file, or an empty string when the user cancels.
-QString RunOpenPictureDialog(QWidget* parent);
+QString runOpenPictureDialog(QWidget* parent);
 
 }  // namespace korvante

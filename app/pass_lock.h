@@ -1,19 +1,19 @@
 #pragma once
 // Holds the main window in its pass state for one scope, however the scope
 // is left.
-#include "app/form_haupt.h"
+#include "app/main_window.h"
 
 namespace korvante {
 
-class TPassLock {
+class PassLock {
 public:
-    explicit TPassLock(TFormHaupt& window) : window_(window) { window_.SetPassRunning(true); }
-    ~TPassLock() { window_.SetPassRunning(false); }
-    TPassLock(const TPassLock&) = delete;
-    TPassLock& operator=(const TPassLock&) = delete;
+    explicit PassLock(MainWindow& window) : window_(window) { window_.setPassRunning(true); }
+    ~PassLock() { window_.setPassRunning(false); }
+    PassLock(const PassLock&) = delete;
+    PassLock& operator=(const PassLock&) = delete;
 
 private:
-    TFormHaupt& window_;
+    MainWindow& window_;
 };
 
 }  // namespace korvante

@@ -2,23 +2,23 @@
 // what is locked meanwhile.
 #include <QMenuBar>
 
-#include "app/form_haupt.h"
-#include "dialogs/fortschritt_dlg.h"
+#include "app/main_window.h"
+#include "dialogs/progress_dialog.h"
 
 namespace korvante {
 
-void TFormHaupt::SetProgressDialog(TFortschrittDlg* dialog) { FortschrittDlg_ = dialog; }
+void MainWindow::setProgressDialog(ProgressDialog* dialog) { progressDialog_ = dialog; }
 
-TFortschrittDlg& TFormHaupt::ProgressDialog()
+ProgressDialog& MainWindow::progressDialog()
 {
-    if (!FortschrittDlg_)
-        FortschrittDlg_ = new TFortschrittDlg(this);
-    return *FortschrittDlg_;
+    if (!progressDialog_)
+        progressDialog_ = new ProgressDialog(this);
+    return *progressDialog_;
 }
 
-void TFormHaupt::SetPassRunning(bool running)
+void MainWindow::setPassRunning(bool running)
 {
-    PassRunning_ = running;
+    passRunning_ = running;
     // Not the window itself: the progress dialog is its child and would be
     // disabled with it, Abort included.
     menuBar()->setEnabled(!running);

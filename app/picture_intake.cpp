@@ -1,4 +1,4 @@
-// Picture intake in the main window: the open command, loading, statistics,
+// picture intake in the main window: the open command, loading, statistics,
 // the edge hint and the edge colour command.
 #include <QAction>
 #include <QApplication>
@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <new>
 
-#include "app/form_haupt.h"
+#include "app/main_window.h"
 #include "app/number_format.h"
 #include "app/open_picture_dialog.h"
 #include "app/preview_image.h"
@@ -31,13 +31,13 @@ struct WaitCursor {
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-QImage ToImage(const GrayRaster& raster)
+QImage toImage(const GrayRaster& raster)
 {
-    QImage image(raster.Width(), raster.Height(), QImage::Format_Grayscale8);
+    QImage image(raster.width(), raster.height(), QImage::Format_Grayscale8);
     if (image.isNull())
         return image;
-    for (int y = 0; y < raster.Height(); ++y)
-        std::copy_n(raster.Row(y), raster.Width(), image.scanLine(y));
+    for (int y = 0; y < raster.height(); ++y)
+        std::copy_n(raster.Row(y), raster.width(), image.scanLine(y));
     return image;
 }
 
@@ -46,24 +46,24 @@ const QColor kHintGray(128, 128, 128);
 
 }  // namespace
 
-void TFormHaupt::Oeffnen1Click()
+void MainWindow::openPicture()
 {
-    const QString fileName = RunOpenPictureDialog(this);
+    const QString fileName = runOpenPictureDialog(this);
     if (!fileName.isEmpty())
-        LoadPicture(fileName);
+        loadPicture(fileName);
 }
 
-bool TFormHaupt::LoadPicture(const QString& fileName)
+bool MainWindow::loadPicture(const QString& fileName)
 {
     const QString shownName = QDir::toNativeSeparators(fileName);
     // The previous picture stays in place until the new one is read
     // completely, so a failed read leaves everything as it was.
-    TPicture loaded;
+    Picture loaded;
     QString error;
     {
         WaitCursor wait;
         try {
-            loaded = LoadPictureFile(QFile::encodeName(fileName).toStdString());
+            loaded = loadPictureFile(QFile::encodeName(fileName).toStdString());
         } catch (const std::bad_alloc&) {
             error = tr("%1: the picture is too large for the memory available.").arg(shownName);
         } catch (const std::exception& e) {
@@ -73,98 +73,98 @@ bool TFormHaupt::LoadPicture(const QString& fileName)
         }
     }
     if (!error.isEmpty()) {
-        ShowError(error);
+        showError(error);
         return false;
     }
-    Picture_ = std::move(loaded);
+    picture_ = std::move(loaded);
     WaitCursor wait;
-    PictureFileName_ = fileName;
-    AddRecentFile(fileName, Neuffnen1);
-    Neuffnen1->menuAction()->setEnabled(true);
-    AspectRatio_ = double(Picture_.Raster.Width()) / double(Picture_.Raster.Height());
-    FitPreviewImage();
+    pictureFileName_ = fileName;
+    addRecentFile(fileName, recentMenu);
+    recentMenu->menuAction()->setEnabled(true);
+    aspectRatio_ = double(picture_.raster.width()) / double(picture_.raster.height());
+    fitPreviewImage();
 
-    switch (Picture_.Type) {
-    case TPictureType::Color:
-        LabelFarbig->setText(tr("Color image"));
-        SetStatusText(tr("Color image converted in grayscale"));
+    switch (picture_.type) {
+    case PictureType::Color:
+        pictureTypeLabel->setText(tr("Color image"));
+        setStatusText(tr("Color image converted in grayscale"));
         break;
-    case TPictureType::BlackWhite: LabelFarbig->setText(tr("Black/white")); break;
-    case TPictureType::Grayscale: LabelFarbig->setText(tr("Grayscale")); break;
+    case PictureType::BlackWhite: pictureTypeLabel->setText(tr("Black/white")); break;
+    case PictureType::Grayscale: pictureTypeLabel->setText(tr("Grayscale")); break;
     }
-    LabelMaxZ->setText(QString::number(Picture_.MaxGray));
-    LabelminZ->setText(QString::number(Picture_.MinGray));
+    maxGrayLabel->setText(QString::number(picture_.maxGray));
+    minGrayLabel->setText(QString::number(picture_.minGray));
 
-    ShowPictureInPreview();
-    ShowPictureStatistics();
-    SpinEditBreite3DChange();
-    SpinEditTiefe3DChange();
+    showPictureInPreview();
+    showPictureStatistics();
+    widthChanged();
+    reliefDepthChanged();
 
-    Speichern1->setEnabled(true);
-    N3Dgerendert->setEnabled(true);
-    ButtonRandSchwarz->setEnabled(true);
-    ButtonRandWeiss->setEnabled(true);
+    saveAction->setEnabled(true);
+    previewAction->setEnabled(true);
+    darkEdgeButton->setEnabled(true);
+    brightEdgeButton->setEnabled(true);
 
-    EdgeButtons->SetAllowAllUp(true);
-    EdgeButtons->SetDown(ButtonRandSchwarz, EdgeIsUniform(Picture_.MinGray));
-    if (EdgeIsUniform(Picture_.MaxGray))
-        EdgeButtons->SetDown(ButtonRandWeiss, true);
+    edgeButtons->setAllowAllUp(true);
+    edgeButtons->setDown(darkEdgeButton, edgeIsUniform(picture_.minGray));
+    if (edgeIsUniform(picture_.maxGray))
+        edgeButtons->setDown(brightEdgeButton, true);
     else
-        ButtonRandWeiss->setChecked(false);
+        brightEdgeButton->setChecked(false);
 
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    SetStatusText(tr("File %1 loaded").arg(shownName));
-    Image->setToolTip(tr("Preview grayscale image") + QLatin1Char('\n') + shownName);
-    UpdateEdgeHint();
+    setStatusText(tr("File %1 loaded").arg(shownName));
+    pictureView->setToolTip(tr("Preview grayscale image") + QLatin1Char('\n') + shownName);
+    updateEdgeHint();
     return true;
 }
 
-void TFormHaupt::ShowPictureInPreview() { Image->SetPicture(ToImage(Picture_.Raster)); }
+void MainWindow::showPictureInPreview() { pictureView->setPicture(toImage(picture_.raster)); }
 
-void TFormHaupt::ShowPictureStatistics()
+void MainWindow::showPictureStatistics()
 {
-    const std::int64_t w = Picture_.Raster.Width();
-    const std::int64_t h = Picture_.Raster.Height();
-    LabelBreite->setText(QString::number(w));
-    LabelHoehe->setText(QString::number(h));
-    LabelPixel->setText(FormatMinus14_0n(static_cast<double>(w * h)));
-    LabelGraustufen->setText(QString::number(Picture_.GrayLevelCount));
+    const std::int64_t w = picture_.raster.width();
+    const std::int64_t h = picture_.raster.height();
+    pictureWidthLabel->setText(QString::number(w));
+    pictureHeightLabel->setText(QString::number(h));
+    pixelCountLabel->setText(FormatMinus14_0n(static_cast<double>(w * h)));
+    grayLevelsLabel->setText(QString::number(picture_.grayLevelCount));
 }
 
-bool TFormHaupt::EdgeIsUniform(std::uint8_t v) const
+bool MainWindow::edgeIsUniform(std::uint8_t v) const
 {
-    return Picture_.Loaded() && korvante::EdgeIsUniform(Picture_.Raster, v);
+    return picture_.loaded() && korvante::edgeIsUniform(picture_.raster, v);
 }
 
-void TFormHaupt::UpdateEdgeHint()
+void MainWindow::updateEdgeHint()
 {
-    if (!Picture_.Loaded())
+    if (!picture_.loaded())
         return;
-    LabelHinweisRandFarbe->setVisible(CheckBoxWuerfel->isChecked() && !EdgeIsUniform(Picture_.MaxGray) &&
-                                      !EdgeIsUniform(Picture_.MinGray));
+    edgeHintLabel->setVisible(closedBoxCheck->isChecked() && !edgeIsUniform(picture_.maxGray) &&
+                                      !edgeIsUniform(picture_.minGray));
 }
 
-void TFormHaupt::ButtonRandSchwarzClick(QToolButton* sender)
+void MainWindow::edgeButtonClicked(QToolButton* sender)
 {
-    if (!Picture_.Loaded())
+    if (!picture_.loaded())
         return;
-    EdgeButtons->SetAllowAllUp(false);
-    PaintEdgeColour(Picture_, sender == ButtonRandWeiss);
-    ShowPictureInPreview();
-    SetStatusText(tr("Edgecolor changed"));
-    RefreshAllFigures();
-    UpdateEdgeHint();
+    edgeButtons->setAllowAllUp(false);
+    paintEdgeColour(picture_, sender == brightEdgeButton);
+    showPictureInPreview();
+    setStatusText(tr("Edgecolor changed"));
+    refreshAllFigures();
+    updateEdgeHint();
 }
 
-void TFormHaupt::TimerBlinkenTimer()
+void MainWindow::blinkEdgeHint()
 {
     // A hidden hint keeps its colour and reappears in it.
-    if (LabelHinweisRandFarbe->isHidden())
+    if (edgeHintLabel->isHidden())
         return;
-    QPalette pal = LabelHinweisRandFarbe->palette();
+    QPalette pal = edgeHintLabel->palette();
     const bool red = pal.color(QPalette::WindowText) == kHintRed;
     pal.setColor(QPalette::WindowText, red ? kHintGray : kHintRed);
-    LabelHinweisRandFarbe->setPalette(pal);
+    edgeHintLabel->setPalette(pal);
 }
 
 }  // namespace korvante

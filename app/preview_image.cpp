@@ -4,13 +4,13 @@
 
 namespace korvante {
 
-void TPreviewImage::SetPicture(const QImage& image)
+void PreviewImage::setPicture(const QImage& image)
 {
     image_ = image;
     update();
 }
 
-void TPreviewImage::paintEvent(QPaintEvent*)
+void PreviewImage::paintEvent(QPaintEvent*)
 {
     if (image_.isNull())
         return;

@@ -6,14 +6,14 @@
 
 namespace korvante {
 
-class TPreviewImage : public QWidget {
+class PreviewImage : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TPreviewImage(QWidget* parent = nullptr) : QWidget(parent) {}
+    explicit PreviewImage(QWidget* parent = nullptr) : QWidget(parent) {}
 
-    void SetPicture(const QImage& image);
-    const QImage& Picture() const { return image_; }
+    void setPicture(const QImage& image);
+    const QImage& picture() const { return image_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

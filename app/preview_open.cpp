@@ -3,25 +3,25 @@
 #include <new>
 
 #include "app/dialog_observer.h"
-#include "app/form_haupt.h"
+#include "app/main_window.h"
 #include "app/pass_lock.h"
 #include "preview/preview_command.h"
 
 namespace korvante {
 
-void TFormHaupt::N3DgerendertClick()
+void MainWindow::showPreview()
 {
-    if (!Picture_.Loaded() || PassRunning_)
+    if (!picture_.loaded() || passRunning_)
         return;
-    const TReliefSettings snapshot = ReadFromForm();
+    const ReliefSettings snapshot = settingsFromControls();
     QString error;
     {
         // The window must be created and filled on this thread, so the pass
         // runs here and lets the window work between its rows.
-        TPassLock lock(*this);
-        TDialogObserver observer(ProgressDialog(), Picture_.Raster.Width(), Picture_.Raster.Height());
+        PassLock lock(*this);
+        DialogObserver observer(progressDialog(), picture_.raster.width(), picture_.raster.height());
         try {
-            RunPreviewPass(this, Picture_, snapshot, &observer);
+            runPreviewPass(this, picture_, snapshot, &observer);
         } catch (const std::bad_alloc&) {
             error = tr("The picture is too large for a 3D preview with the memory available.");
         } catch (const std::exception& e) {
@@ -29,7 +29,7 @@ void TFormHaupt::N3DgerendertClick()
         }
     }
     if (!error.isEmpty())
-        ShowError(error);
+        showError(error);
 }
 
 }  // namespace korvante

@@ -3,39 +3,39 @@
 #include <QApplication>
 #include <cfenv>
 
-#include "app/form_haupt.h"
+#include "app/main_window.h"
 #include "app/language.h"
-#include "dialogs/about_box.h"
-#include "dialogs/fortschritt_dlg.h"
+#include "dialogs/about_dialog.h"
+#include "dialogs/progress_dialog.h"
 #include "dialogs/tips_window.h"
 
 namespace korvante {
 
-TProgram::TProgram()
+Program::Program()
 {
-    FormHaupt = std::make_unique<TFormHaupt>();
-    AboutBox = std::make_unique<TAboutBox>(FormHaupt.get());
-    FortschrittDlg = std::make_unique<TFortschrittDlg>(FormHaupt.get());
-    FormHinweise = std::make_unique<TFormHinweise>(FormHaupt.get());
-    FormHaupt->SetHelpWindows(AboutBox.get(), FormHinweise.get());
-    FormHaupt->SetProgressDialog(FortschrittDlg.get());
+    mainWindow = std::make_unique<MainWindow>();
+    aboutDialog = std::make_unique<AboutDialog>(mainWindow.get());
+    progressDialog = std::make_unique<ProgressDialog>(mainWindow.get());
+    tipsWindow = std::make_unique<TipsWindow>(mainWindow.get());
+    mainWindow->setHelpWindows(aboutDialog.get(), tipsWindow.get());
+    mainWindow->setProgressDialog(progressDialog.get());
 }
 
-TProgram::~TProgram()
+Program::~Program()
 {
     // The dialogs are children of the main window: release them first.
-    FormHinweise.reset();
-    FortschrittDlg.reset();
-    AboutBox.reset();
-    FormHaupt.reset();
+    tipsWindow.reset();
+    progressDialog.reset();
+    aboutDialog.reset();
+    mainWindow.reset();
 }
 
-void PrepareApplication(QApplication& app)
+void prepareApplication(QApplication& app)
 {
     // A division by zero or an invalid operation gives inf or NaN, never a trap.
     fedisableexcept(FE_ALL_EXCEPT);
-    InstallTranslation(app, ChooseLanguage(QCoreApplication::arguments(), qgetenv("LANG")),
-                       CatalogueFolders(QCoreApplication::applicationDirPath()));
+    installTranslation(app, chooseLanguage(QCoreApplication::arguments(), qgetenv("LANG")),
+                       catalogueFolders(QCoreApplication::applicationDirPath()));
     QApplication::setApplicationName(QStringLiteral("KORVANTE"));
     QApplication::setOrganizationName(QStringLiteral("Amek Tobrin"));
 }

@@ -8,22 +8,22 @@ class QApplication;
 
 namespace korvante {
 
-class TFormHaupt;
-class TAboutBox;
-class TFortschrittDlg;
-class TFormHinweise;
+class MainWindow;
+class AboutDialog;
+class ProgressDialog;
+class TipsWindow;
 
-struct TProgram {
-    TProgram();
-    ~TProgram();
-    std::unique_ptr<TFormHaupt> FormHaupt;
-    std::unique_ptr<TAboutBox> AboutBox;
-    std::unique_ptr<TFortschrittDlg> FortschrittDlg;
-    std::unique_ptr<TFormHinweise> FormHinweise;
+struct Program {
+    Program();
+    ~Program();
+    std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<AboutDialog> aboutDialog;
+    std::unique_ptr<ProgressDialog> progressDialog;
+    std::unique_ptr<TipsWindow> tipsWindow;
 };
 
 // Masks floating-point traps, picks the catalogue from the command line or
 // LANG, and sets the application title.
-void PrepareApplication(QApplication& app);
+void prepareApplication(QApplication& app);
 
 }  // namespace korvante

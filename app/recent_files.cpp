@@ -4,14 +4,14 @@
 #include <QMenu>
 #include <QMessageBox>
 
-#include "app/form_haupt.h"
+#include "app/main_window.h"
 
 namespace korvante {
 namespace {
 
 constexpr int kMaxRecent = 10;
 
-QString Trimmed(const QString& path)
+QString trimmed(const QString& path)
 {
     // Blanks and control characters at both ends are no part of a path.
     int begin = 0;
@@ -23,7 +23,7 @@ QString Trimmed(const QString& path)
     return path.mid(begin, end - begin);
 }
 
-QString MenuCaption(const QString& path)
+QString menuCaption(const QString& path)
 {
     QString caption = path;
     caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -32,9 +32,9 @@ QString MenuCaption(const QString& path)
 
 }  // namespace
 
-void TFormHaupt::AddRecentFile(const QString& rawPath, QMenu* menu)
+void MainWindow::addRecentFile(const QString& rawPath, QMenu* menu)
 {
-    const QString path = Trimmed(rawPath);
+    const QString path = trimmed(rawPath);
     if (path.isEmpty())
         return;
     QList<QAction*> items = menu->actions();
@@ -45,45 +45,45 @@ void TFormHaupt::AddRecentFile(const QString& rawPath, QMenu* menu)
             return;
         }
     }
-    auto* entry = new QAction(MenuCaption(path), menu);
+    auto* entry = new QAction(menuCaption(path), menu);
     entry->setData(path);
-    connect(entry, &QAction::triggered, this, [this, entry] { RecentFileClick(entry); });
+    connect(entry, &QAction::triggered, this, [this, entry] { openRecentFile(entry); });
 
     if (items.size() > kMaxRecent - 1) {
         QAction* oldest = items.takeLast();
         menu->removeAction(oldest);
-        if (oldest != leer1)
+        if (oldest != noRecentAction)
             oldest->deleteLater();
     }
     if (!items.isEmpty() && !items.first()->isEnabled()) {
         menu->removeAction(items.first());
-        if (items.first() == leer1)
-            leer1 = nullptr;
+        if (items.first() == noRecentAction)
+            noRecentAction = nullptr;
         items.first()->deleteLater();
     }
     menu->insertAction(menu->actions().value(0, nullptr), entry);
 }
 
-QStringList TFormHaupt::RecentFiles() const
+QStringList MainWindow::recentFiles() const
 {
     QStringList paths;
-    for (QAction* item : Neuffnen1->actions())
+    for (QAction* item : recentMenu->actions())
         if (item->isEnabled())
             paths << item->data().toString();
     return paths;
 }
 
-void TFormHaupt::RecentFileClick(QAction* entry)
+void MainWindow::openRecentFile(QAction* entry)
 {
     const QString path = entry->data().toString();
     if (QFileInfo::exists(path)) {
-        LoadPicture(path);
+        loadPicture(path);
         return;
     }
     const auto answer = QMessageBox::question(this, tr("File not found"), tr("Delete %1 item?").arg(path),
                                               QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes) {
-        Neuffnen1->removeAction(entry);
+        recentMenu->removeAction(entry);
         entry->deleteLater();
     }
 }

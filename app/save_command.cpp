@@ -1,11 +1,11 @@
-// "Calculate & Save": the save dialog, one pass straight into the chosen
+// "Calculate & save": the save dialog, one pass straight into the chosen
 // writer with the progress dialog, and the result in the status line.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <new>
 
-#include "app/form_haupt.h"
+#include "app/main_window.h"
 #include "app/pass_lock.h"
 #include "app/save_dialog.h"
 #include "app/saved_status.h"
@@ -17,44 +17,44 @@
 namespace korvante {
 namespace {
 
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace
 
-void TFormHaupt::Speichern1Click()
+void MainWindow::calculateAndSave()
 {
-    if (!Picture_.Loaded() || PassRunning_)
+    if (!picture_.loaded() || passRunning_)
         return;
-    const std::optional<TSaveChoice> choice = RunSaveDialog(
-        this, ProposedSaveName(SaveDialogFileName_, PictureFileName_), SaveDialogFilterIndex_);
+    const std::optional<SaveChoice> choice = runSaveDialog(
+        this, proposedSaveName(saveDialogFileName_, pictureFileName_), saveDialogFilterIndex_);
     if (!choice)
         return;
-    SaveDialogFileName_ = choice->FileName;
-    SaveDialogFilterIndex_ = choice->FilterIndex;
-    SaveRelief(choice->FileName, choice->FilterIndex);
+    saveDialogFileName_ = choice->fileName;
+    saveDialogFilterIndex_ = choice->filterIndex;
+    saveRelief(choice->fileName, choice->filterIndex);
 }
 
-void TFormHaupt::SaveRelief(const QString& fileName, int filterIndex)
+void MainWindow::saveRelief(const QString& fileName, int filterIndex)
 {
     // Everything the pass reads is fixed here; the window stays usable
     // meanwhile but cannot change it.
-    const TReliefSettings snapshot = ReadFromForm();
-    TExportRequest request;
-    request.Kind = SaveKindForFilter(filterIndex);
-    request.OutputPath = LocalPath(fileName);
-    request.SourceName = LocalPath(QDir::cleanPath(QFileInfo(PictureFileName_).absoluteFilePath()));
+    const ReliefSettings snapshot = settingsFromControls();
+    ExportRequest request;
+    request.kind = saveKindForFilter(filterIndex);
+    request.outputPath = localPath(fileName);
+    request.sourceName = localPath(QDir::cleanPath(QFileInfo(pictureFileName_).absoluteFilePath()));
 
-    TExportResult result;
+    ExportResult result;
     QString error;
     try {
-        TPassLock lock(*this);
-        const TPicture& picture = Picture_;
-        PassRunner::Run(
+        PassLock lock(*this);
+        const Picture& picture = picture_;
+        PassRunner::run(
             [&](PassObserver& observer) {
-                result = ExportRelief(picture, snapshot, request, &observer);
-                return TPassResult{result.SurfaceCount, result.Cancelled};
+                result = exportRelief(picture, snapshot, request, &observer);
+                return PassResult{result.surfaceCount, result.cancelled};
             },
-            ProgressDialog(), picture.Raster.Width(), picture.Raster.Height());
+            progressDialog(), picture.raster.width(), picture.raster.height());
     } catch (const std::bad_alloc&) {
         error = tr("%1: not enough memory to save this relief").arg(fileName);
     } catch (const std::exception& e) {
@@ -63,17 +63,17 @@ void TFormHaupt::SaveRelief(const QString& fileName, int filterIndex)
             error = tr("%1: %2").arg(fileName, error);
     }
     if (!error.isEmpty()) {
-        ShowError(error);
+        showError(error);
         return;
     }
     // An aborted save left the target as it was; so does the status line.
-    if (result.Cancelled)
+    if (result.cancelled)
         return;
 
     std::optional<std::int64_t> unoptimised;
-    if (snapshot.Optimieren)
-        unoptimised = ComputeFigures(Picture_, snapshot).Surfaces;
-    SetStatusText(SavedStatusText(request.Kind, fileName, result.SurfaceCount, unoptimised));
+    if (snapshot.mergeFlatRuns)
+        unoptimised = computeFigures(picture_, snapshot).surfaces;
+    setStatusText(savedStatusText(request.kind, fileName, result.surfaceCount, unoptimised));
 }
 
 }  // namespace korvante

@@ -13,29 +13,29 @@ class QWidget;
 namespace korvante {
 
 // The filters in their order; a filter index counts them from 1.
-QStringList SaveDialogFilters();
+QStringList saveDialogFilters();
 
 // The extension (without the point) that a name typed without one gets under
 // the filter with this index: "stl" for the two STL filters, "igs" otherwise.
-QString SaveDialogSuffix(int filterIndex);
+QString saveDialogSuffix(int filterIndex);
 
 // The format a filter index stands for: 2 STL ASCII, 3 STL binary, anything
 // else (1 "IGES", 4 "All") IGES.
-TOutputKind SaveKindForFilter(int filterIndex);
+OutputKind saveKindForFilter(int filterIndex);
 
 // The name the dialog proposes: the previous save's name once there was one,
 // else the picture's own name without its extension, in its folder (a point
 // in a folder name stays); empty without a picture.
-QString ProposedSaveName(const QString& lastSaveName, const QString& pictureFileName);
+QString proposedSaveName(const QString& lastSaveName, const QString& pictureFileName);
 
-struct TSaveChoice {
-    QString FileName;     // absolute path, with the extension added if none was typed
-    int FilterIndex = 1;  // 1 to 4
+struct SaveChoice {
+    QString fileName;     // absolute path, with the extension added if none was typed
+    int filterIndex = 1;  // 1 to 4
 };
 
 // Runs the dialog with the proposal and the filter of filterIndex (an index
-// out of range means 1). Asks before an existing file is replaced. Empty when
+// out of range means 1). Asks before an existing file is replaced. empty when
 // the user cancels.
-std::optional<TSaveChoice> RunSaveDialog(QWidget* parent, const QString& proposal, int filterIndex);
+std::optional<SaveChoice> runSaveDialog(QWidget* parent, const QString& proposal, int filterIndex);
 
 }  // namespace korvante

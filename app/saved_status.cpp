@@ -7,11 +7,11 @@
 
 namespace korvante {
 
-QString SavedStatusText(TOutputKind kind, const QString& fileName, std::int64_t surfaces,
+QString savedStatusText(OutputKind kind, const QString& fileName, std::int64_t surfaces,
                         std::optional<std::int64_t> unoptimised)
 {
-    const char* context = "korvante::TFormHaupt";
-    QString text = QString::fromLatin1(SavedKindPrefix(kind)) +
+    const char* context = "korvante::MainWindow";
+    QString text = QString::fromLatin1(savedKindPrefix(kind)) +
                    QCoreApplication::translate(context, "File %1 saved with %2 surfaces")
                        .arg(fileName, QString::number(surfaces));
     if (unoptimised && *unoptimised > 0) {

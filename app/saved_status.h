@@ -1,5 +1,5 @@
 #pragma once
-// The status line of a finished save: "IGES File ... saved with 1234 surfaces",
+// The status line of a finished save: "IGES file ... saved with 1234 surfaces",
 // and with optimisation how much it saved against the unoptimised count.
 #include <cstdint>
 #include <optional>
@@ -13,7 +13,7 @@ namespace korvante {
 // unoptimised is the count without optimisation, given when optimisation was
 // on; a count of 0 (no cells, no box) has no reduction to tell. The reduction
 // has one decimal in the default locale's format.
-QString SavedStatusText(TOutputKind kind, const QString& fileName, std::int64_t surfaces,
+QString savedStatusText(OutputKind kind, const QString& fileName, std::int64_t surfaces,
                         std::optional<std::int64_t> unoptimised);
 
 }  // namespace korvante

@@ -8,7 +8,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 
-#include "app/form_haupt.h"
+#include "app/main_window.h"
 #include "app/settings_values.h"
 #include "app/speed_button_group.h"
 
@@ -17,92 +17,92 @@ namespace {
 
 constexpr int kRecentSlots = 10;
 
-QString RecentName(int i) { return QStringLiteral("Datei") + QString::number(i); }
+QString recentName(int i) { return QStringLiteral("Datei") + QString::number(i); }
 
 }  // namespace
 
-void TFormHaupt::LoadSettings()
+void MainWindow::loadSettings()
 {
     QSettings store(QStringLiteral("Amek Tobrin"), QStringLiteral("KORVANTE"));
-    CheckBoxWuerfel->setChecked(ReadBool(store, QStringLiteral("Wuerfel"), true));
-    CheckBoxErhaben->setChecked(ReadBool(store, QStringLiteral("Erhaben"), false));
-    CheckBoxOptimieren->setChecked(ReadBool(store, QStringLiteral("Optimiert"), false));
-    const bool dark = ReadBool(store, QStringLiteral("SchwarzDick"), true);
-    SpeedButtonSchwarzDick->setChecked(dark);
-    SpeedButtonSchwarzDuenn->setChecked(!dark);
+    closedBoxCheck->setChecked(readBool(store, QStringLiteral("Wuerfel"), true));
+    embossedCheck->setChecked(readBool(store, QStringLiteral("Erhaben"), false));
+    mergeFlatRunsCheck->setChecked(readBool(store, QStringLiteral("Optimiert"), false));
+    const bool dark = readBool(store, QStringLiteral("SchwarzDick"), true);
+    darkHighButton->setChecked(dark);
+    darkLowButton->setChecked(!dark);
 
-    SpinEditNachkommastellen->setValue(ReadInt(store, QStringLiteral("Stellen"), 4));
-    SpinEditTiefe3D->setValue(ReadFloat(store, QStringLiteral("Tiefe"), 3));
-    SpinEditGesamtTiefe3D->setValue(ReadFloat(store, QStringLiteral("Gesamttiefe"), 5));
-    SpinEditBreite3D->setValue(ReadFloat(store, QStringLiteral("Breite"), 50));
-    SpinEditRandBreite->setValue(ReadFloat(store, QStringLiteral("Rand"), 3));
-    CheckBoxTransparent->setChecked(ReadBool(store, QStringLiteral("Transparent"), false));
+    decimalsSpin->setValue(readInt(store, QStringLiteral("Stellen"), 4));
+    reliefDepthSpin->setValue(readFloat(store, QStringLiteral("Tiefe"), 3));
+    boxDepthSpin->setValue(readFloat(store, QStringLiteral("Gesamttiefe"), 5));
+    widthSpin->setValue(readFloat(store, QStringLiteral("Breite"), 50));
+    borderWidthSpin->setValue(readFloat(store, QStringLiteral("Rand"), 3));
+    ignoreWhiteCheck->setChecked(readBool(store, QStringLiteral("Transparent"), false));
 
-    const int width = ReadInt(store, QStringLiteral("FensterBreite"), 533);
-    const int height = ReadInt(store, QStringLiteral("FensterHoehe"), 611);
-    const int top = ReadInt(store, QStringLiteral("FensterOben"), 125);
-    const int left = ReadInt(store, QStringLiteral("FensterLinks"), 194);
+    const int width = readInt(store, QStringLiteral("FensterBreite"), 533);
+    const int height = readInt(store, QStringLiteral("FensterHoehe"), 611);
+    const int top = readInt(store, QStringLiteral("FensterOben"), 125);
+    const int left = readInt(store, QStringLiteral("FensterLinks"), 194);
     resize(width, height);
     move(left, top);
 
-    const int unit = ReadInt(store, QStringLiteral("Einheit"), 0);
-    ComboBoxUnit->setCurrentIndex(unit >= 0 && unit < ComboBoxUnit->count() ? unit : 0);
-    SaveDialogFilterIndex_ = ReadInt(store, QStringLiteral("Typ3D"), 1);
-    ComboBoxUnitChange();
+    const int unit = readInt(store, QStringLiteral("Einheit"), 0);
+    unitCombo->setCurrentIndex(unit >= 0 && unit < unitCombo->count() ? unit : 0);
+    saveDialogFilterIndex_ = readInt(store, QStringLiteral("Typ3D"), 1);
+    unitChanged();
 
-    if (ReadBool(store, QStringLiteral("FensterMax"), false))
+    if (readBool(store, QStringLiteral("FensterMax"), false))
         setWindowState(windowState() | Qt::WindowMaximized);
 
     for (int i = 0; i <= kRecentSlots; ++i) {
-        if (!store.contains(RecentName(i)))
+        if (!store.contains(recentName(i)))
             break;
-        AddRecentFile(ReadText(store, RecentName(i), QStringLiteral("Fehler in Registry")), Neuffnen1);
+        addRecentFile(readText(store, recentName(i), QStringLiteral("Fehler in Registry")), recentMenu);
     }
 }
 
-void TFormHaupt::SaveSettings()
+void MainWindow::saveSettings()
 {
     QSettings store(QStringLiteral("Amek Tobrin"), QStringLiteral("KORVANTE"));
-    store.setValue(QStringLiteral("Wuerfel"), BoolText(CheckBoxWuerfel->isChecked()));
-    store.setValue(QStringLiteral("Erhaben"), BoolText(CheckBoxErhaben->isChecked()));
-    store.setValue(QStringLiteral("Optimiert"), BoolText(CheckBoxOptimieren->isChecked()));
-    store.setValue(QStringLiteral("SchwarzDick"), BoolText(SpeedButtonSchwarzDick->isChecked()));
-    store.setValue(QStringLiteral("Stellen"), IntText(SpinEditNachkommastellen->value()));
-    store.setValue(QStringLiteral("Tiefe"), FloatText(SpinEditTiefe3D->value()));
-    store.setValue(QStringLiteral("Gesamttiefe"), FloatText(SpinEditGesamtTiefe3D->value()));
-    store.setValue(QStringLiteral("Breite"), FloatText(SpinEditBreite3D->value()));
-    store.setValue(QStringLiteral("Rand"), FloatText(SpinEditRandBreite->value()));
-    store.setValue(QStringLiteral("Transparent"), BoolText(CheckBoxTransparent->isChecked()));
-    store.setValue(QStringLiteral("Einheit"), IntText(ComboBoxUnit->currentIndex()));
-    store.setValue(QStringLiteral("Typ3D"), IntText(SaveDialogFilterIndex_));
+    store.setValue(QStringLiteral("Wuerfel"), boolText(closedBoxCheck->isChecked()));
+    store.setValue(QStringLiteral("Erhaben"), boolText(embossedCheck->isChecked()));
+    store.setValue(QStringLiteral("Optimiert"), boolText(mergeFlatRunsCheck->isChecked()));
+    store.setValue(QStringLiteral("SchwarzDick"), boolText(darkHighButton->isChecked()));
+    store.setValue(QStringLiteral("Stellen"), intText(decimalsSpin->value()));
+    store.setValue(QStringLiteral("Tiefe"), floatText(reliefDepthSpin->value()));
+    store.setValue(QStringLiteral("Gesamttiefe"), floatText(boxDepthSpin->value()));
+    store.setValue(QStringLiteral("Breite"), floatText(widthSpin->value()));
+    store.setValue(QStringLiteral("Rand"), floatText(borderWidthSpin->value()));
+    store.setValue(QStringLiteral("Transparent"), boolText(ignoreWhiteCheck->isChecked()));
+    store.setValue(QStringLiteral("Einheit"), intText(unitCombo->currentIndex()));
+    store.setValue(QStringLiteral("Typ3D"), intText(saveDialogFilterIndex_));
 
     // A maximised window keeps the place it had when last closed normally.
     if (isMaximized()) {
-        store.setValue(QStringLiteral("FensterMax"), BoolText(true));
+        store.setValue(QStringLiteral("FensterMax"), boolText(true));
     } else {
-        store.setValue(QStringLiteral("FensterMax"), BoolText(false));
-        store.setValue(QStringLiteral("FensterBreite"), IntText(width()));
-        store.setValue(QStringLiteral("FensterHoehe"), IntText(height()));
-        store.setValue(QStringLiteral("FensterOben"), IntText(y()));
-        store.setValue(QStringLiteral("FensterLinks"), IntText(x()));
+        store.setValue(QStringLiteral("FensterMax"), boolText(false));
+        store.setValue(QStringLiteral("FensterBreite"), intText(width()));
+        store.setValue(QStringLiteral("FensterHoehe"), intText(height()));
+        store.setValue(QStringLiteral("FensterOben"), intText(y()));
+        store.setValue(QStringLiteral("FensterLinks"), intText(x()));
     }
 
     for (int i = 0; i < kRecentSlots; ++i)
-        store.remove(RecentName(i));
-    const QList<QAction*> items = Neuffnen1->actions();
+        store.remove(recentName(i));
+    const QList<QAction*> items = recentMenu->actions();
     const int n = static_cast<int>(items.size());
     for (int j = 0; j < n; ++j)
         if (items[j]->isEnabled())
-            store.setValue(RecentName(n - 1 - j), items[j]->data().toString());
+            store.setValue(recentName(n - 1 - j), items[j]->data().toString());
     store.sync();
 }
 
-void TFormHaupt::Datei1Click()
+void MainWindow::updateRecentMenu()
 {
-    if (Neuffnen1->menuAction()->isEnabled())
+    if (recentMenu->menuAction()->isEnabled())
         return;
     QSettings store(QStringLiteral("Amek Tobrin"), QStringLiteral("KORVANTE"));
-    Neuffnen1->menuAction()->setEnabled(store.contains(RecentName(0)));
+    recentMenu->menuAction()->setEnabled(store.contains(recentName(0)));
 }
 
 }  // namespace korvante

@@ -6,13 +6,13 @@
 
 namespace korvante {
 
-QString BoolText(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
+QString boolText(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
 
-QString IntText(int v) { return QString::number(v); }
+QString intText(int v) { return QString::number(v); }
 
-QString FloatText(double v) { return QLocale::c().toString(v, 'g', 15); }
+QString floatText(double v) { return QLocale::c().toString(v, 'g', 15); }
 
-bool ParseInt(const QString& text, int* out)
+bool parseInt(const QString& text, int* out)
 {
     bool ok = false;
     const int v = text.trimmed().toInt(&ok, 10);
@@ -21,7 +21,7 @@ bool ParseInt(const QString& text, int* out)
     return ok;
 }
 
-bool ParseFloat(const QString& text, double* out)
+bool parseFloat(const QString& text, double* out)
 {
     const QString t = text.trimmed();
     QLocale c = QLocale::c();
@@ -39,32 +39,32 @@ bool ParseFloat(const QString& text, double* out)
     return true;
 }
 
-QString ReadText(const QSettings& store, const QString& name, const QString& fallback)
+QString readText(const QSettings& store, const QString& name, const QString& fallback)
 {
     if (!store.contains(name))
         return fallback;
     return store.value(name).toString();
 }
 
-bool ReadBool(const QSettings& store, const QString& name, bool fallback)
+bool readBool(const QSettings& store, const QString& name, bool fallback)
 {
     if (!store.contains(name))
         return fallback;
     return store.value(name).toString().startsWith(QLatin1Char('1'));
 }
 
-int ReadInt(const QSettings& store, const QString& name, int fallback)
+int readInt(const QSettings& store, const QString& name, int fallback)
 {
     int v = fallback;
-    if (store.contains(name) && ParseInt(store.value(name).toString(), &v))
+    if (store.contains(name) && parseInt(store.value(name).toString(), &v))
         return v;
     return fallback;
 }
 
-double ReadFloat(const QSettings& store, const QString& name, double fallback)
+double readFloat(const QSettings& store, const QString& name, double fallback)
 {
     double v = fallback;
-    if (store.contains(name) && ParseFloat(store.value(name).toString(), &v))
+    if (store.contains(name) && parseFloat(store.value(name).toString(), &v))
         return v;
     return fallback;
 }

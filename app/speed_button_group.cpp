@@ -4,15 +4,15 @@
 
 namespace korvante {
 
-void TSpeedButtonGroup::AddButton(QToolButton* button)
+void SpeedButtonGroup::addButton(QToolButton* button)
 {
     button->setCheckable(true);
     buttons_.append(button);
     connect(button, &QToolButton::clicked, this,
-            [this, button](bool checked) { OnClicked(button, checked); });
+            [this, button](bool checked) { onClicked(button, checked); });
 }
 
-void TSpeedButtonGroup::SetDown(QToolButton* button, bool down)
+void SpeedButtonGroup::setDown(QToolButton* button, bool down)
 {
     if (down) {
         for (QToolButton* other : buttons_)
@@ -22,15 +22,15 @@ void TSpeedButtonGroup::SetDown(QToolButton* button, bool down)
     button->setChecked(down);
 }
 
-void TSpeedButtonGroup::OnClicked(QToolButton* button, bool checked)
+void SpeedButtonGroup::onClicked(QToolButton* button, bool checked)
 {
     // The button has already toggled itself; undo a release that the group
     // does not allow, and release the others when it went down.
     if (!checked && !allowAllUp_)
         button->setChecked(true);
     if (button->isChecked())
-        SetDown(button, true);
-    emit Clicked(button);
+        setDown(button, true);
+    emit clicked(button);
 }
 
 }  // namespace korvante

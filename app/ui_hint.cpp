@@ -6,9 +6,9 @@
 namespace korvante {
 namespace {
 
-QString ShortPart(const QString& hint) { return hint.section(QLatin1Char('|'), 0, 0); }
+QString shortPart(const QString& hint) { return hint.section(QLatin1Char('|'), 0, 0); }
 
-QString LongPart(const QString& hint)
+QString longPart(const QString& hint)
 {
     const int bar = hint.indexOf(QLatin1Char('|'));
     return bar < 0 ? hint : hint.mid(bar + 1);
@@ -16,16 +16,16 @@ QString LongPart(const QString& hint)
 
 }  // namespace
 
-void SetHint(QWidget* widget, const QString& hint)
+void setHint(QWidget* widget, const QString& hint)
 {
-    widget->setToolTip(ShortPart(hint));
-    widget->setStatusTip(LongPart(hint));
+    widget->setToolTip(shortPart(hint));
+    widget->setStatusTip(longPart(hint));
 }
 
-void SetHint(QAction* action, const QString& hint)
+void setHint(QAction* action, const QString& hint)
 {
-    action->setToolTip(ShortPart(hint));
-    action->setStatusTip(LongPart(hint));
+    action->setToolTip(shortPart(hint));
+    action->setStatusTip(longPart(hint));
 }
 
 }  // namespace korvante

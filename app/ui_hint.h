@@ -8,7 +8,7 @@ class QWidget;
 
 namespace korvante {
 
-void SetHint(QWidget* widget, const QString& hint);
-void SetHint(QAction* action, const QString& hint);
+void setHint(QWidget* widget, const QString& hint);
+void setHint(QAction* action, const QString& hint);
 
 }  // namespace korvante

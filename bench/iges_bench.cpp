@@ -21,14 +21,14 @@
 #include "relief/errors.h"
 #include "relief/gray_raster.h"
 #include "relief/pass.h"
-#include "relief/werte.h"
+#include "relief/relief_settings.h"
 #include "writers/iges/iges_export.h"
 
 using namespace korvante;
 
 namespace {
 
-double CpuSeconds()
+double cpuSeconds()
 {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -36,66 +36,66 @@ double CpuSeconds()
     return sec(u.ru_utime) + sec(u.ru_stime);
 }
 
-double PeakMb()
+double peakMb()
 {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss / 1024.0;  // kilobytes on Linux
 }
 
-TPicture MakePicture(int n)
+Picture makePicture(int n)
 {
-    TPicture p;
-    p.Raster = GrayRaster(n, n);
+    Picture p;
+    p.raster = GrayRaster(n, n);
     std::uint32_t s = 12345;
     for (int y = 0; y < n; ++y) {
-        std::uint8_t* row = p.Raster.Row(y);
+        std::uint8_t* row = p.raster.Row(y);
         for (int x = 0; x < n; ++x) {
             s = s * 1664525u + 1013904223u;
             row[x] = static_cast<std::uint8_t>((x + y) / 8 + (s >> 28));
         }
     }
-    p.MinGray = 0;
-    p.MaxGray = 255;
-    p.GrayLevelCount = 256;
-    p.AspectRatio = 1.0;
-    p.FileName = "/bench/picture.bmp";
+    p.minGray = 0;
+    p.maxGray = 255;
+    p.grayLevelCount = 256;
+    p.aspectRatio = 1.0;
+    p.fileName = "/bench/picture.bmp";
     return p;
 }
 
 struct Row {
-    double Seconds = 0, CpuSeconds = 0, PeakAboveMb = 0;
-    long long Surfaces = 0, Bytes = 0;
-    char Error[200] = {};
+    double seconds = 0, cpuSeconds = 0, peakAboveMb = 0;
+    long long surfaces = 0, bytes = 0;
+    char error[200] = {};
 };
 
-Row MeasureIges(int n, const std::filesystem::path& file)
+Row measureIges(int n, const std::filesystem::path& file)
 {
     Row r;
-    const TPicture picture = MakePicture(n);
-    const double before = PeakMb();
-    TReliefSettings settings;  // defaults: box, 4 decimals, no merging
-    const double cpu0 = CpuSeconds();
+    const Picture picture = makePicture(n);
+    const double before = peakMb();
+    ReliefSettings settings;  // defaults: box, 4 decimals, no merging
+    const double cpu0 = cpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     try {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.exceptions(std::ios::badbit | std::ios::failbit);
-        r.Surfaces = WriteIges(out, picture, settings, picture.FileName, file.string(), nullptr)
-                         .SurfaceCount;
+        r.surfaces = writeIges(out, picture, settings, picture.fileName, file.string(), nullptr)
+                         .surfaceCount;
     } catch (const std::exception& e) {
-        std::snprintf(r.Error, sizeof r.Error, "%s", e.what());
+        std::snprintf(r.error, sizeof r.error, "%s", e.what());
     }
-    r.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    r.CpuSeconds = CpuSeconds() - cpu0;
-    r.PeakAboveMb = PeakMb() - before;
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    r.cpuSeconds = cpuSeconds() - cpu0;
+    r.peakAboveMb = peakMb() - before;
     std::error_code ec;
-    r.Bytes = static_cast<long long>(std::filesystem::file_size(file, ec));
+    r.bytes = static_cast<long long>(std::filesystem::file_size(file, ec));
     return r;
 }
 
 // The same number of bytes, copied from the IGES file's start and written in
 // large pieces: what the disk gives without any formatting.
-Row MeasurePlain(const std::filesystem::path& from, const std::filesystem::path& to, long long bytes)
+Row measurePlain(const std::filesystem::path& from, const std::filesystem::path& to, long long bytes)
 {
     Row r;
     std::vector<char> chunk(8 << 20);
@@ -104,8 +104,8 @@ Row MeasurePlain(const std::filesystem::path& from, const std::filesystem::path&
         in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
         chunk.resize(static_cast<std::size_t>(in.gcount()));
     }
-    const double before = PeakMb();
-    const double cpu0 = CpuSeconds();
+    const double before = peakMb();
+    const double cpu0 = cpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     {
         std::ofstream out(to, std::ios::binary | std::ios::trunc);
@@ -115,15 +115,15 @@ Row MeasurePlain(const std::filesystem::path& from, const std::filesystem::path&
             left -= n;
         }
     }
-    r.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    r.CpuSeconds = CpuSeconds() - cpu0;
-    r.PeakAboveMb = PeakMb() - before;
-    r.Bytes = bytes;
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    r.cpuSeconds = cpuSeconds() - cpu0;
+    r.peakAboveMb = peakMb() - before;
+    r.bytes = bytes;
     return r;
 }
 
 template <typename F>
-Row InChild(F f)
+Row inChild(F f)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -139,23 +139,23 @@ Row InChild(F f)
     close(fds[1]);
     Row r;
     if (read(fds[0], &r, sizeof r) != static_cast<ssize_t>(sizeof r))
-        std::snprintf(r.Error, sizeof r.Error, "measurement process failed");
+        std::snprintf(r.error, sizeof r.error, "measurement process failed");
     close(fds[0]);
     waitpid(pid, nullptr, 0);
     return r;
 }
 
-void Print(const char* what, int n, const Row& r)
+void print(const char* what, int n, const Row& r)
 {
-    if (r.Error[0]) {
-        std::printf("%-6s %5dx%-5d  error: %s\n", what, n, n, r.Error);
+    if (r.error[0]) {
+        std::printf("%-6s %5dx%-5d  error: %s\n", what, n, n, r.error);
         return;
     }
-    const double mb = r.Bytes / 1e6;
+    const double mb = r.bytes / 1e6;
     std::printf("%-6s %5dx%-5d %7.2f s (cpu %5.2f s) %9lld surf %7.3f Msurf/s %8.1f MB "
                 "%7.1f MB/s  peak +%.1f MB\n",
-                what, n, n, r.Seconds, r.CpuSeconds, r.Surfaces, r.Surfaces / r.Seconds / 1e6, mb,
-                mb / r.Seconds, r.PeakAboveMb);
+                what, n, n, r.seconds, r.cpuSeconds, r.surfaces, r.surfaces / r.seconds / 1e6, mb,
+                mb / r.seconds, r.peakAboveMb);
 }
 
 }  // namespace
@@ -175,12 +175,12 @@ int main(int argc, char** argv)
     std::printf("IGES save, default settings (box, 4 decimals), files in %s\n",
                 folder.string().c_str());
     for (int n : sizes) {
-        const Row iges = InChild([&] { return MeasureIges(n, igesFile); });
-        Print("IGES", n, iges);
-        if (!iges.Error[0]) {
-            Row plain = InChild([&] { return MeasurePlain(igesFile, plainFile, iges.Bytes); });
-            plain.Surfaces = iges.Surfaces;
-            Print("plain", n, plain);
+        const Row iges = inChild([&] { return measureIges(n, igesFile); });
+        print("IGES", n, iges);
+        if (!iges.error[0]) {
+            Row plain = inChild([&] { return measurePlain(igesFile, plainFile, iges.bytes); });
+            plain.surfaces = iges.surfaces;
+            print("plain", n, plain);
         }
         std::filesystem::remove(igesFile);
         std::filesystem::remove(plainFile);

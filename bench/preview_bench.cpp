@@ -1,4 +1,4 @@
-// Frame time of the 3D preview under the software renderer (run it under
+// frame time of the 3D preview under the software renderer (run it under
 // xvfb-run): the vertex buffer drawing at rest and while the mouse steers
 // (the coarse level of a large relief), next to drawing the same scene in
 // immediate mode, one glBegin/glEnd per piece, in the same run and context.
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "preview/form_opengl.h"
+#include "preview/preview_window.h"
 #include "relief/pass.h"
 
 using namespace korvante;
@@ -27,19 +27,19 @@ using namespace korvante;
 namespace {
 
 // A wavy picture of (side + 1) x (side + 1) pixels: side x side relief pieces.
-TPicture WavyPicture(int side)
+Picture wavyPicture(int side)
 {
-    TPicture p;
-    p.Raster = GrayRaster(side + 1, side + 1);
+    Picture p;
+    p.raster = GrayRaster(side + 1, side + 1);
     for (int r = 0; r <= side; ++r)
         for (int c = 0; c <= side; ++c)
-            p.Raster.Set(c, r, static_cast<std::uint8_t>(std::lround(
+            p.raster.set(c, r, static_cast<std::uint8_t>(std::lround(
                                    127.5 * (1.0 + std::sin(c * 0.05) * std::cos(r * 0.07)))));
-    p.FileName = "wavy.bmp";
-    p.AspectRatio = 1.0;
-    p.MinGray = 0;
-    p.MaxGray = 255;
-    p.GrayLevelCount = 256;
+    p.fileName = "wavy.bmp";
+    p.aspectRatio = 1.0;
+    p.minGray = 0;
+    p.maxGray = 255;
+    p.grayLevelCount = 256;
     return p;
 }
 
@@ -47,29 +47,29 @@ TPicture WavyPicture(int side)
 // the immediate-mode drawing.
 class SceneAndCopies : public QuadConsumer {
 public:
-    explicit SceneAndCopies(TPreviewScene& scene) : scene_(scene) {}
-    void BeginPass(const TReliefGrid& grid) override
+    explicit SceneAndCopies(PreviewScene& scene) : scene_(scene) {}
+    void beginPass(const ReliefGrid& grid) override
     {
-        scene_.BeginPass(grid);
-        Copies.reserve((grid.X.size() - 1) * (grid.Y.size() - 1) + 13);
+        scene_.beginPass(grid);
+        copies.reserve((grid.x.size() - 1) * (grid.y.size() - 1) + 13);
     }
-    void AddSurface(const TQuad3D& q) override
+    void addSurface(const Quad3D& q) override
     {
-        scene_.AddSurface(q);
-        Copies.push_back(std::make_unique<TQuad3D>(q));
+        scene_.addSurface(q);
+        copies.push_back(std::make_unique<Quad3D>(q));
     }
-    void AddReliefPiece(const TQuad3D& q, const TPieceRef& ref) override
+    void addReliefPiece(const Quad3D& q, const PieceRef& ref) override
     {
-        scene_.AddReliefPiece(q, ref);
-        Copies.push_back(std::make_unique<TQuad3D>(q));
+        scene_.addReliefPiece(q, ref);
+        copies.push_back(std::make_unique<Quad3D>(q));
     }
-    std::vector<std::unique_ptr<TQuad3D>> Copies;
+    std::vector<std::unique_ptr<Quad3D>> copies;
 
 private:
-    TPreviewScene& scene_;
+    PreviewScene& scene_;
 };
 
-void SendMouse(QWidget* w, QEvent::Type type, Qt::MouseButtons held)
+void sendMouse(QWidget* w, QEvent::Type type, Qt::MouseButtons held)
 {
     const QPointF pos(100, 100);
     QMouseEvent e(type, pos, w->mapToGlobal(pos), Qt::LeftButton, held, Qt::NoModifier);
@@ -78,27 +78,27 @@ void SendMouse(QWidget* w, QEvent::Type type, Qt::MouseButtons held)
 
 // The drawing the preview used to do: every piece re-sent on every frame from
 // its own heap copy, with one colour, one normal and four vertices.
-void DrawImmediate(QOpenGLFunctions_1_5& gl, const std::vector<std::unique_ptr<TQuad3D>>& quads,
-                   const TPreviewScene& scene, bool solid)
+void drawImmediate(QOpenGLFunctions_1_5& gl, const std::vector<std::unique_ptr<Quad3D>>& quads,
+                   const PreviewScene& scene, bool solid)
 {
-    const TPoint3D c = scene.Centre();
+    const Point3D c = scene.centre();
     for (const auto& q : quads) {
         gl.glBegin(solid ? GL_QUADS : GL_LINE_LOOP);
         if (solid)
             gl.glColor3f(0.3f, 0.6f, 0.3f);
         else
             gl.glColor3f(0.0f, 1.0f, 0.0f);
-        const TPoint3D n = PieceNormal(*q);
-        gl.glNormal3d(n.X, n.Y, n.Z);
-        for (const TPoint3D* p : {&q->P2, &q->P4, &q->P3, &q->P1})
-            gl.glVertex3f(static_cast<float>(p->X - c.X), static_cast<float>(p->Y - c.Y),
-                          static_cast<float>(p->Z - c.Z));
+        const Point3D n = pieceNormal(*q);
+        gl.glNormal3d(n.x, n.y, n.z);
+        for (const Point3D* p : {&q->p2, &q->p4, &q->p3, &q->p1})
+            gl.glVertex3f(static_cast<float>(p->x - c.x), static_cast<float>(p->y - c.y),
+                          static_cast<float>(p->z - c.z));
         gl.glEnd();
     }
 }
 
 template <typename Draw>
-double MedianMs(int frames, QOpenGLFunctions_1_5& gl, Draw draw)
+double medianMs(int frames, QOpenGLFunctions_1_5& gl, Draw draw)
 {
     std::vector<double> ms;
     for (int i = 0; i < frames; ++i) {
@@ -112,7 +112,7 @@ double MedianMs(int frames, QOpenGLFunctions_1_5& gl, Draw draw)
     return ms[ms.size() / 2];
 }
 
-std::vector<unsigned char> ReadPixels(QOpenGLFunctions_1_5& gl, int w, int h)
+std::vector<unsigned char> readPixels(QOpenGLFunctions_1_5& gl, int w, int h)
 {
     std::vector<unsigned char> px(static_cast<std::size_t>(w) * h * 4);
     gl.glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
@@ -120,7 +120,7 @@ std::vector<unsigned char> ReadPixels(QOpenGLFunctions_1_5& gl, int w, int h)
 }
 
 // Share of pixels whose colour differs by more than 8 in some channel.
-double DifferentShare(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
+double differentShare(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
 {
     std::size_t differ = 0;
     for (std::size_t i = 0; i < a.size(); i += 4)
@@ -149,11 +149,11 @@ int main(int argc, char** argv)
 
     for (int count : counts) {
         const int side = std::max(1, static_cast<int>(std::lround(std::sqrt(double(count)))));
-        TFormOpenGL form;
-        SceneAndCopies pass(form.Scene());
-        ComputeSurfaces(WavyPicture(side), TReliefSettings{}, pass);
-        const std::vector<std::unique_ptr<TQuad3D>>& quads = pass.Copies;
-        const TPreviewScene& scene = form.Scene();
+        PreviewWindow form;
+        SceneAndCopies pass(form.scene());
+        computeSurfaces(wavyPicture(side), ReliefSettings{}, pass);
+        const std::vector<std::unique_ptr<Quad3D>>& quads = pass.copies;
+        const PreviewScene& scene = form.scene();
 
         form.resize(630, 645);
         form.show();
@@ -166,7 +166,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "window not exposed\n");
             return 1;
         }
-        TPreviewView* view = form.View();
+        PreviewView* view = form.view();
         view->makeCurrent();
         auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_1_5>(view->context());
         const char* renderer = reinterpret_cast<const char*>(gl->glGetString(GL_RENDERER));
@@ -175,45 +175,45 @@ int main(int argc, char** argv)
 
         QElapsedTimer upload;
         upload.start();
-        TDisplayModes modes;
-        modes.Solid = true;
-        view->SetModes(modes);
-        view->RenderFrame();  // the first frame builds the vertex buffers
+        DisplayModes modes;
+        modes.solid = true;
+        view->setModes(modes);
+        view->renderFrame();  // the first frame builds the vertex buffers
         gl->glFinish();
         const double firstMs = upload.nsecsElapsed() / 1e6;
-        const std::size_t coarsePieces = scene.CoarsePieceCount();
+        const std::size_t coarsePieces = scene.coarsePieceCount();
 
         for (bool solid : {true, false}) {
-            modes.Solid = solid;
-            view->SetModes(modes);
-            const double buffered = MedianMs(9, *gl, [&] { view->RenderFrame(); });
-            const auto bufferedPixels = ReadPixels(*gl, w, h);
+            modes.solid = solid;
+            view->setModes(modes);
+            const double buffered = medianMs(9, *gl, [&] { view->renderFrame(); });
+            const auto bufferedPixels = readPixels(*gl, w, h);
 
             // A held button makes every frame a steering frame.
-            SendMouse(view, QEvent::MouseButtonPress, Qt::LeftButton);
+            sendMouse(view, QEvent::MouseButtonPress, Qt::LeftButton);
             view->makeCurrent();
-            const double steering = MedianMs(9, *gl, [&] { view->RenderFrame(); });
-            const bool coarse = view->LastFrameLevel() == TDetailLevel::Coarse;
-            SendMouse(view, QEvent::MouseButtonRelease, Qt::NoButton);
+            const double steering = medianMs(9, *gl, [&] { view->renderFrame(); });
+            const bool coarse = view->lastFrameLevel() == DetailLevel::Coarse;
+            sendMouse(view, QEvent::MouseButtonRelease, Qt::NoButton);
             view->makeCurrent();
 
-            const double immediate = MedianMs(3, *gl, [&] {
-                view->BeginFrame();
-                DrawImmediate(*gl, quads, scene, solid);
+            const double immediate = medianMs(3, *gl, [&] {
+                view->beginFrame();
+                drawImmediate(*gl, quads, scene, solid);
             });
-            const auto immediatePixels = ReadPixels(*gl, w, h);
+            const auto immediatePixels = readPixels(*gl, w, h);
             std::printf("%8zu pieces %-5s  buffer %7.1f ms  steering %7.1f ms (%s)  "
                         "immediate %7.1f ms  immediate/buffer x%5.1f  immediate/steering x%5.1f  "
                         "pixels differing %.4f\n",
-                        scene.PieceCount(), solid ? "solid" : "wire", buffered, steering,
+                        scene.pieceCount(), solid ? "solid" : "wire", buffered, steering,
                         coarse ? "coarse" : "full", immediate, immediate / buffered,
-                        immediate / steering, DifferentShare(bufferedPixels, immediatePixels));
+                        immediate / steering, differentShare(bufferedPixels, immediatePixels));
         }
         std::printf("%8zu pieces first frame with upload %.1f ms, scene %.1f MB, "
                     "vertex buffer %.1f MB, coarse level %zu pieces (step %d) %.1f MB\n",
-                    scene.PieceCount(), firstMs, scene.StorageBytes() / 1048576.0,
-                    scene.PieceCount() * 4.0 * sizeof(TPreviewVertex) / 1048576.0, coarsePieces,
-                    scene.CoarseStep(), coarsePieces * 4.0 * sizeof(TPreviewVertex) / 1048576.0);
+                    scene.pieceCount(), firstMs, scene.storageBytes() / 1048576.0,
+                    scene.pieceCount() * 4.0 * sizeof(PreviewVertex) / 1048576.0, coarsePieces,
+                    scene.coarseStep(), coarsePieces * 4.0 * sizeof(PreviewVertex) / 1048576.0);
         view->doneCurrent();
         std::fflush(stdout);
     }

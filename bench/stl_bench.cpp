@@ -27,18 +27,18 @@
 #include "writers/export.h"
 
 namespace fs = std::filesystem;
-using korvante::TExportRequest;
-using korvante::TOutputKind;
+using korvante::ExportRequest;
+using korvante::OutputKind;
 
 namespace {
 
-double Seconds(std::chrono::steady_clock::time_point since)
+double secondsSince(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
 // Peak resident memory of the process so far, in MB.
-double PeakRssMb()
+double peakRssMb()
 {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
@@ -47,7 +47,7 @@ double PeakRssMb()
 
 // User and system time of all threads so far: on a shared machine the wall
 // time also counts the waits for a core.
-double CpuSeconds()
+double cpuSeconds()
 {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
@@ -55,13 +55,13 @@ double CpuSeconds()
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Lets the next PeakRssMb() show the peak of one step only (Linux).
-void ResetPeakRss()
+// Lets the next peakRssMb() show the peak of one step only (Linux).
+void resetPeakRss()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-double CurrentRssMb()
+double currentRssMb()
 {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -73,7 +73,7 @@ double CurrentRssMb()
 
 // A photo-like gray picture: broad shading, edges and grain, so that almost
 // every facet has a normal of its own.
-std::string MakePicture(const fs::path& folder, int width, int height)
+std::string makePicture(const fs::path& folder, int width, int height)
 {
     QImage image(width, height, QImage::Format_Grayscale8);
     std::mt19937 random(static_cast<unsigned>(width * 31 + height));
@@ -97,7 +97,7 @@ std::string MakePicture(const fs::path& folder, int width, int height)
 }
 
 // What this disk gives a plain program: 1 MiB blocks written in sequence.
-double PlainWriteSeconds(const fs::path& file, std::uintmax_t bytes)
+double plainWriteSeconds(const fs::path& file, std::uintmax_t bytes)
 {
     constexpr std::size_t kBlock = std::size_t{1} << 20;
     std::unique_ptr<char[]> block(new char[kBlock]);
@@ -111,40 +111,40 @@ double PlainWriteSeconds(const fs::path& file, std::uintmax_t bytes)
         left -= n;
     }
     std::fclose(out);
-    const double seconds = Seconds(start);
+    const double seconds = secondsSince(start);
     fs::remove(file);
     return seconds;
 }
 
-void Convert(const fs::path& folder, const std::string& picturePath, TOutputKind kind,
+void convert(const fs::path& folder, const std::string& picturePath, OutputKind kind,
              const char* name)
 {
-    korvante::TReliefSettings settings;
-    settings.Werte.Stellen = 4;
+    korvante::ReliefSettings settings;
+    settings.dimensions.decimals = 4;
     const fs::path target = folder / "bench-output.stl";
 
-    ResetPeakRss();
-    const double rssBefore = CurrentRssMb();
-    const double cpuBefore = CpuSeconds();
+    resetPeakRss();
+    const double rssBefore = currentRssMb();
+    const double cpuBefore = cpuSeconds();
     const auto start = std::chrono::steady_clock::now();
-    const korvante::TPicture picture = korvante::LoadPictureFile(picturePath);
-    const double loadSeconds = Seconds(start);
-    const double pictureMb = picture.Raster.Width() * double(picture.Raster.Height()) / 1e6;
-    const korvante::TExportResult result =
-        korvante::ExportRelief(picture, settings, TExportRequest{kind, target.string(), picturePath});
-    const double seconds = Seconds(start);
-    const double cpu = CpuSeconds() - cpuBefore;
-    const double peak = PeakRssMb();
+    const korvante::Picture picture = korvante::loadPictureFile(picturePath);
+    const double loadSeconds = secondsSince(start);
+    const double pictureMb = picture.raster.width() * double(picture.raster.height()) / 1e6;
+    const korvante::ExportResult result =
+        korvante::exportRelief(picture, settings, ExportRequest{kind, target.string(), picturePath});
+    const double seconds = secondsSince(start);
+    const double cpu = cpuSeconds() - cpuBefore;
+    const double peak = peakRssMb();
 
     const std::uintmax_t bytes = fs::file_size(target);
     fs::remove(target);
-    const double plain = PlainWriteSeconds(folder / "bench-plain.bin", bytes);
-    const double triangles = 2.0 * static_cast<double>(result.SurfaceCount);
+    const double plain = plainWriteSeconds(folder / "bench-plain.bin", bytes);
+    const double triangles = 2.0 * static_cast<double>(result.surfaceCount);
 
     std::printf("%-10s %4dx%-4d %6.2f s (read %.2f s, cpu %.2f s) %6.2f M triangles/s "
                 "%7.1f MB/s %7.1f MB | plain write %5.2f s, ratio %.2f | peak RSS %6.1f MB "
                 "(%+.1f MB over start, picture %.1f MB)\n",
-                name, picture.Raster.Width(), picture.Raster.Height(), seconds, loadSeconds, cpu,
+                name, picture.raster.width(), picture.raster.height(), seconds, loadSeconds, cpu,
                 triangles / seconds / 1e6, bytes / seconds / 1e6, bytes / 1e6, plain,
                 seconds / plain, peak, peak - rssBefore, pictureMb);
     std::fflush(stdout);
@@ -169,9 +169,9 @@ int main(int argc, char** argv)
     }
 
     for (auto [w, h] : {std::pair{1000, 1000}, std::pair{3000, 2000}}) {
-        const std::string picture = MakePicture(folder, w, h);
-        Convert(folder, picture, TOutputKind::okStlBinary, "STL binary");
-        Convert(folder, picture, TOutputKind::okStlAscii, "STL ASCII");
+        const std::string picture = makePicture(folder, w, h);
+        convert(folder, picture, OutputKind::StlBinary, "STL binary");
+        convert(folder, picture, OutputKind::StlAscii, "STL ASCII");
         fs::remove(picture);
     }
     if (ownFolder)

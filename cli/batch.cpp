@@ -14,63 +14,63 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string AbsolutePath(const std::string& path)
+std::string absolutePath(const std::string& path)
 {
     return fs::absolute(fs::path(path)).lexically_normal().string();
 }
 
 }  // namespace
 
-std::vector<TConversion> PlanConversions(const TCliOptions& options)
+std::vector<Conversion> planConversions(const CliOptions& options)
 {
-    std::vector<TConversion> jobs;
-    if (!options.Output.empty()) {
-        jobs.push_back({AbsolutePath(options.Inputs.front()), AbsolutePath(options.Output),
-                        KindForOutputPath(options.Output, options.Format)});
+    std::vector<Conversion> jobs;
+    if (!options.output.empty()) {
+        jobs.push_back({absolutePath(options.inputs.front()), absolutePath(options.output),
+                        kindForOutputPath(options.output, options.format)});
         return jobs;
     }
-    const TOutputKind kind = *options.Format;
-    const fs::path dir = AbsolutePath(options.OutputDir);
+    const OutputKind kind = *options.format;
+    const fs::path dir = absolutePath(options.outputDir);
     std::map<std::string, std::string> inputOfOutput;
-    for (const auto& input : options.Inputs) {
-        TConversion job{AbsolutePath(input), "", kind};
-        fs::path name = fs::path(job.Input).filename();
-        name.replace_extension(ExtensionFor(kind));
-        job.Output = (dir / name).lexically_normal().string();
-        const auto [it, fresh] = inputOfOutput.emplace(job.Output, job.Input);
+    for (const auto& input : options.inputs) {
+        Conversion job{absolutePath(input), "", kind};
+        fs::path name = fs::path(job.input).filename();
+        name.replace_extension(extensionFor(kind));
+        job.output = (dir / name).lexically_normal().string();
+        const auto [it, fresh] = inputOfOutput.emplace(job.output, job.input);
         if (!fresh)
-            throw UsageError(it->second + " and " + job.Input + " would both be written to " +
-                             job.Output);
+            throw UsageError(it->second + " and " + job.input + " would both be written to " +
+                             job.output);
         jobs.push_back(job);
     }
     return jobs;
 }
 
-int RunConversions(const std::vector<TConversion>& jobs, const TCliOptions& options, Console& console)
+int runConversions(const std::vector<Conversion>& jobs, const CliOptions& options, Console& console)
 {
     std::atomic<std::size_t> next{0};
     std::atomic<bool> anyFailed{false};
     auto worker = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
-            const TConversionReport report = Convert(jobs[i], options, console);
-            switch (report.Outcome) {
-            case TOutcome::Saved:
-                if (!options.Quiet)
-                    console.PrintLine(stdout, report.Line);
+            const ConversionReport report = convert(jobs[i], options, console);
+            switch (report.outcome) {
+            case Outcome::Saved:
+                if (!options.quiet)
+                    console.printLine(stdout, report.line);
                 break;
-            case TOutcome::Failed:
+            case Outcome::Failed:
                 anyFailed = true;
-                console.PrintLine(stderr, "korvante-cli: " + report.Line);
+                console.printLine(stderr, "korvante-cli: " + report.line);
                 break;
-            case TOutcome::Stopped:
-                if (!report.Line.empty())
-                    console.PrintLine(stderr, "korvante-cli: " + report.Line);
+            case Outcome::Stopped:
+                if (!report.line.empty())
+                    console.printLine(stderr, "korvante-cli: " + report.line);
                 break;
             }
         }
     };
     const std::size_t threads =
-        std::min(static_cast<std::size_t>(std::max(options.Jobs, 1)), jobs.size());
+        std::min(static_cast<std::size_t>(std::max(options.jobs, 1)), jobs.size());
     std::vector<std::thread> pool;
     for (std::size_t t = 1; t < threads; ++t)
         pool.emplace_back(worker);
@@ -78,7 +78,7 @@ int RunConversions(const std::vector<TConversion>& jobs, const TCliOptions& opti
     for (auto& th : pool)
         th.join();
 
-    if (const int signal = StopSignal())
+    if (const int signal = stopSignal())
         return 128 + signal;
     return anyFailed ? 1 : 0;
 }

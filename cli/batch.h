@@ -9,12 +9,12 @@ namespace korvante::cli {
 
 // Absolute paths and output names for every input. Throws UsageError when two
 // inputs would write the same file, which would silently lose one of them.
-std::vector<TConversion> PlanConversions(const TCliOptions& options);
+std::vector<Conversion> planConversions(const CliOptions& options);
 
 // Runs every conversion; one failure does not stop the others, a stop signal
 // stops them all. Returns the exit code: 0, 1 if any failed, 128 + signal
 // after a stop signal.
-int RunConversions(const std::vector<TConversion>& jobs, const TCliOptions& options,
+int runConversions(const std::vector<Conversion>& jobs, const CliOptions& options,
                    Console& console);
 
 }  // namespace korvante::cli

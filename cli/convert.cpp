@@ -16,27 +16,27 @@ namespace korvante::cli {
 
 namespace {
 
-std::string StoppedText(const std::string& output)
+std::string stoppedText(const std::string& output)
 {
     return "stopped; " + output + " was not changed";
 }
 
 // Loader and writer messages name their file already; a message that does not
 // gets the picture's name so that a batch shows which conversion failed.
-std::string ErrorText(const TConversion& job, const std::string& message)
+std::string errorText(const Conversion& job, const std::string& message)
 {
-    if (message.find(job.Input) != std::string::npos || message.find(job.Output) != std::string::npos)
+    if (message.find(job.input) != std::string::npos || message.find(job.output) != std::string::npos)
         return message;
-    return job.Input + ": " + message;
+    return job.input + ": " + message;
 }
 
 
 }  // namespace
 
-std::string SavedStatusText(TOutputKind kind, const std::string& path, std::int64_t surfaces,
+std::string savedStatusText(OutputKind kind, const std::string& path, std::int64_t surfaces,
                             std::optional<std::int64_t> unoptimised)
 {
-    std::string text = std::string(SavedKindPrefix(kind)) + "File " + path + " saved with " +
+    std::string text = std::string(savedKindPrefix(kind)) + "File " + path + " saved with " +
                        std::to_string(surfaces) + " surfaces";
     if (unoptimised && *unoptimised > 0) {
         const double n = static_cast<double>(*unoptimised);
@@ -48,35 +48,35 @@ std::string SavedStatusText(TOutputKind kind, const std::string& path, std::int6
     return text;
 }
 
-TConversionReport Convert(const TConversion& job, const TCliOptions& options, Console& console)
+ConversionReport convert(const Conversion& job, const CliOptions& options, Console& console)
 {
     try {
-        if (StopRequested())
-            return {TOutcome::Stopped, ""};  // never started: nothing to tell
-        CheckTargetIsAFile(job.Output);  // before the picture is read
-        TPicture picture = LoadPictureFile(job.Input);
-        if (options.EdgeBright)
-            PaintEdgeColour(picture, *options.EdgeBright);
-        if (StopRequested())
-            return {TOutcome::Stopped, StoppedText(job.Output)};
+        if (stopRequested())
+            return {Outcome::Stopped, ""};  // never started: nothing to tell
+        checkTargetIsAFile(job.output);  // before the picture is read
+        Picture picture = loadPictureFile(job.input);
+        if (options.edgeBright)
+            paintEdgeColour(picture, *options.edgeBright);
+        if (stopRequested())
+            return {Outcome::Stopped, stoppedText(job.output)};
 
-        const TExportRequest request{job.Kind, job.Output, job.Input};
-        TExportResult result;
+        const ExportRequest request{job.kind, job.output, job.input};
+        ExportResult result;
         {
-            ConversionObserver observer(console, std::filesystem::path(job.Input).filename().string());
-            result = ExportRelief(picture, options.Settings, request, &observer);
+            ConversionObserver observer(console, std::filesystem::path(job.input).filename().string());
+            result = exportRelief(picture, options.settings, request, &observer);
         }
-        if (result.Cancelled)
-            return {TOutcome::Stopped, StoppedText(job.Output)};
+        if (result.cancelled)
+            return {Outcome::Stopped, stoppedText(job.output)};
 
         std::optional<std::int64_t> unoptimised;
-        if (options.Settings.Optimieren)
-            unoptimised = ComputeFigures(picture, options.Settings).Surfaces;
-        return {TOutcome::Saved, SavedStatusText(job.Kind, job.Output, result.SurfaceCount, unoptimised)};
+        if (options.settings.mergeFlatRuns)
+            unoptimised = computeFigures(picture, options.settings).surfaces;
+        return {Outcome::Saved, savedStatusText(job.kind, job.output, result.surfaceCount, unoptimised)};
     } catch (const std::bad_alloc&) {
-        return {TOutcome::Failed, job.Input + ": not enough memory to convert this picture"};
+        return {Outcome::Failed, job.input + ": not enough memory to convert this picture"};
     } catch (const std::exception& e) {
-        return {TOutcome::Failed, ErrorText(job, e.what())};
+        return {Outcome::Failed, errorText(job, e.what())};
     }
 }
 

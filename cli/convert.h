@@ -9,25 +9,25 @@
 
 namespace korvante::cli {
 
-struct TConversion {
-    std::string Input;   // absolute, lexically normal
-    std::string Output;  // absolute, lexically normal
-    TOutputKind Kind = TOutputKind::okStlBinary;
+struct Conversion {
+    std::string input;   // absolute, lexically normal
+    std::string output;  // absolute, lexically normal
+    OutputKind kind = OutputKind::StlBinary;
 };
 
-enum class TOutcome { Saved, Failed, Stopped };
+enum class Outcome { Saved, Failed, Stopped };
 
-struct TConversionReport {
-    TOutcome Outcome = TOutcome::Failed;
-    std::string Line;  // the status text, the error or the stop notice (empty: say nothing)
+struct ConversionReport {
+    Outcome outcome = Outcome::Failed;
+    std::string line;  // the status text, the error or the stop notice (empty: say nothing)
 };
 
-TConversionReport Convert(const TConversion& job, const TCliOptions& options, Console& console);
+ConversionReport convert(const Conversion& job, const CliOptions& options, Console& console);
 
-// The save command's status text: "STL Binary File /x.stl saved with 10 surfaces",
+// The save command's status text: "STL Binary file /x.stl saved with 10 surfaces",
 // followed with optimisation by the reduction against the unoptimised count.
 // An unoptimised count of 0 has no reduction to show (it would divide by zero).
-std::string SavedStatusText(TOutputKind kind, const std::string& path, std::int64_t surfaces,
+std::string savedStatusText(OutputKind kind, const std::string& path, std::int64_t surfaces,
                             std::optional<std::int64_t> unoptimised);
 
 }  // namespace korvante::cli

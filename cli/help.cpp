@@ -2,7 +2,7 @@
 
 namespace korvante::cli {
 
-std::string HelpText()
+std::string helpText()
 {
     return R"(Usage: korvante-cli [options] INPUT -o OUTPUT
        korvante-cli [options] INPUT... --output-dir DIR --format FORMAT
@@ -56,6 +56,6 @@ Examples:
 )";
 }
 
-std::string VersionText() { return "korvante-cli " KORVANTE_VERSION "\n"; }
+std::string versionText() { return "korvante-cli " KORVANTE_VERSION "\n"; }
 
 }  // namespace korvante::cli

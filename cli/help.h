@@ -4,7 +4,7 @@
 
 namespace korvante::cli {
 
-std::string HelpText();
-std::string VersionText();
+std::string helpText();
+std::string versionText();
 
 }  // namespace korvante::cli

@@ -11,41 +11,41 @@ namespace korvante::cli {
 
 namespace {
 
-std::string Fixed(double value, int decimals)
+std::string fixed(double value, int decimals)
 {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
     return buf;
 }
 
-const char* YesNo(bool b) { return b ? "true" : "false"; }
+const char* yesNo(bool b) { return b ? "true" : "false"; }
 
 }  // namespace
 
-std::string InfoText(const TPicture& picture, const TReliefSettings& settings)
+std::string infoText(const Picture& picture, const ReliefSettings& settings)
 {
-    const TFigures f = ComputeFigures(picture, settings);
-    const auto& r = picture.Raster;
+    const Figures f = computeFigures(picture, settings);
+    const auto& r = picture.raster;
     std::string text;
     auto line = [&text](const char* name, const std::string& value) {
         text += std::string(name) + ": " + value + "\n";
     };
-    line("width", std::to_string(r.Width()));
-    line("height", std::to_string(r.Height()));
-    line("pixels", std::to_string(static_cast<std::int64_t>(r.Width()) * r.Height()));
-    line("min_gray", std::to_string(picture.MinGray));
-    line("max_gray", std::to_string(picture.MaxGray));
-    line("gray_levels", std::to_string(picture.GrayLevelCount));
-    line("type", PictureTypeText(picture.Type));
-    line("edge_dark", YesNo(EdgeIsUniform(r, picture.MinGray)));
-    line("edge_bright", YesNo(EdgeIsUniform(r, picture.MaxGray)));
-    line("surfaces", std::to_string(f.Surfaces));
-    line("height_3d", Fixed(f.Height3D, 4));
-    line("resolution_xy", f.ResolutionXY ? Fixed(*f.ResolutionXY, 4) : "-");
-    line("resolution_z", Fixed(f.ResolutionZ, 4));
-    line("iges_kb", Fixed(f.IgesKb, 1));
-    line("stl_ascii_kb", Fixed(f.StlAsciiKb, 1));
-    line("stl_binary_kb", Fixed(f.StlBinaryKb, 1));
+    line("width", std::to_string(r.width()));
+    line("height", std::to_string(r.height()));
+    line("pixels", std::to_string(static_cast<std::int64_t>(r.width()) * r.height()));
+    line("min_gray", std::to_string(picture.minGray));
+    line("max_gray", std::to_string(picture.maxGray));
+    line("gray_levels", std::to_string(picture.grayLevelCount));
+    line("type", pictureTypeText(picture.type));
+    line("edge_dark", yesNo(edgeIsUniform(r, picture.minGray)));
+    line("edge_bright", yesNo(edgeIsUniform(r, picture.maxGray)));
+    line("surfaces", std::to_string(f.surfaces));
+    line("height_3d", fixed(f.height3D, 4));
+    line("resolution_xy", f.resolutionXY ? fixed(*f.resolutionXY, 4) : "-");
+    line("resolution_z", fixed(f.resolutionZ, 4));
+    line("iges_kb", fixed(f.igesKb, 1));
+    line("stl_ascii_kb", fixed(f.stlAsciiKb, 1));
+    line("stl_binary_kb", fixed(f.stlBinaryKb, 1));
     return text;
 }
 

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "relief/gray_raster.h"
-#include "relief/werte.h"
+#include "relief/relief_settings.h"
 
 namespace korvante::cli {
 
 // Numbers in C-locale form: whole numbers as digits, lengths and resolutions
 // with four decimals, size estimates in kB with one decimal; a resolution that
 // does not exist (a picture one pixel wide) is "-".
-std::string InfoText(const TPicture& picture, const TReliefSettings& settings);
+std::string infoText(const Picture& picture, const ReliefSettings& settings);
 
 }  // namespace korvante::cli

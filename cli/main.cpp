@@ -23,22 +23,22 @@ using namespace korvante::cli;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-int UsageFailure(const UsageError& e)
+int usageFailure(const UsageError& e)
 {
     std::fprintf(stderr, "korvante-cli: %s\nTry 'korvante-cli --help' for more information.\n",
                  e.what());
     return kExitUsage;
 }
 
-int RunInfo(const TCliOptions& options)
+int runInfo(const CliOptions& options)
 {
     const std::string input =
-        std::filesystem::absolute(options.Inputs.front()).lexically_normal().string();
+        std::filesystem::absolute(options.inputs.front()).lexically_normal().string();
     try {
-        TPicture picture = LoadPictureFile(input);
-        if (options.EdgeBright)
-            PaintEdgeColour(picture, *options.EdgeBright);
-        std::fputs(InfoText(picture, options.Settings).c_str(), stdout);
+        Picture picture = loadPictureFile(input);
+        if (options.edgeBright)
+            paintEdgeColour(picture, *options.edgeBright);
+        std::fputs(infoText(picture, options.settings).c_str(), stdout);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "korvante-cli: %s\n", e.what());
@@ -53,41 +53,41 @@ int main(int argc, char** argv)
     // Every number printed or parsed here is in C form, whatever LANG says.
     std::setlocale(LC_ALL, "C");
 
-    TCliOptions options;
+    CliOptions options;
     try {
-        options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const UsageError& e) {
-        return UsageFailure(e);
+        return usageFailure(e);
     }
 
-    switch (options.Mode) {
-    case TCliMode::Help:
-        std::fputs(HelpText().c_str(), stdout);
+    switch (options.mode) {
+    case CliMode::Help:
+        std::fputs(helpText().c_str(), stdout);
         return 0;
-    case TCliMode::Version:
-        std::fputs(VersionText().c_str(), stdout);
+    case CliMode::version:
+        std::fputs(versionText().c_str(), stdout);
         return 0;
-    case TCliMode::Info:
-        return RunInfo(options);
-    case TCliMode::Convert:
+    case CliMode::info:
+        return runInfo(options);
+    case CliMode::convert:
         break;
     }
 
-    std::vector<TConversion> jobs;
+    std::vector<Conversion> jobs;
     try {
-        jobs = PlanConversions(options);
+        jobs = planConversions(options);
     } catch (const UsageError& e) {
-        return UsageFailure(e);
+        return usageFailure(e);
     }
-    if (!options.OutputDir.empty()) {
-        const auto dir = std::filesystem::path(jobs.front().Output).parent_path();
+    if (!options.outputDir.empty()) {
+        const auto dir = std::filesystem::path(jobs.front().output).parent_path();
         if (!std::filesystem::is_directory(dir)) {
             std::fprintf(stderr, "korvante-cli: the output folder %s does not exist\n", dir.c_str());
             return kExitFailed;
         }
     }
 
-    InstallStopHandlers();
-    Console console(!options.Quiet && isatty(STDERR_FILENO), static_cast<int>(jobs.size()));
-    return RunConversions(jobs, options, console);
+    installStopHandlers();
+    Console console(!options.quiet && isatty(STDERR_FILENO), static_cast<int>(jobs.size()));
+    return runConversions(jobs, options, console);
 }

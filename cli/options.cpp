@@ -14,27 +14,27 @@ namespace {
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
-std::string NumberText(double v)
+std::string numberText(double v)
 {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", v);
     return buf;
 }
 
-double RangedDouble(const std::string& option, const std::string& text, TWerteRange range)
+double rangedDouble(const std::string& option, const std::string& text, ValueRange range)
 {
-    const auto value = ParseDouble(text);
+    const auto value = parseDouble(text);
     if (!value)
         throw UsageError(option + " needs a number, not " + Quoted(text));
-    if (*value < range.Min || *value > range.Max)
-        throw UsageError(option + " must be between " + NumberText(range.Min) + " and " +
-                         NumberText(range.Max) + ", not " + text);
+    if (*value < range.min || *value > range.max)
+        throw UsageError(option + " must be between " + numberText(range.min) + " and " +
+                         numberText(range.max) + ", not " + text);
     return *value;
 }
 
-int RangedInteger(const std::string& option, const std::string& text, int min, int max)
+int rangedInteger(const std::string& option, const std::string& text, int min, int max)
 {
-    const auto value = ParseInteger(text);
+    const auto value = parseInteger(text);
     if (!value)
         throw UsageError(option + " needs a whole number, not " + Quoted(text));
     if (*value < min || *value > max)
@@ -43,163 +43,163 @@ int RangedInteger(const std::string& option, const std::string& text, int min, i
     return static_cast<int>(*value);
 }
 
-TOutputKind FormatNamed(const std::string& text)
+OutputKind formatNamed(const std::string& text)
 {
     if (text == "iges")
-        return TOutputKind::okIges;
+        return OutputKind::Iges;
     if (text == "stl-ascii")
-        return TOutputKind::okStlAscii;
+        return OutputKind::StlAscii;
     if (text == "stl-binary")
-        return TOutputKind::okStlBinary;
+        return OutputKind::StlBinary;
     throw UsageError("--format must be iges, stl-ascii or stl-binary, not " + Quoted(text));
 }
 
-std::string Lowercase(std::string s)
+std::string lowercase(std::string s)
 {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
-struct TOptionSpec {
-    const char* Long;
-    const char* Short;  // may be null
-    bool TakesValue;
-    std::function<void(TCliOptions&, const std::string& name, const std::string& value)> Apply;
+struct OptionSpec {
+    const char* longName;
+    const char* shortName;  // may be null
+    bool takesValue;
+    std::function<void(CliOptions&, const std::string& name, const std::string& value)> apply;
 };
 
-const std::vector<TOptionSpec>& OptionTable()
+const std::vector<OptionSpec>& optionTable()
 {
-    static const std::vector<TOptionSpec> table = {
+    static const std::vector<OptionSpec> table = {
         {"--output", "-o", true,
-         [](TCliOptions& o, const std::string&, const std::string& v) { o.Output = v; }},
+         [](CliOptions& o, const std::string&, const std::string& v) { o.output = v; }},
         {"--output-dir", nullptr, true,
-         [](TCliOptions& o, const std::string&, const std::string& v) { o.OutputDir = v; }},
+         [](CliOptions& o, const std::string&, const std::string& v) { o.outputDir = v; }},
         {"--format", "-f", true,
-         [](TCliOptions& o, const std::string&, const std::string& v) { o.Format = FormatNamed(v); }},
+         [](CliOptions& o, const std::string&, const std::string& v) { o.format = formatNamed(v); }},
         {"--width", nullptr, true,
-         [](TCliOptions& o, const std::string& n, const std::string& v) {
-             o.Settings.Werte.Breite = RangedDouble(n, v, kBreiteRange);
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             o.settings.dimensions.width = rangedDouble(n, v, kWidthRange);
          }},
         {"--depth", nullptr, true,
-         [](TCliOptions& o, const std::string& n, const std::string& v) {
-             o.Settings.Werte.Tiefe = RangedDouble(n, v, kTiefeRange);
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             o.settings.dimensions.reliefDepth = rangedDouble(n, v, kReliefDepthRange);
          }},
         {"--border", nullptr, true,
-         [](TCliOptions& o, const std::string& n, const std::string& v) {
-             o.Settings.Werte.Rand = RangedDouble(n, v, kRandRange);
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             o.settings.dimensions.borderWidth = rangedDouble(n, v, kBorderWidthRange);
          }},
         {"--total-depth", nullptr, true,
-         [](TCliOptions& o, const std::string& n, const std::string& v) {
-             o.Settings.Werte.Gesamttiefe = RangedDouble(n, v, kGesamttiefeRange);
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             o.settings.dimensions.boxDepth = rangedDouble(n, v, kBoxDepthRange);
          }},
         {"--decimals", nullptr, true,
-         [](TCliOptions& o, const std::string& n, const std::string& v) {
-             o.Settings.Werte.Stellen = RangedInteger(n, v, kStellenMin, kStellenMax);
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             o.settings.dimensions.decimals = rangedInteger(n, v, kDecimalsMin, kDecimalsMax);
          }},
         {"--unit", nullptr, true,
-         [](TCliOptions& o, const std::string&, const std::string& v) {
+         [](CliOptions& o, const std::string&, const std::string& v) {
              if (v == "mm")
-                 o.Settings.UnitIndex = 0;
+                 o.settings.unitIndex = 0;
              else if (v == "inch")
-                 o.Settings.UnitIndex = 1;
+                 o.settings.unitIndex = 1;
              else
                  throw UsageError("--unit must be mm or inch, not " + Quoted(v));
          }},
         {"--no-cube", nullptr, false,
-         [](TCliOptions& o, const std::string&, const std::string&) { o.Settings.Wuerfel = false; }},
+         [](CliOptions& o, const std::string&, const std::string&) { o.settings.closedBox = false; }},
         {"--embossed", nullptr, false,
-         [](TCliOptions& o, const std::string&, const std::string&) { o.Settings.Erhaben = true; }},
+         [](CliOptions& o, const std::string&, const std::string&) { o.settings.embossed = true; }},
         {"--dark-low", nullptr, false,
-         [](TCliOptions& o, const std::string&, const std::string&) { o.Settings.SchwarzDick = false; }},
+         [](CliOptions& o, const std::string&, const std::string&) { o.settings.darkIsHigh = false; }},
         {"--ignore-white", nullptr, false,
-         [](TCliOptions& o, const std::string&, const std::string&) { o.Settings.Transparent = true; }},
+         [](CliOptions& o, const std::string&, const std::string&) { o.settings.ignoreWhite = true; }},
         {"--optimise", nullptr, false,
-         [](TCliOptions& o, const std::string&, const std::string&) { o.Settings.Optimieren = true; }},
+         [](CliOptions& o, const std::string&, const std::string&) { o.settings.mergeFlatRuns = true; }},
         {"--edge-colour", nullptr, true,
-         [](TCliOptions& o, const std::string&, const std::string& v) {
+         [](CliOptions& o, const std::string&, const std::string& v) {
              if (v == "dark")
-                 o.EdgeBright = false;
+                 o.edgeBright = false;
              else if (v == "bright")
-                 o.EdgeBright = true;
+                 o.edgeBright = true;
              else
                  throw UsageError("--edge-colour must be dark or bright, not " + Quoted(v));
          }},
         {"--info", nullptr, false,
-         [](TCliOptions& o, const std::string&, const std::string&) { o.Mode = TCliMode::Info; }},
+         [](CliOptions& o, const std::string&, const std::string&) { o.mode = CliMode::info; }},
         {"--quiet", "-q", false,
-         [](TCliOptions& o, const std::string&, const std::string&) { o.Quiet = true; }},
+         [](CliOptions& o, const std::string&, const std::string&) { o.quiet = true; }},
         {"--jobs", "-j", true,
-         [](TCliOptions& o, const std::string& n, const std::string& v) {
-             o.Jobs = RangedInteger(n, v, 1, kJobsMax);
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             o.jobs = rangedInteger(n, v, 1, kJobsMax);
          }},
     };
     return table;
 }
 
-const TOptionSpec* FindOption(const std::string& name)
+const OptionSpec* findOption(const std::string& name)
 {
-    for (const auto& entry : OptionTable())
-        if (name == entry.Long || (entry.Short && name == entry.Short))
+    for (const auto& entry : optionTable())
+        if (name == entry.longName || (entry.shortName && name == entry.shortName))
             return &entry;
     return nullptr;
 }
 
-void CheckInputsAndOutputs(const TCliOptions& o)
+void checkInputsAndOutputs(const CliOptions& o)
 {
-    if (o.Inputs.empty())
+    if (o.inputs.empty())
         throw UsageError("no input picture given");
-    if (o.Mode == TCliMode::Info) {
-        if (o.Inputs.size() != 1)
+    if (o.mode == CliMode::info) {
+        if (o.inputs.size() != 1)
             throw UsageError("--info takes exactly one picture");
-        if (!o.Output.empty() || !o.OutputDir.empty())
+        if (!o.output.empty() || !o.outputDir.empty())
             throw UsageError("--info writes no file; leave out -o and --output-dir");
         return;
     }
-    if (!o.Output.empty() && !o.OutputDir.empty())
+    if (!o.output.empty() && !o.outputDir.empty())
         throw UsageError("give either -o OUTPUT or --output-dir DIR, not both");
-    if (o.Output.empty() && o.OutputDir.empty())
+    if (o.output.empty() && o.outputDir.empty())
         throw UsageError("no output given: use -o OUTPUT or --output-dir DIR");
-    if (!o.Output.empty()) {
-        if (o.Inputs.size() != 1)
+    if (!o.output.empty()) {
+        if (o.inputs.size() != 1)
             throw UsageError("-o takes one picture; for several use --output-dir DIR");
-        KindForOutputPath(o.Output, o.Format);  // throws on an unknown extension
+        kindForOutputPath(o.output, o.format);  // throws on an unknown extension
     }
-    if (!o.OutputDir.empty() && !o.Format)
+    if (!o.outputDir.empty() && !o.format)
         throw UsageError("with --output-dir, choose the format with --format iges|stl-ascii|stl-binary");
 }
 
 }  // namespace
 
-TOutputKind KindForOutputPath(const std::string& outputPath, const std::optional<TOutputKind>& format)
+OutputKind kindForOutputPath(const std::string& outputPath, const std::optional<OutputKind>& format)
 {
     if (format)
         return *format;
-    const std::string ext = Lowercase(std::filesystem::path(outputPath).extension().string());
+    const std::string ext = lowercase(std::filesystem::path(outputPath).extension().string());
     if (ext == ".igs" || ext == ".iges")
-        return TOutputKind::okIges;
+        return OutputKind::Iges;
     if (ext == ".stl")
-        return TOutputKind::okStlBinary;
+        return OutputKind::StlBinary;
     throw UsageError("cannot tell the format of " + Quoted(outputPath) +
                      " from its extension (.igs, .iges or .stl); choose one with "
                      "--format iges|stl-ascii|stl-binary");
 }
 
-const char* ExtensionFor(TOutputKind kind)
+const char* extensionFor(OutputKind kind)
 {
-    return kind == TOutputKind::okIges ? ".igs" : ".stl";
+    return kind == OutputKind::Iges ? ".igs" : ".stl";
 }
 
-TCliOptions ParseCommandLine(const std::vector<std::string>& args)
+CliOptions parseCommandLine(const std::vector<std::string>& args)
 {
-    TCliOptions o;
+    CliOptions o;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg.empty())
             throw UsageError("an empty file name was given");
         if (optionsEnded || arg == "-" || arg[0] != '-') {
-            o.Inputs.push_back(arg);
+            o.inputs.push_back(arg);
             continue;
         }
         if (arg == "--") {
@@ -207,11 +207,11 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args)
             continue;
         }
         if (arg == "--help" || arg == "-h") {
-            o.Mode = TCliMode::Help;
+            o.mode = CliMode::Help;
             return o;
         }
         if (arg == "--version") {
-            o.Mode = TCliMode::Version;
+            o.mode = CliMode::version;
             return o;
         }
         std::string name = arg;
@@ -220,20 +220,20 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args)
             name = arg.substr(0, eq);
             value = arg.substr(eq + 1);
         }
-        const TOptionSpec* entry = FindOption(name);
+        const OptionSpec* entry = findOption(name);
         if (!entry)
             throw UsageError("unknown option " + Quoted(name));
-        if (entry->TakesValue && !value) {
+        if (entry->takesValue && !value) {
             if (i + 1 >= args.size())
                 throw UsageError(name + " needs a value");
             value = args[++i];
         }
-        if (!entry->TakesValue && value)
+        if (!entry->takesValue && value)
             throw UsageError(name + " takes no value");
-        entry->Apply(o, name, value.value_or(std::string()));
+        entry->apply(o, name, value.value_or(std::string()));
     }
-    CheckInputsAndOutputs(o);
-    KeepTotalDepthAtLeastDepth(o.Settings);
+    checkInputsAndOutputs(o);
+    keepTotalDepthAtLeastDepth(o.settings);
     return o;
 }
 

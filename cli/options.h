@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "relief/quad.h"
-#include "relief/werte.h"
+#include "relief/relief_settings.h"
 
 namespace korvante::cli {
 
@@ -16,31 +16,31 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class TCliMode { Convert, Info, Help, Version };
+enum class CliMode { convert, info, Help, version };
 
-struct TCliOptions {
-    TCliMode Mode = TCliMode::Convert;
-    std::vector<std::string> Inputs;
-    std::string Output;     // -o, one input
-    std::string OutputDir;  // --output-dir, any number of inputs
-    std::optional<TOutputKind> Format;
-    TReliefSettings Settings;         // desktop defaults unless an option changed them
-    std::optional<bool> EdgeBright;   // --edge-colour: paint the frame before the pass
-    bool Quiet = false;
-    int Jobs = 1;
+struct CliOptions {
+    CliMode mode = CliMode::convert;
+    std::vector<std::string> inputs;
+    std::string output;     // -o, one input
+    std::string outputDir;  // --output-dir, any number of inputs
+    std::optional<OutputKind> format;
+    ReliefSettings settings;         // desktop defaults unless an option changed them
+    std::optional<bool> edgeBright;   // --edge-colour: paint the frame before the pass
+    bool quiet = false;
+    int jobs = 1;
 };
 
 inline constexpr int kJobsMax = 64;
 
 // args excludes the program name. Throws UsageError with a message that names
 // the offending option or value. The total-depth rule is already applied.
-TCliOptions ParseCommandLine(const std::vector<std::string>& args);
+CliOptions parseCommandLine(const std::vector<std::string>& args);
 
 // The output kind of a target path: --format if given, otherwise the
 // extension (.igs/.iges IGES, .stl STL binary, any letter case).
-TOutputKind KindForOutputPath(const std::string& outputPath, const std::optional<TOutputKind>& format);
+OutputKind kindForOutputPath(const std::string& outputPath, const std::optional<OutputKind>& format);
 
 // The file extension written for a kind in a batch: ".igs" or ".stl".
-const char* ExtensionFor(TOutputKind kind);
+const char* extensionFor(OutputKind kind);
 
 }  // namespace korvante::cli

@@ -8,7 +8,7 @@ namespace korvante::cli {
 namespace {
 
 // from_chars refuses a leading '+', which people do type.
-std::string_view WithoutPlus(std::string_view text)
+std::string_view withoutPlus(std::string_view text)
 {
     if (text.size() > 1 && text.front() == '+' && text[1] != '-')
         text.remove_prefix(1);
@@ -17,9 +17,9 @@ std::string_view WithoutPlus(std::string_view text)
 
 }  // namespace
 
-std::optional<double> ParseDouble(std::string_view text)
+std::optional<double> parseDouble(std::string_view text)
 {
-    text = WithoutPlus(text);
+    text = withoutPlus(text);
     double value = 0.0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value,
                                            std::chars_format::general);
@@ -29,9 +29,9 @@ std::optional<double> ParseDouble(std::string_view text)
     return value;
 }
 
-std::optional<long long> ParseInteger(std::string_view text)
+std::optional<long long> parseInteger(std::string_view text)
 {
-    text = WithoutPlus(text);
+    text = withoutPlus(text);
     long long value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size())

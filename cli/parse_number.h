@@ -7,9 +7,9 @@
 namespace korvante::cli {
 
 // A finite decimal number filling the whole text, or nothing.
-std::optional<double> ParseDouble(std::string_view text);
+std::optional<double> parseDouble(std::string_view text);
 
 // A whole number filling the whole text, or nothing.
-std::optional<long long> ParseInteger(std::string_view text);
+std::optional<long long> parseInteger(std::string_view text);
 
 }  // namespace korvante::cli

@@ -15,7 +15,7 @@ namespace {
 // A terminal redraws smoothly at ten frames a second; more only costs time.
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 
-int TerminalColumns()
+int terminalColumns()
 {
     winsize ws{};
     if (ioctl(STDERR_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0)
@@ -23,14 +23,14 @@ int TerminalColumns()
     return 80;
 }
 
-int Percent(const TRowProgress& p)
+int percentDone(const RowProgress& p)
 {
-    if (p.RowsTotal <= 0)
+    if (p.rowsTotal <= 0)
         return 0;
-    return static_cast<int>(p.RowsDone * 100 / p.RowsTotal);
+    return static_cast<int>(p.rowsDone * 100 / p.rowsTotal);
 }
 
-std::string Gauge(int percent, int width)
+std::string gauge(int percent, int width)
 {
     const int filled = percent * width / 100;
     return "[" + std::string(static_cast<std::size_t>(filled), '#') +
@@ -41,51 +41,51 @@ std::string Gauge(int percent, int width)
 
 Console::Console(bool barEnabled, int filesTotal) : barEnabled_(barEnabled), filesTotal_(filesTotal) {}
 
-int Console::Begin(const std::string& name)
+int Console::begin(const std::string& name)
 {
     std::lock_guard lock(mutex_);
-    auto free = std::find_if(slots_.begin(), slots_.end(), [](const TSlot& s) { return !s.Active; });
+    auto free = std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.active; });
     if (free == slots_.end())
-        free = slots_.insert(slots_.end(), TSlot{});
-    *free = TSlot{name, TRowProgress{}, true};
+        free = slots_.insert(slots_.end(), Slot{});
+    *free = Slot{name, RowProgress{}, true};
     return static_cast<int>(free - slots_.begin());
 }
 
-void Console::Update(int slot, const TRowProgress& progress)
+void Console::update(int slot, const RowProgress& progress)
 {
     if (!barEnabled_)
         return;
     std::lock_guard lock(mutex_);
-    slots_[static_cast<std::size_t>(slot)].Progress = progress;
+    slots_[static_cast<std::size_t>(slot)].progress = progress;
     const auto now = std::chrono::steady_clock::now();
     if (now - lastDraw_ < kRedrawInterval)
         return;
     lastDraw_ = now;
-    DrawLocked();
+    drawLocked();
 }
 
 void Console::End(int slot)
 {
     std::lock_guard lock(mutex_);
-    slots_[static_cast<std::size_t>(slot)].Active = false;
+    slots_[static_cast<std::size_t>(slot)].active = false;
     ++filesDone_;
     if (barEnabled_) {
-        ClearLocked();
-        DrawLocked();
+        clearLocked();
+        drawLocked();
     }
 }
 
-void Console::PrintLine(std::FILE* stream, const std::string& line)
+void Console::printLine(std::FILE* stream, const std::string& line)
 {
     std::lock_guard lock(mutex_);
-    ClearLocked();
+    clearLocked();
     std::fputs((line + "\n").c_str(), stream);
     std::fflush(stream);
     if (barEnabled_)
-        DrawLocked();
+        drawLocked();
 }
 
-void Console::ClearLocked()
+void Console::clearLocked()
 {
     if (!barShown_)
         return;
@@ -94,22 +94,22 @@ void Console::ClearLocked()
     barShown_ = false;
 }
 
-void Console::DrawLocked()
+void Console::drawLocked()
 {
-    const std::string text = BarTextLocked();
+    const std::string text = barTextLocked();
     if (text.empty())
         return;
-    const auto width = static_cast<std::size_t>(std::max(TerminalColumns() - 1, 10));
+    const auto width = static_cast<std::size_t>(std::max(terminalColumns() - 1, 10));
     std::fputs(("\r\033[K" + text.substr(0, width)).c_str(), stderr);
     std::fflush(stderr);
     barShown_ = true;
 }
 
-std::string Console::BarTextLocked() const
+std::string Console::barTextLocked() const
 {
-    std::vector<const TSlot*> active;
+    std::vector<const Slot*> active;
     for (const auto& s : slots_)
-        if (s.Active)
+        if (s.active)
             active.push_back(&s);
     if (active.empty())
         return {};
@@ -117,29 +117,29 @@ std::string Console::BarTextLocked() const
     if (filesTotal_ > 1)
         text = std::to_string(filesDone_) + "/" + std::to_string(filesTotal_) + " done  ";
     if (active.size() == 1) {
-        const TRowProgress& p = active.front()->Progress;
-        const int percent = Percent(p);
-        text += active.front()->Name + " " + Gauge(percent, 20) + " " + std::to_string(p.RowsDone) +
-                "/" + std::to_string(p.RowsTotal) + " rows " + std::to_string(percent) + "% " +
-                FormatDuration(p.ElapsedSeconds);
+        const RowProgress& p = active.front()->progress;
+        const int percent = percentDone(p);
+        text += active.front()->name + " " + gauge(percent, 20) + " " + std::to_string(p.rowsDone) +
+                "/" + std::to_string(p.rowsTotal) + " rows " + std::to_string(percent) + "% " +
+                formatDuration(p.elapsedSeconds);
         return text;
     }
-    for (const TSlot* s : active)
-        text += "| " + s->Name + " " + std::to_string(Percent(s->Progress)) + "% ";
+    for (const Slot* s : active)
+        text += "| " + s->name + " " + std::to_string(percentDone(s->progress)) + "% ";
     return text;
 }
 
 ConversionObserver::ConversionObserver(Console& console, const std::string& name)
-    : console_(console), slot_(console.Begin(name))
+    : console_(console), slot_(console.begin(name))
 {
 }
 
 ConversionObserver::~ConversionObserver() { console_.End(slot_); }
 
-bool ConversionObserver::RowFinished(const TRowProgress& progress)
+bool ConversionObserver::rowFinished(const RowProgress& progress)
 {
-    console_.Update(slot_, progress);
-    return !StopRequested();
+    console_.update(slot_, progress);
+    return !stopRequested();
 }
 
 }  // namespace korvante::cli

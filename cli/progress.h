@@ -17,25 +17,25 @@ public:
     // barEnabled: draw the progress bar (stderr is a terminal and not --quiet).
     Console(bool barEnabled, int filesTotal);
 
-    // A conversion of name starts or ends; Begin returns its slot.
-    int Begin(const std::string& name);
-    void Update(int slot, const TRowProgress& progress);
+    // A conversion of name starts or ends; begin returns its slot.
+    int begin(const std::string& name);
+    void update(int slot, const RowProgress& progress);
     void End(int slot);
 
     // One whole line on stream (stdout or stderr); the bar is taken away first
     // and drawn again after it.
-    void PrintLine(std::FILE* stream, const std::string& line);
+    void printLine(std::FILE* stream, const std::string& line);
 
 private:
-    struct TSlot {
-        std::string Name;
-        TRowProgress Progress;
-        bool Active = false;
+    struct Slot {
+        std::string name;
+        RowProgress progress;
+        bool active = false;
     };
 
-    void ClearLocked();
-    void DrawLocked();
-    std::string BarTextLocked() const;
+    void clearLocked();
+    void drawLocked();
+    std::string barTextLocked() const;
 
     std::mutex mutex_;
     const bool barEnabled_;
@@ -43,7 +43,7 @@ private:
     int filesDone_ = 0;
     bool barShown_ = false;
     std::chrono::steady_clock::time_point lastDraw_{};
-    std::vector<TSlot> slots_;
+    std::vector<Slot> slots_;
 };
 
 // Watches one conversion: shows its rows and stops it after the current row
@@ -53,7 +53,7 @@ public:
     ConversionObserver(Console& console, const std::string& name);
     ~ConversionObserver() override;
 
-    bool RowFinished(const TRowProgress& progress) override;
+    bool rowFinished(const RowProgress& progress) override;
 
 private:
     Console& console_;

@@ -11,7 +11,7 @@ namespace {
 std::atomic<int> gStopSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
-void OnStopSignal(int signal)
+void onStopSignal(int signal)
 {
     int expected = 0;
     gStopSignal.compare_exchange_strong(expected, signal);
@@ -19,10 +19,10 @@ void OnStopSignal(int signal)
 
 }  // namespace
 
-void InstallStopHandlers()
+void installStopHandlers()
 {
     struct sigaction action {};
-    action.sa_handler = OnStopSignal;
+    action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGINT, SIGTERM}) {
@@ -35,8 +35,8 @@ void InstallStopHandlers()
     }
 }
 
-bool StopRequested() { return gStopSignal.load() != 0; }
+bool stopRequested() { return gStopSignal.load() != 0; }
 
-int StopSignal() { return gStopSignal.load(); }
+int stopSignal() { return gStopSignal.load(); }
 
 }  // namespace korvante::cli

@@ -4,12 +4,12 @@
 namespace korvante::cli {
 
 // Installs handlers for SIGINT and SIGTERM that only record the signal.
-void InstallStopHandlers();
+void installStopHandlers();
 
 // Whether a stop signal has arrived; safe from any thread.
-bool StopRequested();
+bool stopRequested();
 
 // The signal that asked to stop, 0 if none.
-int StopSignal();
+int stopSignal();
 
 }  // namespace korvante::cli

@@ -9,8 +9,8 @@
 namespace korvante {
 namespace {
 
-// Height field of a bold K with soft flanks, 0..1 over the unit square.
-double Height(double u, double v)
+// height field of a bold K with soft flanks, 0..1 over the unit square.
+double reliefHeightAt(double u, double v)
 {
     auto bar = [](double d, double half) { return std::clamp((half - std::abs(d)) * 12.0, 0.0, 1.0); };
     double h = 0.0;
@@ -30,7 +30,7 @@ double Height(double u, double v)
 
 }  // namespace
 
-QPixmap AboutReliefPicture(int width, int height)
+QPixmap aboutReliefPicture(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
@@ -39,8 +39,8 @@ QPixmap AboutReliefPicture(int width, int height)
             const double v = double(y) / height;
             const double du = 1.0 / width;
             // Light from the upper left: brighter where the surface rises that way.
-            const double slope = (Height(u, v) - Height(u - du, v - du)) * 4.0;
-            const double base = 150 + Height(u, v) * 60;
+            const double slope = (reliefHeightAt(u, v) - reliefHeightAt(u - du, v - du)) * 4.0;
+            const double base = 150 + reliefHeightAt(u, v) * 60;
             const int g = std::clamp(static_cast<int>(base + slope * 60), 0, 255);
             image.setPixel(x, y, qRgb(g * 9 / 10, g * 19 / 20, g));
         }
@@ -48,7 +48,7 @@ QPixmap AboutReliefPicture(int width, int height)
     return QPixmap::fromImage(image);
 }
 
-QPixmap AboutGridPicture(int width, int height)
+QPixmap aboutGridPicture(int width, int height)
 {
     QPixmap pixmap(width, height);
     pixmap.fill(QColor(16, 24, 48));
@@ -60,7 +60,7 @@ QPixmap AboutGridPicture(int width, int height)
     auto project = [&](int c, int r) {
         const double u = double(c) / columns;
         const double v = double(r) / rows;
-        const double h = Height(u, v);
+        const double h = reliefHeightAt(u, v);
         return QPointF(8 + u * (width - 16) + h * 8, 8 + v * (height - 24) - h * 14);
     };
     for (int r = 0; r <= rows; ++r) {

@@ -9,7 +9,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
-#include "dialogs/fortschritt_dlg.h"
+#include "dialogs/progress_dialog.h"
 
 namespace korvante {
 
@@ -19,20 +19,20 @@ namespace {
 // the abort flag without waiting for the dialog to catch up.
 class WorkerObserver : public PassObserver {
 public:
-    WorkerObserver(QObject* uiContext, QPointer<TFortschrittDlg> dialog,
+    WorkerObserver(QObject* uiContext, QPointer<ProgressDialog> dialog,
                    const std::atomic<bool>& abort)
         : uiContext_(uiContext), dialog_(std::move(dialog)), abort_(abort)
     {
     }
 
-    bool RowFinished(const TRowProgress& progress) override
+    bool rowFinished(const RowProgress& progress) override
     {
-        QPointer<TFortschrittDlg> dialog = dialog_;
+        QPointer<ProgressDialog> dialog = dialog_;
         QMetaObject::invokeMethod(
             uiContext_,
             [dialog, progress] {
                 if (dialog)
-                    dialog->RowDone(progress);
+                    dialog->rowDone(progress);
             },
             Qt::QueuedConnection);
         return !abort_.load();
@@ -40,28 +40,28 @@ public:
 
 private:
     QObject* uiContext_;
-    QPointer<TFortschrittDlg> dialog_;
+    QPointer<ProgressDialog> dialog_;
     const std::atomic<bool>& abort_;
 };
 
 }  // namespace
 
-TPassResult PassRunner::Run(const Work& work, TFortschrittDlg& dialog, std::int32_t width,
+PassResult PassRunner::run(const Work& work, ProgressDialog& dialog, std::int32_t width,
                             std::int32_t height)
 {
-    QPointer<TFortschrittDlg> dlg(&dialog);
+    QPointer<ProgressDialog> dlg(&dialog);
     std::atomic<bool> abort{false};
     // Queued row updates and the end notice go through this object, so that
-    // everything the worker posted is delivered in order before Run returns.
+    // everything the worker posted is delivered in order before run returns.
     QObject uiContext;
     QEventLoop loop;
     const QMetaObject::Connection abortConnection =
-        QObject::connect(&dialog, &TFortschrittDlg::Aborted, &uiContext,
+        QObject::connect(&dialog, &ProgressDialog::aborted, &uiContext,
                          [&abort] { abort.store(true); });
 
-    dialog.BeginPass(width, height);
+    dialog.beginPass(width, height);
 
-    TPassResult result;
+    PassResult result;
     std::exception_ptr failure;
     std::atomic<bool> finished{false};
     std::thread worker;
@@ -89,14 +89,14 @@ TPassResult PassRunner::Run(const Work& work, TFortschrittDlg& dialog, std::int3
     if (!finished.load())
         abort.store(true);
     worker.join();
-    // Rows posted after the loop stopped still belong on the dialog.
+    // rows posted after the loop stopped still belong on the dialog.
     QCoreApplication::sendPostedEvents(&uiContext, QEvent::MetaCall);
     QObject::disconnect(abortConnection);
 
     if (dlg) {
         dlg->hide();
         if (!failure)
-            dlg->SetCancelled(result.Cancelled);
+            dlg->setCancelled(result.cancelled);
     }
     if (failure)
         std::rethrow_exception(failure);

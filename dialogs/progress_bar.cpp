@@ -5,28 +5,28 @@
 
 namespace korvante {
 
-TProgressBar::TProgressBar(QWidget* parent) : QProgressBar(parent)
+ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent)
 {
-    Show();
+    show();
 }
 
-void TProgressBar::SetMax(std::int64_t max)
+void ProgressBar::setMax(std::int64_t max)
 {
     max_ = std::max<std::int64_t>(max, 0);
     shift_ = 0;
     while ((max_ >> shift_) > std::numeric_limits<int>::max())
         ++shift_;
     position_ = std::clamp<std::int64_t>(position_, 0, max_);
-    Show();
+    show();
 }
 
-void TProgressBar::SetPosition(std::int64_t position)
+void ProgressBar::setPosition(std::int64_t position)
 {
     position_ = std::clamp<std::int64_t>(position, 0, max_);
-    Show();
+    show();
 }
 
-void TProgressBar::StepBy(std::int64_t delta)
+void ProgressBar::stepBy(std::int64_t delta)
 {
     // Saturating: a huge delta must not wrap past the maximum.
     if (delta > max_ - position_)
@@ -35,10 +35,10 @@ void TProgressBar::StepBy(std::int64_t delta)
         position_ = 0;
     else
         position_ += delta;
-    Show();
+    show();
 }
 
-void TProgressBar::Show()
+void ProgressBar::show()
 {
     // QProgressBar turns a 0..0 range into a busy animation; an empty pass
     // should look empty instead.

@@ -8,26 +8,26 @@
 
 namespace korvante {
 
-class TProgressBar : public QProgressBar {
+class ProgressBar : public QProgressBar {
     Q_OBJECT
 public:
-    explicit TProgressBar(QWidget* parent = nullptr);
+    explicit ProgressBar(QWidget* parent = nullptr);
 
-    std::int64_t Max() const { return max_; }
-    std::int64_t Position() const { return position_; }
+    std::int64_t max() const { return max_; }
+    std::int64_t position() const { return position_; }
     std::int64_t Step() const { return step_; }
 
-    // A negative maximum counts as 0; the position is kept within 0..Max.
-    void SetMax(std::int64_t max);
-    void SetPosition(std::int64_t position);
-    void SetStep(std::int64_t step) { step_ = step; }
+    // A negative maximum counts as 0; the position is kept within 0..max.
+    void setMax(std::int64_t max);
+    void setPosition(std::int64_t position);
+    void setStep(std::int64_t step) { step_ = step; }
 
     // Adds delta to the position, never beyond the maximum nor below 0.
-    void StepBy(std::int64_t delta);
-    void StepIt() { StepBy(step_); }
+    void stepBy(std::int64_t delta);
+    void stepIt() { stepBy(step_); }
 
 private:
-    void Show();
+    void show();
 
     std::int64_t max_ = 100;
     std::int64_t position_ = 0;

@@ -9,7 +9,7 @@
 
 namespace korvante {
 
-TFormHinweise::TFormHinweise(QWidget* parent) : QDialog(parent)
+TipsWindow::TipsWindow(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(tr("Tips"));
     setSizeGripEnabled(true);
@@ -17,26 +17,26 @@ TFormHinweise::TFormHinweise(QWidget* parent) : QDialog(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    RichEdit1 = new QPlainTextEdit(this);
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    layout->addWidget(RichEdit1, 1);
+    tipsText = new QPlainTextEdit(this);
+    tipsText->setReadOnly(true);
+    tipsText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    tipsText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    layout->addWidget(tipsText, 1);
 
-    Panel1 = new QFrame(this);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setFixedHeight(41);
-    layout->addWidget(Panel1);
-    OKButton = new QPushButton(tr("OK"), Panel1);
-    OKButton->setGeometry(0, 6, 75, 25);
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    bottomPanel = new QFrame(this);
+    bottomPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    bottomPanel->setFixedHeight(41);
+    layout->addWidget(bottomPanel);
+    okButton = new QPushButton(tr("OK"), bottomPanel);
+    okButton->setGeometry(0, 6, 75, 25);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     resize(578, 470);
-    FillText();
+    fillText();
 }
 
-QString TFormHinweise::Tip(int number)
+QString TipsWindow::tip(int number)
 {
     switch (number) {
     case 1: return tr("Function:");
@@ -75,28 +75,28 @@ QString TFormHinweise::Tip(int number)
     }
 }
 
-void TFormHinweise::FillText()
+void TipsWindow::fillText()
 {
     // One break between a heading and its text, two between sections.
     static const int kBreaksAfter[] = {0, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 1, 2, 1, 2, 1, 2};
     QString body;
     for (int n = 2; n <= 18; ++n) {
-        body += Tip(n);
+        body += tip(n);
         if (n < 18)
             body += QString(kBreaksAfter[n - 1], QLatin1Char('\n'));
     }
-    RichEdit1->clear();
-    RichEdit1->appendPlainText(Tip(1));
-    RichEdit1->appendPlainText(body);
+    tipsText->clear();
+    tipsText->appendPlainText(tip(1));
+    tipsText->appendPlainText(body);
     // Appending leaves the view at the end; the reader starts at the top.
-    RichEdit1->moveCursor(QTextCursor::Start);
+    tipsText->moveCursor(QTextCursor::Start);
 }
 
-void TFormHinweise::resizeEvent(QResizeEvent* event)
+void TipsWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    RichEdit1->viewport()->update();
-    OKButton->move((Panel1->width() - OKButton->width()) / 2, OKButton->y());
+    tipsText->viewport()->update();
+    okButton->move((bottomPanel->width() - okButton->width()) / 2, okButton->y());
 }
 
 }  // namespace korvante

@@ -8,24 +8,24 @@ class QFrame;
 
 namespace korvante {
 
-class TFormHinweise : public QDialog {
+class TipsWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TFormHinweise(QWidget* parent = nullptr);
+    explicit TipsWindow(QWidget* parent = nullptr);
 
-    // Tip text number 1 .. 18 in the current language.
-    static QString Tip(int number);
+    // tip text number 1 .. 18 in the current language.
+    static QString tip(int number);
 
-    QPlainTextEdit* RichEdit1 = nullptr;
-    QFrame* Panel1 = nullptr;
-    QPushButton* OKButton = nullptr;
+    QPlainTextEdit* tipsText = nullptr;
+    QFrame* bottomPanel = nullptr;
+    QPushButton* okButton = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void FillText();
+    void fillText();
 };
 
 }  // namespace korvante

@@ -20,7 +20,7 @@ namespace {
 
 // Strokes of a letter in a 4 x 6 cell, each a polyline of (x, y) points.
 using Stroke = std::vector<QPointF>;
-const std::map<char, std::vector<Stroke>>& Letters()
+const std::map<char, std::vector<Stroke>>& letters()
 {
     static const std::map<char, std::vector<Stroke>> letters = {
         {'K', {{{0, 0}, {0, 6}}, {{4, 0}, {0, 3.5}}, {{1.3, 2.5}, {4, 6}}}},
@@ -38,12 +38,12 @@ const std::map<char, std::vector<Stroke>>& Letters()
     return letters;
 }
 
-QPainterPath TextPath(const char* text, QPointF origin, double unit, double advance)
+QPainterPath textPath(const char* text, QPointF origin, double unit, double advance)
 {
     QPainterPath path;
     QPointF at = origin;
     for (const char* c = text; *c; ++c) {
-        for (const Stroke& stroke : Letters().at(*c)) {
+        for (const Stroke& stroke : letters().at(*c)) {
             path.moveTo(at + stroke.front() * unit);
             for (std::size_t i = 1; i < stroke.size(); ++i)
                 path.lineTo(at + stroke[i] * unit);
@@ -53,7 +53,7 @@ QPainterPath TextPath(const char* text, QPointF origin, double unit, double adva
     return path;
 }
 
-bool Save(const QImage& image, const QDir& dir, const char* name, const char* format, int quality = -1)
+bool save(const QImage& image, const QDir& dir, const char* name, const char* format, int quality = -1)
 {
     const QString path = dir.filePath(name);
     if (!image.save(path, format, quality)) {
@@ -64,22 +64,22 @@ bool Save(const QImage& image, const QDir& dir, const char* name, const char* fo
     return true;
 }
 
-QImage TextPlate()
+QImage textPlate()
 {
     QImage image(480, 160, QImage::Format_Grayscale8);
     image.fill(255);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(40, 40, 40), 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPath(TextPath("KORVANTE", {34, 44}, 9, 5.5));
+    p.drawPath(textPath("KORVANTE", {34, 44}, 9, 5.5));
     p.setPen(QPen(QColor(110, 110, 110), 4, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(34, 120), QPointF(446, 120));
     p.setPen(QPen(QColor(70, 70, 70), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPath(TextPath("3D", {222, 128}, 3, 5.5));
+    p.drawPath(textPath("3D", {222, 128}, 3, 5.5));
     return image;
 }
 
-QImage Gradient()
+QImage gradient()
 {
     QImage image(300, 200, QImage::Format_Grayscale8);
     image.fill(0);
@@ -92,14 +92,14 @@ QImage Gradient()
 }
 
 // A small deterministic noise so that the landscape looks photographed.
-int Grain(int x, int y)
+int grain(int x, int y)
 {
     std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return static_cast<int>((h >> 24) % 13) - 6;
 }
 
-QImage Photo()
+QImage photo()
 {
     QImage image(480, 320, QImage::Format_RGB32);
     QPainter p(&image);
@@ -142,7 +142,7 @@ QImage Photo()
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            const int g = Grain(x, y);
+            const int g = grain(x, y);
             row[x] = qRgb(std::clamp(qRed(row[x]) + g, 0, 255), std::clamp(qGreen(row[x]) + g, 0, 255),
                           std::clamp(qBlue(row[x]) + g, 0, 255));
         }
@@ -150,7 +150,7 @@ QImage Photo()
     return image;
 }
 
-QImage Medallion()
+QImage medallion()
 {
     QImage image(160, 160, QImage::Format_Grayscale8);
     image.fill(0);
@@ -164,7 +164,7 @@ QImage Medallion()
     p.drawEllipse(QPointF(80, 80), 70, 70);
     p.setPen(QPen(QColor(30, 30, 30), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(TextPath("K", {68, 62}, 6, 5));
+    p.drawPath(textPath("K", {68, 62}, 6, 5));
     return image;
 }
 
@@ -181,9 +181,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "make-examples: %s is not a folder\n", argv[1]);
         return 1;
     }
-    bool ok = Save(TextPlate(), dir, "text-plate.bmp", "BMP");
-    ok = Save(Gradient(), dir, "gradient.bmp", "BMP") && ok;
-    ok = Save(Photo(), dir, "photo.jpg", "JPEG", 85) && ok;
-    ok = Save(Medallion(), dir, "medallion.png", "PNG") && ok;
+    bool ok = save(textPlate(), dir, "text-plate.bmp", "BMP");
+    ok = save(gradient(), dir, "gradient.bmp", "BMP") && ok;
+    ok = save(photo(), dir, "photo.jpg", "JPEG", 85) && ok;
+    ok = save(medallion(), dir, "medallion.png", "PNG") && ok;
     return ok ? 0 : 1;
 }

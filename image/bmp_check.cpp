@@ -29,15 +29,15 @@ std::uint32_t U32(const unsigned char* p)
 
 std::int32_t S32(const unsigned char* p) { return static_cast<std::int32_t>(U32(p)); }
 
-struct TBmpHeader {
-    std::uint32_t PixelOffset = 0;
-    std::int64_t Width = 0;
-    std::int64_t Height = 0;  // absolute value; negative heights mean top-down
-    std::uint32_t BitCount = 0;
-    std::uint32_t Compression = kRgb;
+struct BmpHeader {
+    std::uint32_t pixelOffset = 0;
+    std::int64_t width = 0;
+    std::int64_t height = 0;  // absolute value; negative heights mean top-down
+    std::uint32_t bitCount = 0;
+    std::uint32_t compression = kRgb;
 };
 
-bool KnownHeaderSize(std::uint32_t size)
+bool knownHeaderSize(std::uint32_t size)
 {
     switch (size) {
     case 12: case 40: case 52: case 56: case 64: case 108: case 124:
@@ -47,40 +47,40 @@ bool KnownHeaderSize(std::uint32_t size)
     }
 }
 
-TBmpHeader ReadHeader(const std::string& path, std::ifstream& in)
+BmpHeader readHeader(const std::string& path, std::ifstream& in)
 {
     unsigned char b[14 + 40] = {};
     in.read(reinterpret_cast<char*>(b), sizeof b);
     const auto got = static_cast<std::size_t>(in.gcount());
     if (got < 14 + 4)
-        throw PictureError(path, "the BMP file is truncated inside its header");
-    TBmpHeader h;
-    h.PixelOffset = U32(b + 10);
+        throw pictureError(path, "the BMP file is truncated inside its header");
+    BmpHeader h;
+    h.pixelOffset = U32(b + 10);
     const std::uint32_t infoSize = U32(b + 14);
-    if (!KnownHeaderSize(infoSize))
-        throw PictureError(path, "the BMP header has an unknown layout (size " +
+    if (!knownHeaderSize(infoSize))
+        throw pictureError(path, "the BMP header has an unknown layout (size " +
                                      std::to_string(infoSize) + ")");
     const std::size_t needed = 14 + (infoSize == kOs2CoreHeader ? 12 : 40);
     if (got < needed)
-        throw PictureError(path, "the BMP file is truncated inside its header");
+        throw pictureError(path, "the BMP file is truncated inside its header");
     if (infoSize == kOs2CoreHeader) {
-        h.Width = U16(b + 18);
-        h.Height = U16(b + 20);
-        h.BitCount = U16(b + 24);
+        h.width = U16(b + 18);
+        h.height = U16(b + 20);
+        h.bitCount = U16(b + 24);
     } else {
-        h.Width = S32(b + 18);
-        h.Height = std::llabs(static_cast<long long>(S32(b + 22)));
-        h.BitCount = U16(b + 28);
-        h.Compression = U32(b + 30);
-        if (infoSize == kOs2V2Header && h.Compression >= kBitFields)
-            h.Compression = std::numeric_limits<std::uint32_t>::max();  // OS/2 Huffman, RLE24
+        h.width = S32(b + 18);
+        h.height = std::llabs(static_cast<long long>(S32(b + 22)));
+        h.bitCount = U16(b + 28);
+        h.compression = U32(b + 30);
+        if (infoSize == kOs2V2Header && h.compression >= kBitFields)
+            h.compression = std::numeric_limits<std::uint32_t>::max();  // OS/2 Huffman, RLE24
     }
     return h;
 }
 
 // Walks the run-length stream without storing it; the stream is complete once
 // it reaches the end-of-bitmap code or has closed every row.
-bool RleStreamComplete(std::ifstream& in, std::int64_t rows, bool fourBit)
+bool rleStreamComplete(std::ifstream& in, std::int64_t rows, bool fourBit)
 {
     std::streambuf& buf = *in.rdbuf();
     const auto next = [&buf]() { return buf.sbumpc(); };
@@ -116,35 +116,35 @@ bool RleStreamComplete(std::ifstream& in, std::int64_t rows, bool fourBit)
 
 }  // namespace
 
-void CheckBmpFile(const std::string& path)
+void checkBmpFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw PictureError(path, "the file cannot be opened");
+        throw pictureError(path, "the file cannot be opened");
     in.seekg(0, std::ios::end);
     const auto fileSize = static_cast<std::uint64_t>(in.tellg());
     in.seekg(0);
 
-    const TBmpHeader h = ReadHeader(path, in);
-    CheckPictureSize(path, h.Width, h.Height);
-    if (h.PixelOffset >= fileSize)
-        throw PictureError(path, "the BMP file is truncated before its pixel data");
+    const BmpHeader h = readHeader(path, in);
+    checkPictureSize(path, h.width, h.height);
+    if (h.pixelOffset >= fileSize)
+        throw pictureError(path, "the BMP file is truncated before its pixel data");
 
-    const bool rle = (h.Compression == kRle8 && h.BitCount == 8) ||
-                     (h.Compression == kRle4 && h.BitCount == 4);
+    const bool rle = (h.compression == kRle8 && h.bitCount == 8) ||
+                     (h.compression == kRle4 && h.bitCount == 4);
     if (rle) {
-        in.seekg(h.PixelOffset);
-        if (!RleStreamComplete(in, h.Height, h.Compression == kRle4))
-            throw PictureError(path, "the BMP file is truncated inside its pixel data");
+        in.seekg(h.pixelOffset);
+        if (!rleStreamComplete(in, h.height, h.compression == kRle4))
+            throw pictureError(path, "the BMP file is truncated inside its pixel data");
         return;
     }
-    const bool plain = h.Compression == kRgb || h.Compression == kBitFields ||
-                       h.Compression == kAlphaBitFields;
-    if (!plain || h.BitCount == 0 || h.BitCount > 32)
+    const bool plain = h.compression == kRgb || h.compression == kBitFields ||
+                       h.compression == kAlphaBitFields;
+    if (!plain || h.bitCount == 0 || h.bitCount > 32)
         return;  // QImage decides whether it can read this kind
-    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(h.Width) * h.BitCount + 31) / 32 * 4;
-    if (h.PixelOffset + rowBytes * static_cast<std::uint64_t>(h.Height) > fileSize)
-        throw PictureError(path, "the BMP file is truncated inside its pixel data");
+    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(h.width) * h.bitCount + 31) / 32 * 4;
+    if (h.pixelOffset + rowBytes * static_cast<std::uint64_t>(h.height) > fileSize)
+        throw pictureError(path, "the BMP file is truncated inside its pixel data");
 }
 
 }  // namespace korvante

@@ -11,6 +11,6 @@ namespace korvante {
 // is incomplete or unknown, the size is outside the limits, or the pixel data
 // ends before the header says it does (for RLE bitmaps: before the end of the
 // run-length stream).
-void CheckBmpFile(const std::string& path);
+void checkBmpFile(const std::string& path);
 
 }  // namespace korvante

@@ -4,58 +4,58 @@ namespace korvante {
 
 namespace {
 
-inline std::uint8_t Gray(unsigned r, unsigned g, unsigned b, TGrayTally& tally)
+inline std::uint8_t grayOf(unsigned r, unsigned g, unsigned b, GrayTally& tally)
 {
-    tally.ColorFound |= (r != g) | (r != b);
+    tally.colorFound |= (r != g) | (r != b);
     const auto value = static_cast<std::uint8_t>((r + g + b) / 3);
-    tally.Seen[value] = true;
+    tally.seen[value] = true;
     return value;
 }
 
 }  // namespace
 
-void ConvertToGray(const std::uint8_t* rgb, std::int32_t width, std::uint8_t* gray,
-                   TGrayTally& tally)
+void convertToGray(const std::uint8_t* rgb, std::int32_t width, std::uint8_t* gray,
+                   GrayTally& tally)
 {
     for (std::int32_t x = 0; x < width; ++x, rgb += 3)
-        gray[x] = Gray(rgb[0], rgb[1], rgb[2], tally);
+        gray[x] = grayOf(rgb[0], rgb[1], rgb[2], tally);
 }
 
-void ConvertToGray(const std::uint32_t* argb, std::int32_t width, std::uint8_t* gray,
-                   TGrayTally& tally)
+void convertToGray(const std::uint32_t* argb, std::int32_t width, std::uint8_t* gray,
+                   GrayTally& tally)
 {
     for (std::int32_t x = 0; x < width; ++x) {
         const std::uint32_t p = argb[x];
-        gray[x] = Gray((p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu, tally);
+        gray[x] = grayOf((p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu, tally);
     }
 }
 
-void TallyGray(const std::uint8_t* gray, std::int32_t width, TGrayTally& tally)
+void tallyGray(const std::uint8_t* gray, std::int32_t width, GrayTally& tally)
 {
     for (std::int32_t x = 0; x < width; ++x)
-        tally.Seen[gray[x]] = true;
+        tally.seen[gray[x]] = true;
 }
 
-void ApplyGrayTally(const TGrayTally& tally, TPicture& picture)
+void applyGrayTally(const GrayTally& tally, Picture& picture)
 {
-    picture.MinGray = 255;
-    picture.MaxGray = 0;
-    picture.GrayLevelCount = 0;
+    picture.minGray = 255;
+    picture.maxGray = 0;
+    picture.grayLevelCount = 0;
     for (int g = 0; g < 256; ++g) {
-        if (!tally.Seen[g])
+        if (!tally.seen[g])
             continue;
-        if (g < picture.MinGray)
-            picture.MinGray = static_cast<std::uint8_t>(g);
-        if (g > picture.MaxGray)
-            picture.MaxGray = static_cast<std::uint8_t>(g);
-        ++picture.GrayLevelCount;
+        if (g < picture.minGray)
+            picture.minGray = static_cast<std::uint8_t>(g);
+        if (g > picture.maxGray)
+            picture.maxGray = static_cast<std::uint8_t>(g);
+        ++picture.grayLevelCount;
     }
-    if (tally.ColorFound)
-        picture.Type = TPictureType::Color;
-    else if (picture.GrayLevelCount == 2 && tally.Seen[0] && tally.Seen[255])
-        picture.Type = TPictureType::BlackWhite;
+    if (tally.colorFound)
+        picture.type = PictureType::Color;
+    else if (picture.grayLevelCount == 2 && tally.seen[0] && tally.seen[255])
+        picture.type = PictureType::BlackWhite;
     else
-        picture.Type = TPictureType::Grayscale;
+        picture.type = PictureType::Grayscale;
 }
 
 }  // namespace korvante

@@ -1,5 +1,5 @@
 #pragma once
-// Reduction of a picture to one gray byte a pixel, row by row while it is
+// reduction of a picture to one gray byte a pixel, row by row while it is
 // read, and the statistics that come with it.
 #include <array>
 #include <cstdint>
@@ -10,27 +10,27 @@ namespace korvante {
 
 // What the conversion has seen so far: which of the 256 grays occur, and
 // whether any pixel had unequal red, green and blue.
-struct TGrayTally {
-    bool ColorFound = false;
-    std::array<bool, 256> Seen{};
+struct GrayTally {
+    bool colorFound = false;
+    std::array<bool, 256> seen{};
 };
 
 // rgb holds width pixels of three bytes R, G, B; gray receives width bytes.
 // The gray of a pixel is (R + G + B) div 3, which is R itself for a pixel
 // whose channels agree.
-void ConvertToGray(const std::uint8_t* rgb, std::int32_t width, std::uint8_t* gray,
-                   TGrayTally& tally);
+void convertToGray(const std::uint8_t* rgb, std::int32_t width, std::uint8_t* gray,
+                   GrayTally& tally);
 
 // argb holds width words 0xAARRGGBB; alpha plays no part.
-void ConvertToGray(const std::uint32_t* argb, std::int32_t width, std::uint8_t* gray,
-                   TGrayTally& tally);
+void convertToGray(const std::uint32_t* argb, std::int32_t width, std::uint8_t* gray,
+                   GrayTally& tally);
 
 // A row that is gray already (a grayscale file) only needs counting.
-void TallyGray(const std::uint8_t* gray, std::int32_t width, TGrayTally& tally);
+void tallyGray(const std::uint8_t* gray, std::int32_t width, GrayTally& tally);
 
-// MinGray, MaxGray, GrayLevelCount and Type of picture from the finished tally.
+// minGray, maxGray, grayLevelCount and type of picture from the finished tally.
 // The type rules apply in order: any coloured pixel makes a colour picture;
 // exactly the grays 0 and 255 make black/white; anything else is grayscale.
-void ApplyGrayTally(const TGrayTally& tally, TPicture& picture);
+void applyGrayTally(const GrayTally& tally, Picture& picture);
 
 }  // namespace korvante

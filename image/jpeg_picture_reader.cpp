@@ -16,23 +16,23 @@ namespace korvante {
 namespace {
 
 // libjpeg's error manager must not return from error_exit. It jumps back to
-// the setjmp of Guarded(), whose skipped frames hold nothing to destroy; the
+// the setjmp of guarded(), whose skipped frames hold nothing to destroy; the
 // C++ exception is thrown from there.
-struct TJpegErrors {
-    jpeg_error_mgr Manager;  // first, so libjpeg's pointer is ours too
-    std::jmp_buf Jump;
-    char Message[JMSG_LENGTH_MAX] = {};
+struct JpegErrors {
+    jpeg_error_mgr manager;  // first, so libjpeg's pointer is ours too
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX] = {};
 };
 
-[[noreturn]] void ErrorExit(j_common_ptr cinfo)
+[[noreturn]] void errorExit(j_common_ptr cinfo)
 {
-    auto* errors = reinterpret_cast<TJpegErrors*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, errors->Message);
-    std::longjmp(errors->Jump, 1);
+    auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, errors->message);
+    std::longjmp(errors->jump, 1);
 }
 
 // These warnings mean the picture would be returned with invented pixels.
-bool IsDataLossWarning(int code)
+bool isDataLossWarning(int code)
 {
     switch (code) {
     case JWRN_JPEG_EOF:
@@ -47,51 +47,51 @@ bool IsDataLossWarning(int code)
     }
 }
 
-void EmitMessage(j_common_ptr cinfo, int level)
+void emitMessage(j_common_ptr cinfo, int level)
 {
-    if (level < 0 && IsDataLossWarning(cinfo->err->msg_code))
-        ErrorExit(cinfo);
+    if (level < 0 && isDataLossWarning(cinfo->err->msg_code))
+        errorExit(cinfo);
     if (level < 0)
         ++cinfo->err->num_warnings;
 }
 
-void OutputNothing(j_common_ptr) {}
+void outputNothing(j_common_ptr) {}
 
 // The one clean-up path: whatever happened, the decompressor and the file are
 // released when the session ends.
-struct TJpegSession {
-    jpeg_decompress_struct Info{};
-    TJpegErrors Errors;
-    std::FILE* File = nullptr;
-    bool Created = false;
+struct JpegSession {
+    jpeg_decompress_struct info{};
+    JpegErrors errors;
+    std::FILE* file = nullptr;
+    bool created = false;
 
-    ~TJpegSession()
+    ~JpegSession()
     {
-        if (Created)
-            jpeg_destroy_decompress(&Info);
-        if (File)
-            std::fclose(File);
+        if (created)
+            jpeg_destroy_decompress(&info);
+        if (file)
+            std::fclose(file);
     }
 };
 
 template <typename Step>
-bool Guarded(TJpegSession& session, Step step)
+bool guarded(JpegSession& session, Step step)
 {
-    if (setjmp(session.Errors.Jump) != 0)
+    if (setjmp(session.errors.jump) != 0)
         return false;
     step();
     return true;
 }
 
-[[noreturn]] void ThrowJpegError(const std::string& path, const TJpegSession& session)
+[[noreturn]] void throwJpegError(const std::string& path, const JpegSession& session)
 {
-    throw PictureError(path, std::string("the JPEG data cannot be decoded (") +
-                                 session.Errors.Message + ")");
+    throw pictureError(path, std::string("the JPEG data cannot be decoded (") +
+                                 session.errors.message + ")");
 }
 
 // Adobe applications write CMYK inverted (255 = no ink) and mark the file;
 // without the mark the values are plain ink amounts.
-void CmykToRgb(const std::uint8_t* cmyk, std::int32_t width, bool inverted, std::uint8_t* rgb)
+void cmykToRgb(const std::uint8_t* cmyk, std::int32_t width, bool inverted, std::uint8_t* rgb)
 {
     for (std::int32_t x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
         unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
@@ -109,30 +109,30 @@ void CmykToRgb(const std::uint8_t* cmyk, std::int32_t width, bool inverted, std:
 
 }  // namespace
 
-TPicture ReadJpegPicture(const std::string& path)
+Picture readJpegPicture(const std::string& path)
 {
-    TJpegSession s;
-    s.File = std::fopen(path.c_str(), "rb");
-    if (!s.File)
-        throw PictureError(path, "the file cannot be opened");
+    JpegSession s;
+    s.file = std::fopen(path.c_str(), "rb");
+    if (!s.file)
+        throw pictureError(path, "the file cannot be opened");
 
-    s.Info.err = jpeg_std_error(&s.Errors.Manager);
-    s.Errors.Manager.error_exit = ErrorExit;
-    s.Errors.Manager.emit_message = EmitMessage;
-    s.Errors.Manager.output_message = OutputNothing;
-    jpeg_decompress_struct* info = &s.Info;
-    std::FILE* file = s.File;
+    s.info.err = jpeg_std_error(&s.errors.manager);
+    s.errors.manager.error_exit = errorExit;
+    s.errors.manager.emit_message = emitMessage;
+    s.errors.manager.output_message = outputNothing;
+    jpeg_decompress_struct* info = &s.info;
+    std::FILE* file = s.file;
 
-    if (!Guarded(s, [info] { jpeg_create_decompress(info); }))
-        ThrowJpegError(path, s);
-    s.Created = true;
-    if (!Guarded(s, [info, file] {
+    if (!guarded(s, [info] { jpeg_create_decompress(info); }))
+        throwJpegError(path, s);
+    s.created = true;
+    if (!guarded(s, [info, file] {
             jpeg_stdio_src(info, file);
             jpeg_read_header(info, TRUE);
         }))
-        ThrowJpegError(path, s);
+        throwJpegError(path, s);
 
-    CheckPictureSize(path, info->image_width, info->image_height);
+    checkPictureSize(path, info->image_width, info->image_height);
     int components = 0;
     switch (info->jpeg_color_space) {
     case JCS_GRAYSCALE:
@@ -150,47 +150,47 @@ TPicture ReadJpegPicture(const std::string& path)
         components = 4;
         break;
     default:
-        throw PictureError(path, "the JPEG uses an unknown colour space with " +
+        throw pictureError(path, "the JPEG uses an unknown colour space with " +
                                      std::to_string(info->num_components) + " components");
     }
     info->scale_num = 1;
     info->scale_denom = 1;
-    if (!Guarded(s, [info] { jpeg_start_decompress(info); }))
-        ThrowJpegError(path, s);
+    if (!guarded(s, [info] { jpeg_start_decompress(info); }))
+        throwJpegError(path, s);
     if (info->output_components != components)
-        throw PictureError(path, "the JPEG decoder delivered " +
+        throw pictureError(path, "the JPEG decoder delivered " +
                                      std::to_string(info->output_components) +
                                      " components instead of " + std::to_string(components));
 
     const auto width = static_cast<std::int32_t>(info->output_width);
     const auto height = static_cast<std::int32_t>(info->output_height);
-    TPicture picture;
-    picture.Raster = GrayRaster(width, height);
+    Picture picture;
+    picture.raster = GrayRaster(width, height);
     std::vector<std::uint8_t> line(static_cast<std::size_t>(width) * components);
     std::vector<std::uint8_t> rgb(components == 4 ? static_cast<std::size_t>(width) * 3 : 0);
     const bool inverted = info->saw_Adobe_marker;
-    TGrayTally tally;
+    GrayTally tally;
     for (std::int32_t y = 0; y < height; ++y) {
         JSAMPROW row = line.data();
         JDIMENSION got = 0;
-        if (!Guarded(s, [info, &row, &got] { got = jpeg_read_scanlines(info, &row, 1); }))
-            ThrowJpegError(path, s);
+        if (!guarded(s, [info, &row, &got] { got = jpeg_read_scanlines(info, &row, 1); }))
+            throwJpegError(path, s);
         if (got != 1)
-            throw PictureError(path, "the JPEG decoder stopped at line " + std::to_string(y));
-        std::uint8_t* gray = picture.Raster.Row(y);
+            throw pictureError(path, "the JPEG decoder stopped at line " + std::to_string(y));
+        std::uint8_t* gray = picture.raster.Row(y);
         if (components == 1) {
             std::copy_n(line.data(), width, gray);
-            TallyGray(gray, width, tally);
+            tallyGray(gray, width, tally);
         } else if (components == 3) {
-            ConvertToGray(line.data(), width, gray, tally);
+            convertToGray(line.data(), width, gray, tally);
         } else {
-            CmykToRgb(line.data(), width, inverted, rgb.data());
-            ConvertToGray(rgb.data(), width, gray, tally);
+            cmykToRgb(line.data(), width, inverted, rgb.data());
+            convertToGray(rgb.data(), width, gray, tally);
         }
     }
-    if (!Guarded(s, [info] { jpeg_finish_decompress(info); }))
-        ThrowJpegError(path, s);
-    ApplyGrayTally(tally, picture);
+    if (!guarded(s, [info] { jpeg_finish_decompress(info); }))
+        throwJpegError(path, s);
+    applyGrayTally(tally, picture);
     return picture;
 }
 

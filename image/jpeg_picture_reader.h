@@ -11,6 +11,6 @@ namespace korvante {
 // refused. Warnings about damaged or missing data, which libjpeg would only
 // print while filling the picture with gray, are errors here. Throws
 // ImageError naming path and carrying libjpeg's own message.
-TPicture ReadJpegPicture(const std::string& path);
+Picture readJpegPicture(const std::string& path);
 
 }  // namespace korvante

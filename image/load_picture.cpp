@@ -18,92 +18,92 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string AbsolutePath(const std::string& path)
+std::string absolutePath(const std::string& path)
 {
     std::error_code ec;
     const fs::path absolute = fs::absolute(path, ec);
     return ec ? path : absolute.lexically_normal().string();
 }
 
-TPictureKind ReadKind(const std::string& path)
+PictureKind readKind(const std::string& path)
 {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (!fs::exists(status))
-        throw PictureError(path, "the file does not exist");
+        throw pictureError(path, "the file does not exist");
     if (fs::is_directory(status))
-        throw PictureError(path, "it is a folder, not a picture file");
+        throw pictureError(path, "it is a folder, not a picture file");
 
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw PictureError(path, std::string("the file cannot be opened (") +
+        throw pictureError(path, std::string("the file cannot be opened (") +
                                      std::strerror(errno) + ")");
     unsigned char head[kPictureSignatureBytes] = {};
     in.read(reinterpret_cast<char*>(head), sizeof head);
     const auto got = static_cast<std::size_t>(in.gcount());
     if (got == 0)
-        throw PictureError(path, "the file is empty");
-    const TPictureKind kind = DetectPictureKind(head, got);
-    if (kind == TPictureKind::Unknown)
-        throw PictureError(path, "the file is not a BMP, JPEG or PNG picture");
+        throw pictureError(path, "the file is empty");
+    const PictureKind kind = detectPictureKind(head, got);
+    if (kind == PictureKind::Unknown)
+        throw pictureError(path, "the file is not a BMP, JPEG or PNG picture");
     return kind;
 }
 
 }  // namespace
 
-TPicture LoadPictureFile(const std::string& path)
+Picture loadPictureFile(const std::string& path)
 {
     if (path.empty())
         throw ImageError("Cannot read a picture: no file name was given.");
-    const std::string absolute = AbsolutePath(path);
+    const std::string absolute = absolutePath(path);
 
-    TPicture picture;
-    switch (ReadKind(absolute)) {
-    case TPictureKind::Bmp:
-        CheckBmpFile(absolute);
-        picture = ReadQtPicture(absolute, "bmp");
+    Picture picture;
+    switch (readKind(absolute)) {
+    case PictureKind::Bmp:
+        checkBmpFile(absolute);
+        picture = readQtPicture(absolute, "bmp");
         break;
-    case TPictureKind::Png:
-        picture = ReadQtPicture(absolute, "png");
+    case PictureKind::Png:
+        picture = readQtPicture(absolute, "png");
         break;
-    case TPictureKind::Jpeg:
-        picture = ReadJpegPicture(absolute);
+    case PictureKind::Jpeg:
+        picture = readJpegPicture(absolute);
         break;
-    case TPictureKind::Unknown:
+    case PictureKind::Unknown:
         break;
     }
-    picture.FileName = absolute;
-    picture.AspectRatio =
-        static_cast<double>(picture.Raster.Width()) / static_cast<double>(picture.Raster.Height());
+    picture.fileName = absolute;
+    picture.aspectRatio =
+        static_cast<double>(picture.raster.width()) / static_cast<double>(picture.raster.height());
     return picture;
 }
 
-void PaintEdgeColour(TPicture& picture, bool bright)
+void paintEdgeColour(Picture& picture, bool bright)
 {
-    GrayRaster& raster = picture.Raster;
-    if (raster.Empty())
+    GrayRaster& raster = picture.raster;
+    if (raster.empty())
         return;
-    const std::uint8_t gray = bright ? picture.MaxGray : picture.MinGray;
-    const std::int32_t w = raster.Width();
-    const std::int32_t h = raster.Height();
+    const std::uint8_t gray = bright ? picture.maxGray : picture.minGray;
+    const std::int32_t w = raster.width();
+    const std::int32_t h = raster.height();
     for (std::int32_t x = 0; x < w; ++x) {
-        raster.Set(x, 0, gray);
-        raster.Set(x, h - 1, gray);
+        raster.set(x, 0, gray);
+        raster.set(x, h - 1, gray);
     }
     for (std::int32_t y = 0; y < h; ++y) {
-        raster.Set(0, y, gray);
-        raster.Set(w - 1, y, gray);
+        raster.set(0, y, gray);
+        raster.set(w - 1, y, gray);
     }
 }
 
-const char* PictureTypeText(TPictureType type)
+const char* pictureTypeText(PictureType type)
 {
     switch (type) {
-    case TPictureType::Color:
+    case PictureType::Color:
         return "Color image";
-    case TPictureType::BlackWhite:
+    case PictureType::BlackWhite:
         return "Black/white";
-    case TPictureType::Grayscale:
+    case PictureType::Grayscale:
         return "Grayscale";
     }
     return "Grayscale";

@@ -2,20 +2,20 @@
 
 namespace korvante {
 
-ImageError PictureError(const std::string& path, const std::string& problem)
+ImageError pictureError(const std::string& path, const std::string& problem)
 {
     return ImageError("Cannot read the picture \"" + path + "\": " + problem + ".");
 }
 
-void CheckPictureSize(const std::string& path, std::int64_t width, std::int64_t height)
+void checkPictureSize(const std::string& path, std::int64_t width, std::int64_t height)
 {
     const std::string size = std::to_string(width) + " x " + std::to_string(height);
     if (width <= 0 || height <= 0)
-        throw PictureError(path, "its header announces an impossible size of " + size + " pixels");
+        throw pictureError(path, "its header announces an impossible size of " + size + " pixels");
     const auto w = static_cast<std::uint64_t>(width);
     const auto h = static_cast<std::uint64_t>(height);
     if (w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels)
-        throw PictureError(path, "its size of " + size +
+        throw pictureError(path, "its size of " + size +
                                      " pixels is too large (at most 65535 pixels a side and "
                                      "1073741824 pixels in all)");
 }

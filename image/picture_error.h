@@ -15,9 +15,9 @@ inline constexpr std::uint64_t kMaxPictureSide = 65535;
 inline constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 30;
 
 // "Cannot read the picture "PATH": PROBLEM."
-ImageError PictureError(const std::string& path, const std::string& problem);
+ImageError pictureError(const std::string& path, const std::string& problem);
 
-// Throws PictureError when a header announces a size outside the limits.
-void CheckPictureSize(const std::string& path, std::int64_t width, std::int64_t height);
+// Throws pictureError when a header announces a size outside the limits.
+void checkPictureSize(const std::string& path, std::int64_t width, std::int64_t height);
 
 }  // namespace korvante

@@ -4,12 +4,12 @@
 
 namespace korvante {
 
-enum class TPictureKind { Unknown, Bmp, Jpeg, Png };
+enum class PictureKind { Unknown, Bmp, Jpeg, Png };
 
 // The longest signature looked at.
 inline constexpr std::size_t kPictureSignatureBytes = 8;
 
 // head holds the first size bytes of the file (fewer when the file is shorter).
-TPictureKind DetectPictureKind(const unsigned char* head, std::size_t size);
+PictureKind detectPictureKind(const unsigned char* head, std::size_t size);
 
 }  // namespace korvante

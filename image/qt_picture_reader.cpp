@@ -18,7 +18,7 @@ namespace {
 // Qt refuses images above 128 MB by default; our own limits are checked from
 // the header first, so Qt may allocate up to the largest picture they admit
 // at 8 bytes a pixel (16-bit PNG).
-void RaiseQtAllocationLimit()
+void raiseQtAllocationLimit()
 {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -27,9 +27,9 @@ void RaiseQtAllocationLimit()
     });
 }
 
-// Gray and colour of every palette entry; indices beyond the palette are black,
+// gray and colour of every palette entry; indices beyond the palette are black,
 // as QImage itself shows them.
-void ConvertIndexed(const QImage& image, GrayRaster& raster, TGrayTally& tally)
+void convertIndexed(const QImage& image, GrayRaster& raster, GrayTally& tally)
 {
     std::array<std::uint8_t, 256> grayOf{};
     std::array<bool, 256> colouredOf{};
@@ -39,48 +39,48 @@ void ConvertIndexed(const QImage& image, GrayRaster& raster, TGrayTally& tally)
         grayOf[i] = static_cast<std::uint8_t>((qRed(c) + qGreen(c) + qBlue(c)) / 3);
         colouredOf[i] = qRed(c) != qGreen(c) || qRed(c) != qBlue(c);
     }
-    for (std::int32_t y = 0; y < raster.Height(); ++y) {
+    for (std::int32_t y = 0; y < raster.height(); ++y) {
         const uchar* in = image.constScanLine(y);
         std::uint8_t* out = raster.Row(y);
-        for (std::int32_t x = 0; x < raster.Width(); ++x) {
+        for (std::int32_t x = 0; x < raster.width(); ++x) {
             out[x] = grayOf[in[x]];
-            tally.ColorFound |= colouredOf[in[x]];
-            tally.Seen[out[x]] = true;
+            tally.colorFound |= colouredOf[in[x]];
+            tally.seen[out[x]] = true;
         }
     }
 }
 
-void ConvertRows(const QImage& image, GrayRaster& raster, TGrayTally& tally)
+void convertRows(const QImage& image, GrayRaster& raster, GrayTally& tally)
 {
-    const std::int32_t w = raster.Width();
+    const std::int32_t w = raster.width();
     switch (image.format()) {
     case QImage::Format_Indexed8:
-        ConvertIndexed(image, raster, tally);
+        convertIndexed(image, raster, tally);
         return;
     case QImage::Format_Grayscale8:
-        for (std::int32_t y = 0; y < raster.Height(); ++y) {
+        for (std::int32_t y = 0; y < raster.height(); ++y) {
             std::copy_n(image.constScanLine(y), w, raster.Row(y));
-            TallyGray(raster.Row(y), w, tally);
+            tallyGray(raster.Row(y), w, tally);
         }
         return;
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
-        for (std::int32_t y = 0; y < raster.Height(); ++y)
-            ConvertToGray(reinterpret_cast<const std::uint32_t*>(image.constScanLine(y)), w,
+        for (std::int32_t y = 0; y < raster.height(); ++y)
+            convertToGray(reinterpret_cast<const std::uint32_t*>(image.constScanLine(y)), w,
                           raster.Row(y), tally);
         return;
     case QImage::Format_RGB888:
-        for (std::int32_t y = 0; y < raster.Height(); ++y)
-            ConvertToGray(image.constScanLine(y), w, raster.Row(y), tally);
+        for (std::int32_t y = 0; y < raster.height(); ++y)
+            convertToGray(image.constScanLine(y), w, raster.Row(y), tally);
         return;
     default:
         // Rarer layouts (1-bit, 16-bit, 16 bits a channel) go through Qt's own
         // conversion one row at a time, so no second full-size copy is made.
-        for (std::int32_t y = 0; y < raster.Height(); ++y) {
+        for (std::int32_t y = 0; y < raster.height(); ++y) {
             const QImage row = image.copy(0, y, w, 1).convertToFormat(QImage::Format_RGB888);
             if (row.isNull())
                 throw std::bad_alloc();
-            ConvertToGray(row.constScanLine(0), w, raster.Row(y), tally);
+            convertToGray(row.constScanLine(0), w, raster.Row(y), tally);
         }
         return;
     }
@@ -88,30 +88,30 @@ void ConvertRows(const QImage& image, GrayRaster& raster, TGrayTally& tally)
 
 }  // namespace
 
-TPicture ReadQtPicture(const std::string& path, const char* format)
+Picture readQtPicture(const std::string& path, const char* format)
 {
-    RaiseQtAllocationLimit();
+    raiseQtAllocationLimit();
     QImageReader reader(QFile::decodeName(QByteArray::fromStdString(path)), format);
     // Qt reports a top-down bitmap with a negative height.
     const QSize size = reader.size();
     if (size == QSize(-1, -1))
-        throw PictureError(path, "the " + QByteArray(format).toUpper().toStdString() +
+        throw pictureError(path, "the " + QByteArray(format).toUpper().toStdString() +
                                      " header cannot be read (" +
                                      reader.errorString().toStdString() + ")");
-    CheckPictureSize(path, std::abs(qint64{size.width()}), std::abs(qint64{size.height()}));
+    checkPictureSize(path, std::abs(qint64{size.width()}), std::abs(qint64{size.height()}));
 
-    TPicture picture;
-    TGrayTally tally;
+    Picture picture;
+    GrayTally tally;
     {
         QImage image;
         if (!reader.read(&image) || image.isNull())
-            throw PictureError(path, "the " + QByteArray(format).toUpper().toStdString() +
+            throw pictureError(path, "the " + QByteArray(format).toUpper().toStdString() +
                                          " data cannot be decoded (" +
                                          reader.errorString().toStdString() + ")");
-        picture.Raster = GrayRaster(image.width(), image.height());
-        ConvertRows(image, picture.Raster, tally);
+        picture.raster = GrayRaster(image.width(), image.height());
+        convertRows(image, picture.raster, tally);
     }
-    ApplyGrayTally(tally, picture);
+    applyGrayTally(tally, picture);
     return picture;
 }
 

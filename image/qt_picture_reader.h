@@ -8,6 +8,6 @@ namespace korvante {
 
 // format is the Qt format name the content was recognised as ("bmp", "png").
 // Returns raster and gray statistics; throws ImageError naming path.
-TPicture ReadQtPicture(const std::string& path, const char* format);
+Picture readQtPicture(const std::string& path, const char* format);
 
 }  // namespace korvante

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kSize = 32;
 
-QImage Blank()
+QImage blank()
 {
     QImage img(kSize, kSize, QImage::Format_ARGB32);
     img.fill(Qt::white);
@@ -21,24 +21,24 @@ QImage Blank()
 
 // Black pixels of a drawing become the shape; the mask adds a one-pixel rim
 // so the cursor shows on dark and light backgrounds alike.
-TCursorShape FromDrawing(const QImage& drawing)
+CursorShape fromDrawing(const QImage& drawing)
 {
-    TCursorShape s;
-    s.Bitmap = QImage(kSize, kSize, QImage::Format_Mono);
-    s.Mask = QImage(kSize, kSize, QImage::Format_Mono);
-    s.Bitmap.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-    s.Mask.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    CursorShape s;
+    s.bitmap = QImage(kSize, kSize, QImage::Format_Mono);
+    s.mask = QImage(kSize, kSize, QImage::Format_Mono);
+    s.bitmap.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    s.mask.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     auto black = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < kSize && y < kSize && qGray(drawing.pixel(x, y)) < 128;
     };
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
-            s.Bitmap.setPixel(x, y, black(x, y) ? 1 : 0);
+            s.bitmap.setPixel(x, y, black(x, y) ? 1 : 0);
             bool rim = false;
             for (int dy = -1; dy <= 1 && !rim; ++dy)
                 for (int dx = -1; dx <= 1 && !rim; ++dx)
                     rim = black(x + dx, y + dy);
-            s.Mask.setPixel(x, y, rim ? 1 : 0);
+            s.mask.setPixel(x, y, rim ? 1 : 0);
         }
     }
     return s;
@@ -46,7 +46,7 @@ TCursorShape FromDrawing(const QImage& drawing)
 
 // A filled head at the end of an arc drawn counter-clockwise, pointing on
 // along the circle.
-void ArcArrowHead(QPainter& p, QPointF centre, double radius, double endDegrees)
+void arcArrowHead(QPainter& p, QPointF centre, double radius, double endDegrees)
 {
     const double a = qDegreesToRadians(endDegrees);
     const QPointF end(centre.x() + radius * std::cos(a), centre.y() - radius * std::sin(a));
@@ -60,17 +60,17 @@ void ArcArrowHead(QPainter& p, QPointF centre, double radius, double endDegrees)
     p.fillPath(head, Qt::black);
 }
 
-QCursor ToCursor(const TCursorShape& s)
+QCursor toCursor(const CursorShape& s)
 {
     // QCursor wants color1 for black in the bitmap and for drawn in the mask.
-    return QCursor(QBitmap::fromImage(s.Bitmap), QBitmap::fromImage(s.Mask), 0, 0);
+    return QCursor(QBitmap::fromImage(s.bitmap), QBitmap::fromImage(s.mask), 0, 0);
 }
 
 }  // namespace
 
-TCursorShape DrehenShape()
+CursorShape rotateShape()
 {
-    QImage img = Blank();
+    QImage img = blank();
     {
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing, false);
@@ -82,15 +82,15 @@ TCursorShape DrehenShape()
         // head that points on round the circle.
         p.drawArc(ring, 20 * 16, 140 * 16);
         p.drawArc(ring, 200 * 16, 140 * 16);
-        ArcArrowHead(p, centre, radius, 160);
-        ArcArrowHead(p, centre, radius, 340);
+        arcArrowHead(p, centre, radius, 160);
+        arcArrowHead(p, centre, radius, 340);
     }
-    return FromDrawing(img);
+    return fromDrawing(img);
 }
 
-TCursorShape LupeShape()
+CursorShape zoomShape()
 {
-    QImage img = Blank();
+    QImage img = blank();
     {
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing, false);
@@ -103,10 +103,10 @@ TCursorShape LupeShape()
         p.drawLine(QPointF(12, 8), QPointF(12, 16));
         p.drawLine(QPointF(24, 5), QPointF(30, 5));     // minus beside it
     }
-    return FromDrawing(img);
+    return fromDrawing(img);
 }
 
-QCursor RotateCursor() { return ToCursor(DrehenShape()); }
-QCursor ZoomCursor() { return ToCursor(LupeShape()); }
+QCursor rotateCursor() { return toCursor(rotateShape()); }
+QCursor zoomCursor() { return toCursor(zoomShape()); }
 
 }  // namespace korvante

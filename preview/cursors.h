@@ -9,15 +9,15 @@
 namespace korvante {
 
 // The shape (bit 1 = black) and its mask (bit 1 = drawn) as 1-bit images.
-struct TCursorShape {
-    QImage Bitmap;
-    QImage Mask;
+struct CursorShape {
+    QImage bitmap;
+    QImage mask;
 };
 
-TCursorShape DrehenShape();
-TCursorShape LupeShape();
+CursorShape rotateShape();
+CursorShape zoomShape();
 
-QCursor RotateCursor();
-QCursor ZoomCursor();
+QCursor rotateCursor();
+QCursor zoomCursor();
 
 }  // namespace korvante

@@ -2,7 +2,7 @@
 
 namespace korvante {
 
-double TViewNavigation::Wrapped(double v)
+double ViewNavigation::wrapped(double v)
 {
     if (v >= 360.0)
         return 0.0;
@@ -11,53 +11,53 @@ double TViewNavigation::Wrapped(double v)
     return v;
 }
 
-TNavCursor TViewNavigation::MouseDown(TMouseButton button, std::int32_t x, std::int32_t y)
+NavCursor ViewNavigation::mouseDown(MouseButton button, std::int32_t x, std::int32_t y)
 {
-    LastMouseX = x;
-    LastMouseY = y;
+    lastMouseX = x;
+    lastMouseY = y;
     switch (button) {
     case mbRight:
-        return TNavCursor::Pan;
+        return NavCursor::Pan;
     case mbMiddle:
-        return TNavCursor::Zoom;
+        return NavCursor::Zoom;
     case mbLeft:
-        return TNavCursor::Rotate;
+        return NavCursor::Rotate;
     default:
-        return TNavCursor::Unchanged;
+        return NavCursor::Unchanged;
     }
 }
 
-bool TViewNavigation::MouseMove(unsigned heldButtons, std::int32_t x, std::int32_t y)
+bool ViewNavigation::mouseMove(unsigned heldButtons, std::int32_t x, std::int32_t y)
 {
-    const double dx = static_cast<double>(x - LastMouseX) / 10.0;
-    const double dy = static_cast<double>(y - LastMouseY) / 10.0;
+    const double dx = static_cast<double>(x - lastMouseX) / 10.0;
+    const double dy = static_cast<double>(y - lastMouseY) / 10.0;
     bool changed = false;
     if (heldButtons & mbLeft) {
-        SetAngleY(AngleY + dx);
-        SetAngleX(AngleX + dy);
+        setAngleY(angleY + dx);
+        setAngleX(angleX + dy);
         changed = true;
     }
     if (heldButtons & mbRight) {
-        PanX += dx;
-        PanY += dy;
+        panX += dx;
+        panY += dy;
         changed = true;
     }
     if (heldButtons & mbMiddle) {
-        ViewDistance += dy;
+        viewDistance += dy;
         changed = true;
     }
-    LastMouseX = x;
-    LastMouseY = y;
+    lastMouseX = x;
+    lastMouseY = y;
     return changed;
 }
 
-void TViewNavigation::Reset()
+void ViewNavigation::reset()
 {
-    ViewDistance = 1.0;
-    PanX = 0.0;
-    PanY = 0.0;
-    AngleY = 0.0;
-    AngleX = 0.0;
+    viewDistance = 1.0;
+    panX = 0.0;
+    panY = 0.0;
+    angleY = 0.0;
+    angleX = 0.0;
 }
 
 }  // namespace korvante

@@ -6,7 +6,7 @@
 namespace korvante {
 
 // Mouse buttons as a set of bits, so a move can carry several held buttons.
-enum TMouseButton : unsigned {
+enum MouseButton : unsigned {
     mbNone = 0,
     mbLeft = 1u << 0,
     mbRight = 1u << 1,
@@ -14,39 +14,39 @@ enum TMouseButton : unsigned {
 };
 
 // The cursor a button press asks for.
-enum class TNavCursor { Unchanged, Rotate, Pan, Zoom, Default };
+enum class NavCursor { Unchanged, Rotate, Pan, Zoom, Default };
 
-class TViewNavigation {
+class ViewNavigation {
 public:
-    double ViewDistance = 1.0;  // added to the distance that fits the model into view
-    double PanX = 0.0;          // model units; positive PanY moves the model down
-    double PanY = 0.0;
-    double AngleY = 0.0;        // degrees about the model's Y axis
-    double AngleX = 0.0;        // degrees about the X axis
-    std::int32_t LastMouseX = 0;
-    std::int32_t LastMouseY = 0;
+    double viewDistance = 1.0;  // added to the distance that fits the model into view
+    double panX = 0.0;          // model units; positive panY moves the model down
+    double panY = 0.0;
+    double angleY = 0.0;        // degrees about the model's Y axis
+    double angleX = 0.0;        // degrees about the X axis
+    std::int32_t lastMouseX = 0;
+    std::int32_t lastMouseY = 0;
 
     // 360 or above becomes 0 and below 0 becomes 359, with no modulo, so a
     // step that crosses the wrap loses its remainder.
-    void SetAngleY(double v) { AngleY = Wrapped(v); }
-    void SetAngleX(double v) { AngleX = Wrapped(v); }
+    void setAngleY(double v) { angleY = wrapped(v); }
+    void setAngleX(double v) { angleX = wrapped(v); }
 
-    TNavCursor MouseDown(TMouseButton button, std::int32_t x, std::int32_t y);
+    NavCursor mouseDown(MouseButton button, std::int32_t x, std::int32_t y);
 
     // Applies every held button's change; returns whether the view changed.
-    bool MouseMove(unsigned heldButtons, std::int32_t x, std::int32_t y);
+    bool mouseMove(unsigned heldButtons, std::int32_t x, std::int32_t y);
 
-    TNavCursor MouseUp() const { return TNavCursor::Default; }
+    NavCursor mouseUp() const { return NavCursor::Default; }
 
     // delta in eighths of a degree as the wheel reports it (120 per notch).
-    void Wheel(std::int32_t delta) { ViewDistance += static_cast<double>(delta) / 100.0; }
+    void wheel(std::int32_t delta) { viewDistance += static_cast<double>(delta) / 100.0; }
 
     // Distance, pan and angles back to their start values; the last mouse
     // position is left alone.
-    void Reset();
+    void reset();
 
 private:
-    static double Wrapped(double v);
+    static double wrapped(double v);
 };
 
 }  // namespace korvante

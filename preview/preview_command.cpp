@@ -6,13 +6,13 @@
 
 namespace korvante {
 
-TPreviewRun RunPreviewPass(QWidget* mainWindow, const TPicture& picture,
-                           const TReliefSettings& settings, PassObserver* observer)
+PreviewRun runPreviewPass(QWidget* mainWindow, const Picture& picture,
+                           const ReliefSettings& settings, PassObserver* observer)
 {
-    auto form = std::make_unique<TFormOpenGL>(mainWindow);
-    TPreviewRun run;
-    run.Pass = ComputeSurfaces(picture, settings, form->Scene(), observer);
-    if (run.Pass.Cancelled)
+    auto form = std::make_unique<PreviewWindow>(mainWindow);
+    PreviewRun run;
+    run.pass = computeSurfaces(picture, settings, form->scene(), observer);
+    if (run.pass.cancelled)
         return run;
 
     if (mainWindow)
@@ -25,7 +25,7 @@ TPreviewRun RunPreviewPass(QWidget* mainWindow, const TPicture& picture,
             mainWindow->setEnabled(true);
         throw;
     }
-    run.Window = form.release();
+    run.window = form.release();
     return run;
 }
 

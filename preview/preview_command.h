@@ -3,24 +3,24 @@
 // into its scene, and the window shown while the main window waits.
 #include <QPointer>
 
-#include "preview/form_opengl.h"
+#include "preview/preview_window.h"
 #include "relief/pass.h"
 
 class QWidget;
 
 namespace korvante {
 
-struct TPreviewRun {
-    QPointer<TFormOpenGL> Window;  // null when the pass was cancelled
-    TPassResult Pass;
+struct PreviewRun {
+    QPointer<PreviewWindow> window;  // null when the pass was cancelled
+    PassResult pass;
 };
 
-// Creates the window (KorvanteError "Error initialising OpenGL" when OpenGL
+// Creates the window (KorvanteError "error initialising openGL" when openGL
 // is missing; nothing else happens then), runs the pass with observer
 // watching it, and unless it was cancelled disables mainWindow and shows the
 // window without modality; closing it enables mainWindow again. A cancelled
 // pass, or one that fails, frees the window at once.
-TPreviewRun RunPreviewPass(QWidget* mainWindow, const TPicture& picture,
-                           const TReliefSettings& settings, PassObserver* observer);
+PreviewRun runPreviewPass(QWidget* mainWindow, const Picture& picture,
+                           const ReliefSettings& settings, PassObserver* observer);
 
 }  // namespace korvante

@@ -20,7 +20,7 @@ namespace {
 
 int gLiveBuffers = 0;
 
-// Pieces converted per glBufferSubData, so the upload never needs a second
+// pieces converted per glBufferSubData, so the upload never needs a second
 // full copy of the scene in memory.
 constexpr std::size_t kUploadChunk = 65536;
 
@@ -30,7 +30,7 @@ constexpr std::size_t kUploadChunk = 65536;
 // reuses the same small index buffer.
 constexpr std::size_t kOutlineBatch = 16384;
 
-unsigned HeldButtons(Qt::MouseButtons b)
+unsigned heldButtons(Qt::MouseButtons b)
 {
     unsigned held = mbNone;
     if (b & Qt::LeftButton)
@@ -42,7 +42,7 @@ unsigned HeldButtons(Qt::MouseButtons b)
     return held;
 }
 
-TMouseButton PressedButton(Qt::MouseButton b)
+MouseButton pressedButton(Qt::MouseButton b)
 {
     switch (b) {
     case Qt::LeftButton:
@@ -58,7 +58,7 @@ TMouseButton PressedButton(Qt::MouseButton b)
 
 }  // namespace
 
-QSurfaceFormat PreviewSurfaceFormat()
+QSurfaceFormat previewSurfaceFormat()
 {
     QSurfaceFormat f;
     f.setRenderableType(QSurfaceFormat::OpenGL);
@@ -74,10 +74,10 @@ QSurfaceFormat PreviewSurfaceFormat()
     return f;
 }
 
-void RequireOpenGL()
+void requireOpenGL()
 {
     QOpenGLContext context;
-    context.setFormat(PreviewSurfaceFormat());
+    context.setFormat(previewSurfaceFormat());
     bool ok = context.create() && !context.isOpenGLES();
     if (ok) {
         QOffscreenSurface surface;
@@ -90,40 +90,40 @@ void RequireOpenGL()
     }
     if (!ok) {
         throw KorvanteError(
-            QCoreApplication::translate("korvante::TFormOpenGL", "Error initialising OpenGL")
+            QCoreApplication::translate("korvante::PreviewWindow", "Error initialising OpenGL")
                 .toStdString());
     }
 }
 
-TPreviewView::TPreviewView(const TPreviewScene& scene, QWidget* parent)
+PreviewView::PreviewView(const PreviewScene& scene, QWidget* parent)
     : QOpenGLWidget(parent), scene_(scene)
 {
-    setFormat(PreviewSurfaceFormat());
+    setFormat(previewSurfaceFormat());
     // Moves without a button still update the last position, so the next
     // drag starts where the mouse is.
     setMouseTracking(true);
     wheelRest_.setSingleShot(true);
     wheelRest_.setInterval(kWheelRestMs);
-    connect(&wheelRest_, &QTimer::timeout, this, &TPreviewView::SteeringMayHaveEnded);
+    connect(&wheelRest_, &QTimer::timeout, this, &PreviewView::steeringMayHaveEnded);
 }
 
-TPreviewView::~TPreviewView() { ReleaseGL(); }
+PreviewView::~PreviewView() { releaseGL(); }
 
-int TPreviewView::LiveBuffers() { return gLiveBuffers; }
+int PreviewView::liveBuffers() { return gLiveBuffers; }
 
-void TPreviewView::initializeGL()
+void PreviewView::initializeGL()
 {
     gl_ = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_1_5>(context());
     if (!gl_)
         return;
     // The context can go away before the widget (moving to another window);
     // the buffer must go with it.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &TPreviewView::ReleaseGL,
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &PreviewView::releaseGL,
             Qt::UniqueConnection);
-    SetFixedState();
+    setFixedState();
 }
 
-void TPreviewView::SetFixedState()
+void PreviewView::setFixedState()
 {
     static const float kDiffuse0[4] = {0.8f, 0.8f, 0.8f, 1.0f};
     static const float kPosition1[4] = {10.0f, 10.0f, 100.0f, 1.0f};
@@ -144,24 +144,24 @@ void TPreviewView::SetFixedState()
     gl_->glEnable(GL_COLOR_MATERIAL);
 }
 
-void TPreviewView::Upload()
+void PreviewView::upload()
 {
     if (buffer_ == 0) {
         gl_->glGenBuffers(1, &buffer_);
         ++gLiveBuffers;
     }
-    const std::size_t pieces = scene_.PieceCount();
+    const std::size_t pieces = scene_.pieceCount();
     gl_->glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     gl_->glBufferData(GL_ARRAY_BUFFER,
-                      static_cast<GLsizeiptr>(pieces * 4 * sizeof(TPreviewVertex)), nullptr,
+                      static_cast<GLsizeiptr>(pieces * 4 * sizeof(PreviewVertex)), nullptr,
                       GL_STATIC_DRAW);
-    std::vector<TPreviewVertex> chunk(4 * std::min(pieces, kUploadChunk));
+    std::vector<PreviewVertex> chunk(4 * std::min(pieces, kUploadChunk));
     for (std::size_t first = 0; first < pieces; first += kUploadChunk) {
         const std::size_t count = std::min(kUploadChunk, pieces - first);
-        scene_.FillVertices(first, count, chunk.data());
+        scene_.fillVertices(first, count, chunk.data());
         gl_->glBufferSubData(GL_ARRAY_BUFFER,
-                             static_cast<GLintptr>(first * 4 * sizeof(TPreviewVertex)),
-                             static_cast<GLsizeiptr>(count * 4 * sizeof(TPreviewVertex)),
+                             static_cast<GLintptr>(first * 4 * sizeof(PreviewVertex)),
+                             static_cast<GLsizeiptr>(count * 4 * sizeof(PreviewVertex)),
                              chunk.data());
     }
     gl_->glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -185,13 +185,13 @@ void TPreviewView::Upload()
     }
     // Built with the scene rather than at the first drag, so the drag starts
     // without a stall.
-    UploadCoarse();
-    uploadedRevision_ = scene_.Revision();
+    uploadCoarse();
+    uploadedRevision_ = scene_.revision();
 }
 
-void TPreviewView::UploadCoarse()
+void PreviewView::uploadCoarse()
 {
-    coarsePieces_ = scene_.CoarsePieceCount();
+    coarsePieces_ = scene_.coarsePieceCount();
     if (coarsePieces_ == 0) {
         if (coarse_ != 0) {
             gl_->glDeleteBuffers(1, &coarse_);
@@ -206,19 +206,19 @@ void TPreviewView::UploadCoarse()
     }
     gl_->glBindBuffer(GL_ARRAY_BUFFER, coarse_);
     gl_->glBufferData(GL_ARRAY_BUFFER,
-                      static_cast<GLsizeiptr>(coarsePieces_ * 4 * sizeof(TPreviewVertex)), nullptr,
+                      static_cast<GLsizeiptr>(coarsePieces_ * 4 * sizeof(PreviewVertex)), nullptr,
                       GL_STATIC_DRAW);
     std::size_t done = 0;
-    scene_.FillCoarseVertices(kUploadChunk, [&](const TPreviewVertex* v, std::size_t pieces) {
+    scene_.fillCoarseVertices(kUploadChunk, [&](const PreviewVertex* v, std::size_t pieces) {
         gl_->glBufferSubData(GL_ARRAY_BUFFER,
-                             static_cast<GLintptr>(done * 4 * sizeof(TPreviewVertex)),
-                             static_cast<GLsizeiptr>(pieces * 4 * sizeof(TPreviewVertex)), v);
+                             static_cast<GLintptr>(done * 4 * sizeof(PreviewVertex)),
+                             static_cast<GLsizeiptr>(pieces * 4 * sizeof(PreviewVertex)), v);
         done += pieces;
     });
     gl_->glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void TPreviewView::ReleaseGL()
+void PreviewView::releaseGL()
 {
     if (buffer_ == 0 && outlines_ == 0 && coarse_ == 0)
         return;
@@ -234,24 +234,24 @@ void TPreviewView::ReleaseGL()
     doneCurrent();
 }
 
-void TPreviewView::paintGL()
+void PreviewView::paintGL()
 {
     if (!gl_)
         return;
-    RenderFrame();
+    renderFrame();
     ++frames_;
 }
 
-void TPreviewView::RenderFrame()
+void PreviewView::renderFrame()
 {
-    BeginFrame();
-    DrawScene();
+    beginFrame();
+    drawScene();
 }
 
-void TPreviewView::BeginFrame()
+void PreviewView::beginFrame()
 {
-    const TPoint3D half = scene_.Half();
-    const double extent = half.X + half.Y;
+    const Point3D half = scene_.half();
+    const double extent = half.x + half.y;
     const qreal dpr = devicePixelRatioF();
     const int w = static_cast<int>(width() * dpr);
     const int h = static_cast<int>(height() * dpr);
@@ -259,7 +259,7 @@ void TPreviewView::BeginFrame()
     gl_->glViewport(0, 0, w, h);
     gl_->glMatrixMode(GL_PROJECTION);
     gl_->glLoadIdentity();
-    if (modes_.Perspective) {
+    if (modes_.perspective) {
         QMatrix4x4 p;
         p.perspective(58.0f, static_cast<float>(static_cast<double>(w) / static_cast<double>(h)),
                       0.01f, 100000.0f);
@@ -272,54 +272,54 @@ void TPreviewView::BeginFrame()
 
     gl_->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     QMatrix4x4 eye;
-    eye.lookAt(QVector3D(0.0f, 0.0f, static_cast<float>(1.5 * extent + nav_.ViewDistance)),
+    eye.lookAt(QVector3D(0.0f, 0.0f, static_cast<float>(1.5 * extent + nav_.viewDistance)),
                QVector3D(0.0f, 0.0f, -1.0f), QVector3D(0.0f, 1.0f, 0.0f));
     gl_->glLoadMatrixf(eye.constData());
-    gl_->glTranslatef(static_cast<float>(nav_.PanX), static_cast<float>(-nav_.PanY), 0.0f);
-    gl_->glRotatef(static_cast<float>(nav_.AngleX), 1.0f, 0.0f, 0.0f);
-    gl_->glRotatef(static_cast<float>(nav_.AngleY), 0.0f, 1.0f, 0.0f);
+    gl_->glTranslatef(static_cast<float>(nav_.panX), static_cast<float>(-nav_.panY), 0.0f);
+    gl_->glRotatef(static_cast<float>(nav_.angleX), 1.0f, 0.0f, 0.0f);
+    gl_->glRotatef(static_cast<float>(nav_.angleY), 0.0f, 1.0f, 0.0f);
 }
 
-void TPreviewView::DrawScene()
+void PreviewView::drawScene()
 {
-    lastLevel_ = TDetailLevel::Full;
-    if (scene_.Empty())
+    lastLevel_ = DetailLevel::Full;
+    if (scene_.empty())
         return;
-    if (buffer_ == 0 || uploadedRevision_ != scene_.Revision())
-        Upload();
-    if (Steering() && coarse_ != 0) {
-        lastLevel_ = TDetailLevel::Coarse;
-        DrawPieces(coarse_, coarsePieces_);
+    if (buffer_ == 0 || uploadedRevision_ != scene_.revision())
+        upload();
+    if (steering() && coarse_ != 0) {
+        lastLevel_ = DetailLevel::Coarse;
+        drawPieces(coarse_, coarsePieces_);
     } else {
-        DrawPieces(buffer_, scene_.PieceCount());
+        drawPieces(buffer_, scene_.pieceCount());
     }
 }
 
-void TPreviewView::DrawPieces(unsigned buffer, std::size_t pieces)
+void PreviewView::drawPieces(unsigned buffer, std::size_t pieces)
 {
-    const auto stride = static_cast<GLsizei>(sizeof(TPreviewVertex));
-    const bool depthGreen = modes_.Solid && modes_.Transparency;
+    const auto stride = static_cast<GLsizei>(sizeof(PreviewVertex));
+    const bool depthGreen = modes_.solid && modes_.transparency;
     gl_->glBindBuffer(GL_ARRAY_BUFFER, buffer);
     gl_->glEnableClientState(GL_VERTEX_ARRAY);
     gl_->glEnableClientState(GL_NORMAL_ARRAY);
     if (depthGreen)
         gl_->glEnableClientState(GL_COLOR_ARRAY);
-    else if (modes_.Solid)
+    else if (modes_.solid)
         gl_->glColor3f(0.3f, 0.6f, 0.3f);
     else
         gl_->glColor3f(0.0f, 1.0f, 0.0f);
     auto pointAt = [&](std::size_t firstVertex) {
-        const std::size_t base = firstVertex * sizeof(TPreviewVertex);
+        const std::size_t base = firstVertex * sizeof(PreviewVertex);
         gl_->glVertexPointer(3, GL_FLOAT, stride,
-                             reinterpret_cast<const void*>(base + offsetof(TPreviewVertex, Position)));
+                             reinterpret_cast<const void*>(base + offsetof(PreviewVertex, position)));
         gl_->glNormalPointer(GL_SHORT, stride,
-                             reinterpret_cast<const void*>(base + offsetof(TPreviewVertex, Normal)));
+                             reinterpret_cast<const void*>(base + offsetof(PreviewVertex, normal)));
         if (depthGreen)
             gl_->glColorPointer(4, GL_UNSIGNED_BYTE, stride,
-                                reinterpret_cast<const void*>(base + offsetof(TPreviewVertex, Colour)));
+                                reinterpret_cast<const void*>(base + offsetof(PreviewVertex, colour)));
     };
 
-    if (modes_.Solid) {
+    if (modes_.solid) {
         pointAt(0);
         gl_->glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(4 * pieces));
     } else {
@@ -340,7 +340,7 @@ void TPreviewView::DrawPieces(unsigned buffer, std::size_t pieces)
     gl_->glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void TPreviewView::Redraw()
+void PreviewView::redraw()
 {
     // A request, not a synchronous paint: the widget stack composes frames
     // at its own pace, and a burst of mouse moves over a large scene then
@@ -348,71 +348,71 @@ void TPreviewView::Redraw()
     update();
 }
 
-void TPreviewView::ApplyCursor(TNavCursor c)
+void PreviewView::applyCursor(NavCursor c)
 {
     switch (c) {
-    case TNavCursor::Rotate:
-        setCursor(RotateCursor());
+    case NavCursor::Rotate:
+        setCursor(rotateCursor());
         break;
-    case TNavCursor::Zoom:
-        setCursor(ZoomCursor());
+    case NavCursor::Zoom:
+        setCursor(zoomCursor());
         break;
-    case TNavCursor::Pan:
+    case NavCursor::Pan:
         setCursor(Qt::SizeAllCursor);
         break;
-    case TNavCursor::Default:
+    case NavCursor::Default:
         unsetCursor();
         break;
-    case TNavCursor::Unchanged:
+    case NavCursor::Unchanged:
         break;
     }
 }
 
-void TPreviewView::SteeringMayHaveEnded()
+void PreviewView::steeringMayHaveEnded()
 {
-    if (!Steering() && lastLevel_ == TDetailLevel::Coarse)
-        Redraw();
+    if (!steering() && lastLevel_ == DetailLevel::Coarse)
+        redraw();
 }
 
-void TPreviewView::mousePressEvent(QMouseEvent* e)
+void PreviewView::mousePressEvent(QMouseEvent* e)
 {
-    held_ = HeldButtons(e->buttons());
+    held_ = heldButtons(e->buttons());
     const QPoint p = e->position().toPoint();
-    ApplyCursor(nav_.MouseDown(PressedButton(e->button()), p.x(), p.y()));
+    applyCursor(nav_.mouseDown(pressedButton(e->button()), p.x(), p.y()));
 }
 
-void TPreviewView::mouseMoveEvent(QMouseEvent* e)
+void PreviewView::mouseMoveEvent(QMouseEvent* e)
 {
     // A move tells which buttons are down, so a release that went elsewhere
     // still ends the drag.
-    held_ = HeldButtons(e->buttons());
+    held_ = heldButtons(e->buttons());
     const QPoint p = e->position().toPoint();
-    if (nav_.MouseMove(held_, p.x(), p.y()))
-        Redraw();
+    if (nav_.mouseMove(held_, p.x(), p.y()))
+        redraw();
     else
-        SteeringMayHaveEnded();
+        steeringMayHaveEnded();
 }
 
-void TPreviewView::mouseReleaseEvent(QMouseEvent* e)
+void PreviewView::mouseReleaseEvent(QMouseEvent* e)
 {
-    held_ = HeldButtons(e->buttons());
-    ApplyCursor(nav_.MouseUp());
-    SteeringMayHaveEnded();
+    held_ = heldButtons(e->buttons());
+    applyCursor(nav_.mouseUp());
+    steeringMayHaveEnded();
 }
 
-void TPreviewView::mouseDoubleClickEvent(QMouseEvent* e)
+void PreviewView::mouseDoubleClickEvent(QMouseEvent* e)
 {
     // The second press of a double click arrives only here.
     mousePressEvent(e);
-    nav_.Reset();
-    Redraw();
+    nav_.reset();
+    redraw();
 }
 
-void TPreviewView::wheelEvent(QWheelEvent* e)
+void PreviewView::wheelEvent(QWheelEvent* e)
 {
-    nav_.Wheel(e->angleDelta().y());
+    nav_.wheel(e->angleDelta().y());
     wheelRest_.start();
-    Redraw();
+    redraw();
     e->ignore();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The OpenGL picture of the preview: fixed-function lighting as the window
+// The openGL picture of the preview: fixed-function lighting as the window
 // has always shown it, fed from one vertex buffer built once per scene.
 #include <QOpenGLWidget>
 #include <QSurfaceFormat>
@@ -13,58 +13,58 @@ class QOpenGLFunctions_1_5;
 
 namespace korvante {
 
-struct TDisplayModes {
-    bool Solid = false;         // shaded quads; otherwise green outlines
-    bool Transparency = false;  // depth green, solid mode only
-    bool Perspective = true;    // 58 degree perspective; otherwise the square orthographic volume
+struct DisplayModes {
+    bool solid = false;         // shaded quads; otherwise green outlines
+    bool transparency = false;  // depth green, solid mode only
+    bool perspective = true;    // 58 degree perspective; otherwise the square orthographic volume
 };
 
 // Which pieces a frame drew: all of them, or the scene's coarse level.
-enum class TDetailLevel { Full, Coarse };
+enum class DetailLevel { Full, Coarse };
 
 // Compatibility profile: the view relies on lights, colour material and
 // client-side arrays of the fixed pipeline.
-QSurfaceFormat PreviewSurfaceFormat();
+QSurfaceFormat previewSurfaceFormat();
 
-// Throws KorvanteError "Error initialising OpenGL" when no context of that
+// Throws KorvanteError "error initialising openGL" when no context of that
 // format can be made current.
-void RequireOpenGL();
+void requireOpenGL();
 
-class TPreviewView : public QOpenGLWidget {
+class PreviewView : public QOpenGLWidget {
     Q_OBJECT
 public:
-    explicit TPreviewView(const TPreviewScene& scene, QWidget* parent = nullptr);
-    ~TPreviewView() override;
+    explicit PreviewView(const PreviewScene& scene, QWidget* parent = nullptr);
+    ~PreviewView() override;
 
-    TViewNavigation& Navigation() { return nav_; }
-    const TDisplayModes& Modes() const { return modes_; }
-    void SetModes(const TDisplayModes& modes) { modes_ = modes; }
+    ViewNavigation& navigation() { return nav_; }
+    const DisplayModes& modes() const { return modes_; }
+    void setModes(const DisplayModes& modes) { modes_ = modes; }
 
     // Asks for a frame with the current view and modes.
-    void Redraw();
+    void redraw();
 
     // Frames drawn since creation.
-    std::uint64_t FramesDrawn() const { return frames_; }
+    std::uint64_t framesDrawn() const { return frames_; }
 
     // While a mouse button drags the view, and until the wheel has rested for
     // this long, a scene with a coarse level is drawn from it; the first frame
     // after that draws every piece again.
     static constexpr int kWheelRestMs = 200;
-    bool Steering() const { return held_ != 0 || wheelRest_.isActive(); }
-    TDetailLevel LastFrameLevel() const { return lastLevel_; }
+    bool steering() const { return held_ != 0 || wheelRest_.isActive(); }
+    DetailLevel lastFrameLevel() const { return lastLevel_; }
 
     // Draws one frame into the bound framebuffer; the context must be current.
     // Public so that a benchmark can time it without the window's flushing.
-    void RenderFrame();
+    void renderFrame();
     // Its two halves: viewport, projection, clear and camera; then the scene.
-    void BeginFrame();
-    void DrawScene();
+    void beginFrame();
+    void drawScene();
 
     // Frees the buffers; safe to call more than once.
-    void ReleaseGL();
+    void releaseGL();
 
     // Buffer objects alive in all preview views of the process.
-    static int LiveBuffers();
+    static int liveBuffers();
 
 protected:
     void initializeGL() override;
@@ -77,16 +77,16 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
-    void SetFixedState();
-    void Upload();
-    void UploadCoarse();
-    void DrawPieces(unsigned buffer, std::size_t pieces);
-    void ApplyCursor(TNavCursor c);
-    void SteeringMayHaveEnded();
+    void setFixedState();
+    void upload();
+    void uploadCoarse();
+    void drawPieces(unsigned buffer, std::size_t pieces);
+    void applyCursor(NavCursor c);
+    void steeringMayHaveEnded();
 
-    const TPreviewScene& scene_;
-    TViewNavigation nav_;
-    TDisplayModes modes_;
+    const PreviewScene& scene_;
+    ViewNavigation nav_;
+    DisplayModes modes_;
     QOpenGLFunctions_1_5* gl_ = nullptr;
     unsigned buffer_ = 0;    // four vertices per piece
     unsigned outlines_ = 0;  // the four edges of kOutlineBatch pieces, reused batch by batch
@@ -96,7 +96,7 @@ private:
     std::uint64_t frames_ = 0;
     unsigned held_ = mbNone;  // mouse buttons down over the view
     QTimer wheelRest_;
-    TDetailLevel lastLevel_ = TDetailLevel::Full;
+    DetailLevel lastLevel_ = DetailLevel::Full;
 };
 
 }  // namespace korvante

@@ -2,52 +2,52 @@
 
 namespace korvante {
 
-void TReliefHeights::Begin(const TReliefGrid& grid)
+void ReliefHeights::begin(const ReliefGrid& grid)
 {
-    Clear();
-    if (grid.X.size() < 2 || grid.Y.size() < 2 || grid.X.size() > INT32_MAX ||
-        grid.Y.size() > INT32_MAX)
+    clear();
+    if (grid.x.size() < 2 || grid.y.size() < 2 || grid.x.size() > INT32_MAX ||
+        grid.y.size() > INT32_MAX)
         return;
-    x_ = grid.X;
-    y_ = grid.Y;
-    z_ = grid.Z;
-    columns_ = static_cast<std::int32_t>(grid.X.size());
-    rows_ = static_cast<std::int32_t>(grid.Y.size());
-    gray_.assign(grid.X.size() * grid.Y.size(), 0);
-    drawn_.assign((grid.X.size() - 1) * (grid.Y.size() - 1), false);
+    x_ = grid.x;
+    y_ = grid.y;
+    z_ = grid.z;
+    columns_ = static_cast<std::int32_t>(grid.x.size());
+    rows_ = static_cast<std::int32_t>(grid.y.size());
+    gray_.assign(grid.x.size() * grid.y.size(), 0);
+    drawn_.assign((grid.x.size() - 1) * (grid.y.size() - 1), false);
     valid_ = true;
 }
 
-void TReliefHeights::Record(const TPieceRef& ref)
+void ReliefHeights::record(const PieceRef& ref)
 {
     if (!valid_)
         return;
-    const bool fits = ref.C0 >= 0 && ref.C1 > ref.C0 && ref.C1 < columns_ && ref.R >= 0 &&
-                      ref.R + 1 < rows_;
-    const bool single = fits && ref.C1 == ref.C0 + 1;
-    const bool flat = ref.G1 == ref.G2 && ref.G1 == ref.G3 && ref.G1 == ref.G4;
+    const bool fits = ref.c0 >= 0 && ref.c1 > ref.c0 && ref.c1 < columns_ && ref.r >= 0 &&
+                      ref.r + 1 < rows_;
+    const bool single = fits && ref.c1 == ref.c0 + 1;
+    const bool flat = ref.g1 == ref.g2 && ref.g1 == ref.g3 && ref.g1 == ref.g4;
     if (!fits || !(single || flat)) {
-        Clear();
+        clear();
         return;
     }
     if (single) {
-        SetGray(ref.C0, ref.R, ref.G1);
-        SetGray(ref.C1, ref.R, ref.G2);
-        SetGray(ref.C0, ref.R + 1, ref.G3);
-        SetGray(ref.C1, ref.R + 1, ref.G4);
+        setGray(ref.c0, ref.r, ref.g1);
+        setGray(ref.c1, ref.r, ref.g2);
+        setGray(ref.c0, ref.r + 1, ref.g3);
+        setGray(ref.c1, ref.r + 1, ref.g4);
     } else {
-        for (std::int32_t c = ref.C0; c <= ref.C1; ++c) {
-            SetGray(c, ref.R, ref.G1);
-            SetGray(c, ref.R + 1, ref.G1);
+        for (std::int32_t c = ref.c0; c <= ref.c1; ++c) {
+            setGray(c, ref.r, ref.g1);
+            setGray(c, ref.r + 1, ref.g1);
         }
     }
-    const std::size_t row = static_cast<std::size_t>(ref.R) * static_cast<std::size_t>(columns_ - 1);
-    for (std::int32_t c = ref.C0; c < ref.C1; ++c)
+    const std::size_t row = static_cast<std::size_t>(ref.r) * static_cast<std::size_t>(columns_ - 1);
+    for (std::int32_t c = ref.c0; c < ref.c1; ++c)
         drawn_[row + static_cast<std::size_t>(c)] = true;
     ++pieces_;
 }
 
-void TReliefHeights::Clear()
+void ReliefHeights::clear()
 {
     std::vector<double>().swap(x_);
     std::vector<double>().swap(y_);

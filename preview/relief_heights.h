@@ -12,32 +12,32 @@
 
 namespace korvante {
 
-class TReliefHeights {
+class ReliefHeights {
 public:
     // Takes the coordinate tables and the size of a pass. A grid without
     // cells keeps nothing.
-    void Begin(const TReliefGrid& grid);
+    void begin(const ReliefGrid& grid);
 
-    // Records one relief piece. A merged run is flat, so every pixel along it
+    // records one relief piece. A merged run is flat, so every pixel along it
     // takes its gray. A piece that does not fit the grid, or a merged run that
     // is not flat, leaves the pixels in between unknown: the record is given
-    // up then (Valid() false), since a coarse copy would have holes.
-    void Record(const TPieceRef& ref);
+    // up then (valid() false), since a coarse copy would have holes.
+    void record(const PieceRef& ref);
 
-    bool Valid() const { return valid_; }
-    std::int32_t Columns() const { return columns_; }  // pixels across
-    std::int32_t Rows() const { return rows_; }        // pixels down
-    std::size_t Pieces() const { return pieces_; }     // relief pieces recorded
+    bool valid() const { return valid_; }
+    std::int32_t columns() const { return columns_; }  // pixels across
+    std::int32_t rows() const { return rows_; }        // pixels down
+    std::size_t pieces() const { return pieces_; }     // relief pieces recorded
 
     // Whether a recorded piece covers the cell right of and below pixel (c, r).
-    bool CellDrawn(std::int32_t c, std::int32_t r) const
+    bool cellDrawn(std::int32_t c, std::int32_t r) const
     {
         return drawn_[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_ - 1) +
                       static_cast<std::size_t>(c)];
     }
 
     // The relief point at pixel (c, r); meaningful where a drawn cell touches it.
-    TPoint3D Corner(std::int32_t c, std::int32_t r) const
+    Point3D corner(std::int32_t c, std::int32_t r) const
     {
         const std::uint8_t g =
             gray_[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) +
@@ -45,17 +45,17 @@ public:
         return {x_[static_cast<std::size_t>(c)], y_[static_cast<std::size_t>(r)], z_[g]};
     }
 
-    std::size_t StorageBytes() const
+    std::size_t storageBytes() const
     {
         return (x_.capacity() + y_.capacity()) * sizeof(double) + (valid_ ? sizeof(z_) : 0) +
                gray_.capacity() + drawn_.capacity() / 8;
     }
 
-    // Frees the storage; Valid() is false afterwards.
-    void Clear();
+    // Frees the storage; valid() is false afterwards.
+    void clear();
 
 private:
-    void SetGray(std::int32_t c, std::int32_t r, std::uint8_t g)
+    void setGray(std::int32_t c, std::int32_t r, std::uint8_t g)
     {
         gray_[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) +
               static_cast<std::size_t>(c)] = g;

@@ -5,22 +5,22 @@
 
 namespace korvante {
 
-std::vector<TQuad3D> BoxFaces(const TReliefSettings& settings, const TPicture& picture)
+std::vector<Quad3D> boxFaces(const ReliefSettings& settings, const Picture& picture)
 {
-    std::vector<TQuad3D> faces;
-    if (!settings.Wuerfel)
+    std::vector<Quad3D> faces;
+    if (!settings.closedBox)
         return faces;
 
-    const TWerte& w = settings.Werte;
-    const double B = w.Breite;
-    const double R = w.Rand;
-    const double Ym = B / picture.AspectRatio;
+    const ReliefDimensions& w = settings.dimensions;
+    const double B = w.width;
+    const double R = w.borderWidth;
+    const double Ym = B / picture.aspectRatio;
     const double Yt = Ym + R;
     const double Xr = R + B;
-    const bool embossed = settings.Erhaben;
-    const double Ztop = embossed ? 0.0 : w.Tiefe;
-    const double Zbase = embossed ? -w.Gesamttiefe : w.Tiefe - w.Gesamttiefe;
-    const double Za = embossed ? w.Tiefe : 0.0;
+    const bool embossed = settings.embossed;
+    const double Ztop = embossed ? 0.0 : w.reliefDepth;
+    const double Zbase = embossed ? -w.boxDepth : w.reliefDepth - w.boxDepth;
+    const double Za = embossed ? w.reliefDepth : 0.0;
     const double Zb = embossed ? 0.0 : Ztop;
 
     faces.reserve(13);
@@ -37,7 +37,7 @@ std::vector<TQuad3D> BoxFaces(const TReliefSettings& settings, const TPicture& p
         faces.push_back({{-R, 0.0, Ztop}, {-R, Ym, Ztop}, {0.0, 0.0, Ztop}, {0.0, Ym, Ztop}});
         faces.push_back({{Xr, 0.0, Ztop}, {B, 0.0, Ztop}, {Xr, Ym, Ztop}, {B, Ym, Ztop}});
     }
-    if (InnerWallsNeeded(settings, picture)) {
+    if (innerWallsNeeded(settings, picture)) {
         // inner walls at X = 0, X = B, Y = 0, Y = Ym
         faces.push_back({{0.0, 0.0, Za}, {0.0, 0.0, Zb}, {0.0, Ym, Za}, {0.0, Ym, Zb}});
         faces.push_back({{B, Ym, Zb}, {B, 0.0, Zb}, {B, Ym, Za}, {B, 0.0, Za}});
@@ -47,14 +47,14 @@ std::vector<TQuad3D> BoxFaces(const TReliefSettings& settings, const TPicture& p
     return faces;
 }
 
-int BoxFaceCount(const TReliefSettings& settings, const TPicture& picture)
+int boxFaceCount(const ReliefSettings& settings, const Picture& picture)
 {
-    if (!settings.Wuerfel)
+    if (!settings.closedBox)
         return 0;
     int count = 5;
-    if (settings.Werte.Rand > 0.0)
+    if (settings.dimensions.borderWidth > 0.0)
         count += 4;
-    if (InnerWallsNeeded(settings, picture))
+    if (innerWallsNeeded(settings, picture))
         count += 4;
     return count;
 }

@@ -7,15 +7,15 @@
 
 namespace korvante {
 
-class TEmitter {
+class Emitter {
 public:
-    TEmitter(QuadConsumer& consumer, const TReliefGrid& grid)
-        : consumer_(consumer), x_(grid.X.data()), y_(grid.Y.data()), z_(grid.Z.data())
+    Emitter(QuadConsumer& consumer, const ReliefGrid& grid)
+        : consumer_(consumer), x_(grid.x.data()), y_(grid.y.data()), z_(grid.z.data())
     {
     }
 
-    // Pixel rows r (top) and r + 1 (bottom) of the cells that follow.
-    void StartRow(std::int32_t r, const std::uint8_t* top, const std::uint8_t* bottom)
+    // pixel rows r (top) and r + 1 (bottom) of the cells that follow.
+    void startRow(std::int32_t r, const std::uint8_t* top, const std::uint8_t* bottom)
     {
         r_ = r;
         top_ = top;
@@ -24,39 +24,39 @@ public:
         y1_ = y_[r + 1];
     }
 
-    const std::uint8_t* Top() const { return top_; }
-    const std::uint8_t* Bottom() const { return bottom_; }
+    const std::uint8_t* top() const { return top_; }
+    const std::uint8_t* bottom() const { return bottom_; }
 
     // The piece from column c to column c + s between the current two rows.
-    void EmitCellSpan(std::int32_t c, std::int32_t s)
+    void emitCellSpan(std::int32_t c, std::int32_t s)
     {
         const std::int32_t c1 = c + s;
-        TPieceRef ref;
-        ref.C0 = c;
-        ref.C1 = c1;
-        ref.R = r_;
-        ref.G1 = top_[c];
-        ref.G2 = top_[c1];
-        ref.G3 = bottom_[c];
-        ref.G4 = bottom_[c1];
+        PieceRef ref;
+        ref.c0 = c;
+        ref.c1 = c1;
+        ref.r = r_;
+        ref.g1 = top_[c];
+        ref.g2 = top_[c1];
+        ref.g3 = bottom_[c];
+        ref.g4 = bottom_[c1];
         const double x0 = x_[c];
         const double x1 = x_[c1];
-        const TQuad3D q{{x0, y0_, z_[ref.G1]},
-                        {x1, y0_, z_[ref.G2]},
-                        {x0, y1_, z_[ref.G3]},
-                        {x1, y1_, z_[ref.G4]}};
-        consumer_.AddReliefPiece(q, ref);
+        const Quad3D q{{x0, y0_, z_[ref.g1]},
+                        {x1, y0_, z_[ref.g2]},
+                        {x0, y1_, z_[ref.g3]},
+                        {x1, y1_, z_[ref.g4]}};
+        consumer_.addReliefPiece(q, ref);
         ++count_;
     }
 
     // A box face, corners as given.
-    void EmitQuad(const TQuad3D& q)
+    void emitQuad(const Quad3D& q)
     {
-        consumer_.AddSurface(q);
+        consumer_.addSurface(q);
         ++count_;
     }
 
-    std::int64_t SurfaceCount() const { return count_; }
+    std::int64_t surfaceCount() const { return count_; }
 
 private:
     QuadConsumer& consumer_;

@@ -6,30 +6,30 @@
 #include <optional>
 
 #include "relief/gray_raster.h"
-#include "relief/werte.h"
+#include "relief/relief_settings.h"
 
 namespace korvante {
 
-struct TFigures {
+struct Figures {
     // Unoptimised surface count: (W-1)*(H-1) plus the box faces.
-    std::int64_t Surfaces = 0;
-    double Height3D = 0.0;                   // Breite / AspectRatio
-    std::optional<double> ResolutionXY;      // Breite / (W-1); none for a picture one pixel wide
-    double ResolutionZ = 0.0;                // Tiefe / (GrayLevelCount-1), 0 below two levels
-    float IgesKb = 0.0f;                     // size estimates in kB (1024 bytes)
-    float StlAsciiKb = 0.0f;
-    float StlBinaryKb = 0.0f;
+    std::int64_t surfaces = 0;
+    double height3D = 0.0;                   // width / aspectRatio
+    std::optional<double> resolutionXY;      // width / (W-1); none for a picture one pixel wide
+    double resolutionZ = 0.0;                // reliefDepth / (grayLevelCount-1), 0 below two levels
+    float igesKb = 0.0f;                     // size estimates in kB (1024 bytes)
+    float stlAsciiKb = 0.0f;
+    float stlBinaryKb = 0.0f;
 };
 
-TFigures ComputeFigures(const TPicture& picture, const TReliefSettings& settings);
+Figures computeFigures(const Picture& picture, const ReliefSettings& settings);
 
 // A size estimate as the window shows it: above 100 kB it switches to MB;
 // red above 2000 MB.
-struct TSizeDisplay {
-    float Value = 0.0f;
-    bool Megabytes = false;
-    bool Huge = false;
+struct SizeDisplay {
+    float value = 0.0f;
+    bool megabytes = false;
+    bool huge = false;
 };
-TSizeDisplay SizeForDisplay(float kilobytes);
+SizeDisplay sizeForDisplay(float kilobytes);
 
 }  // namespace korvante

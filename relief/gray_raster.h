@@ -15,18 +15,18 @@ public:
         : width_(width), height_(height),
           pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
 
-    std::int32_t Width() const { return width_; }
-    std::int32_t Height() const { return height_; }
-    bool Empty() const { return pixels_.empty(); }
+    std::int32_t width() const { return width_; }
+    std::int32_t height() const { return height_; }
+    bool empty() const { return pixels_.empty(); }
 
-    std::uint8_t At(std::int32_t x, std::int32_t y) const { return pixels_[Index(x, y)]; }
-    void Set(std::int32_t x, std::int32_t y, std::uint8_t g) { pixels_[Index(x, y)] = g; }
+    std::uint8_t at(std::int32_t x, std::int32_t y) const { return pixels_[index(x, y)]; }
+    void set(std::int32_t x, std::int32_t y, std::uint8_t g) { pixels_[index(x, y)] = g; }
 
-    const std::uint8_t* Row(std::int32_t y) const { return pixels_.data() + Index(0, y); }
-    std::uint8_t* Row(std::int32_t y) { return pixels_.data() + Index(0, y); }
+    const std::uint8_t* Row(std::int32_t y) const { return pixels_.data() + index(0, y); }
+    std::uint8_t* Row(std::int32_t y) { return pixels_.data() + index(0, y); }
 
 private:
-    std::size_t Index(std::int32_t x, std::int32_t y) const
+    std::size_t index(std::int32_t x, std::int32_t y) const
     {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                static_cast<std::size_t>(x);
@@ -38,18 +38,18 @@ private:
 };
 
 // What a picture load found, kept beside the raster.
-enum class TPictureType { Color, BlackWhite, Grayscale };
+enum class PictureType { Color, BlackWhite, Grayscale };
 
-struct TPicture {
-    GrayRaster Raster;
-    std::string FileName;        // absolute path of the picture file
-    double AspectRatio = 1.0;    // width / height
-    std::uint8_t MinGray = 255;  // darkest gray found at load
-    std::uint8_t MaxGray = 0;    // brightest gray found at load
-    std::int32_t GrayLevelCount = 0;
-    TPictureType Type = TPictureType::Grayscale;
+struct Picture {
+    GrayRaster raster;
+    std::string fileName;        // absolute path of the picture file
+    double aspectRatio = 1.0;    // width / height
+    std::uint8_t minGray = 255;  // darkest gray found at load
+    std::uint8_t maxGray = 0;    // brightest gray found at load
+    std::int32_t grayLevelCount = 0;
+    PictureType type = PictureType::Grayscale;
 
-    bool Loaded() const { return !Raster.Empty(); }
+    bool loaded() const { return !raster.empty(); }
 };
 
 }  // namespace korvante

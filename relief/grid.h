@@ -2,12 +2,12 @@
 // The coordinate tables of one pass, built once from the settings snapshot.
 #include "relief/gray_raster.h"
 #include "relief/quad.h"
-#include "relief/werte.h"
+#include "relief/relief_settings.h"
 
 namespace korvante {
 
 // X of every column, Y of every row and Z of every gray value, each computed
 // with the mappings of mapping.h, so a table lookup equals the mapping.
-TReliefGrid MakeReliefGrid(const TPicture& picture, const TReliefSettings& settings);
+ReliefGrid makeReliefGrid(const Picture& picture, const ReliefSettings& settings);
 
 }  // namespace korvante

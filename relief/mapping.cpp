@@ -9,7 +9,7 @@ namespace {
 // The quotient a / d in 32-bit floats. A picture one pixel wide or high has no
 // cell that uses the coordinate; 0 keeps the grid free of NaN for writers that
 // format every table entry.
-double FloatQuotient(float a, float d)
+double floatQuotient(float a, float d)
 {
     if (d == 0.0f)
         return 0.0;
@@ -19,80 +19,80 @@ double FloatQuotient(float a, float d)
 
 }  // namespace
 
-double ColumnToX(std::int32_t c, std::int32_t width, double breite)
+double columnToX(std::int32_t c, std::int32_t width, double reliefWidth)
 {
     const float a = static_cast<float>(c);
     const float d = static_cast<float>(width) - 1.0f;
-    return FloatQuotient(a, d) * breite;
+    return floatQuotient(a, d) * reliefWidth;
 }
 
-double RowToY(std::int32_t r, std::int32_t height, double breite, double aspectRatio)
+double rowToY(std::int32_t r, std::int32_t height, double reliefWidth, double aspectRatio)
 {
     const float a = static_cast<float>(height - r) - 1.0f;
     const float d = static_cast<float>(height - 1);
-    return (FloatQuotient(a, d) * breite) / aspectRatio;
+    return (floatQuotient(a, d) * reliefWidth) / aspectRatio;
 }
 
-double GrayToZ(std::uint8_t g, std::uint8_t minGray, std::uint8_t maxGray, bool darkHigh,
-               double tiefe)
+double grayToZ(std::uint8_t g, std::uint8_t minGray, std::uint8_t maxGray, bool darkHigh,
+               double reliefDepth)
 {
     const double range = static_cast<double>(static_cast<std::uint8_t>(maxGray - minGray));
     // One gray value only: the relief is flat at 0 rather than NaN.
     if (range == 0.0)
         return 0.0;
     const int n = darkHigh ? int{maxGray} - int{g} : int{g} - int{minGray};
-    return (static_cast<double>(n) / range) * tiefe;
+    return (static_cast<double>(n) / range) * reliefDepth;
 }
 
-bool EdgeIsUniform(const GrayRaster& raster, std::uint8_t v)
+bool edgeIsUniform(const GrayRaster& raster, std::uint8_t v)
 {
-    if (raster.Empty())
+    if (raster.empty())
         return false;
-    const std::int32_t w = raster.Width();
-    const std::int32_t h = raster.Height();
+    const std::int32_t w = raster.width();
+    const std::int32_t h = raster.height();
     const std::uint8_t* top = raster.Row(0);
     const std::uint8_t* bottom = raster.Row(h - 1);
     for (std::int32_t x = 0; x < w; ++x)
         if (top[x] != v)
             return false;
     for (std::int32_t y = 0; y < h; ++y)
-        if (raster.At(0, y) != v)
+        if (raster.at(0, y) != v)
             return false;
     for (std::int32_t x = 0; x < w; ++x)
         if (bottom[x] != v)
             return false;
     for (std::int32_t y = 0; y < h; ++y)
-        if (raster.At(w - 1, y) != v)
+        if (raster.at(w - 1, y) != v)
             return false;
     return true;
 }
 
-int IgesUnitCode(int unitIndex)
+int igesUnitCode(int unitIndex)
 {
     return unitIndex == 0 ? 2 : 1;
 }
 
-bool InnerWallsNeeded(const TReliefSettings& settings, const TPicture& picture)
+bool innerWallsNeeded(const ReliefSettings& settings, const Picture& picture)
 {
-    const GrayRaster& raster = picture.Raster;
-    const bool darkHigh = settings.SchwarzDick;
-    const bool darkLow = !settings.SchwarzDick;
-    if (settings.Werte.Rand > 0.0 && !settings.Erhaben) {
-        if (EdgeIsUniform(raster, picture.MaxGray) && darkHigh)
+    const GrayRaster& raster = picture.raster;
+    const bool darkHigh = settings.darkIsHigh;
+    const bool darkLow = !settings.darkIsHigh;
+    if (settings.dimensions.borderWidth > 0.0 && !settings.embossed) {
+        if (edgeIsUniform(raster, picture.maxGray) && darkHigh)
             return true;
-        if (EdgeIsUniform(raster, picture.MinGray) && darkLow)
+        if (edgeIsUniform(raster, picture.minGray) && darkLow)
             return true;
     }
-    if (settings.Erhaben) {
-        if (EdgeIsUniform(raster, picture.MinGray) && darkHigh)
+    if (settings.embossed) {
+        if (edgeIsUniform(raster, picture.minGray) && darkHigh)
             return true;
-        if (EdgeIsUniform(raster, picture.MaxGray) && darkLow)
+        if (edgeIsUniform(raster, picture.maxGray) && darkLow)
             return true;
     }
     return false;
 }
 
-std::string FormatDuration(std::int64_t elapsedSeconds)
+std::string formatDuration(std::int64_t elapsedSeconds)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%lldmin %llds",

@@ -1,43 +1,43 @@
 #pragma once
-// Pixel column, pixel row and gray value to model X, Y and Z, and the small
+// pixel column, pixel row and gray value to model X, Y and Z, and the small
 // raster queries that the pass, the box logic and the figures share.
 #include <cstdint>
 #include <string>
 
 #include "relief/gray_raster.h"
-#include "relief/werte.h"
+#include "relief/relief_settings.h"
 
 namespace korvante {
 
 // X of pixel column c; the quotient c / (W - 1) is taken in 32-bit floats on
 // purpose: printed with many decimals the coordinates show it, and files must
 // not change from one version to the next.
-double ColumnToX(std::int32_t c, std::int32_t width, double breite);
+double columnToX(std::int32_t c, std::int32_t width, double reliefWidth);
 
-// Y of pixel row r (row H-1 at Y = 0, row 0 at Breite / AspectRatio), with the
+// Y of pixel row r (row H-1 at Y = 0, row 0 at width / aspectRatio), with the
 // same 32-bit quotient.
-double RowToY(std::int32_t r, std::int32_t height, double breite, double aspectRatio);
+double rowToY(std::int32_t r, std::int32_t height, double reliefWidth, double aspectRatio);
 
 // Z of gray value g. With a single gray value in the picture the range is zero;
 // every Z is then 0 rather than a division by zero.
-double GrayToZ(std::uint8_t g, std::uint8_t minGray, std::uint8_t maxGray, bool darkHigh,
-               double tiefe);
+double grayToZ(std::uint8_t g, std::uint8_t minGray, std::uint8_t maxGray, bool darkHigh,
+               double reliefDepth);
 
 // The 32-bit colour word $00BBGGRR of a gray value.
-constexpr std::uint32_t GrayToColor(std::uint8_t g) { return g * 0x010101u; }
+constexpr std::uint32_t grayToColor(std::uint8_t g) { return g * 0x010101u; }
 
 // True when every pixel of the four outermost rows and columns has gray v;
 // false for an empty raster.
-bool EdgeIsUniform(const GrayRaster& raster, std::uint8_t v);
+bool edgeIsUniform(const GrayRaster& raster, std::uint8_t v);
 
 // The IGES unit flag: 2 (millimetres) for unit index 0, 1 (inches) otherwise.
-int IgesUnitCode(int unitIndex);
+int igesUnitCode(int unitIndex);
 
 // Whether the box needs its four inner walls to close the gap between the
 // relief's edge and the box top.
-bool InnerWallsNeeded(const TReliefSettings& settings, const TPicture& picture);
+bool innerWallsNeeded(const ReliefSettings& settings, const Picture& picture);
 
 // "%dmin %ds" of whole elapsed seconds.
-std::string FormatDuration(std::int64_t elapsedSeconds);
+std::string formatDuration(std::int64_t elapsedSeconds);
 
 }  // namespace korvante

@@ -2,11 +2,11 @@
 
 namespace korvante {
 
-std::int32_t ProcessCell(TEmitter& emitter, std::int32_t c, std::int32_t width,
+std::int32_t processCell(Emitter& emitter, std::int32_t c, std::int32_t width,
                                bool ignoreWhite)
 {
-    const std::uint8_t* top = emitter.Top();
-    const std::uint8_t* bottom = emitter.Bottom();
+    const std::uint8_t* top = emitter.top();
+    const std::uint8_t* bottom = emitter.bottom();
     const std::uint8_t base = top[c];
     const std::int32_t last = width - 1;
 
@@ -17,13 +17,13 @@ std::int32_t ProcessCell(TEmitter& emitter, std::int32_t c, std::int32_t width,
             ++n;
     }
     if (n > 1)
-        emitter.EmitCellSpan(c, n - 1);
+        emitter.emitCellSpan(c, n - 1);
 
     // The cell that leaves the run goes out alone, unless it touches white
     // and white is to be left out; it is then dropped for good.
     if (ignoreWhite && (top[c + n] == 255 || bottom[c + n] == 255 || bottom[c] == 255))
         return c + n;
-    emitter.EmitCellSpan(c + n - 1, 1);
+    emitter.emitCellSpan(c + n - 1, 1);
     return c + n;
 }
 

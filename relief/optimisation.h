@@ -11,7 +11,7 @@ namespace korvante {
 // not been handed on yet. The cells in between count as done: the caller
 // resumes at the returned column, which is all the bookkeeping a row needs
 // because a run never reaches past its own row.
-std::int32_t ProcessCell(TEmitter& emitter, std::int32_t c, std::int32_t width,
+std::int32_t processCell(Emitter& emitter, std::int32_t c, std::int32_t width,
                                bool ignoreWhite);
 
 }  // namespace korvante

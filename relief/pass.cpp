@@ -14,105 +14,105 @@ namespace {
 
 constexpr std::uint8_t kWhite = 255;
 
-inline bool HasWhiteCorner(const std::uint8_t* top, const std::uint8_t* bottom, std::int32_t c)
+inline bool hasWhiteCorner(const std::uint8_t* top, const std::uint8_t* bottom, std::int32_t c)
 {
     return top[c] == kWhite || top[c + 1] == kWhite || bottom[c] == kWhite ||
            bottom[c + 1] == kWhite;
 }
 
-void ProcessRow(TEmitter& emitter, std::int32_t width, const TReliefSettings& settings)
+void processRow(Emitter& emitter, std::int32_t width, const ReliefSettings& settings)
 {
     const std::int32_t cells = width - 1;
-    const std::uint8_t* top = emitter.Top();
-    const std::uint8_t* bottom = emitter.Bottom();
-    const bool ignoreWhite = settings.Transparent;
+    const std::uint8_t* top = emitter.top();
+    const std::uint8_t* bottom = emitter.bottom();
+    const bool ignoreWhite = settings.ignoreWhite;
 
-    if (settings.Optimieren) {
+    if (settings.mergeFlatRuns) {
         std::int32_t c = 0;
         while (c < cells) {
-            if (ignoreWhite && HasWhiteCorner(top, bottom, c))
+            if (ignoreWhite && hasWhiteCorner(top, bottom, c))
                 ++c;
             else
-                c = ProcessCell(emitter, c, width, ignoreWhite);
+                c = processCell(emitter, c, width, ignoreWhite);
         }
     } else if (ignoreWhite) {
         for (std::int32_t c = 0; c < cells; ++c)
-            if (!HasWhiteCorner(top, bottom, c))
-                emitter.EmitCellSpan(c, 1);
+            if (!hasWhiteCorner(top, bottom, c))
+                emitter.emitCellSpan(c, 1);
     } else {
         for (std::int32_t c = 0; c < cells; ++c)
-            emitter.EmitCellSpan(c, 1);
+            emitter.emitCellSpan(c, 1);
     }
 }
 
-TPassResult RunPass(const TPicture& picture, const TReliefSettings& settings,
+PassResult runPass(const Picture& picture, const ReliefSettings& settings,
                     QuadConsumer& consumer, PassObserver* observer,
                     std::chrono::steady_clock::time_point start)
 {
-    const GrayRaster& raster = picture.Raster;
-    const std::int32_t width = raster.Width();
-    const std::int32_t height = raster.Height();
+    const GrayRaster& raster = picture.raster;
+    const std::int32_t width = raster.width();
+    const std::int32_t height = raster.height();
 
-    const TReliefGrid grid = MakeReliefGrid(picture, settings);
-    consumer.BeginPass(grid);
+    const ReliefGrid grid = makeReliefGrid(picture, settings);
+    consumer.beginPass(grid);
 
-    TEmitter emitter(consumer, grid);
-    TPassResult result;
+    Emitter emitter(consumer, grid);
+    PassResult result;
 
-    TRowProgress progress;
-    progress.RowsTotal = std::max<std::int64_t>(height - 1, 0);
+    RowProgress progress;
+    progress.rowsTotal = std::max<std::int64_t>(height - 1, 0);
     const std::int64_t cellsPerRow = std::max<std::int64_t>(width - 1, 0);
-    progress.CellsTotal = cellsPerRow * progress.RowsTotal;
+    progress.cellsTotal = cellsPerRow * progress.rowsTotal;
 
     for (std::int32_t r = 0; r + 1 < height; ++r) {
-        emitter.StartRow(r, raster.Row(r), raster.Row(r + 1));
-        ProcessRow(emitter, width, settings);
+        emitter.startRow(r, raster.Row(r), raster.Row(r + 1));
+        processRow(emitter, width, settings);
         if (observer) {
-            progress.RowsDone = r + 1;
-            progress.CellsDone = cellsPerRow * (r + 1);
-            progress.SurfacesSoFar = emitter.SurfaceCount();
-            progress.ElapsedSeconds = std::chrono::duration_cast<std::chrono::seconds>(
+            progress.rowsDone = r + 1;
+            progress.cellsDone = cellsPerRow * (r + 1);
+            progress.surfacesSoFar = emitter.surfaceCount();
+            progress.elapsedSeconds = std::chrono::duration_cast<std::chrono::seconds>(
                                           std::chrono::steady_clock::now() - start)
                                           .count();
-            if (!observer->RowFinished(progress)) {
-                result.Cancelled = true;
-                result.SurfaceCount = emitter.SurfaceCount();
+            if (!observer->rowFinished(progress)) {
+                result.cancelled = true;
+                result.surfaceCount = emitter.surfaceCount();
                 return result;
             }
         }
     }
 
-    for (const TQuad3D& face : BoxFaces(settings, picture))
-        emitter.EmitQuad(face);
+    for (const Quad3D& face : boxFaces(settings, picture))
+        emitter.emitQuad(face);
 
-    result.SurfaceCount = emitter.SurfaceCount();
+    result.surfaceCount = emitter.surfaceCount();
     return result;
 }
 
 }  // namespace
 
-TPassResult ComputeSurfaces(const TPicture& picture, const TReliefSettings& settings,
+PassResult computeSurfaces(const Picture& picture, const ReliefSettings& settings,
                             QuadConsumer& consumer, PassObserver* observer)
 {
     // The snapshot: whatever the caller changes meanwhile cannot reach us.
-    const TReliefSettings snapshot = settings;
+    const ReliefSettings snapshot = settings;
     const auto start = std::chrono::steady_clock::now();
 
     if (observer) {
-        const std::int64_t rows = std::max<std::int64_t>(picture.Raster.Height() - 1, 0);
-        const std::int64_t cells = std::max<std::int64_t>(picture.Raster.Width() - 1, 0);
-        observer->PassStarted(rows * cells);
+        const std::int64_t rows = std::max<std::int64_t>(picture.raster.height() - 1, 0);
+        const std::int64_t cells = std::max<std::int64_t>(picture.raster.width() - 1, 0);
+        observer->passStarted(rows * cells);
     }
-    TPassResult result;
+    PassResult result;
     try {
-        result = RunPass(picture, snapshot, consumer, observer, start);
+        result = runPass(picture, snapshot, consumer, observer, start);
     } catch (...) {
         if (observer)
-            observer->PassEnded();
+            observer->passEnded();
         throw;
     }
     if (observer)
-        observer->PassEnded();
+        observer->passEnded();
     return result;
 }
 

@@ -2,17 +2,17 @@
 
 namespace korvante {
 
-TOutputKind OutputKindFor(bool toFile, int filterIndex)
+OutputKind outputKindFor(bool toFile, int filterIndex)
 {
     if (!toFile)
-        return TOutputKind::okPreview;
+        return OutputKind::Preview;
     switch (filterIndex) {
     case 2:
-        return TOutputKind::okStlAscii;
+        return OutputKind::StlAscii;
     case 3:
-        return TOutputKind::okStlBinary;
+        return OutputKind::StlBinary;
     default:
-        return TOutputKind::okIges;
+        return OutputKind::Iges;
     }
 }
 

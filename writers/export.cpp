@@ -17,95 +17,95 @@ namespace korvante {
 
 namespace {
 
-void WriteLine(std::ostream& out, const char* text)
+void writeLine(std::ostream& out, const char* text)
 {
     out.write(text, static_cast<std::streamsize>(std::strlen(text)));
     out.write("\r\n", 2);
 }
 
-bool WriteStlAscii(std::ostream& out, const TPicture& picture, const TReliefSettings& settings,
-                   PassObserver* observer, TExportResult& result)
+bool writeStlAscii(std::ostream& out, const Picture& picture, const ReliefSettings& settings,
+                   PassObserver* observer, ExportResult& result)
 {
-    WriteLine(out, StlAsciiSolidLine());
-    StlAsciiWriter writer(out, settings.Werte.Stellen);
-    const TPassResult pass = ComputeSurfaces(picture, settings, writer, observer);
-    result.SurfaceCount = pass.SurfaceCount;
-    if (pass.Cancelled)
+    writeLine(out, stlAsciiSolidLine());
+    StlAsciiWriter writer(out, settings.dimensions.decimals);
+    const PassResult pass = computeSurfaces(picture, settings, writer, observer);
+    result.surfaceCount = pass.surfaceCount;
+    if (pass.cancelled)
         return false;
-    writer.Finish();
-    WriteLine(out, StlAsciiEndSolidLine());
+    writer.finish();
+    writeLine(out, stlAsciiEndSolidLine());
     return true;
 }
 
-bool WriteStlBinary(std::ostream& out, const TPicture& picture, const TReliefSettings& settings,
-                    const std::string& path, PassObserver* observer, TExportResult& result)
+bool writeStlBinary(std::ostream& out, const Picture& picture, const ReliefSettings& settings,
+                    const std::string& path, PassObserver* observer, ExportResult& result)
 {
     std::array<char, kStlBinaryHeaderBytes> header;
-    StlBinaryHeader(header);
+    stlBinaryHeader(header);
     out.write(header.data(), header.size());
     // The count is known only after the pass (merging and white cells change
     // it); it is set before the file is committed.
-    out.write(StlBinaryCountBytes(0).data(), 4);
+    out.write(stlBinaryCountBytes(0).data(), 4);
 
     StlBinaryWriter writer(out);
-    const TPassResult pass = ComputeSurfaces(picture, settings, writer, observer);
-    result.SurfaceCount = pass.SurfaceCount;
-    if (pass.Cancelled)
+    const PassResult pass = computeSurfaces(picture, settings, writer, observer);
+    result.surfaceCount = pass.surfaceCount;
+    if (pass.cancelled)
         return false;
-    const std::uint64_t facets = writer.Finish();
+    const std::uint64_t facets = writer.finish();
     if (facets > std::numeric_limits<std::uint32_t>::max())
         throw FormatLimitError(path + ": " + std::to_string(facets) +
                                " triangles are more than a binary STL file can count "
                                "(4294967295); save as STL ASCII instead");
     out.seekp(kStlBinaryCountOffset);
-    out.write(StlBinaryCountBytes(static_cast<std::uint32_t>(facets)).data(), 4);
+    out.write(stlBinaryCountBytes(static_cast<std::uint32_t>(facets)).data(), 4);
     return true;
 }
 
 }  // namespace
 
-TExportResult ExportRelief(const TPicture& picture, const TReliefSettings& settings,
-                           const TExportRequest& request, PassObserver* observer)
+ExportResult exportRelief(const Picture& picture, const ReliefSettings& settings,
+                           const ExportRequest& request, PassObserver* observer)
 {
-    TExportResult result;
-    const std::string& path = request.OutputPath;
+    ExportResult result;
+    const std::string& path = request.outputPath;
     bool replaced = false;
-    switch (request.Kind) {
-    case TOutputKind::okStlAscii:
-        replaced = WriteFileAtomically(path, [&](std::ostream& out) {
-            return WriteStlAscii(out, picture, settings, observer, result);
+    switch (request.kind) {
+    case OutputKind::StlAscii:
+        replaced = writeFileAtomically(path, [&](std::ostream& out) {
+            return writeStlAscii(out, picture, settings, observer, result);
         });
         break;
-    case TOutputKind::okStlBinary:
-        replaced = WriteFileAtomically(path, [&](std::ostream& out) {
-            return WriteStlBinary(out, picture, settings, path, observer, result);
+    case OutputKind::StlBinary:
+        replaced = writeFileAtomically(path, [&](std::ostream& out) {
+            return writeStlBinary(out, picture, settings, path, observer, result);
         });
         break;
-    case TOutputKind::okIges:
-        replaced = WriteFileAtomically(path, [&](std::ostream& out) {
-            const TPassResult pass =
-                WriteIges(out, picture, settings, request.SourceName, path, observer);
-            result.SurfaceCount = pass.SurfaceCount;
-            return !pass.Cancelled;
+    case OutputKind::Iges:
+        replaced = writeFileAtomically(path, [&](std::ostream& out) {
+            const PassResult pass =
+                writeIges(out, picture, settings, request.sourceName, path, observer);
+            result.surfaceCount = pass.surfaceCount;
+            return !pass.cancelled;
         });
         break;
-    case TOutputKind::okPreview:
+    case OutputKind::Preview:
         throw KorvanteError(path + ": the preview writes no file");
     }
-    result.Cancelled = !replaced;
+    result.cancelled = !replaced;
     return result;
 }
 
-const char* SavedKindPrefix(TOutputKind kind)
+const char* savedKindPrefix(OutputKind kind)
 {
     switch (kind) {
-    case TOutputKind::okIges:
+    case OutputKind::Iges:
         return "IGES ";
-    case TOutputKind::okStlAscii:
+    case OutputKind::StlAscii:
         return "STL ASCII ";
-    case TOutputKind::okStlBinary:
+    case OutputKind::StlBinary:
         return "STL Binary ";
-    case TOutputKind::okPreview:
+    case OutputKind::Preview:
         break;
     }
     return "";

@@ -8,25 +8,25 @@
 #include "relief/gray_raster.h"
 #include "relief/pass.h"
 #include "relief/quad.h"
-#include "relief/werte.h"
+#include "relief/relief_settings.h"
 
 namespace korvante {
 
-struct TExportRequest {
-    TOutputKind Kind = TOutputKind::okStlBinary;  // okPreview is not a file
-    std::string OutputPath;  // absolute path of the target file
-    std::string SourceName;  // absolute path of the picture (IGES global section)
+struct ExportRequest {
+    OutputKind kind = OutputKind::StlBinary;  // Preview is not a file
+    std::string outputPath;  // absolute path of the target file
+    std::string sourceName;  // absolute path of the picture (IGES global section)
 };
 
-struct TExportResult {
-    std::int64_t SurfaceCount = 0;
-    bool Cancelled = false;  // then the target was left untouched
+struct ExportResult {
+    std::int64_t surfaceCount = 0;
+    bool cancelled = false;  // then the target was left untouched
 };
 
-TExportResult ExportRelief(const TPicture& picture, const TReliefSettings& settings,
-                           const TExportRequest& request, PassObserver* observer = nullptr);
+ExportResult exportRelief(const Picture& picture, const ReliefSettings& settings,
+                           const ExportRequest& request, PassObserver* observer = nullptr);
 
 // The status-bar prefix of a finished save: "IGES ", "STL ASCII ", "STL Binary ".
-const char* SavedKindPrefix(TOutputKind kind);
+const char* savedKindPrefix(OutputKind kind);
 
 }  // namespace korvante

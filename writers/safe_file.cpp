@@ -20,7 +20,7 @@ namespace korvante {
 
 namespace {
 
-std::string Reason(int error) { return std::system_category().message(error); }
+std::string reason(int error) { return std::system_category().message(error); }
 
 // A stream buffer straight on a file descriptor, so that a failed write keeps
 // the system's error and a large buffer comes without a copy. Writes as large
@@ -34,12 +34,12 @@ public:
         setp(buffer_.get(), buffer_.get() + kBytes);
     }
 
-    int Error() const { return error_; }
+    int error() const { return error_; }
 
 protected:
     int_type overflow(int_type c) override
     {
-        if (!Drain())
+        if (!drain())
             return traits_type::eof();
         if (!traits_type::eq_int_type(c, traits_type::eof())) {
             *pptr() = traits_type::to_char_type(c);
@@ -56,20 +56,20 @@ protected:
             pbump(static_cast<int>(n));
             return n;
         }
-        if (!Drain())
+        if (!drain())
             return 0;
         if (n >= static_cast<std::streamsize>(kBytes))
-            return WriteAll(s, static_cast<std::size_t>(n)) ? n : 0;
+            return writeAll(s, static_cast<std::size_t>(n)) ? n : 0;
         std::memcpy(pptr(), s, static_cast<std::size_t>(n));
         pbump(static_cast<int>(n));
         return n;
     }
 
-    int sync() override { return Drain() ? 0 : -1; }
+    int sync() override { return drain() ? 0 : -1; }
 
     pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override
     {
-        if (!Drain())
+        if (!drain())
             return pos_type(off_type(-1));
         const int whence =
             dir == std::ios_base::beg ? SEEK_SET : (dir == std::ios_base::cur ? SEEK_CUR : SEEK_END);
@@ -87,14 +87,14 @@ protected:
     }
 
 private:
-    bool Drain()
+    bool drain()
     {
         const auto n = static_cast<std::size_t>(pptr() - pbase());
         setp(buffer_.get(), buffer_.get() + kBytes);
-        return n == 0 || WriteAll(buffer_.get(), n);
+        return n == 0 || writeAll(buffer_.get(), n);
     }
 
-    bool WriteAll(const char* s, std::size_t n)
+    bool writeAll(const char* s, std::size_t n)
     {
         if (error_ != 0)
             return false;
@@ -119,33 +119,33 @@ private:
 
 // Temporary files of the saves under way, in storage that a signal handler
 // may read: a slot is published (state 2) only once its name is complete.
-struct TTempSlot {
-    std::atomic<int> State{0};  // 0 free, 1 being filled, 2 holds a temporary file
-    char Path[4096];
+struct TempSlot {
+    std::atomic<int> state{0};  // 0 free, 1 being filled, 2 holds a temporary file
+    char path[4096];
 };
 constexpr int kTempSlots = 64;
-TTempSlot gTempSlots[kTempSlots];
+TempSlot gTempSlots[kTempSlots];
 static_assert(std::atomic<int>::is_always_lock_free);
 
-int PublishTempFile(const std::string& path)
+int publishTempFile(const std::string& path)
 {
-    if (path.size() >= sizeof gTempSlots[0].Path)
+    if (path.size() >= sizeof gTempSlots[0].path)
         return -1;
     for (int i = 0; i < kTempSlots; ++i) {
         int expected = 0;
-        if (gTempSlots[i].State.compare_exchange_strong(expected, 1)) {
-            std::memcpy(gTempSlots[i].Path, path.c_str(), path.size() + 1);
-            gTempSlots[i].State.store(2);
+        if (gTempSlots[i].state.compare_exchange_strong(expected, 1)) {
+            std::memcpy(gTempSlots[i].path, path.c_str(), path.size() + 1);
+            gTempSlots[i].state.store(2);
             return i;
         }
     }
     return -1;  // more saves at once than slots: only cancelling removes that one
 }
 
-void WithdrawTempFile(int slot)
+void withdrawTempFile(int slot)
 {
     if (slot >= 0)
-        gTempSlots[slot].State.store(0);
+        gTempSlots[slot].state.store(0);
 }
 
 // The temporary file: created exclusively beside the target, removed unless
@@ -186,8 +186,8 @@ public:
                 break;
         }
         if (fd_ < 0)
-            throw FileError(target + ": cannot create the file (" + Reason(error) + ")");
-        slot_ = PublishTempFile(path_);
+            throw FileError(target + ": cannot create the file (" + reason(error) + ")");
+        slot_ = publishTempFile(path_);
         if (replacing)
             (void)::fchmod(fd_, old.st_mode & 07777);
     }
@@ -198,24 +198,24 @@ public:
             ::close(fd_);
         if (!committed_)
             ::unlink(path_.c_str());
-        WithdrawTempFile(slot_);
+        withdrawTempFile(slot_);
     }
 
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
 
-    int Fd() const { return fd_; }
-    const std::string& Path() const { return path_; }
+    int fd() const { return fd_; }
+    const std::string& path() const { return path_; }
 
     // Closes the descriptor; false with errno set when the data did not make it.
-    bool Close()
+    bool close()
     {
         const int fd = fd_;
         fd_ = -1;
         return ::close(fd) == 0;
     }
 
-    void Committed() { committed_ = true; }
+    void committed() { committed_ = true; }
 
 private:
     std::string path_;
@@ -226,7 +226,7 @@ private:
 
 }  // namespace
 
-void CheckTargetIsAFile(const std::string& path)
+void checkTargetIsAFile(const std::string& path)
 {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
@@ -234,13 +234,13 @@ void CheckTargetIsAFile(const std::string& path)
         throw FileError(path + ": not a regular file; give the name of a file to write");
 }
 
-bool WriteFileAtomically(const std::string& path, const std::function<bool(std::ostream&)>& write)
+bool writeFileAtomically(const std::string& path, const std::function<bool(std::ostream&)>& write)
 {
-    CheckTargetIsAFile(path);
+    checkTargetIsAFile(path);
     TempFile temp(path);
     const std::string writeError = path + ": write error (Disk full?)";
 
-    FileDescriptorBuffer buffer(temp.Fd());
+    FileDescriptorBuffer buffer(temp.fd());
     std::ostream out(&buffer);
     out.exceptions(std::ios_base::badbit | std::ios_base::failbit);
     try {
@@ -251,21 +251,21 @@ bool WriteFileAtomically(const std::string& path, const std::function<bool(std::
         throw FileError(writeError);
     }
     // A writer that cleared the stream's exceptions must not slip a short file through.
-    if (buffer.Error() != 0 || !out.good())
+    if (buffer.error() != 0 || !out.good())
         throw FileError(writeError);
-    if (!temp.Close())
+    if (!temp.close())
         throw FileError(writeError);
-    if (::rename(temp.Path().c_str(), path.c_str()) != 0)
-        throw FileError(path + ": cannot replace the file (" + Reason(errno) + ")");
-    temp.Committed();
+    if (::rename(temp.path().c_str(), path.c_str()) != 0)
+        throw FileError(path + ": cannot replace the file (" + reason(errno) + ")");
+    temp.committed();
     return true;
 }
 
-void RemoveTemporaryFilesNow() noexcept
+void removeTemporaryFilesNow() noexcept
 {
-    for (TTempSlot& slot : gTempSlots) {
-        if (slot.State.load() == 2)
-            ::unlink(slot.Path);
+    for (TempSlot& slot : gTempSlots) {
+        if (slot.state.load() == 2)
+            ::unlink(slot.path);
     }
 }
 

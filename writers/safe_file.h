@@ -10,18 +10,18 @@ namespace korvante {
 // Runs write on a stream into a temporary file in path's folder, with stream
 // exceptions on. If write returns true the temporary file replaces path; if it
 // returns false (cancelled) or throws, the temporary file is removed and path
-// stays as it was. Write failures become FileError naming path, e.g.
+// stays as it was. write failures become FileError naming path, e.g.
 // "write error (Disk full?)". Returns whether path was replaced.
 //
 // The stream is seekable (an STL binary count can be set afterwards). A
 // replaced file keeps the permission bits of the file it replaces.
-bool WriteFileAtomically(const std::string& path, const std::function<bool(std::ostream&)>& write);
+bool writeFileAtomically(const std::string& path, const std::function<bool(std::ostream&)>& write);
 
 // Throws FileError unless path is missing or a regular file. The finished file
 // is renamed over the target, which over a device such as /dev/null (we may
 // run as root), a pipe or a folder would replace the thing itself.
-// WriteFileAtomically checks it first; callers may check earlier to fail fast.
-void CheckTargetIsAFile(const std::string& path);
+// writeFileAtomically checks it first; callers may check earlier to fail fast.
+void checkTargetIsAFile(const std::string& path);
 
 // Interrupting a save. The usual way is to stop the pass: an observer that
 // returns false makes write return false, and the temporary file goes.
@@ -30,6 +30,6 @@ void CheckTargetIsAFile(const std::string& path);
 // under way and is async-signal-safe (it only reads fixed storage and calls
 // unlink). The handler should then end the process with _exit; the saves it
 // interrupted must not go on.
-void RemoveTemporaryFilesNow() noexcept;
+void removeTemporaryFilesNow() noexcept;
 
 }  // namespace korvante

@@ -52,7 +52,7 @@
     </message>
 </context>
 <context>
-    <name>korvante::TAboutBox</name>
+    <name>korvante::AboutDialog</name>
     <message>
         <source>Info</source>
         <translation>Info</translation>
@@ -79,7 +79,7 @@
     </message>
 </context>
 <context>
-    <name>korvante::TFormHaupt</name>
+    <name>korvante::MainWindow</name>
     <message>
         <source>MegaByte</source>
         <translation>Megabyte</translation>
@@ -458,7 +458,7 @@
     </message>
 </context>
 <context>
-    <name>korvante::TFormHinweise</name>
+    <name>korvante::TipsWindow</name>
     <message>
         <source>Tips</source>
         <translation>Hinweise</translation>
@@ -541,7 +541,7 @@
     </message>
 </context>
 <context>
-    <name>korvante::TFormOpenGL</name>
+    <name>korvante::PreviewWindow</name>
     <message>
         <source>3D Preview - Mousebutton left: rotate; right: pan; middle: zoom</source>
         <translation>3D-Vorschau - Maustaste links: drehen; rechts: verschieben; Mitte: zoomen</translation>
@@ -580,7 +580,7 @@
     </message>
 </context>
 <context>
-    <name>korvante::TFortschrittDlg</name>
+    <name>korvante::ProgressDialog</name>
     <message>
         <source>Processing</source>
         <translation>Verarbeitung</translation>

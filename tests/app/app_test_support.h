@@ -14,7 +14,7 @@
 
 namespace korvante_test {
 
-inline void ClearSettings()
+inline void clearSettings()
 {
     QSettings store(QStringLiteral("Amek Tobrin"), QStringLiteral("KORVANTE"));
     store.clear();
@@ -22,7 +22,7 @@ inline void ClearSettings()
 }
 
 // A gray picture whose pixel (x, y) has gray gray(x, y).
-inline QImage GrayPicture(int w, int h, const std::function<int(int, int)>& gray)
+inline QImage grayPicture(int w, int h, const std::function<int(int, int)>& gray)
 {
     QImage image(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
@@ -34,7 +34,7 @@ inline QImage GrayPicture(int w, int h, const std::function<int(int, int)>& gray
 }
 
 // Writes image as a Windows bitmap into dir and returns the full path.
-inline QString WriteBmp(const QTemporaryDir& dir, const QString& name, const QImage& image)
+inline QString writeBmp(const QTemporaryDir& dir, const QString& name, const QImage& image)
 {
     const QString path = dir.filePath(name);
     if (!image.save(path, "BMP"))

@@ -6,7 +6,7 @@
 #include <QTextBlock>
 
 #include "app_test_support.h"
-#include "dialogs/about_box.h"
+#include "dialogs/about_dialog.h"
 #include "dialogs/tips_window.h"
 
 using namespace korvante;
@@ -17,10 +17,10 @@ class DialogsTest : public QObject {
 private slots:
     void tipsTextHasItsHeadingsAndBreaks()
     {
-        TFormHinweise tips;
+        TipsWindow tips;
         QCOMPARE(tips.windowTitle(), QStringLiteral("Tips"));
-        QVERIFY(tips.RichEdit1->isReadOnly());
-        const QStringList lines = tips.RichEdit1->toPlainText().split(QLatin1Char('\n'));
+        QVERIFY(tips.tipsText->isReadOnly());
+        const QStringList lines = tips.tipsText->toPlainText().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 26);
         const QMap<int, QString> headings{{1, "Function:"},      {4, "Usage:"},
                                           {7, "2D image:"},      {10, "Border color:"},
@@ -52,51 +52,51 @@ private slots:
     void okStaysCentredWhenTheTipsWindowIsResized()
     {
         QFETCH(int, width);
-        TFormHinweise tips;
+        TipsWindow tips;
         tips.show();
         tips.resize(width, 400);
         QCoreApplication::processEvents();
-        QCOMPARE(tips.Panel1->width(), width);
-        QCOMPARE(tips.Panel1->height(), 41);
-        QCOMPARE(tips.OKButton->size(), QSize(75, 25));
-        QCOMPARE(tips.OKButton->x(), (width - 75) / 2);
-        QCOMPARE(tips.OKButton->y(), 6);
-        QVERIFY(tips.OKButton->isDefault());
+        QCOMPARE(tips.bottomPanel->width(), width);
+        QCOMPARE(tips.bottomPanel->height(), 41);
+        QCOMPARE(tips.okButton->size(), QSize(75, 25));
+        QCOMPARE(tips.okButton->x(), (width - 75) / 2);
+        QCOMPARE(tips.okButton->y(), 6);
+        QVERIFY(tips.okButton->isDefault());
     }
 
     void okClosesWithAccepted()
     {
-        TFormHinweise tips;
-        QTimer::singleShot(0, tips.OKButton, &QPushButton::click);
+        TipsWindow tips;
+        QTimer::singleShot(0, tips.okButton, &QPushButton::click);
         QCOMPARE(tips.exec(), int(QDialog::Accepted));
-        TAboutBox about;
-        QTimer::singleShot(0, about.OKButton, &QPushButton::click);
+        AboutDialog about;
+        QTimer::singleShot(0, about.okButton, &QPushButton::click);
         QCOMPARE(about.exec(), int(QDialog::Accepted));
     }
 
     void aboutShows64bitAndSwapsItsPictures()
     {
-        TAboutBox about;
+        AboutDialog about;
         about.show();
         QCOMPARE(about.windowTitle(), QStringLiteral("Info"));
         QCOMPARE(about.size(), QSize(356, 261));
-        QCOMPARE(about.LabelBit->text(), QStringLiteral("64bit"));
-        QCOMPARE(about.ProductName->text(), QStringLiteral("KORVANTE"));
-        QCOMPARE(about.Version->text(), QStringLiteral("Version 1.4c"));
-        QVERIFY(about.Comments->text().endsWith(
+        QCOMPARE(about.labelBit->text(), QStringLiteral("64bit"));
+        QCOMPARE(about.productName->text(), QStringLiteral("KORVANTE"));
+        QCOMPARE(about.version->text(), QStringLiteral("Version 1.4c"));
+        QVERIFY(about.comments->text().endsWith(
             "Convert 2D images to 3D surfaces in IGES or STL format based on brigthness informations."));
-        QVERIFY(!about.ProgramIcon->pixmap().isNull());
-        QVERIFY(!about.SecondPicture->pixmap().isNull());
-        QVERIFY(about.ProgramIcon->pixmap().toImage() != about.SecondPicture->pixmap().toImage());
+        QVERIFY(!about.programIcon->pixmap().isNull());
+        QVERIFY(!about.secondPicture->pixmap().isNull());
+        QVERIFY(about.programIcon->pixmap().toImage() != about.secondPicture->pixmap().toImage());
 
-        QVERIFY(about.ProgramIcon->isVisible());
-        QVERIFY(!about.SecondPicture->isVisible());
-        QTest::mouseClick(about.ProgramIcon, Qt::LeftButton);
-        QVERIFY(!about.ProgramIcon->isVisible());
-        QVERIFY(about.SecondPicture->isVisible());
-        QTest::mouseClick(about.SecondPicture, Qt::LeftButton);
-        QVERIFY(about.ProgramIcon->isVisible());
-        QVERIFY(!about.SecondPicture->isVisible());
+        QVERIFY(about.programIcon->isVisible());
+        QVERIFY(!about.secondPicture->isVisible());
+        QTest::mouseClick(about.programIcon, Qt::LeftButton);
+        QVERIFY(!about.programIcon->isVisible());
+        QVERIFY(about.secondPicture->isVisible());
+        QTest::mouseClick(about.secondPicture, Qt::LeftButton);
+        QVERIFY(about.programIcon->isVisible());
+        QVERIFY(!about.secondPicture->isVisible());
     }
 };
 

@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <limits>
 
-#include "app/form_haupt.h"
+#include "app/main_window.h"
 #include "app/number_format.h"
 #include "app_test_support.h"
 
@@ -21,12 +21,12 @@ namespace {
 const QColor kRed(255, 0, 0);
 const QColor kNavy(0, 0, 128);
 
-QColor TextColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
+QColor textColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
 // Black frame, lighter inside: the edge is uniform in the darkest gray only.
-QImage FramedPicture(int w, int h)
+QImage framedPicture(int w, int h)
 {
-    return GrayPicture(w, h, [w, h](int x, int y) {
+    return grayPicture(w, h, [w, h](int x, int y) {
         if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
             return 0;
         return 1 + (x * 7 + y * 3) % 255;
@@ -41,7 +41,7 @@ class FiguresTest : public QObject {
 private slots:
     void init()
     {
-        ClearSettings();
+        clearSettings();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 
@@ -74,7 +74,7 @@ private slots:
         QLocale::setDefault(QLocale(locale));
         QString text;
         if (format == "n")
-            text = FormatN(value);
+            text = formatN(value);
         else if (format == "6.4f")
             text = Format6_4f(value);
         else if (format == "6.1n")
@@ -86,39 +86,39 @@ private slots:
 
     void beforeAPictureOnlyTheDepthShowsAFigure()
     {
-        TFormHaupt w;
+        MainWindow w;
         w.show();
-        w.SpinEditBreite3D->setValue(80);
-        w.SpinEditNachkommastellen->setValue(6);
-        QCOMPARE(w.LabelFlaechen->text(), QStringLiteral("-"));
-        QCOMPARE(w.LabelAufloesung->text(), QStringLiteral("-"));
-        QCOMPARE(w.LabelIGESDateigroesse->text(), QStringLiteral("-"));
-        QCOMPARE(w.LabelHoehe3D->text(), QStringLiteral("50"));
-        w.SpinEditTiefe3D->setValue(4);
-        QCOMPARE(w.LabelAufloesungZ->text(), QStringLiteral("0"));
+        w.widthSpin->setValue(80);
+        w.decimalsSpin->setValue(6);
+        QCOMPARE(w.surfaceCountLabel->text(), QStringLiteral("-"));
+        QCOMPARE(w.resolutionXYLabel->text(), QStringLiteral("-"));
+        QCOMPARE(w.igesSizeLabel->text(), QStringLiteral("-"));
+        QCOMPARE(w.reliefHeightLabel->text(), QStringLiteral("50"));
+        w.reliefDepthSpin->setValue(4);
+        QCOMPARE(w.resolutionZLabel->text(), QStringLiteral("0"));
     }
 
     // 101 x 101, box, border 3, no inner walls, 4 decimals.
     void workedExample101()
     {
         QTemporaryDir dir;
-        TFormHaupt w;
+        MainWindow w;
         w.show();
-        QVERIFY(w.LoadPicture(WriteBmp(dir, "p101.bmp", FramedPicture(101, 101))));
-        QCOMPARE(w.LabelFlaechen->text(), QStringLiteral("10009"));
-        QCOMPARE(w.LabelIGESDateigroesse->text(), QStringLiteral("   4.7"));
-        QCOMPARE(w.LabelIGESSizeUnit->text(), QStringLiteral("MB"));
-        QCOMPARE(w.LabelSTLDateigroesse->text(), QStringLiteral("   3.9"));
-        QCOMPARE(w.LabelSTLSizeUnit->text(), QStringLiteral("MB"));
-        QCOMPARE(w.LabelSTLBinaryDateigroesse->text(), QStringLiteral("   1.0"));
-        QCOMPARE(w.LabelSTLBinarySizeUnit->text(), QStringLiteral("MB"));
-        QCOMPARE(w.LabelSTLBinarySizeUnit->toolTip(), QStringLiteral("MegaByte"));
-        QCOMPARE(w.LabelAufloesung->text(), QStringLiteral("0.5000"));
-        QCOMPARE(w.LabelHoehe3D->text(), QStringLiteral("50.00"));
-        QCOMPARE(TextColour(w.LabelIGESDateigroesse), kNavy);
+        QVERIFY(w.loadPicture(writeBmp(dir, "p101.bmp", framedPicture(101, 101))));
+        QCOMPARE(w.surfaceCountLabel->text(), QStringLiteral("10009"));
+        QCOMPARE(w.igesSizeLabel->text(), QStringLiteral("   4.7"));
+        QCOMPARE(w.igesSizeUnitLabel->text(), QStringLiteral("MB"));
+        QCOMPARE(w.stlAsciiSizeLabel->text(), QStringLiteral("   3.9"));
+        QCOMPARE(w.stlAsciiSizeUnitLabel->text(), QStringLiteral("MB"));
+        QCOMPARE(w.stlBinarySizeLabel->text(), QStringLiteral("   1.0"));
+        QCOMPARE(w.stlBinarySizeUnitLabel->text(), QStringLiteral("MB"));
+        QCOMPARE(w.stlBinarySizeUnitLabel->toolTip(), QStringLiteral("MegaByte"));
+        QCOMPARE(w.resolutionXYLabel->text(), QStringLiteral("0.5000"));
+        QCOMPARE(w.reliefHeightLabel->text(), QStringLiteral("50.00"));
+        QCOMPARE(textColour(w.igesSizeLabel), kNavy);
 
-        QTest::mouseClick(w.CheckBoxWuerfel, Qt::LeftButton);
-        QCOMPARE(w.LabelFlaechen->text(), QStringLiteral("10000"));
+        QTest::mouseClick(w.closedBoxCheck, Qt::LeftButton);
+        QCOMPARE(w.surfaceCountLabel->text(), QStringLiteral("10000"));
     }
 
     // Border width and the dark/bright choice change the box faces; the
@@ -126,68 +126,68 @@ private slots:
     void everyChangeRefreshesTheCount()
     {
         QTemporaryDir dir;
-        TFormHaupt w;
+        MainWindow w;
         w.show();
-        QVERIFY(w.LoadPicture(WriteBmp(dir, "p101.bmp", FramedPicture(101, 101))));
-        QCOMPARE(w.LabelFlaechen->text(), QStringLiteral("10009"));
+        QVERIFY(w.loadPicture(writeBmp(dir, "p101.bmp", framedPicture(101, 101))));
+        QCOMPARE(w.surfaceCountLabel->text(), QStringLiteral("10009"));
         // Dark low with a frame in the darkest gray leaves a gap to the box top.
-        QTest::mouseClick(w.SpeedButtonSchwarzDuenn, Qt::LeftButton);
-        QCOMPARE(w.LabelFlaechen->text(), QStringLiteral("10013"));
-        w.SpinEditRandBreite->setValue(0);
-        QCOMPARE(w.LabelFlaechen->text(), QStringLiteral("10005"));
-        QTest::mouseClick(w.SpeedButtonSchwarzDick, Qt::LeftButton);
-        QCOMPARE(w.LabelFlaechen->text(), QStringLiteral("10005"));
-        w.SpinEditRandBreite->setValue(2);
-        QCOMPARE(w.LabelFlaechen->text(), QStringLiteral("10009"));
-        QTest::mouseClick(w.CheckBoxErhaben, Qt::LeftButton);
-        // Embossed, dark high, frame in the darkest gray: inner walls needed.
-        QCOMPARE(w.LabelFlaechen->text(), QStringLiteral("10013"));
+        QTest::mouseClick(w.darkLowButton, Qt::LeftButton);
+        QCOMPARE(w.surfaceCountLabel->text(), QStringLiteral("10013"));
+        w.borderWidthSpin->setValue(0);
+        QCOMPARE(w.surfaceCountLabel->text(), QStringLiteral("10005"));
+        QTest::mouseClick(w.darkHighButton, Qt::LeftButton);
+        QCOMPARE(w.surfaceCountLabel->text(), QStringLiteral("10005"));
+        w.borderWidthSpin->setValue(2);
+        QCOMPARE(w.surfaceCountLabel->text(), QStringLiteral("10009"));
+        QTest::mouseClick(w.embossedCheck, Qt::LeftButton);
+        // embossed, dark high, frame in the darkest gray: inner walls needed.
+        QCOMPARE(w.surfaceCountLabel->text(), QStringLiteral("10013"));
     }
 
     void threeByThreeWithoutBoxIsInKilobytes()
     {
         QTemporaryDir dir;
-        TFormHaupt w;
+        MainWindow w;
         w.show();
-        QTest::mouseClick(w.CheckBoxWuerfel, Qt::LeftButton);
-        QVERIFY(w.LoadPicture(WriteBmp(dir, "p3.bmp", GrayPicture(3, 3, [](int x, int y) { return x * 100 + y; }))));
-        QCOMPARE(w.LabelFlaechen->text(), QStringLiteral("4"));
-        QCOMPARE(w.LabelIGESDateigroesse->text(), QStringLiteral("   1.9"));
-        QCOMPARE(w.LabelIGESSizeUnit->text(), QStringLiteral("kB"));
-        QCOMPARE(w.LabelIGESSizeUnit->toolTip(), QStringLiteral("kiloByte"));
-        QCOMPARE(w.LabelAufloesung->text(), QStringLiteral("25.0000"));
+        QTest::mouseClick(w.closedBoxCheck, Qt::LeftButton);
+        QVERIFY(w.loadPicture(writeBmp(dir, "p3.bmp", grayPicture(3, 3, [](int x, int y) { return x * 100 + y; }))));
+        QCOMPARE(w.surfaceCountLabel->text(), QStringLiteral("4"));
+        QCOMPARE(w.igesSizeLabel->text(), QStringLiteral("   1.9"));
+        QCOMPARE(w.igesSizeUnitLabel->text(), QStringLiteral("kB"));
+        QCOMPARE(w.igesSizeUnitLabel->toolTip(), QStringLiteral("kiloByte"));
+        QCOMPARE(w.resolutionXYLabel->text(), QStringLiteral("25.0000"));
     }
 
     void hugeEstimatesAreRed()
     {
         QTemporaryDir dir;
-        TFormHaupt w;
+        MainWindow w;
         w.show();
-        w.SpinEditNachkommastellen->setValue(9);
-        QVERIFY(w.LoadPicture(WriteBmp(dir, "big.bmp", GrayPicture(3000, 2000, [](int x, int y) { return (x + y) % 256; }))));
-        QCOMPARE(TextColour(w.LabelIGESDateigroesse), kRed);
-        QCOMPARE(TextColour(w.LabelSTLDateigroesse), kRed);
-        QCOMPARE(TextColour(w.LabelSTLBinaryDateigroesse), kNavy);
-        QCOMPARE(w.LabelSTLBinaryDateigroesse->text(), QStringLiteral(" 571.7"));
-        QCOMPARE(w.LabelSTLBinarySizeUnit->text(), QStringLiteral("MB"));
-        QCOMPARE(w.LabelPixel->text(), QStringLiteral("6,000,000     "));
+        w.decimalsSpin->setValue(9);
+        QVERIFY(w.loadPicture(writeBmp(dir, "big.bmp", grayPicture(3000, 2000, [](int x, int y) { return (x + y) % 256; }))));
+        QCOMPARE(textColour(w.igesSizeLabel), kRed);
+        QCOMPARE(textColour(w.stlAsciiSizeLabel), kRed);
+        QCOMPARE(textColour(w.stlBinarySizeLabel), kNavy);
+        QCOMPARE(w.stlBinarySizeLabel->text(), QStringLiteral(" 571.7"));
+        QCOMPARE(w.stlBinarySizeUnitLabel->text(), QStringLiteral("MB"));
+        QCOMPARE(w.pixelCountLabel->text(), QStringLiteral("6,000,000     "));
         // Fewer decimals bring STL ASCII under the limit: the colour follows.
-        w.SpinEditNachkommastellen->setValue(0);
-        QCOMPARE(TextColour(w.LabelSTLDateigroesse), kNavy);
-        QCOMPARE(TextColour(w.LabelIGESDateigroesse), kRed);
+        w.decimalsSpin->setValue(0);
+        QCOMPARE(textColour(w.stlAsciiSizeLabel), kNavy);
+        QCOMPARE(textColour(w.igesSizeLabel), kRed);
     }
 
     void resolutionZSharesTheDepthAmongTheGrayLevels()
     {
         QTemporaryDir dir;
-        TFormHaupt w;
+        MainWindow w;
         w.show();
         const int grays[] = {0, 128, 255};
-        QVERIFY(w.LoadPicture(WriteBmp(dir, "three.bmp", GrayPicture(6, 4, [&](int x, int) { return grays[x % 3]; }))));
-        QCOMPARE(w.LabelGraustufen->text(), QStringLiteral("3"));
-        QCOMPARE(w.LabelAufloesungZ->text(), QStringLiteral("1.5000"));
-        w.SpinEditTiefe3D->setValue(5);
-        QCOMPARE(w.LabelAufloesungZ->text(), QStringLiteral("2.5000"));
+        QVERIFY(w.loadPicture(writeBmp(dir, "three.bmp", grayPicture(6, 4, [&](int x, int) { return grays[x % 3]; }))));
+        QCOMPARE(w.grayLevelsLabel->text(), QStringLiteral("3"));
+        QCOMPARE(w.resolutionZLabel->text(), QStringLiteral("1.5000"));
+        w.reliefDepthSpin->setValue(5);
+        QCOMPARE(w.resolutionZLabel->text(), QStringLiteral("2.5000"));
     }
 
     void totalDepthFollowsTheDepthUnlessEmbossed_data()
@@ -202,11 +202,11 @@ private slots:
     {
         QFETCH(bool, embossed);
         QFETCH(double, expected);
-        TFormHaupt w;
+        MainWindow w;
         w.show();
-        w.CheckBoxErhaben->setChecked(embossed);
-        w.SpinEditTiefe3D->setValue(10);
-        QCOMPARE(w.SpinEditGesamtTiefe3D->value(), expected);
+        w.embossedCheck->setChecked(embossed);
+        w.reliefDepthSpin->setValue(10);
+        QCOMPARE(w.boxDepthSpin->value(), expected);
     }
 
     void pictureOnePixelWideOrHighShowsNoResolution_data()
@@ -222,26 +222,26 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, count);
         QTemporaryDir dir;
-        TFormHaupt w;
+        MainWindow w;
         w.show();
-        QTest::mouseClick(w.CheckBoxWuerfel, Qt::LeftButton);
-        QVERIFY(w.LoadPicture(WriteBmp(dir, "thin.bmp", GrayPicture(size.width(), size.height(), [](int x, int y) { return 40 * (x + y); }))));
-        QCOMPARE(w.LabelAufloesung->text(), QStringLiteral("-"));
-        QCOMPARE(w.LabelFlaechen->text(), count);
-        QVERIFY(!w.LabelHoehe3D->text().contains("inf", Qt::CaseInsensitive));
-        QVERIFY(!w.LabelHoehe3D->text().contains("nan", Qt::CaseInsensitive));
+        QTest::mouseClick(w.closedBoxCheck, Qt::LeftButton);
+        QVERIFY(w.loadPicture(writeBmp(dir, "thin.bmp", grayPicture(size.width(), size.height(), [](int x, int y) { return 40 * (x + y); }))));
+        QCOMPARE(w.resolutionXYLabel->text(), QStringLiteral("-"));
+        QCOMPARE(w.surfaceCountLabel->text(), count);
+        QVERIFY(!w.reliefHeightLabel->text().contains("inf", Qt::CaseInsensitive));
+        QVERIFY(!w.reliefHeightLabel->text().contains("nan", Qt::CaseInsensitive));
     }
 
     void unitLabelsFollowTheUnit()
     {
-        TFormHaupt w;
+        MainWindow w;
         w.show();
-        w.ComboBoxUnit->setCurrentIndex(1);
-        QCOMPARE(w.LabelUnitResXY->text(), QStringLiteral("inch"));
-        QCOMPARE(w.LabelUnitResZ->text(), QStringLiteral("inch"));
-        QCOMPARE(w.ReadFromForm().UnitIndex, 1);
-        w.ComboBoxUnit->setCurrentIndex(0);
-        QCOMPARE(w.LabelUnitResXY->text(), QStringLiteral("mm"));
+        w.unitCombo->setCurrentIndex(1);
+        QCOMPARE(w.resolutionXYUnitLabel->text(), QStringLiteral("inch"));
+        QCOMPARE(w.resolutionZUnitLabel->text(), QStringLiteral("inch"));
+        QCOMPARE(w.settingsFromControls().unitIndex, 1);
+        w.unitCombo->setCurrentIndex(0);
+        QCOMPARE(w.resolutionXYUnitLabel->text(), QStringLiteral("mm"));
     }
 };
 

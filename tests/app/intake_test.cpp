@@ -1,4 +1,4 @@
-// Picture intake in the window: statistics, picture type, the edge hint and
+// picture intake in the window: statistics, picture type, the edge hint and
 // the edge colour buttons, and a failed load that changes nothing.
 #include <QAction>
 #include <QCheckBox>
@@ -11,7 +11,7 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "app/form_haupt.h"
+#include "app/main_window.h"
 #include "app/preview_image.h"
 #include "app/speed_button_group.h"
 #include "app_test_support.h"
@@ -22,15 +22,15 @@ using namespace korvante_test;
 
 namespace {
 
-// Gray values 10..200 inside, a ragged edge of other values.
-QImage RaggedPicture()
+// gray values 10..200 inside, a ragged edge of other values.
+QImage raggedPicture()
 {
-    return GrayPicture(12, 9, [](int x, int y) { return 10 + (x * 37 + y * 23) % 191; });
+    return grayPicture(12, 9, [](int x, int y) { return 10 + (x * 37 + y * 23) % 191; });
 }
 
-QImage Framed(int frame, int inside)
+QImage framed(int frame, int inside)
 {
-    return GrayPicture(8, 6, [=](int x, int y) {
+    return grayPicture(8, 6, [=](int x, int y) {
         return (x == 0 || y == 0 || x == 7 || y == 5) ? frame : inside + x;
     });
 }
@@ -41,7 +41,7 @@ class IntakeTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { ClearSettings(); }
+    void init() { clearSettings(); }
 
     void statisticsAndType_data()
     {
@@ -50,15 +50,15 @@ private slots:
         QTest::addColumn<QString>("minZ");
         QTest::addColumn<QString>("maxZ");
         QTest::addColumn<QString>("levels");
-        QTest::newRow("grayscale") << GrayPicture(5, 4, [](int x, int y) { return 20 + x * 10 + y; }) << "Grayscale"
+        QTest::newRow("grayscale") << grayPicture(5, 4, [](int x, int y) { return 20 + x * 10 + y; }) << "Grayscale"
                                    << "20" << "63" << "20";
-        QTest::newRow("black and white") << GrayPicture(5, 4, [](int x, int) { return x % 2 ? 255 : 0; })
+        QTest::newRow("black and white") << grayPicture(5, 4, [](int x, int) { return x % 2 ? 255 : 0; })
                                          << "Black/white" << "0" << "255" << "2";
-        QTest::newRow("0 and 254 is gray") << GrayPicture(5, 4, [](int x, int) { return x % 2 ? 254 : 0; })
+        QTest::newRow("0 and 254 is gray") << grayPicture(5, 4, [](int x, int) { return x % 2 ? 254 : 0; })
                                            << "Grayscale" << "0" << "254" << "2";
-        QTest::newRow("one gray") << GrayPicture(5, 4, [](int, int) { return 77; }) << "Grayscale" << "77" << "77"
+        QTest::newRow("one gray") << grayPicture(5, 4, [](int, int) { return 77; }) << "Grayscale" << "77" << "77"
                                   << "1";
-        QImage colour = GrayPicture(5, 4, [](int, int) { return 128; });
+        QImage colour = grayPicture(5, 4, [](int, int) { return 128; });
         colour.setPixel(3, 2, qRgb(255, 0, 0));
         QTest::newRow("one colour pixel") << colour << "Color image" << "85" << "128" << "2";
     }
@@ -71,36 +71,36 @@ private slots:
         QFETCH(QString, maxZ);
         QFETCH(QString, levels);
         QTemporaryDir dir;
-        const QString path = WriteBmp(dir, "p.bmp", picture);
-        TFormHaupt w;
+        const QString path = writeBmp(dir, "p.bmp", picture);
+        MainWindow w;
         w.show();
-        QVERIFY(w.LoadPicture(path));
-        QCOMPARE(w.LabelFarbig->text(), type);
-        QCOMPARE(w.LabelminZ->text(), minZ);
-        QCOMPARE(w.LabelMaxZ->text(), maxZ);
-        QCOMPARE(w.LabelGraustufen->text(), levels);
-        QCOMPARE(w.LabelBreite->text(), QString::number(picture.width()));
-        QCOMPARE(w.LabelHoehe->text(), QString::number(picture.height()));
-        QCOMPARE(w.LabelPixel->text(), QString::number(picture.width() * picture.height()).leftJustified(14));
+        QVERIFY(w.loadPicture(path));
+        QCOMPARE(w.pictureTypeLabel->text(), type);
+        QCOMPARE(w.minGrayLabel->text(), minZ);
+        QCOMPARE(w.maxGrayLabel->text(), maxZ);
+        QCOMPARE(w.grayLevelsLabel->text(), levels);
+        QCOMPARE(w.pictureWidthLabel->text(), QString::number(picture.width()));
+        QCOMPARE(w.pictureHeightLabel->text(), QString::number(picture.height()));
+        QCOMPARE(w.pixelCountLabel->text(), QString::number(picture.width() * picture.height()).leftJustified(14));
         // The colour notice is replaced by the load notice once loading ends.
-        QCOMPARE(w.StatusText(), QStringLiteral("File %1 loaded").arg(path));
-        QVERIFY(w.Image->toolTip().startsWith(QStringLiteral("Preview grayscale image\n")));
-        QVERIFY(w.Image->toolTip().endsWith(path));
-        QCOMPARE(w.AspectRatio(), double(picture.width()) / picture.height());
-        for (QAction* a : {w.Speichern1, w.N3Dgerendert, w.Neuffnen1->menuAction()})
+        QCOMPARE(w.statusText(), QStringLiteral("File %1 loaded").arg(path));
+        QVERIFY(w.pictureView->toolTip().startsWith(QStringLiteral("Preview grayscale image\n")));
+        QVERIFY(w.pictureView->toolTip().endsWith(path));
+        QCOMPARE(w.aspectRatio(), double(picture.width()) / picture.height());
+        for (QAction* a : {w.saveAction, w.previewAction, w.recentMenu->menuAction()})
             QVERIFY(a->isEnabled());
-        QVERIFY(w.ButtonRandSchwarz->isEnabled());
-        QVERIFY(w.ButtonRandWeiss->isEnabled());
-        QCOMPARE(w.RecentFiles(), QStringList{path});
+        QVERIFY(w.darkEdgeButton->isEnabled());
+        QVERIFY(w.brightEdgeButton->isEnabled());
+        QCOMPARE(w.recentFiles(), QStringList{path});
     }
 
     void grayPictureIsShownWithoutSmoothing()
     {
         QTemporaryDir dir;
-        TFormHaupt w;
+        MainWindow w;
         w.show();
-        QVERIFY(w.LoadPicture(WriteBmp(dir, "chess.bmp", GrayPicture(2, 2, [](int x, int y) { return (x + y) % 2 ? 255 : 0; }))));
-        const QImage shown = w.Image->grab().toImage();
+        QVERIFY(w.loadPicture(writeBmp(dir, "chess.bmp", grayPicture(2, 2, [](int x, int y) { return (x + y) % 2 ? 255 : 0; }))));
+        const QImage shown = w.pictureView->grab().toImage();
         QVERIFY(shown.width() > 50);
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x) {
@@ -116,12 +116,12 @@ private slots:
         QTest::addColumn<bool>("hint");
         QTest::addColumn<bool>("darkDown");
         QTest::addColumn<bool>("brightDown");
-        QTest::newRow("ragged edge with box") << RaggedPicture() << true << true << false << false;
-        QTest::newRow("ragged edge without box") << RaggedPicture() << false << false << false << false;
-        QTest::newRow("darkest frame") << Framed(0, 50) << true << false << true << false;
-        QTest::newRow("brightest frame") << Framed(255, 50) << true << false << false << true;
-        QTest::newRow("one gray") << GrayPicture(4, 4, [](int, int) { return 99; }) << true << false << false << true;
-        QImage oneWhite = Framed(0, 50);
+        QTest::newRow("ragged edge with box") << raggedPicture() << true << true << false << false;
+        QTest::newRow("ragged edge without box") << raggedPicture() << false << false << false << false;
+        QTest::newRow("darkest frame") << framed(0, 50) << true << false << true << false;
+        QTest::newRow("brightest frame") << framed(255, 50) << true << false << false << true;
+        QTest::newRow("one gray") << grayPicture(4, 4, [](int, int) { return 99; }) << true << false << false << true;
+        QImage oneWhite = framed(0, 50);
         oneWhite.setPixel(3, 5, qRgb(255, 255, 255));
         QTest::newRow("one white pixel in a black bottom row") << oneWhite << true << true << false << false;
     }
@@ -134,98 +134,98 @@ private slots:
         QFETCH(bool, darkDown);
         QFETCH(bool, brightDown);
         QTemporaryDir dir;
-        TFormHaupt w;
+        MainWindow w;
         w.show();
-        w.CheckBoxWuerfel->setChecked(cube);
-        QVERIFY(w.LoadPicture(WriteBmp(dir, "edge.bmp", picture)));
-        QCOMPARE(!w.LabelHinweisRandFarbe->isHidden(), hint);
-        QCOMPARE(w.ButtonRandSchwarz->isChecked(), darkDown);
-        QCOMPARE(w.ButtonRandWeiss->isChecked(), brightDown);
-        QVERIFY(w.EdgeButtons->AllowAllUp());
+        w.closedBoxCheck->setChecked(cube);
+        QVERIFY(w.loadPicture(writeBmp(dir, "edge.bmp", picture)));
+        QCOMPARE(!w.edgeHintLabel->isHidden(), hint);
+        QCOMPARE(w.darkEdgeButton->isChecked(), darkDown);
+        QCOMPARE(w.brightEdgeButton->isChecked(), brightDown);
+        QVERIFY(w.edgeButtons->allowAllUp());
     }
 
     void hintFollowsTheBox()
     {
         QTemporaryDir dir;
-        TFormHaupt w;
+        MainWindow w;
         w.show();
-        QVERIFY(w.LoadPicture(WriteBmp(dir, "ragged.bmp", RaggedPicture())));
-        QVERIFY(!w.LabelHinweisRandFarbe->isHidden());
-        QTest::mouseClick(w.CheckBoxWuerfel, Qt::LeftButton);
-        QVERIFY(w.LabelHinweisRandFarbe->isHidden());
-        QTest::mouseClick(w.CheckBoxWuerfel, Qt::LeftButton);
-        QVERIFY(!w.LabelHinweisRandFarbe->isHidden());
+        QVERIFY(w.loadPicture(writeBmp(dir, "ragged.bmp", raggedPicture())));
+        QVERIFY(!w.edgeHintLabel->isHidden());
+        QTest::mouseClick(w.closedBoxCheck, Qt::LeftButton);
+        QVERIFY(w.edgeHintLabel->isHidden());
+        QTest::mouseClick(w.closedBoxCheck, Qt::LeftButton);
+        QVERIFY(!w.edgeHintLabel->isHidden());
     }
 
     void edgeColourButtonsPaintTheFrame()
     {
         QTemporaryDir dir;
-        TFormHaupt w;
+        MainWindow w;
         w.show();
-        QVERIFY(w.LoadPicture(WriteBmp(dir, "ragged.bmp", RaggedPicture())));
-        QCOMPARE(w.LabelminZ->text(), QStringLiteral("10"));
-        const QString count = w.LabelFlaechen->text();
+        QVERIFY(w.loadPicture(writeBmp(dir, "ragged.bmp", raggedPicture())));
+        QCOMPARE(w.minGrayLabel->text(), QStringLiteral("10"));
+        const QString count = w.surfaceCountLabel->text();
 
-        QTest::mouseClick(w.ButtonRandSchwarz, Qt::LeftButton);
-        QVERIFY(w.ButtonRandSchwarz->isChecked());
-        QVERIFY(!w.ButtonRandWeiss->isChecked());
-        QVERIFY(EdgeIsUniform(w.Picture().Raster, 10));
-        QVERIFY(w.LabelHinweisRandFarbe->isHidden());
-        QCOMPARE(w.StatusText(), QStringLiteral("Edgecolor changed"));
-        QCOMPARE(qGray(w.Image->Picture().pixel(0, 0)), 10);
-        QCOMPARE(qGray(w.Image->Picture().pixel(11, 8)), 10);
+        QTest::mouseClick(w.darkEdgeButton, Qt::LeftButton);
+        QVERIFY(w.darkEdgeButton->isChecked());
+        QVERIFY(!w.brightEdgeButton->isChecked());
+        QVERIFY(edgeIsUniform(w.picture().raster, 10));
+        QVERIFY(w.edgeHintLabel->isHidden());
+        QCOMPARE(w.statusText(), QStringLiteral("Edgecolor changed"));
+        QCOMPARE(qGray(w.pictureView->picture().pixel(0, 0)), 10);
+        QCOMPARE(qGray(w.pictureView->picture().pixel(11, 8)), 10);
         // Dark high, recessed, frame in the darkest gray: no inner walls yet.
-        QCOMPARE(w.LabelFlaechen->text(), count);
+        QCOMPARE(w.surfaceCountLabel->text(), count);
 
-        QTest::mouseClick(w.ButtonRandWeiss, Qt::LeftButton);
-        QVERIFY(w.ButtonRandWeiss->isChecked());
-        QVERIFY(!w.ButtonRandSchwarz->isChecked());
-        const int maxGray = w.LabelMaxZ->text().toInt();
-        QVERIFY(EdgeIsUniform(w.Picture().Raster, static_cast<std::uint8_t>(maxGray)));
-        QCOMPARE(qGray(w.Image->Picture().pixel(5, 0)), maxGray);
-        // Frame in the brightest gray with dark high leaves a gap: inner walls.
-        QCOMPARE(w.LabelFlaechen->text().toInt(), count.toInt() + 4);
+        QTest::mouseClick(w.brightEdgeButton, Qt::LeftButton);
+        QVERIFY(w.brightEdgeButton->isChecked());
+        QVERIFY(!w.darkEdgeButton->isChecked());
+        const int maxGray = w.maxGrayLabel->text().toInt();
+        QVERIFY(edgeIsUniform(w.picture().raster, static_cast<std::uint8_t>(maxGray)));
+        QCOMPARE(qGray(w.pictureView->picture().pixel(5, 0)), maxGray);
+        // frame in the brightest gray with dark high leaves a gap: inner walls.
+        QCOMPARE(w.surfaceCountLabel->text().toInt(), count.toInt() + 4);
         // The statistics stay those found at the load.
-        QCOMPARE(w.LabelminZ->text(), QStringLiteral("10"));
+        QCOMPARE(w.minGrayLabel->text(), QStringLiteral("10"));
 
         // Once a button was used, clicking the down one keeps it down.
-        QTest::mouseClick(w.ButtonRandWeiss, Qt::LeftButton);
-        QVERIFY(w.ButtonRandWeiss->isChecked());
+        QTest::mouseClick(w.brightEdgeButton, Qt::LeftButton);
+        QVERIFY(w.brightEdgeButton->isChecked());
     }
 
     void downButtonMayBeReleasedRightAfterALoad()
     {
         QTemporaryDir dir;
-        TFormHaupt w;
+        MainWindow w;
         w.show();
-        QVERIFY(w.LoadPicture(WriteBmp(dir, "framed.bmp", Framed(0, 50))));
-        QVERIFY(w.ButtonRandSchwarz->isChecked());
-        QTest::mouseClick(w.ButtonRandSchwarz, Qt::LeftButton);
-        QVERIFY(!w.ButtonRandSchwarz->isChecked());
-        QVERIFY(!w.EdgeButtons->AllowAllUp());
-        QTest::mouseClick(w.ButtonRandSchwarz, Qt::LeftButton);
-        QTest::mouseClick(w.ButtonRandSchwarz, Qt::LeftButton);
-        QVERIFY(w.ButtonRandSchwarz->isChecked());
+        QVERIFY(w.loadPicture(writeBmp(dir, "framed.bmp", framed(0, 50))));
+        QVERIFY(w.darkEdgeButton->isChecked());
+        QTest::mouseClick(w.darkEdgeButton, Qt::LeftButton);
+        QVERIFY(!w.darkEdgeButton->isChecked());
+        QVERIFY(!w.edgeButtons->allowAllUp());
+        QTest::mouseClick(w.darkEdgeButton, Qt::LeftButton);
+        QTest::mouseClick(w.darkEdgeButton, Qt::LeftButton);
+        QVERIFY(w.darkEdgeButton->isChecked());
     }
 
     void hintBlinksRedAndGrayWhileShown()
     {
         QTemporaryDir dir;
-        TFormHaupt w;
+        MainWindow w;
         w.show();
-        QCOMPARE(w.TimerBlinken->interval(), 1000);
-        QVERIFY(w.TimerBlinken->isActive());
-        QVERIFY(w.LoadPicture(WriteBmp(dir, "ragged.bmp", RaggedPicture())));
-        auto colour = [&] { return w.LabelHinweisRandFarbe->palette().color(QPalette::WindowText); };
+        QCOMPARE(w.blinkTimer->interval(), 1000);
+        QVERIFY(w.blinkTimer->isActive());
+        QVERIFY(w.loadPicture(writeBmp(dir, "ragged.bmp", raggedPicture())));
+        auto colour = [&] { return w.edgeHintLabel->palette().color(QPalette::WindowText); };
         QCOMPARE(colour(), QColor(255, 0, 0));
-        w.TimerBlinkenTimer();
+        w.blinkEdgeHint();
         QCOMPARE(colour(), QColor(128, 128, 128));
-        w.TimerBlinkenTimer();
+        w.blinkEdgeHint();
         QCOMPARE(colour(), QColor(255, 0, 0));
-        w.TimerBlinkenTimer();
-        w.CheckBoxWuerfel->setChecked(false);
-        QVERIFY(w.LabelHinweisRandFarbe->isHidden());
-        w.TimerBlinkenTimer();
+        w.blinkEdgeHint();
+        w.closedBoxCheck->setChecked(false);
+        QVERIFY(w.edgeHintLabel->isHidden());
+        w.blinkEdgeHint();
         QCOMPARE(colour(), QColor(128, 128, 128));
     }
 
@@ -243,36 +243,36 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, name);
         QTemporaryDir dir;
-        const QString good = WriteBmp(dir, "good.bmp", Framed(0, 50));
+        const QString good = writeBmp(dir, "good.bmp", framed(0, 50));
         const QString bad = dir.filePath(name);
         if (!content.isEmpty()) {
             QFile f(bad);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(content);
         }
-        TFormHaupt w;
+        MainWindow w;
         w.show();
-        QVERIFY(w.LoadPicture(good));
-        const QStringList before{w.LabelBreite->text(), w.LabelHoehe->text(), w.LabelPixel->text(),
-                                 w.LabelGraustufen->text(), w.LabelFarbig->text(), w.LabelFlaechen->text(),
-                                 w.LabelIGESDateigroesse->text(), w.LabelHoehe3D->text(), w.StatusText()};
-        const QImage shown = w.Image->Picture();
+        QVERIFY(w.loadPicture(good));
+        const QStringList before{w.pictureWidthLabel->text(), w.pictureHeightLabel->text(), w.pixelCountLabel->text(),
+                                 w.grayLevelsLabel->text(), w.pictureTypeLabel->text(), w.surfaceCountLabel->text(),
+                                 w.igesSizeLabel->text(), w.reliefHeightLabel->text(), w.statusText()};
+        const QImage shown = w.pictureView->picture();
 
         MessageBoxAnswer answer(QMessageBox::Ok);
-        QVERIFY(!w.LoadPicture(bad));
+        QVERIFY(!w.loadPicture(bad));
         QCOMPARE(answer.seen, 1);
         QVERIFY2(answer.text.contains(name), qPrintable(answer.text));
 
-        const QStringList after{w.LabelBreite->text(), w.LabelHoehe->text(), w.LabelPixel->text(),
-                                w.LabelGraustufen->text(), w.LabelFarbig->text(), w.LabelFlaechen->text(),
-                                w.LabelIGESDateigroesse->text(), w.LabelHoehe3D->text(), w.StatusText()};
+        const QStringList after{w.pictureWidthLabel->text(), w.pictureHeightLabel->text(), w.pixelCountLabel->text(),
+                                w.grayLevelsLabel->text(), w.pictureTypeLabel->text(), w.surfaceCountLabel->text(),
+                                w.igesSizeLabel->text(), w.reliefHeightLabel->text(), w.statusText()};
         QCOMPARE(after, before);
-        QCOMPARE(w.PictureFileName(), good);
-        QCOMPARE(w.Picture().Raster.Width(), 8);
-        QCOMPARE(w.Image->Picture(), shown);
-        QCOMPARE(w.RecentFiles(), QStringList{good});
-        QVERIFY(w.Speichern1->isEnabled());
-        QVERIFY(w.ButtonRandSchwarz->isChecked());
+        QCOMPARE(w.pictureFileName(), good);
+        QCOMPARE(w.picture().raster.width(), 8);
+        QCOMPARE(w.pictureView->picture(), shown);
+        QCOMPARE(w.recentFiles(), QStringList{good});
+        QVERIFY(w.saveAction->isEnabled());
+        QVERIFY(w.darkEdgeButton->isChecked());
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     }
 
@@ -287,8 +287,8 @@ private slots:
     {
         QFETCH(bool, accept);
         QTemporaryDir dir;
-        const QString path = WriteBmp(dir, "choice.bmp", Framed(0, 90));
-        TFormHaupt w;
+        const QString path = writeBmp(dir, "choice.bmp", framed(0, 90));
+        MainWindow w;
         w.show();
         QString title;
         QStringList filters;
@@ -325,30 +325,30 @@ private slots:
                 dialog->reject();
         });
         poll.start(10);
-        w.Oeffnen1->trigger();
+        w.openAction->trigger();
         poll.stop();
         QCOMPARE(title, QStringLiteral("Open image"));
         QCOMPARE(filters, (QStringList{"Image (*.jpg *.bmp)", "Bitmaps (*.bmp)", "Jpeg (*.jpg)", "All (*.*)"}));
         QVERIFY(previewShown);
-        QCOMPARE(w.Picture().Loaded(), accept);
-        QCOMPARE(w.PictureFileName(), accept ? path : QString());
-        QCOMPARE(w.Speichern1->isEnabled(), accept);
+        QCOMPARE(w.picture().loaded(), accept);
+        QCOMPARE(w.pictureFileName(), accept ? path : QString());
+        QCOMPARE(w.saveAction->isEnabled(), accept);
     }
 
     void failedFirstLoadLeavesCommandsDisabled()
     {
-        TFormHaupt w;
+        MainWindow w;
         w.show();
         MessageBoxAnswer answer(QMessageBox::Ok);
-        QVERIFY(!w.LoadPicture(QStringLiteral("/nonexistent/folder/picture.bmp")));
+        QVERIFY(!w.loadPicture(QStringLiteral("/nonexistent/folder/picture.bmp")));
         QCOMPARE(answer.seen, 1);
         QVERIFY(answer.text.contains("picture.bmp"));
-        QVERIFY(!w.Speichern1->isEnabled());
-        QVERIFY(!w.N3Dgerendert->isEnabled());
-        QVERIFY(!w.ButtonRandSchwarz->isEnabled());
-        QVERIFY(!w.Picture().Loaded());
-        QCOMPARE(w.LabelBreite->text(), QStringLiteral("-"));
-        QVERIFY(w.RecentFiles().isEmpty());
+        QVERIFY(!w.saveAction->isEnabled());
+        QVERIFY(!w.previewAction->isEnabled());
+        QVERIFY(!w.darkEdgeButton->isEnabled());
+        QVERIFY(!w.picture().loaded());
+        QCOMPARE(w.pictureWidthLabel->text(), QStringLiteral("-"));
+        QVERIFY(w.recentFiles().isEmpty());
     }
 };
 

@@ -10,13 +10,13 @@
 #include <QPushButton>
 #include <QTranslator>
 
-#include "app/form_haupt.h"
+#include "app/main_window.h"
 #include "app/language.h"
 #include "app/save_dialog.h"
 #include "app/saved_status.h"
 #include "app_test_support.h"
-#include "dialogs/about_box.h"
-#include "dialogs/fortschritt_dlg.h"
+#include "dialogs/about_dialog.h"
+#include "dialogs/progress_dialog.h"
 #include "dialogs/tips_window.h"
 
 using namespace korvante;
@@ -45,12 +45,12 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QByteArray, lang);
         QFETCH(QString, expected);
-        QCOMPARE(ChooseLanguage(args, lang), expected);
+        QCOMPARE(korvante::chooseLanguage(args, lang), expected);
     }
 
     void catalogueIsFoundBesideTheProgramOrInItsShareFolder()
     {
-        const QStringList folders = CatalogueFolders("/opt/korvante/bin");
+        const QStringList folders = catalogueFolders("/opt/korvante/bin");
         QVERIFY(folders.contains("/opt/korvante/bin/languages"));
         QVERIFY(folders.contains("/opt/korvante/bin/locale"));
         QVERIFY(folders.contains("/opt/korvante/bin/../share/korvante/languages"));
@@ -59,49 +59,49 @@ private slots:
 
     void unknownLanguageKeepsEnglish()
     {
-        QVERIFY(!InstallTranslation(*QCoreApplication::instance(), "xx", {KORVANTE_LANGUAGES_DIR}));
-        TFormHaupt w;
-        QCOMPARE(w.Datei1->title(), QStringLiteral("&File"));
+        QVERIFY(!installTranslation(*QCoreApplication::instance(), "xx", {KORVANTE_LANGUAGES_DIR}));
+        MainWindow w;
+        QCOMPARE(w.fileMenu->title(), QStringLiteral("&File"));
     }
 
     // Last: the catalogue stays installed for the rest of the program.
     void germanCatalogueTranslatesTheWindows()
     {
-        QVERIFY(InstallTranslation(*QCoreApplication::instance(), "de_DE",
+        QVERIFY(installTranslation(*QCoreApplication::instance(), "de_DE",
                                    {"/nonexistent", KORVANTE_LANGUAGES_DIR}));
-        TFormHaupt w;
+        MainWindow w;
         QCOMPARE(w.windowTitle(), QStringLiteral("KORVANTE - 2D-nach-3D-Konverter"));
-        QCOMPARE(w.Datei1->title(), QStringLiteral("&Datei"));
-        QCOMPARE(w.Speichern1->text(), QStringLiteral("Berechnen&&&Speichern..."));
-        QCOMPARE(w.CheckBoxWuerfel->text(), QStringLiteral("Würfel"));
-        QCOMPARE(w.GroupBox3->title(), QStringLiteral("3D-Abmessungen"));
-        QCOMPARE(w.LabelHinweisRandFarbe->text(), QStringLiteral("Randfarbe setzen!"));
-        QCOMPARE(w.Label24->text(), QStringLiteral("Graustufen"));
-        QCOMPARE(w.StatusText(), QStringLiteral("Wandelt 2D-Bilder anhand der Helligkeit in 3D-Flächen um"));
+        QCOMPARE(w.fileMenu->title(), QStringLiteral("&Datei"));
+        QCOMPARE(w.saveAction->text(), QStringLiteral("Berechnen&&&Speichern..."));
+        QCOMPARE(w.closedBoxCheck->text(), QStringLiteral("Würfel"));
+        QCOMPARE(w.dimensionsGroup->title(), QStringLiteral("3D-Abmessungen"));
+        QCOMPARE(w.edgeHintLabel->text(), QStringLiteral("Randfarbe setzen!"));
+        QCOMPARE(w.pictureTypeCaption->text(), QStringLiteral("Graustufen"));
+        QCOMPARE(w.statusText(), QStringLiteral("Wandelt 2D-Bilder anhand der Helligkeit in 3D-Flächen um"));
 
-        TFormHinweise tips;
-        QVERIFY(tips.RichEdit1->toPlainText().startsWith(QStringLiteral("Funktion:\n")));
-        TAboutBox about;
+        TipsWindow tips;
+        QVERIFY(tips.tipsText->toPlainText().startsWith(QStringLiteral("Funktion:\n")));
+        AboutDialog about;
         QCOMPARE(about.windowTitle(), QStringLiteral("Info"));
-        QVERIFY(about.Comments->text().contains(QStringLiteral("Helligkeit")));
+        QVERIFY(about.comments->text().contains(QStringLiteral("Helligkeit")));
 
         // What a save and its progress show. The format prefix stays English.
-        TFortschrittDlg progress;
+        ProgressDialog progress;
         QCOMPARE(progress.windowTitle(), QStringLiteral("Verarbeitung"));
-        QCOMPARE(progress.CancelBtn->text(), QStringLiteral("Abbrechen"));
-        QCOMPARE(progress.LabelFortschritt->text(), QStringLiteral("Berechnete Zeilen: 0"));
-        TRowProgress row;
-        row.RowsDone = 1;
-        row.RowsTotal = 2;
-        row.CellsDone = 3;
-        row.CellsTotal = 6;
-        row.ElapsedSeconds = 65;
-        QCOMPARE(TFortschrittDlg::RowText(row),
+        QCOMPARE(progress.abortButton->text(), QStringLiteral("Abbrechen"));
+        QCOMPARE(progress.progressLabel->text(), QStringLiteral("Berechnete Zeilen: 0"));
+        RowProgress row;
+        row.rowsDone = 1;
+        row.rowsTotal = 2;
+        row.cellsDone = 3;
+        row.cellsTotal = 6;
+        row.elapsedSeconds = 65;
+        QCOMPARE(ProgressDialog::rowText(row),
                  QStringLiteral("Berechnete Zeilen: 1 von 2\r\nBerechnete Flächen: 3 von 6\r\nDauer: 1min 5s"));
-        QCOMPARE(SavedStatusText(TOutputKind::okStlAscii, "/o/r.stl", 1, 4),
+        QCOMPARE(savedStatusText(OutputKind::StlAscii, "/o/r.stl", 1, 4),
                  QStringLiteral("STL ASCII Datei /o/r.stl mit 1 Flächen gespeichert von 4 nicht opt. "
                                 "Flächen = 75.0 % Einsparung"));
-        QCOMPARE(SaveDialogFilters().constLast(), QStringLiteral("Alle (*.*)"));
+        QCOMPARE(saveDialogFilters().constLast(), QStringLiteral("Alle (*.*)"));
     }
 };
 

@@ -13,22 +13,22 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/form_haupt.h"
-#include "dialogs/fortschritt_dlg.h"
+#include "app/main_window.h"
+#include "dialogs/progress_dialog.h"
 #include "dialogs/progress_bar.h"
 
 namespace korvante_test {
 
 // Answers the next save dialog: picks the filter with index filterIndex
 // (1-based; 0 leaves it) the way a user does, through the format list, types
-// fileName and presses Save. An empty fileName cancels the dialog. What the
+// fileName and presses save. An empty fileName cancels the dialog. What the
 // dialog showed is kept for the test.
 class SaveDialogAnswer : public QObject {
 public:
     SaveDialogAnswer(QString fileName, int filterIndex)
         : fileName_(std::move(fileName)), filterIndex_(filterIndex)
     {
-        connect(&timer_, &QTimer::timeout, this, [this] { Answer(); });
+        connect(&timer_, &QTimer::timeout, this, [this] { answer(); });
         timer_.start(5);
     }
 
@@ -40,7 +40,7 @@ public:
     int seen = 0;
 
 private:
-    void Answer()
+    void answer()
     {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible())
@@ -71,7 +71,7 @@ private:
         // focus, which it gets once the dialog is activated: type the whole path.
         if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
             name->setText(fileName_);
-        // As the Save button does; an existing file gets its question then.
+        // As the save button does; an existing file gets its question then.
         QMetaObject::invokeMethod(dialog, "accept");
     }
 
@@ -95,10 +95,10 @@ struct PassWindowState {
 // window's state, tries to close the window, and presses Abort if asked to.
 class PassWatch : public QObject {
 public:
-    PassWatch(korvante::TFormHaupt& window, std::int64_t cells, bool pressAbort)
+    PassWatch(korvante::MainWindow& window, std::int64_t cells, bool pressAbort)
         : window_(window), cells_(cells), pressAbort_(pressAbort)
     {
-        connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
+        connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
         timer_.start(0);
     }
 
@@ -106,25 +106,25 @@ public:
     bool pressed = false;
 
 private:
-    void Poll()
+    void poll()
     {
-        korvante::TFortschrittDlg& dialog = window_.ProgressDialog();
-        if (!dialog.isVisible() || dialog.ProgressBar->Position() < cells_)
+        korvante::ProgressDialog& dialog = window_.progressDialog();
+        if (!dialog.isVisible() || dialog.progressBar->position() < cells_)
             return;
         timer_.stop();
         state.seen = true;
         state.menusEnabled = window_.menuBar()->isEnabled();
         state.panelsEnabled = window_.centralWidget()->isEnabled();
-        state.dialogEnabled = dialog.isEnabled() && dialog.CancelBtn->isEnabled();
+        state.dialogEnabled = dialog.isEnabled() && dialog.abortButton->isEnabled();
         window_.close();
         state.stayedOpenOnClose = window_.isVisible();
         if (pressAbort_) {
-            dialog.CancelBtn->click();
+            dialog.abortButton->click();
             pressed = true;
         }
     }
 
-    korvante::TFormHaupt& window_;
+    korvante::MainWindow& window_;
     std::int64_t cells_;
     bool pressAbort_;
     QTimer timer_;
@@ -132,7 +132,7 @@ private:
 
 // Qt's file dialogs remember the folder last visited (in their own
 // settings); each test starts without that memory.
-inline void ForgetFileDialogFolders()
+inline void forgetFileDialogFolders()
 {
     QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));
     qt.remove(QStringLiteral("FileDialog"));
@@ -140,7 +140,7 @@ inline void ForgetFileDialogFolders()
 }
 
 // The files in a folder, to see that nothing was left behind.
-inline QStringList FilesIn(const QString& folder)
+inline QStringList filesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }

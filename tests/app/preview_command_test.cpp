@@ -1,17 +1,17 @@
 // The 3D preview command of the main window: a new window with the relief
 // while the main window waits, nothing after Abort, and the message when
-// there is no OpenGL. Needs a display with OpenGL (xvfb-run with Mesa).
+// there is no openGL. Needs a display with openGL (xvfb-run with Mesa).
 #include <QCheckBox>
 #include <QLabel>
 #include <QProcess>
 #include <cstdio>
 #include <cstring>
 
-#include "app/form_haupt.h"
+#include "app/main_window.h"
 #include "app/program.h"
 #include "app_test_support.h"
 #include "pass_test_support.h"
-#include "preview/form_opengl.h"
+#include "preview/preview_window.h"
 
 using namespace korvante;
 using namespace korvante_test;
@@ -20,50 +20,50 @@ namespace {
 
 constexpr const char* kNoOpenGLChild = "--preview-without-opengl";
 
-QList<TFormOpenGL*> PreviewWindows()
+QList<PreviewWindow*> previewWindows()
 {
-    QList<TFormOpenGL*> found;
+    QList<PreviewWindow*> found;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* preview = qobject_cast<TFormOpenGL*>(w))
+        if (auto* preview = qobject_cast<PreviewWindow*>(w))
             found.append(preview);
     return found;
 }
 
 // Windows closed with delete-on-close go at the next turn of the loop.
-void LetClosedWindowsGo()
+void letClosedWindowsGo()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
 
-QImage Relief(int w, int h)
+QImage relief(int w, int h)
 {
-    return GrayPicture(w, h, [w, h](int x, int y) {
+    return grayPicture(w, h, [w, h](int x, int y) {
         if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
             return 10;
         return 40 + (x * 11 + y * 7) % 200;
     });
 }
 
-// The child run: the preview command on a display without OpenGL. Prints
+// The child run: the preview command on a display without openGL. Prints
 // what the user saw: message | main window enabled | menus enabled |
 // progress dialog shown | preview windows.
-int PreviewWithoutOpenGL()
+int previewWithoutOpenGL()
 {
-    ClearSettings();
+    clearSettings();
     QTemporaryDir dir;
-    const QString picture = WriteBmp(dir, "p.bmp", Relief(8, 6));
-    TProgram program;
-    TFormHaupt& w = *program.FormHaupt;
+    const QString picture = writeBmp(dir, "p.bmp", relief(8, 6));
+    Program program;
+    MainWindow& w = *program.mainWindow;
     w.show();
-    if (!w.LoadPicture(picture))
+    if (!w.loadPicture(picture))
         return 2;
     MessageBoxAnswer box(QMessageBox::Ok);
-    w.N3DgerendertClick();
-    LetClosedWindowsGo();
+    w.showPreview();
+    letClosedWindowsGo();
     std::printf("%s|%d|%d|%d|%d\n", qPrintable(box.text), w.isEnabled() ? 1 : 0,
-                w.menuBar()->isEnabled() ? 1 : 0, w.ProgressDialog().isVisible() ? 1 : 0,
-                int(PreviewWindows().size()));
+                w.menuBar()->isEnabled() ? 1 : 0, w.progressDialog().isVisible() ? 1 : 0,
+                int(previewWindows().size()));
     return 0;
 }
 
@@ -75,9 +75,9 @@ class PreviewCommandTest : public QObject {
 private slots:
     void init()
     {
-        ClearSettings();
-        LetClosedWindowsGo();
-        QVERIFY(PreviewWindows().isEmpty());
+        clearSettings();
+        letClosedWindowsGo();
+        QVERIFY(previewWindows().isEmpty());
     }
 
     void opensANewWindowWithTheReliefWhileTheMainWindowWaits_data()
@@ -91,31 +91,31 @@ private slots:
     {
         QFETCH(bool, cube);
         QTemporaryDir dir;
-        const QString picture = WriteBmp(dir, "p.bmp", Relief(12, 7));
-        TProgram program;
-        TFormHaupt& w = *program.FormHaupt;
+        const QString picture = writeBmp(dir, "p.bmp", relief(12, 7));
+        Program program;
+        MainWindow& w = *program.mainWindow;
         w.show();
-        QVERIFY(w.LoadPicture(picture));
-        w.CheckBoxWuerfel->setChecked(cube);
-        const qsizetype surfaces = w.LabelFlaechen->text().toLongLong();
+        QVERIFY(w.loadPicture(picture));
+        w.closedBoxCheck->setChecked(cube);
+        const qsizetype surfaces = w.surfaceCountLabel->text().toLongLong();
         // The box: base, four walls, four border faces; the dark edge stands
         // at the box top already, so no inner walls.
         QCOMPARE(surfaces, cube ? 11 * 6 + 9 : 11 * 6);
 
         for (int opening = 1; opening <= 2; ++opening) {
             PassWatch watch(w, 0, false);
-            w.N3Dgerendert->trigger();
-            const QList<TFormOpenGL*> previews = PreviewWindows();
+            w.previewAction->trigger();
+            const QList<PreviewWindow*> previews = previewWindows();
             QCOMPARE(previews.size(), 1);
-            TFormOpenGL* preview = previews.constFirst();
+            PreviewWindow* preview = previews.constFirst();
             QVERIFY(preview->isVisible());
             QVERIFY(QTest::qWaitForWindowExposed(preview));
-            QCOMPARE(qsizetype(preview->Scene().PieceCount()), surfaces);
+            QCOMPARE(qsizetype(preview->scene().pieceCount()), surfaces);
             QVERIFY(!w.isEnabled());
             QVERIFY(preview->isEnabled());
-            QVERIFY(!w.ProgressDialog().isVisible());
-            QVERIFY(!w.ProgressDialog().Cancelled());
-            QCOMPARE(w.ProgressDialog().LabelFortschritt->text().section("\r\n", 0, 0),
+            QVERIFY(!w.progressDialog().isVisible());
+            QVERIFY(!w.progressDialog().cancelled());
+            QCOMPARE(w.progressDialog().progressLabel->text().section("\r\n", 0, 0),
                      QStringLiteral("Computed records: 6 of 6"));
             // During the pass the menus and panels waited, Abort did not.
             QVERIFY(watch.state.seen);
@@ -125,11 +125,11 @@ private slots:
             QVERIFY(watch.state.stayedOpenOnClose);
 
             QVERIFY(preview->close());
-            LetClosedWindowsGo();
+            letClosedWindowsGo();
             QVERIFY(w.isEnabled());
             QVERIFY(w.menuBar()->isEnabled());
             QVERIFY(w.centralWidget()->isEnabled());
-            QVERIFY(PreviewWindows().isEmpty());
+            QVERIFY(previewWindows().isEmpty());
         }
     }
 
@@ -144,25 +144,25 @@ private slots:
     {
         QFETCH(int, rowsBeforeAbort);
         QTemporaryDir dir;
-        const QString picture = WriteBmp(dir, "p.bmp", Relief(30, 20));
-        TProgram program;
-        TFormHaupt& w = *program.FormHaupt;
+        const QString picture = writeBmp(dir, "p.bmp", relief(30, 20));
+        Program program;
+        MainWindow& w = *program.mainWindow;
         w.show();
-        QVERIFY(w.LoadPicture(picture));
+        QVERIFY(w.loadPicture(picture));
         PassWatch watch(w, std::int64_t(rowsBeforeAbort) * 29, true);
-        w.N3DgerendertClick();
+        w.showPreview();
         QVERIFY(watch.pressed);
-        LetClosedWindowsGo();
-        QVERIFY(PreviewWindows().isEmpty());
+        letClosedWindowsGo();
+        QVERIFY(previewWindows().isEmpty());
         QVERIFY(w.isEnabled());
         QVERIFY(w.menuBar()->isEnabled());
         QVERIFY(w.centralWidget()->isEnabled());
-        TFortschrittDlg& dialog = w.ProgressDialog();
-        QVERIFY(dialog.Cancelled());
+        ProgressDialog& dialog = w.progressDialog();
+        QVERIFY(dialog.cancelled());
         QVERIFY(!dialog.isVisible());
         // Abort before the first row ends the pass after that row; Abort seen
         // after a row ends it there.
-        QCOMPARE(dialog.ProgressBar->Position(), std::int64_t(std::max(rowsBeforeAbort, 1)) * 29);
+        QCOMPARE(dialog.progressBar->position(), std::int64_t(std::max(rowsBeforeAbort, 1)) * 29);
     }
 
     void withoutOpenGLTheUserGetsTheMessageAndKeepsTheWindow()
@@ -184,7 +184,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], kNoOpenGLChild) == 0)
-        return PreviewWithoutOpenGL();
+        return previewWithoutOpenGL();
     PreviewCommandTest test;
     return QTest::qExec(&test, argc, argv);
 }

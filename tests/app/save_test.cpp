@@ -1,4 +1,4 @@
-// "Calculate & Save" through the real save dialog: the files it writes, read
+// "Calculate & save" through the real save dialog: the files it writes, read
 // back and compared with the command-line converter's, the proposed name,
 // Abort, write errors, the progress protocol and the IGES size warning.
 #include <QCheckBox>
@@ -14,12 +14,12 @@
 #include <QToolButton>
 #include <cstring>
 
-#include "app/form_haupt.h"
+#include "app/main_window.h"
 #include "app/program.h"
 #include "app/save_dialog.h"
 #include "app/saved_status.h"
 #include "app_test_support.h"
-#include "dialogs/about_box.h"
+#include "dialogs/about_dialog.h"
 #include "dialogs/tips_window.h"
 #include "pass_test_support.h"
 
@@ -28,7 +28,7 @@ using namespace korvante_test;
 
 namespace {
 
-// Settings the window and the command-line converter are both given.
+// settings the window and the command-line converter are both given.
 struct Variant {
     bool cube = true;
     bool embossed = false;
@@ -38,18 +38,18 @@ struct Variant {
     int decimals = 4;
     int unit = 0;
 
-    void Apply(TFormHaupt& w) const
+    void apply(MainWindow& w) const
     {
-        w.CheckBoxWuerfel->setChecked(cube);
-        w.CheckBoxErhaben->setChecked(embossed);
-        (darkLow ? w.SpeedButtonSchwarzDuenn : w.SpeedButtonSchwarzDick)->click();
-        w.CheckBoxTransparent->setChecked(ignoreWhite);
-        w.CheckBoxOptimieren->setChecked(optimise);
-        w.SpinEditNachkommastellen->setValue(decimals);
-        w.ComboBoxUnit->setCurrentIndex(unit);
+        w.closedBoxCheck->setChecked(cube);
+        w.embossedCheck->setChecked(embossed);
+        (darkLow ? w.darkLowButton : w.darkHighButton)->click();
+        w.ignoreWhiteCheck->setChecked(ignoreWhite);
+        w.mergeFlatRunsCheck->setChecked(optimise);
+        w.decimalsSpin->setValue(decimals);
+        w.unitCombo->setCurrentIndex(unit);
     }
 
-    QStringList CliOptions() const
+    QStringList cliOptions() const
     {
         QStringList o{"--decimals", QString::number(decimals), "--unit", unit ? "inch" : "mm"};
         if (!cube)
@@ -70,21 +70,21 @@ Q_DECLARE_METATYPE(Variant)
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
+QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void WriteText(const QString& path, const QByteArray& content)
+void writeText(const QString& path, const QByteArray& content)
 {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(content), content.size());
 }
 
-// Surfaces in a file, found from its own structure.
-std::int64_t StlBinarySurfaces(const QByteArray& data)
+// surfaces in a file, found from its own structure.
+std::int64_t stlBinarySurfaces(const QByteArray& data)
 {
     if (data.size() < 84)
         return -1;
@@ -95,7 +95,7 @@ std::int64_t StlBinarySurfaces(const QByteArray& data)
     return count / 2;
 }
 
-std::int64_t StlAsciiSurfaces(const QByteArray& data)
+std::int64_t stlAsciiSurfaces(const QByteArray& data)
 {
     const QList<QByteArray> lines = data.split('\n');
     if (lines.size() < 3 || !lines.constFirst().startsWith("solid") || !lines.constLast().isEmpty() ||
@@ -113,7 +113,7 @@ std::int64_t StlAsciiSurfaces(const QByteArray& data)
 
 // Every record 80 columns and CR LF, sections S G D P T in order, the
 // terminate record counting them, two directory lines per surface patch.
-std::int64_t IgesSurfaces(const QByteArray& data)
+std::int64_t igesSurfaces(const QByteArray& data)
 {
     if (data.size() % 82 != 0)
         return -1;
@@ -146,7 +146,7 @@ std::int64_t IgesSurfaces(const QByteArray& data)
     return last.startsWith(expectedTotals) ? patches : -1;
 }
 
-QString RunCli(const QStringList& args)
+QString runCli(const QStringList& args)
 {
     QProcess cli;
     cli.start(QStringLiteral(KORVANTE_CLI), args);
@@ -158,7 +158,7 @@ QString RunCli(const QStringList& args)
 }
 
 // admesh's own count of the facets it read, and whether it saw degenerate ones.
-QString AdmeshReport(const QString& path)
+QString admeshReport(const QString& path)
 {
     QProcess admesh;
     admesh.start(QStringLiteral("admesh"), {QStringLiteral("-e"), path});
@@ -172,16 +172,16 @@ QString AdmeshReport(const QString& path)
     return facets.captured(1) + " facets, " + degenerate.captured(1) + " degenerate";
 }
 
-QString Reduction(std::int64_t surfaces, std::int64_t unoptimised)
+QString reduction(std::int64_t surfaces, std::int64_t unoptimised)
 {
     const double n = double(unoptimised);
     return QString::asprintf("%.1f", 100.0 - double(surfaces) / n * 100.0);
 }
 
 // A picture with a uniform dark frame, gray steps inside and white spots.
-QImage FramedPicture(int w, int h)
+QImage framedPicture(int w, int h)
 {
-    return GrayPicture(w, h, [w, h](int x, int y) {
+    return grayPicture(w, h, [w, h](int x, int y) {
         if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
             return 20;
         if ((x + y) % 7 == 0)
@@ -205,22 +205,22 @@ private slots:
 
     void init()
     {
-        ClearSettings();
-        ForgetFileDialogFolders();
+        clearSettings();
+        forgetFileDialogFolders();
     }
 
     void theProgressDialogIsMadeBetweenTheAboutAndTheTipsWindows()
     {
-        TProgram program;
-        QVERIFY(program.FortschrittDlg);
-        QCOMPARE(&program.FormHaupt->ProgressDialog(), program.FortschrittDlg.get());
+        Program program;
+        QVERIFY(program.progressDialog);
+        QCOMPARE(&program.mainWindow->progressDialog(), program.progressDialog.get());
         const QList<QDialog*> windows =
-            program.FormHaupt->findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
+            program.mainWindow->findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
         QCOMPARE(windows.size(), 3);
-        QCOMPARE(windows.at(0), static_cast<QDialog*>(program.AboutBox.get()));
-        QCOMPARE(windows.at(1), static_cast<QDialog*>(program.FortschrittDlg.get()));
-        QCOMPARE(windows.at(2), static_cast<QDialog*>(program.FormHinweise.get()));
-        QVERIFY(!program.FortschrittDlg->isVisible());
+        QCOMPARE(windows.at(0), static_cast<QDialog*>(program.aboutDialog.get()));
+        QCOMPARE(windows.at(1), static_cast<QDialog*>(program.progressDialog.get()));
+        QCOMPARE(windows.at(2), static_cast<QDialog*>(program.tipsWindow.get()));
+        QVERIFY(!program.progressDialog->isVisible());
     }
 
     void savesEachFormatAsTheConverterDoes_data()
@@ -258,31 +258,31 @@ private slots:
         QFETCH(QString, cliFormat);
         QFETCH(Variant, variant);
         QTemporaryDir dir;
-        const QString picture = WriteBmp(dir, "photo.bmp", FramedPicture(9, 6));
-        TProgram program;
-        TFormHaupt& w = *program.FormHaupt;
+        const QString picture = writeBmp(dir, "photo.bmp", framedPicture(9, 6));
+        Program program;
+        MainWindow& w = *program.mainWindow;
         w.show();
-        QVERIFY(w.LoadPicture(picture));
-        variant.Apply(w);
-        const std::int64_t unoptimised = w.LabelFlaechen->text().toLongLong();
+        QVERIFY(w.loadPicture(picture));
+        variant.apply(w);
+        const std::int64_t unoptimised = w.surfaceCountLabel->text().toLongLong();
 
         SaveDialogAnswer answer(dir.filePath(typed), filterIndex);
-        w.Speichern1->trigger();
+        w.saveAction->trigger();
         QCOMPARE(answer.seen, 1);
         const QString output = dir.filePath(written);
-        const QByteArray data = ReadAll(output);
+        const QByteArray data = readAll(output);
         QVERIFY(!data.isEmpty());
 
         std::int64_t surfaces = -1;
         if (cliFormat == "iges")
-            surfaces = IgesSurfaces(data);
+            surfaces = igesSurfaces(data);
         else if (cliFormat == "stl-ascii")
-            surfaces = StlAsciiSurfaces(data);
+            surfaces = stlAsciiSurfaces(data);
         else
-            surfaces = StlBinarySurfaces(data);
+            surfaces = stlBinarySurfaces(data);
         QVERIFY2(surfaces > 0, "the file does not have its format's structure");
         if (cliFormat != "iges")
-            QCOMPARE(AdmeshReport(output), QString::number(2 * surfaces) + " facets, 0 degenerate");
+            QCOMPARE(admeshReport(output), QString::number(2 * surfaces) + " facets, 0 degenerate");
         if (!variant.optimise && !variant.ignoreWhite)
             QCOMPARE(surfaces, unoptimised);
         else
@@ -294,18 +294,18 @@ private slots:
         QString status = prefix + "File " + output + " saved with " + QString::number(surfaces) + " surfaces";
         if (variant.optimise)
             status += " of " + QString::number(unoptimised) + " not opt. surfaces = " +
-                      Reduction(surfaces, unoptimised) + " % reduction";
-        QCOMPARE(w.StatusText(), status);
+                      reduction(surfaces, unoptimised) + " % reduction";
+        QCOMPARE(w.statusText(), status);
 
         // The same name, as an IGES file carries its own name.
         QVERIFY(QFile::rename(output, output + ".window"));
-        QCOMPARE(RunCli(QStringList{picture, "-q", "-f", cliFormat, "-o", output} + variant.CliOptions()),
+        QCOMPARE(runCli(QStringList{picture, "-q", "-f", cliFormat, "-o", output} + variant.cliOptions()),
                  QString());
-        QVERIFY2(ReadAll(output) == data, "the converter wrote other bytes");
+        QVERIFY2(readAll(output) == data, "the converter wrote other bytes");
 
-        QCOMPARE(w.SaveDialogFilterIndex(), filterIndex);
-        QCOMPARE(w.SaveDialogFileName(), output);
-        w.SaveSettings();
+        QCOMPARE(w.saveDialogFilterIndex(), filterIndex);
+        QCOMPARE(w.saveDialogFileName(), output);
+        w.saveSettings();
         QSettings store(QStringLiteral("Amek Tobrin"), QStringLiteral("KORVANTE"));
         QCOMPARE(store.value("Typ3D").toString(), QString::number(filterIndex));
     }
@@ -314,16 +314,16 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath("my.pics"));
-        const QString picture = WriteBmp(dir, "my.pics/photo.bmp", FramedPicture(5, 4));
-        const QString other = WriteBmp(dir, "other.bmp", FramedPicture(6, 4));
-        TProgram program;
-        TFormHaupt& w = *program.FormHaupt;
+        const QString picture = writeBmp(dir, "my.pics/photo.bmp", framedPicture(5, 4));
+        const QString other = writeBmp(dir, "other.bmp", framedPicture(6, 4));
+        Program program;
+        MainWindow& w = *program.mainWindow;
         w.show();
-        QVERIFY(w.LoadPicture(picture));
-        const QString before = w.StatusText();
+        QVERIFY(w.loadPicture(picture));
+        const QString before = w.statusText();
 
         SaveDialogAnswer cancel(QString(), 0);
-        w.Speichern1Click();
+        w.calculateAndSave();
         QCOMPARE(cancel.seen, 1);
         QCOMPARE(cancel.title, QStringLiteral("save choose 3D format (Default: IGES)"));
         QCOMPARE(cancel.filters, QStringList({"IGES (*.igs *.iges)", "STL ASCII (*.stl)",
@@ -331,20 +331,20 @@ private slots:
         QCOMPARE(cancel.shownFilter, cancel.filters.at(0));
         QCOMPARE(cancel.proposal, dir.filePath("my.pics/photo"));
         QVERIFY(cancel.confirmsOverwrite);
-        QCOMPARE(w.StatusText(), before);
-        QCOMPARE(FilesIn(dir.filePath("my.pics")), QStringList{"photo.bmp"});
-        QVERIFY(w.SaveDialogFileName().isEmpty());
+        QCOMPARE(w.statusText(), before);
+        QCOMPARE(filesIn(dir.filePath("my.pics")), QStringList{"photo.bmp"});
+        QVERIFY(w.saveDialogFileName().isEmpty());
 
         // Saving the proposal as it stands gives the picture's name with .stl.
         SaveDialogAnswer save(dir.filePath("my.pics/photo"), 3);
-        w.Speichern1Click();
+        w.calculateAndSave();
         QVERIFY(QFile::exists(dir.filePath("my.pics/photo.stl")));
 
         // Another picture: the dialog still offers the last output, in the
         // last filter.
-        QVERIFY(w.LoadPicture(other));
+        QVERIFY(w.loadPicture(other));
         SaveDialogAnswer again(QString(), 0);
-        w.Speichern1Click();
+        w.calculateAndSave();
         QCOMPARE(again.proposal, dir.filePath("my.pics/photo.stl"));
         QCOMPARE(again.shownFilter, QStringLiteral("STL Binary (*.stl)"));
     }
@@ -367,7 +367,7 @@ private slots:
         QFETCH(QString, last);
         QFETCH(QString, picture);
         QFETCH(QString, expected);
-        QCOMPARE(ProposedSaveName(last, picture), expected);
+        QCOMPARE(proposedSaveName(last, picture), expected);
     }
 
     void statusTextOfAFinishedSave_data()
@@ -377,15 +377,15 @@ private slots:
         QTest::addColumn<qint64>("surfaces");
         QTest::addColumn<qint64>("unoptimised");  // -1: optimisation off
         QTest::addColumn<QString>("expected");
-        QTest::newRow("no optimisation") << "C" << int(TOutputKind::okIges) << qint64(40) << qint64(-1)
+        QTest::newRow("no optimisation") << "C" << int(OutputKind::Iges) << qint64(40) << qint64(-1)
                                          << "IGES File /o/r.igs saved with 40 surfaces";
-        QTest::newRow("a quarter") << "C" << int(TOutputKind::okStlAscii) << qint64(2500) << qint64(10000)
+        QTest::newRow("a quarter") << "C" << int(OutputKind::StlAscii) << qint64(2500) << qint64(10000)
                                    << "STL ASCII File /o/r.igs saved with 2500 surfaces of 10000 not opt. "
                                       "surfaces = 75.0 % reduction";
-        QTest::newRow("rounded, German") << "de_DE" << int(TOutputKind::okStlBinary) << qint64(2) << qint64(3)
+        QTest::newRow("rounded, German") << "de_DE" << int(OutputKind::StlBinary) << qint64(2) << qint64(3)
                                          << "STL Binary File /o/r.igs saved with 2 surfaces of 3 not opt. "
                                             "surfaces = 33,3 % reduction";
-        QTest::newRow("nothing to reduce") << "C" << int(TOutputKind::okStlBinary) << qint64(0) << qint64(0)
+        QTest::newRow("nothing to reduce") << "C" << int(OutputKind::StlBinary) << qint64(0) << qint64(0)
                                            << "STL Binary File /o/r.igs saved with 0 surfaces";
     }
 
@@ -397,7 +397,7 @@ private slots:
         QFETCH(qint64, unoptimised);
         QFETCH(QString, expected);
         QLocale::setDefault(QLocale(locale));
-        const QString text = SavedStatusText(TOutputKind(kind), "/o/r.igs", surfaces,
+        const QString text = savedStatusText(OutputKind(kind), "/o/r.igs", surfaces,
                                              unoptimised < 0 ? std::nullopt
                                                              : std::optional<std::int64_t>(unoptimised));
         QLocale::setDefault(QLocale::c());
@@ -407,48 +407,48 @@ private slots:
     void aPictureWithoutCellsSavesOnlyItsBoxAndNoReduction()
     {
         QTemporaryDir dir;
-        const QString picture = WriteBmp(dir, "line.bmp", GrayPicture(5, 1, [](int x, int) { return 40 * x; }));
-        TProgram program;
-        TFormHaupt& w = *program.FormHaupt;
+        const QString picture = writeBmp(dir, "line.bmp", grayPicture(5, 1, [](int x, int) { return 40 * x; }));
+        Program program;
+        MainWindow& w = *program.mainWindow;
         w.show();
-        QVERIFY(w.LoadPicture(picture));
-        w.CheckBoxWuerfel->setChecked(false);
-        w.CheckBoxOptimieren->setChecked(true);
-        TFortschrittDlg& dialog = w.ProgressDialog();
-        const QString designed = dialog.LabelFortschritt->text();
+        QVERIFY(w.loadPicture(picture));
+        w.closedBoxCheck->setChecked(false);
+        w.mergeFlatRunsCheck->setChecked(true);
+        ProgressDialog& dialog = w.progressDialog();
+        const QString designed = dialog.progressLabel->text();
 
         SaveDialogAnswer answer(dir.filePath("line.stl"), 3);
-        w.Speichern1Click();
-        QCOMPARE(w.StatusText(), "STL Binary File " + dir.filePath("line.stl") + " saved with 0 surfaces");
-        QCOMPARE(StlBinarySurfaces(ReadAll(dir.filePath("line.stl"))), 0);
+        w.calculateAndSave();
+        QCOMPARE(w.statusText(), "STL Binary File " + dir.filePath("line.stl") + " saved with 0 surfaces");
+        QCOMPARE(stlBinarySurfaces(readAll(dir.filePath("line.stl"))), 0);
         QCOMPARE(designed, QStringLiteral("Computed Records: 0"));
-        QCOMPARE(dialog.LabelFortschritt->text(), designed);
-        QCOMPARE(dialog.ProgressBar->Max(), 0);
+        QCOMPARE(dialog.progressLabel->text(), designed);
+        QCOMPARE(dialog.progressBar->max(), 0);
         QVERIFY(!dialog.isVisible());
     }
 
     void theDialogCountsEveryRowOfAFinishedPass()
     {
         QTemporaryDir dir;
-        const QString picture = WriteBmp(dir, "p.bmp", FramedPicture(101, 51));
-        TProgram program;
-        TFormHaupt& w = *program.FormHaupt;
+        const QString picture = writeBmp(dir, "p.bmp", framedPicture(101, 51));
+        Program program;
+        MainWindow& w = *program.mainWindow;
         w.show();
-        QVERIFY(w.LoadPicture(picture));
+        QVERIFY(w.loadPicture(picture));
         SaveDialogAnswer answer(dir.filePath("p.stl"), 2);
-        w.Speichern1Click();
+        w.calculateAndSave();
         QVERIFY(QFile::exists(dir.filePath("p.stl")));
-        TFortschrittDlg& dialog = w.ProgressDialog();
-        const QStringList lines = dialog.LabelFortschritt->text().split("\r\n");
+        ProgressDialog& dialog = w.progressDialog();
+        const QStringList lines = dialog.progressLabel->text().split("\r\n");
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines.at(0), QStringLiteral("Computed records: 50 of 50"));
         QCOMPARE(lines.at(1), QStringLiteral("Computed surfaces: 5000 of 5000"));
         QVERIFY2(QRegularExpression("^Duration: \\d+min \\d+s$").match(lines.at(2)).hasMatch(),
                  qPrintable(lines.at(2)));
-        QCOMPARE(dialog.ProgressBar->Max(), 5000);
-        QCOMPARE(dialog.ProgressBar->Position(), 5000);
+        QCOMPARE(dialog.progressBar->max(), 5000);
+        QCOMPARE(dialog.progressBar->position(), 5000);
         QVERIFY(!dialog.isVisible());
-        QVERIFY(!dialog.Cancelled());
+        QVERIFY(!dialog.cancelled());
         QVERIFY(w.menuBar()->isEnabled());
         QVERIFY(w.centralWidget()->isEnabled());
     }
@@ -466,40 +466,40 @@ private slots:
     {
         QFETCH(int, filterIndex);
         QFETCH(int, rowsBeforeAbort);
-        // Rows long enough that Abort is seen while the pass is in them.
+        // rows long enough that Abort is seen while the pass is in them.
         constexpr int kWidth = 65535;
         constexpr int kHeight = 9;
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath("out"));
-        const QString picture = WriteBmp(dir, "wide.bmp", GrayPicture(kWidth, kHeight, [](int x, int y) {
+        const QString picture = writeBmp(dir, "wide.bmp", grayPicture(kWidth, kHeight, [](int x, int y) {
                                              return (x * 7 + y * 3) % 256;
                                          }));
         const QString target = dir.filePath(filterIndex == 2 ? "out/wide.stl" : "out/wide.igs");
-        WriteText(target, "the previous relief\r\n");
+        writeText(target, "the previous relief\r\n");
 
-        TProgram program;
-        TFormHaupt& w = *program.FormHaupt;
+        Program program;
+        MainWindow& w = *program.mainWindow;
         w.show();
-        QVERIFY(w.LoadPicture(picture));
-        w.SpinEditNachkommastellen->setValue(9);
-        w.SetStatusText("before the save");
+        QVERIFY(w.loadPicture(picture));
+        w.decimalsSpin->setValue(9);
+        w.setStatusText("before the save");
 
         SaveDialogAnswer answer(target, filterIndex);
         MessageBoxAnswer replace(QMessageBox::Yes);
         PassWatch abort(w, std::int64_t(rowsBeforeAbort) * (kWidth - 1), true);
-        w.Speichern1Click();
+        w.calculateAndSave();
         QCOMPARE(replace.seen, 1);
         QVERIFY2(replace.text.contains(QFileInfo(target).fileName()), qPrintable(replace.text));
         QVERIFY(abort.pressed);
 
-        TFortschrittDlg& dialog = w.ProgressDialog();
-        QVERIFY(dialog.Cancelled());
+        ProgressDialog& dialog = w.progressDialog();
+        QVERIFY(dialog.cancelled());
         QVERIFY(!dialog.isVisible());
-        QVERIFY(dialog.ProgressBar->Position() < dialog.ProgressBar->Max());
-        QVERIFY(dialog.ProgressBar->Position() >= std::int64_t(rowsBeforeAbort) * (kWidth - 1));
-        QCOMPARE(w.StatusText(), QStringLiteral("before the save"));
-        QCOMPARE(ReadAll(target), QByteArray("the previous relief\r\n"));
-        QCOMPARE(FilesIn(dir.filePath("out")), QStringList{QFileInfo(target).fileName()});
+        QVERIFY(dialog.progressBar->position() < dialog.progressBar->max());
+        QVERIFY(dialog.progressBar->position() >= std::int64_t(rowsBeforeAbort) * (kWidth - 1));
+        QCOMPARE(w.statusText(), QStringLiteral("before the save"));
+        QCOMPARE(readAll(target), QByteArray("the previous relief\r\n"));
+        QCOMPARE(filesIn(dir.filePath("out")), QStringList{QFileInfo(target).fileName()});
 
         // While the pass ran nothing could change its picture or settings,
         // Abort stayed usable and the window did not close.
@@ -526,25 +526,25 @@ private slots:
     {
         QFETCH(QString, folder);
         QTemporaryDir dir;
-        WriteText(dir.filePath("plain.txt"), "not a folder");
-        const QString picture = WriteBmp(dir, "p.bmp", FramedPicture(6, 5));
+        writeText(dir.filePath("plain.txt"), "not a folder");
+        const QString picture = writeBmp(dir, "p.bmp", framedPicture(6, 5));
         const QString target = dir.filePath(folder + "/korvante-save-test.stl");
-        TProgram program;
-        TFormHaupt& w = *program.FormHaupt;
+        Program program;
+        MainWindow& w = *program.mainWindow;
         w.show();
-        QVERIFY(w.LoadPicture(picture));
-        w.SetStatusText("before the save");
+        QVERIFY(w.loadPicture(picture));
+        w.setStatusText("before the save");
 
         SaveDialogAnswer answer(target, 2);
         MessageBoxAnswer box(QMessageBox::Ok);
-        w.Speichern1Click();
+        w.calculateAndSave();
         QCOMPARE(answer.seen, 1);
         QCOMPARE(box.seen, 1);
         QVERIFY2(box.text.contains(target), qPrintable(box.text));
         QVERIFY(box.text.size() > target.size() + 10);
-        QCOMPARE(w.StatusText(), QStringLiteral("before the save"));
+        QCOMPARE(w.statusText(), QStringLiteral("before the save"));
         QVERIFY(!QFileInfo::exists(target));
-        QVERIFY(!w.ProgressDialog().isVisible());
+        QVERIFY(!w.progressDialog().isVisible());
         QVERIFY(w.menuBar()->isEnabled());
         QVERIFY(w.centralWidget()->isEnabled());
     }
@@ -554,43 +554,43 @@ private slots:
         // A directory entry takes two of an IGES section's 9,999,999 lines,
         // so no file holds 5,000,000 surfaces.
         QTemporaryDir dir;
-        const QString huge = WriteBmp(dir, "huge.bmp", GrayPicture(2300, 2300, [](int x, int y) {
+        const QString huge = writeBmp(dir, "huge.bmp", grayPicture(2300, 2300, [](int x, int y) {
                                           return (x + y) % 256;
                                       }));
-        const QString small = WriteBmp(dir, "small.bmp", FramedPicture(30, 20));
-        TProgram program;
-        TFormHaupt& w = *program.FormHaupt;
+        const QString small = writeBmp(dir, "small.bmp", framedPicture(30, 20));
+        Program program;
+        MainWindow& w = *program.mainWindow;
         w.show();
-        QVERIFY(w.LoadPicture(small));
-        const QString hint = w.LabelIGESDateigroesse->toolTip();
+        QVERIFY(w.loadPicture(small));
+        const QString hint = w.igesSizeLabel->toolTip();
         QVERIFY(!hint.isEmpty());
-        const QColor usual = w.LabelIGESDateigroesse->palette().color(QPalette::WindowText);
+        const QColor usual = w.igesSizeLabel->palette().color(QPalette::WindowText);
         QVERIFY(usual != QColor(255, 0, 0));
 
-        QVERIFY(w.LoadPicture(huge));
-        QCOMPARE(w.LabelIGESDateigroesse->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-        const QString warning = w.LabelIGESDateigroesse->toolTip();
+        QVERIFY(w.loadPicture(huge));
+        QCOMPARE(w.igesSizeLabel->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        const QString warning = w.igesSizeLabel->toolTip();
         QVERIFY(warning.startsWith(hint + "\n"));
-        QVERIFY(warning.contains(w.LabelFlaechen->text()));
+        QVERIFY(warning.contains(w.surfaceCountLabel->text()));
         QVERIFY(warning.contains("STL"));
         // STL has no such limit.
-        QVERIFY(w.LabelSTLBinaryDateigroesse->palette().color(QPalette::WindowText) != QColor(255, 0, 0));
+        QVERIFY(w.stlBinarySizeLabel->palette().color(QPalette::WindowText) != QColor(255, 0, 0));
 
-        w.SetStatusText("before the save");
+        w.setStatusText("before the save");
         const QString target = dir.filePath("huge.igs");
         SaveDialogAnswer answer(target, 1);
         MessageBoxAnswer box(QMessageBox::Ok);
-        w.Speichern1Click();
+        w.calculateAndSave();
         QCOMPARE(box.seen, 1);
         QVERIFY2(box.text.contains(target) && box.text.contains("IGES"), qPrintable(box.text));
         QVERIFY(!QFileInfo::exists(target));
-        QCOMPARE(w.StatusText(), QStringLiteral("before the save"));
-        QCOMPARE(w.ProgressDialog().LabelFortschritt->text(), QStringLiteral("Computed Records: 0"));
+        QCOMPARE(w.statusText(), QStringLiteral("before the save"));
+        QCOMPARE(w.progressDialog().progressLabel->text(), QStringLiteral("Computed Records: 0"));
 
         // Back to a picture that fits: the figure is an ordinary one again.
-        QVERIFY(w.LoadPicture(small));
-        QCOMPARE(w.LabelIGESDateigroesse->toolTip(), hint);
-        QCOMPARE(w.LabelIGESDateigroesse->palette().color(QPalette::WindowText), usual);
+        QVERIFY(w.loadPicture(small));
+        QCOMPARE(w.igesSizeLabel->toolTip(), hint);
+        QCOMPARE(w.igesSizeLabel->palette().color(QPalette::WindowText), usual);
     }
 };
 

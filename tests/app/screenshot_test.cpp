@@ -10,11 +10,11 @@
 #include <QMenu>
 #include <QScreen>
 
-#include "app/form_haupt.h"
+#include "app/main_window.h"
 #include "app/language.h"
 #include "app/preview_image.h"
 #include "app/program.h"
-#include "dialogs/about_box.h"
+#include "dialogs/about_dialog.h"
 #include "dialogs/tips_window.h"
 #include "app_test_support.h"
 
@@ -29,9 +29,9 @@ private slots:
     {
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
             QSKIP("no display; run the suite under xvfb-run (./test)");
-        ClearSettings();
-        TProgram program;
-        TFormHaupt& w = *program.FormHaupt;
+        clearSettings();
+        Program program;
+        MainWindow& w = *program.mainWindow;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
 
@@ -39,18 +39,18 @@ private slots:
         QTemporaryDir dir;
         if (!QFile::exists(sample)) {
             // A ragged-edged gradient with a dark disc, when no sample is at hand.
-            sample = WriteBmp(dir, "sample.bmp", GrayPicture(240, 160, [](int x, int y) {
+            sample = writeBmp(dir, "sample.bmp", grayPicture(240, 160, [](int x, int y) {
                 const int dx = x - 150, dy = y - 80;
                 return dx * dx + dy * dy < 50 * 50 ? 20 : 60 + (x + y) % 190;
             }));
         }
         // The pointer of a fresh display sits mid-screen; keep its hints out.
         QCursor::setPos(0, 0);
-        QVERIFY(w.LoadPicture(sample));
+        QVERIFY(w.loadPicture(sample));
         QTest::qWait(200);
-        QVERIFY(w.StatusText().contains(QDir::toNativeSeparators(sample)));
-        QVERIFY(w.LabelFlaechen->text() != QStringLiteral("-"));
-        QVERIFY(w.Image->width() > 100);
+        QVERIFY(w.statusText().contains(QDir::toNativeSeparators(sample)));
+        QVERIFY(w.surfaceCountLabel->text() != QStringLiteral("-"));
+        QVERIFY(w.pictureView->width() > 100);
 
         const QImage shot = w.grab().toImage();
         QCOMPARE(shot.size(), w.size() * shot.devicePixelRatio());
@@ -61,22 +61,22 @@ private slots:
         qInfo("screenshot: %s", qPrintable(out));
 
         // The other drawing of the box: the relief standing on it, dark low.
-        QTest::mouseClick(w.CheckBoxErhaben, Qt::LeftButton);
-        QTest::mouseClick(w.SpeedButtonSchwarzDuenn, Qt::LeftButton);
+        QTest::mouseClick(w.embossedCheck, Qt::LeftButton);
+        QTest::mouseClick(w.darkLowButton, Qt::LeftButton);
         QTest::qWait(100);
         const QString embossed = QStringLiteral(KORVANTE_SCREENSHOT).replace(".png", "-embossed.png");
         QVERIFY(w.grab().toImage().save(embossed, "PNG"));
 
-        program.AboutBox->show();
-        QVERIFY(QTest::qWaitForWindowExposed(program.AboutBox.get()));
+        program.aboutDialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(program.aboutDialog.get()));
         const QString about = QStringLiteral(KORVANTE_SCREENSHOT).replace("main-window", "about");
-        QVERIFY(program.AboutBox->grab().toImage().save(about, "PNG"));
-        program.AboutBox->hide();
-        program.FormHinweise->show();
-        QVERIFY(QTest::qWaitForWindowExposed(program.FormHinweise.get()));
+        QVERIFY(program.aboutDialog->grab().toImage().save(about, "PNG"));
+        program.aboutDialog->hide();
+        program.tipsWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(program.tipsWindow.get()));
         const QString tips = QStringLiteral(KORVANTE_SCREENSHOT).replace("main-window", "tips");
-        QVERIFY(program.FormHinweise->grab().toImage().save(tips, "PNG"));
-        program.FormHinweise->hide();
+        QVERIFY(program.tipsWindow->grab().toImage().save(tips, "PNG"));
+        program.tipsWindow->hide();
         w.close();
     }
 
@@ -86,15 +86,15 @@ private slots:
     {
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
             QSKIP("no display; run the suite under xvfb-run (./test)");
-        ClearSettings();
-        QVERIFY(InstallTranslation(*QCoreApplication::instance(), "de", {KORVANTE_LANGUAGES_DIR}));
-        TProgram program;
-        TFormHaupt& w = *program.FormHaupt;
+        clearSettings();
+        QVERIFY(installTranslation(*QCoreApplication::instance(), "de", {KORVANTE_LANGUAGES_DIR}));
+        Program program;
+        MainWindow& w = *program.mainWindow;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCursor::setPos(0, 0);
         QTest::qWait(100);
-        QCOMPARE(w.Datei1->title(), QStringLiteral("&Datei"));
+        QCOMPARE(w.fileMenu->title(), QStringLiteral("&Datei"));
         const QString out = QStringLiteral(KORVANTE_SCREENSHOT).replace(".png", "-de.png");
         QVERIFY(w.grab().toImage().save(out, "PNG"));
         w.close();

@@ -1,4 +1,4 @@
-// Settings kept across runs: round trips, text forms, a maximised window, a
+// settings kept across runs: round trips, text forms, a maximised window, a
 // change of locale, malformed values, and the recent-file list.
 #include <QAction>
 #include <QCheckBox>
@@ -11,7 +11,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 
-#include "app/form_haupt.h"
+#include "app/main_window.h"
 #include "app/settings_values.h"
 #include "app_test_support.h"
 
@@ -20,15 +20,15 @@ using namespace korvante_test;
 
 namespace {
 
-QSettings Store() { return QSettings(QStringLiteral("Amek Tobrin"), QStringLiteral("KORVANTE")); }
+QSettings store() { return QSettings(QStringLiteral("Amek Tobrin"), QStringLiteral("KORVANTE")); }
 
-QString Stored(const QString& name)
+QString stored(const QString& name)
 {
     QSettings store(QStringLiteral("Amek Tobrin"), QStringLiteral("KORVANTE"));
     return store.value(name).toString();
 }
 
-void Seed(const QMap<QString, QString>& values)
+void seed(const QMap<QString, QString>& values)
 {
     QSettings store(QStringLiteral("Amek Tobrin"), QStringLiteral("KORVANTE"));
     for (auto it = values.begin(); it != values.end(); ++it)
@@ -36,7 +36,7 @@ void Seed(const QMap<QString, QString>& values)
     store.sync();
 }
 
-QString Path(int i) { return QStringLiteral("/pictures/p%1.bmp").arg(i); }
+QString path(int i) { return QStringLiteral("/pictures/p%1.bmp").arg(i); }
 
 }  // namespace
 
@@ -46,60 +46,60 @@ class SettingsTest : public QObject {
 private slots:
     void init()
     {
-        ClearSettings();
+        clearSettings();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 
     void everyValueSurvivesARestart()
     {
         {
-            TFormHaupt w;
+            MainWindow w;
             w.show();
-            w.CheckBoxWuerfel->setChecked(false);
-            w.CheckBoxErhaben->setChecked(true);
-            w.CheckBoxOptimieren->setChecked(true);
-            QTest::mouseClick(w.SpeedButtonSchwarzDuenn, Qt::LeftButton);
-            w.SpinEditNachkommastellen->setValue(7);
-            w.SpinEditTiefe3D->setValue(2.25);
-            w.SpinEditGesamtTiefe3D->setValue(12.5);
-            w.SpinEditBreite3D->setValue(123.45);
-            w.SpinEditRandBreite->setValue(0);
-            w.CheckBoxTransparent->setChecked(true);
-            w.ComboBoxUnit->setCurrentIndex(1);
-            w.SetSaveDialogFilterIndex(3);
+            w.closedBoxCheck->setChecked(false);
+            w.embossedCheck->setChecked(true);
+            w.mergeFlatRunsCheck->setChecked(true);
+            QTest::mouseClick(w.darkLowButton, Qt::LeftButton);
+            w.decimalsSpin->setValue(7);
+            w.reliefDepthSpin->setValue(2.25);
+            w.boxDepthSpin->setValue(12.5);
+            w.widthSpin->setValue(123.45);
+            w.borderWidthSpin->setValue(0);
+            w.ignoreWhiteCheck->setChecked(true);
+            w.unitCombo->setCurrentIndex(1);
+            w.setSaveDialogFilterIndex(3);
             w.resize(700, 650);
             w.move(50, 60);
             w.close();
         }
-        QCOMPARE(Stored("Wuerfel"), QStringLiteral("0"));
-        QCOMPARE(Stored("Erhaben"), QStringLiteral("1"));
-        QCOMPARE(Stored("SchwarzDick"), QStringLiteral("0"));
-        QCOMPARE(Stored("Breite"), QStringLiteral("123.45"));
-        QCOMPARE(Stored("Rand"), QStringLiteral("0"));
-        QCOMPARE(Stored("Stellen"), QStringLiteral("7"));
-        QCOMPARE(Stored("FensterMax"), QStringLiteral("0"));
+        QCOMPARE(stored("Wuerfel"), QStringLiteral("0"));
+        QCOMPARE(stored("Erhaben"), QStringLiteral("1"));
+        QCOMPARE(stored("SchwarzDick"), QStringLiteral("0"));
+        QCOMPARE(stored("Breite"), QStringLiteral("123.45"));
+        QCOMPARE(stored("Rand"), QStringLiteral("0"));
+        QCOMPARE(stored("Stellen"), QStringLiteral("7"));
+        QCOMPARE(stored("FensterMax"), QStringLiteral("0"));
 
-        TFormHaupt w;
+        MainWindow w;
         w.show();
-        QVERIFY(!w.CheckBoxWuerfel->isChecked());
-        QVERIFY(w.CheckBoxErhaben->isChecked());
-        QVERIFY(w.CheckBoxOptimieren->isChecked());
-        QVERIFY(!w.SpeedButtonSchwarzDick->isChecked());
-        QVERIFY(w.SpeedButtonSchwarzDuenn->isChecked());
-        QCOMPARE(w.SpinEditNachkommastellen->value(), 7);
-        QCOMPARE(w.SpinEditTiefe3D->value(), 2.25);
-        QCOMPARE(w.SpinEditGesamtTiefe3D->value(), 12.5);
-        QCOMPARE(w.SpinEditBreite3D->value(), 123.45);
-        QCOMPARE(w.SpinEditRandBreite->value(), 0.0);
-        QVERIFY(w.CheckBoxTransparent->isChecked());
-        QCOMPARE(w.ComboBoxUnit->currentIndex(), 1);
-        QCOMPARE(w.LabelUnitResXY->text(), QStringLiteral("inch"));
-        QCOMPARE(w.SaveDialogFilterIndex(), 3);
+        QVERIFY(!w.closedBoxCheck->isChecked());
+        QVERIFY(w.embossedCheck->isChecked());
+        QVERIFY(w.mergeFlatRunsCheck->isChecked());
+        QVERIFY(!w.darkHighButton->isChecked());
+        QVERIFY(w.darkLowButton->isChecked());
+        QCOMPARE(w.decimalsSpin->value(), 7);
+        QCOMPARE(w.reliefDepthSpin->value(), 2.25);
+        QCOMPARE(w.boxDepthSpin->value(), 12.5);
+        QCOMPARE(w.widthSpin->value(), 123.45);
+        QCOMPARE(w.borderWidthSpin->value(), 0.0);
+        QVERIFY(w.ignoreWhiteCheck->isChecked());
+        QCOMPARE(w.unitCombo->currentIndex(), 1);
+        QCOMPARE(w.resolutionXYUnitLabel->text(), QStringLiteral("inch"));
+        QCOMPARE(w.saveDialogFilterIndex(), 3);
         QCOMPARE(w.size(), QSize(700, 650));
         QCOMPARE(w.pos(), QPoint(50, 60));
         // Dark low, embossed, no box: the drawing follows the restored options.
-        QVERIFY(!w.Image2a->isHidden());
-        QVERIFY(w.Image1->isHidden());
+        QVERIFY(!w.reliefDarkLowDrawing->isHidden());
+        QVERIFY(w.boxDrawing->isHidden());
     }
 
     void storedTextsAreRead_data()
@@ -126,55 +126,55 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, text);
         QFETCH(double, expected);
-        Seed({{name, text}});
-        TFormHaupt w;
+        seed({{name, text}});
+        MainWindow w;
         w.show();
         const QMap<QString, std::function<double()>> read{
-            {"Wuerfel", [&] { return double(w.CheckBoxWuerfel->isChecked()); }},
-            {"Erhaben", [&] { return double(w.CheckBoxErhaben->isChecked()); }},
-            {"Optimiert", [&] { return double(w.CheckBoxOptimieren->isChecked()); }},
-            {"SchwarzDick", [&] { return double(w.SpeedButtonSchwarzDick->isChecked() && !w.SpeedButtonSchwarzDuenn->isChecked()); }},
-            {"Breite", [&] { return w.SpinEditBreite3D->value(); }},
-            {"Tiefe", [&] { return w.SpinEditTiefe3D->value(); }},
-            {"Rand", [&] { return w.SpinEditRandBreite->value(); }},
-            {"Stellen", [&] { return double(w.SpinEditNachkommastellen->value()); }},
-            {"Einheit", [&] { return double(w.ComboBoxUnit->currentIndex()); }}};
+            {"Wuerfel", [&] { return double(w.closedBoxCheck->isChecked()); }},
+            {"Erhaben", [&] { return double(w.embossedCheck->isChecked()); }},
+            {"Optimiert", [&] { return double(w.mergeFlatRunsCheck->isChecked()); }},
+            {"SchwarzDick", [&] { return double(w.darkHighButton->isChecked() && !w.darkLowButton->isChecked()); }},
+            {"Breite", [&] { return w.widthSpin->value(); }},
+            {"Tiefe", [&] { return w.reliefDepthSpin->value(); }},
+            {"Rand", [&] { return w.borderWidthSpin->value(); }},
+            {"Stellen", [&] { return double(w.decimalsSpin->value()); }},
+            {"Einheit", [&] { return double(w.unitCombo->currentIndex()); }}};
         QCOMPARE(read.value(name)(), expected);
     }
 
     // One malformed integer must not stop the rest of the settings.
     void malformedIntegerTakesItsDefaultAndLoadingGoesOn()
     {
-        Seed({{"Stellen", "seven"}, {"FensterBreite", "6OO"}, {"FensterHoehe", "640"},
+        seed({{"Stellen", "seven"}, {"FensterBreite", "6OO"}, {"FensterHoehe", "640"},
               {"Breite", "75"}, {"Einheit", "1"}, {"Typ3D", "2"}, {"Datei0", "/pictures/a.bmp"},
               {"Datei1", "/pictures/b.bmp"}});
-        TFormHaupt w;
+        MainWindow w;
         w.show();
-        QCOMPARE(w.SpinEditNachkommastellen->value(), 4);
+        QCOMPARE(w.decimalsSpin->value(), 4);
         QCOMPARE(w.width(), 533);
         QCOMPARE(w.height(), 640);
-        QCOMPARE(w.SpinEditBreite3D->value(), 75.0);
-        QCOMPARE(w.ComboBoxUnit->currentIndex(), 1);
-        QCOMPARE(w.SaveDialogFilterIndex(), 2);
-        QCOMPARE(w.RecentFiles(), (QStringList{"/pictures/b.bmp", "/pictures/a.bmp"}));
+        QCOMPARE(w.widthSpin->value(), 75.0);
+        QCOMPARE(w.unitCombo->currentIndex(), 1);
+        QCOMPARE(w.saveDialogFilterIndex(), 2);
+        QCOMPARE(w.recentFiles(), (QStringList{"/pictures/b.bmp", "/pictures/a.bmp"}));
     }
 
     void floatsSurviveALocaleChange()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         {
-            TFormHaupt w;
+            MainWindow w;
             w.show();
-            w.SpinEditBreite3D->setValue(12.5);
-            w.SpinEditTiefe3D->setValue(0.75);
+            w.widthSpin->setValue(12.5);
+            w.reliefDepthSpin->setValue(0.75);
             w.close();
         }
-        QCOMPARE(Stored("Breite"), QStringLiteral("12.5"));
+        QCOMPARE(stored("Breite"), QStringLiteral("12.5"));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        TFormHaupt w;
+        MainWindow w;
         w.show();
-        QCOMPARE(w.SpinEditBreite3D->value(), 12.5);
-        QCOMPARE(w.SpinEditTiefe3D->value(), 0.75);
+        QCOMPARE(w.widthSpin->value(), 12.5);
+        QCOMPARE(w.reliefDepthSpin->value(), 0.75);
     }
 
     void floatTexts_data()
@@ -192,30 +192,30 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, text);
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QCOMPARE(FloatText(value), text);
+        QCOMPARE(floatText(value), text);
         double back = 0;
-        QVERIFY(ParseFloat(text, &back));
+        QVERIFY(parseFloat(text, &back));
         QCOMPARE(back, value);
     }
 
     void maximisedWindowKeepsItsNormalPlace()
     {
-        Seed({{"FensterBreite", "600"}, {"FensterHoehe", "620"}, {"FensterOben", "50"}, {"FensterLinks", "40"}});
+        seed({{"FensterBreite", "600"}, {"FensterHoehe", "620"}, {"FensterOben", "50"}, {"FensterLinks", "40"}});
         {
-            TFormHaupt w;
+            MainWindow w;
             w.show();
             QCOMPARE(w.geometry().size(), QSize(600, 620));
             w.showMaximized();
             QVERIFY(w.isMaximized());
             w.close();
         }
-        QCOMPARE(Stored("FensterMax"), QStringLiteral("1"));
-        QCOMPARE(Stored("FensterBreite"), QStringLiteral("600"));
-        QCOMPARE(Stored("FensterHoehe"), QStringLiteral("620"));
-        QCOMPARE(Stored("FensterOben"), QStringLiteral("50"));
-        QCOMPARE(Stored("FensterLinks"), QStringLiteral("40"));
+        QCOMPARE(stored("FensterMax"), QStringLiteral("1"));
+        QCOMPARE(stored("FensterBreite"), QStringLiteral("600"));
+        QCOMPARE(stored("FensterHoehe"), QStringLiteral("620"));
+        QCOMPARE(stored("FensterOben"), QStringLiteral("50"));
+        QCOMPARE(stored("FensterLinks"), QStringLiteral("40"));
 
-        TFormHaupt w;
+        MainWindow w;
         w.show();
         QVERIFY(w.isMaximized());
         w.showNormal();
@@ -225,44 +225,44 @@ private slots:
 
     void sameFileMovesToTheTopAndCaseCounts()
     {
-        TFormHaupt w;
+        MainWindow w;
         w.show();
-        w.AddRecentFile(Path(1), w.Neuffnen1);
-        w.AddRecentFile(Path(2), w.Neuffnen1);
-        w.AddRecentFile(Path(1), w.Neuffnen1);
-        QCOMPARE(w.RecentFiles(), (QStringList{Path(1), Path(2)}));
-        w.AddRecentFile(Path(1).toUpper(), w.Neuffnen1);
-        QCOMPARE(w.RecentFiles(), (QStringList{Path(1).toUpper(), Path(1), Path(2)}));
-        w.AddRecentFile(QStringLiteral("  \t") + Path(2) + QStringLiteral(" \n"), w.Neuffnen1);
-        QCOMPARE(w.RecentFiles(), (QStringList{Path(2), Path(1).toUpper(), Path(1)}));
-        w.AddRecentFile(QStringLiteral("   "), w.Neuffnen1);
-        QCOMPARE(w.Neuffnen1->actions().size(), 3);
-        QVERIFY(!w.Neuffnen1->actions().contains(w.leer1) || w.leer1 == nullptr);
+        w.addRecentFile(path(1), w.recentMenu);
+        w.addRecentFile(path(2), w.recentMenu);
+        w.addRecentFile(path(1), w.recentMenu);
+        QCOMPARE(w.recentFiles(), (QStringList{path(1), path(2)}));
+        w.addRecentFile(path(1).toUpper(), w.recentMenu);
+        QCOMPARE(w.recentFiles(), (QStringList{path(1).toUpper(), path(1), path(2)}));
+        w.addRecentFile(QStringLiteral("  \t") + path(2) + QStringLiteral(" \n"), w.recentMenu);
+        QCOMPARE(w.recentFiles(), (QStringList{path(2), path(1).toUpper(), path(1)}));
+        w.addRecentFile(QStringLiteral("   "), w.recentMenu);
+        QCOMPARE(w.recentMenu->actions().size(), 3);
+        QVERIFY(!w.recentMenu->actions().contains(w.noRecentAction) || w.noRecentAction == nullptr);
         // A path with an ampersand keeps it; the menu shows it as it is.
-        w.AddRecentFile(QStringLiteral("/pictures/salt & pepper.bmp"), w.Neuffnen1);
-        QCOMPARE(w.RecentFiles().first(), QStringLiteral("/pictures/salt & pepper.bmp"));
-        QCOMPARE(w.Neuffnen1->actions().first()->text(), QStringLiteral("/pictures/salt && pepper.bmp"));
+        w.addRecentFile(QStringLiteral("/pictures/salt & pepper.bmp"), w.recentMenu);
+        QCOMPARE(w.recentFiles().first(), QStringLiteral("/pictures/salt & pepper.bmp"));
+        QCOMPARE(w.recentMenu->actions().first()->text(), QStringLiteral("/pictures/salt && pepper.bmp"));
     }
 
     void eleventhPicturePushesTheOldestOut()
     {
         QStringList expected;
         {
-            TFormHaupt w;
+            MainWindow w;
             w.show();
             for (int i = 0; i < 11; ++i)
-                w.AddRecentFile(Path(i), w.Neuffnen1);
+                w.addRecentFile(path(i), w.recentMenu);
             for (int i = 10; i >= 1; --i)
-                expected << Path(i);
-            QCOMPARE(w.RecentFiles(), expected);
+                expected << path(i);
+            QCOMPARE(w.recentFiles(), expected);
             w.close();
         }
-        QCOMPARE(Stored("Datei0"), Path(1));
-        QCOMPARE(Stored("Datei9"), Path(10));
-        TFormHaupt w;
+        QCOMPARE(stored("Datei0"), path(1));
+        QCOMPARE(stored("Datei9"), path(10));
+        MainWindow w;
         w.show();
-        QCOMPARE(w.RecentFiles(), expected);
-        QVERIFY(!w.Neuffnen1->menuAction()->isEnabled());
+        QCOMPARE(w.recentFiles(), expected);
+        QVERIFY(!w.recentMenu->menuAction()->isEnabled());
     }
 
     void fileMenuEnablesReopenWhenTheStoreHasEntries_data()
@@ -276,25 +276,25 @@ private slots:
     {
         QFETCH(bool, stored);
         if (stored)
-            Seed({{"Datei0", Path(0)}});
-        TFormHaupt w;
+            seed({{"Datei0", path(0)}});
+        MainWindow w;
         w.show();
-        QVERIFY(!w.Neuffnen1->menuAction()->isEnabled());
-        w.Datei1Click();
-        QCOMPARE(w.Neuffnen1->menuAction()->isEnabled(), stored);
+        QVERIFY(!w.recentMenu->menuAction()->isEnabled());
+        w.updateRecentMenu();
+        QCOMPARE(w.recentMenu->menuAction()->isEnabled(), stored);
     }
 
     void missingFileEntryIsRemovedOnlyOnYes()
     {
         QTemporaryDir dir;
-        const QString present = WriteBmp(dir, "here.bmp", GrayPicture(4, 3, [](int x, int) { return x * 50; }));
+        const QString present = writeBmp(dir, "here.bmp", grayPicture(4, 3, [](int x, int) { return x * 50; }));
         const QString missing = dir.filePath("gone.bmp");
         {
-            TFormHaupt w;
+            MainWindow w;
             w.show();
-            w.AddRecentFile(missing, w.Neuffnen1);
-            w.AddRecentFile(present, w.Neuffnen1);
-            QAction* gone = w.Neuffnen1->actions().at(1);
+            w.addRecentFile(missing, w.recentMenu);
+            w.addRecentFile(present, w.recentMenu);
+            QAction* gone = w.recentMenu->actions().at(1);
             {
                 MessageBoxAnswer answer(QMessageBox::No);
                 gone->trigger();
@@ -302,21 +302,21 @@ private slots:
                 QCOMPARE(answer.title, QStringLiteral("File not found"));
                 QCOMPARE(answer.text, QStringLiteral("Delete %1 item?").arg(missing));
             }
-            QCOMPARE(w.RecentFiles(), (QStringList{present, missing}));
+            QCOMPARE(w.recentFiles(), (QStringList{present, missing}));
             {
                 MessageBoxAnswer answer(QMessageBox::Yes);
                 gone->trigger();
                 QCOMPARE(answer.seen, 1);
             }
-            QCOMPARE(w.RecentFiles(), QStringList{present});
+            QCOMPARE(w.recentFiles(), QStringList{present});
             // Choosing an existing entry loads it.
-            w.Neuffnen1->actions().at(0)->trigger();
-            QCOMPARE(w.PictureFileName(), present);
-            QCOMPARE(w.LabelBreite->text(), QStringLiteral("4"));
+            w.recentMenu->actions().at(0)->trigger();
+            QCOMPARE(w.pictureFileName(), present);
+            QCOMPARE(w.pictureWidthLabel->text(), QStringLiteral("4"));
             w.close();
         }
-        QCOMPARE(Stored("Datei0"), present);
-        QVERIFY(!Store().contains("Datei1"));
+        QCOMPARE(stored("Datei0"), present);
+        QVERIFY(!store().contains("Datei1"));
     }
 };
 

@@ -11,7 +11,7 @@
 
 #include "app/dimension_drawings.h"
 #include "app/fit_preview.h"
-#include "app/form_haupt.h"
+#include "app/main_window.h"
 #include "app/preview_image.h"
 #include "app_test_support.h"
 
@@ -22,42 +22,42 @@ class WindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { ClearSettings(); }
+    void init() { clearSettings(); }
 
     void firstStartWithEmptyStore()
     {
-        TFormHaupt w;
+        MainWindow w;
         w.show();
         QCOMPARE(w.width(), 533);
         QCOMPARE(w.height(), 611);
         QCOMPARE(w.pos(), QPoint(194, 125));
         QCOMPARE(w.windowTitle(), QStringLiteral("KORVANTE - 2D to 3D Converter"));
-        QVERIFY(w.CheckBoxWuerfel->isChecked());
-        QVERIFY(!w.CheckBoxErhaben->isChecked());
-        QVERIFY(!w.CheckBoxTransparent->isChecked());
-        QVERIFY(!w.CheckBoxOptimieren->isChecked());
-        QVERIFY(w.SpeedButtonSchwarzDick->isChecked());
-        QVERIFY(!w.SpeedButtonSchwarzDuenn->isChecked());
-        QCOMPARE(w.ComboBoxUnit->currentText(), QStringLiteral("mm"));
-        QCOMPARE(w.ComboBoxUnit->count(), 2);
+        QVERIFY(w.closedBoxCheck->isChecked());
+        QVERIFY(!w.embossedCheck->isChecked());
+        QVERIFY(!w.ignoreWhiteCheck->isChecked());
+        QVERIFY(!w.mergeFlatRunsCheck->isChecked());
+        QVERIFY(w.darkHighButton->isChecked());
+        QVERIFY(!w.darkLowButton->isChecked());
+        QCOMPARE(w.unitCombo->currentText(), QStringLiteral("mm"));
+        QCOMPARE(w.unitCombo->count(), 2);
 
-        QVERIFY(!w.Image1->isHidden());
-        QVERIFY(!w.Image2->isHidden());
-        QVERIFY(w.Image2a->isHidden());
-        QVERIFY(w.Image3->isHidden());
-        QVERIFY(w.Image3a->isHidden());
-        QVERIFY(!w.SpinEditRandBreite->isHidden());
-        QVERIFY(!w.SpinEditGesamtTiefe3D->isHidden());
-        QCOMPARE(w.SpinEditTiefe3D->y(), 72);
-        QVERIFY(w.LabelHinweisRandFarbe->isHidden());
+        QVERIFY(!w.boxDrawing->isHidden());
+        QVERIFY(!w.reliefDarkHighDrawing->isHidden());
+        QVERIFY(w.reliefDarkLowDrawing->isHidden());
+        QVERIFY(w.embossedDarkHighDrawing->isHidden());
+        QVERIFY(w.embossedDarkLowDrawing->isHidden());
+        QVERIFY(!w.borderWidthSpin->isHidden());
+        QVERIFY(!w.boxDepthSpin->isHidden());
+        QCOMPARE(w.reliefDepthSpin->y(), 72);
+        QVERIFY(w.edgeHintLabel->isHidden());
 
-        QCOMPARE(w.StatusText(), QStringLiteral("Convert 2D images to 3D surfaces bases on brightness"));
-        for (QLabel* value : {w.LabelBreite, w.LabelHoehe, w.LabelPixel, w.LabelminZ, w.LabelMaxZ,
-                              w.LabelGraustufen, w.LabelFarbig, w.LabelFlaechen, w.LabelAufloesung})
+        QCOMPARE(w.statusText(), QStringLiteral("Convert 2D images to 3D surfaces bases on brightness"));
+        for (QLabel* value : {w.pictureWidthLabel, w.pictureHeightLabel, w.pixelCountLabel, w.minGrayLabel, w.maxGrayLabel,
+                              w.grayLevelsLabel, w.pictureTypeLabel, w.surfaceCountLabel, w.resolutionXYLabel})
             QCOMPARE(value->text(), QStringLiteral("-"));
-        QCOMPARE(w.Label24->text(), QStringLiteral("Grayscale"));
-        QVERIFY(!w.ButtonRandSchwarz->isEnabled());
-        QVERIFY(!w.ButtonRandWeiss->isEnabled());
+        QCOMPARE(w.pictureTypeCaption->text(), QStringLiteral("Grayscale"));
+        QVERIFY(!w.darkEdgeButton->isEnabled());
+        QVERIFY(!w.brightEdgeButton->isEnabled());
     }
 
     void spinEditsHaveTheirRangesAndDefaults_data()
@@ -78,21 +78,21 @@ private slots:
         QFETCH(double, value);
         QFETCH(double, min);
         QFETCH(double, max);
-        TFormHaupt w;
+        MainWindow w;
         w.show();
-        const QMap<QString, QDoubleSpinBox*> spins{{"SpinEditTiefe3D", w.SpinEditTiefe3D},
-                                                   {"SpinEditRandBreite", w.SpinEditRandBreite},
-                                                   {"SpinEditGesamtTiefe3D", w.SpinEditGesamtTiefe3D},
-                                                   {"SpinEditBreite3D", w.SpinEditBreite3D}};
+        const QMap<QString, QDoubleSpinBox*> spins{{"SpinEditTiefe3D", w.reliefDepthSpin},
+                                                   {"SpinEditRandBreite", w.borderWidthSpin},
+                                                   {"SpinEditGesamtTiefe3D", w.boxDepthSpin},
+                                                   {"SpinEditBreite3D", w.widthSpin}};
         QDoubleSpinBox* spin = spins.value(name);
         QCOMPARE(spin->value(), value);
         QCOMPARE(spin->minimum(), min);
         QCOMPARE(spin->maximum(), max);
         QCOMPARE(spin->decimals(), 2);
         QCOMPARE(spin->singleStep(), 1.0);
-        QCOMPARE(w.SpinEditNachkommastellen->value(), 4);
-        QCOMPARE(w.SpinEditNachkommastellen->minimum(), 0);
-        QCOMPARE(w.SpinEditNachkommastellen->maximum(), 9);
+        QCOMPARE(w.decimalsSpin->value(), 4);
+        QCOMPARE(w.decimalsSpin->minimum(), 0);
+        QCOMPARE(w.decimalsSpin->maximum(), 9);
     }
 
     void menuEntriesBeforeAPicture_data()
@@ -117,20 +117,20 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(bool, enabled);
         QFETCH(bool, hasIcon);
-        TFormHaupt w;
+        MainWindow w;
         w.show();
         const QMap<QString, QAction*> actions{
-            {"Oeffnen1", w.Oeffnen1}, {"Speichern1", w.Speichern1}, {"Neuffnen1", w.Neuffnen1->menuAction()},
-            {"leer1", w.leer1}, {"Beenden1", w.Beenden1}, {"N3Dgerendert", w.N3Dgerendert},
-            {"Hinweise1", w.Hinweise1}, {"Ueber1", w.Ueber1}};
+            {"Oeffnen1", w.openAction}, {"Speichern1", w.saveAction}, {"Neuffnen1", w.recentMenu->menuAction()},
+            {"leer1", w.noRecentAction}, {"Beenden1", w.exitAction}, {"N3Dgerendert", w.previewAction},
+            {"Hinweise1", w.tipsAction}, {"Ueber1", w.aboutAction}};
         QAction* action = actions.value(entry);
         QVERIFY(action);
         QCOMPARE(action->text(), caption);
         QCOMPARE(action->isEnabled(), enabled);
         QCOMPARE(!action->icon().isNull(), hasIcon);
-        QCOMPARE(w.Datei1->title(), QStringLiteral("&File"));
-        QCOMPARE(w.Ansicht1->title(), QStringLiteral("&View"));
-        QCOMPARE(w.Hilfe1->title(), QStringLiteral("&Help"));
+        QCOMPARE(w.fileMenu->title(), QStringLiteral("&File"));
+        QCOMPARE(w.viewMenu->title(), QStringLiteral("&View"));
+        QCOMPARE(w.helpMenu->title(), QStringLiteral("&Help"));
     }
 
     // Driven through the controls themselves, so the handlers are covered too.
@@ -158,36 +158,36 @@ private slots:
         QFETCH(bool, dark);
         QFETCH(QString, drawing);
         QFETCH(int, depthTop);
-        TFormHaupt w;
+        MainWindow w;
         w.show();
         if (!cube)
-            QTest::mouseClick(w.CheckBoxWuerfel, Qt::LeftButton);
+            QTest::mouseClick(w.closedBoxCheck, Qt::LeftButton);
         if (embossed)
-            QTest::mouseClick(w.CheckBoxErhaben, Qt::LeftButton);
-        QTest::mouseClick(dark ? w.SpeedButtonSchwarzDick : w.SpeedButtonSchwarzDuenn, Qt::LeftButton);
-        QCOMPARE(w.CheckBoxWuerfel->isChecked(), cube);
-        QCOMPARE(w.CheckBoxErhaben->isChecked(), embossed);
-        QCOMPARE(w.SpeedButtonSchwarzDick->isChecked(), dark);
-        QCOMPARE(w.SpeedButtonSchwarzDuenn->isChecked(), !dark);
+            QTest::mouseClick(w.embossedCheck, Qt::LeftButton);
+        QTest::mouseClick(dark ? w.darkHighButton : w.darkLowButton, Qt::LeftButton);
+        QCOMPARE(w.closedBoxCheck->isChecked(), cube);
+        QCOMPARE(w.embossedCheck->isChecked(), embossed);
+        QCOMPARE(w.darkHighButton->isChecked(), dark);
+        QCOMPARE(w.darkLowButton->isChecked(), !dark);
 
         const QMap<QString, QLabel*> reliefs{
-            {"Image2", w.Image2}, {"Image2a", w.Image2a}, {"Image3", w.Image3}, {"Image3a", w.Image3a}};
+            {"Image2", w.reliefDarkHighDrawing}, {"Image2a", w.reliefDarkLowDrawing}, {"Image3", w.embossedDarkHighDrawing}, {"Image3a", w.embossedDarkLowDrawing}};
         for (auto it = reliefs.begin(); it != reliefs.end(); ++it)
             QCOMPARE(!it.value()->isHidden(), it.key() == drawing);
-        QCOMPARE(!w.Image1->isHidden(), cube);
-        QCOMPARE(!w.SpinEditRandBreite->isHidden(), cube);
-        QCOMPARE(!w.SpinEditGesamtTiefe3D->isHidden(), cube);
-        QCOMPARE(w.SpinEditTiefe3D->y(), depthTop);
+        QCOMPARE(!w.boxDrawing->isHidden(), cube);
+        QCOMPARE(!w.borderWidthSpin->isHidden(), cube);
+        QCOMPARE(!w.boxDepthSpin->isHidden(), cube);
+        QCOMPARE(w.reliefDepthSpin->y(), depthTop);
     }
 
     void drawingsAreTransparentAndDistinct()
     {
-        const TDimensionDrawing all[] = {TDimensionDrawing::Box, TDimensionDrawing::ReliefDarkHigh,
-                                         TDimensionDrawing::ReliefDarkLow, TDimensionDrawing::EmbossedDarkHigh,
-                                         TDimensionDrawing::EmbossedDarkLow};
+        const DimensionDrawing all[] = {DimensionDrawing::Box, DimensionDrawing::ReliefDarkHigh,
+                                         DimensionDrawing::ReliefDarkLow, DimensionDrawing::EmbossedDarkHigh,
+                                         DimensionDrawing::EmbossedDarkLow};
         QList<QImage> images;
-        for (TDimensionDrawing d : all) {
-            const QImage image = DrawDimensionPicture(d).toImage();
+        for (DimensionDrawing d : all) {
+            const QImage image = drawDimensionPicture(d).toImage();
             QCOMPARE(image.size(), QSize(300, 110));
             QVERIFY(image.hasAlphaChannel());
             QCOMPARE(qAlpha(image.pixel(299, 109)), 0);
@@ -222,7 +222,7 @@ private slots:
     {
         QFETCH(double, v);
         QFETCH(long long, expected);
-        QCOMPARE(RoundHalfEven(v), expected);
+        QCOMPARE(korvante::roundHalfEven(v), expected);
     }
 
     // Room = panel minus the offsets on both sides: w0 = W - 2*5, h0 = H - 2*15.
@@ -246,26 +246,26 @@ private slots:
         QFETCH(double, aspect);
         QFETCH(QSize, panel);
         QFETCH(QSize, expected);
-        QCOMPARE(FitPreviewSize(aspect, panel.width(), panel.height(), 5, 15), expected);
+        QCOMPARE(korvante::fitPreviewSize(aspect, panel.width(), panel.height(), 5, 15), expected);
     }
 
     void previewStaysTwiceAsWideWhenResized()
     {
         QTemporaryDir dir;
-        const QString path = WriteBmp(dir, "wide.bmp", GrayPicture(40, 20, [](int x, int) { return x * 6; }));
-        TFormHaupt w;
+        const QString path = writeBmp(dir, "wide.bmp", grayPicture(40, 20, [](int x, int) { return x * 6; }));
+        MainWindow w;
         w.show();
-        QVERIFY(w.LoadPicture(path));
+        QVERIFY(w.loadPicture(path));
         for (const QSize& size : {QSize(533, 611), QSize(900, 700), QSize(640, 900), QSize(1200, 620)}) {
             w.resize(size);
             QCoreApplication::processEvents();
-            const QSize image = w.Image->size();
-            const int roomW = w.PanelMitte->width() - 10;
-            const int roomH = w.PanelMitte->height() - 30;
+            const QSize image = w.pictureView->size();
+            const int roomW = w.picturePanel->width() - 10;
+            const int roomH = w.picturePanel->height() - 30;
             QVERIFY2(std::abs(image.width() - 2 * image.height()) <= 1, qPrintable(QString("%1x%2").arg(image.width()).arg(image.height())));
             QVERIFY(image.width() <= roomW && image.height() <= roomH);
             QVERIFY(image.width() == roomW || image.height() == roomH);
-            QCOMPARE(w.Image->pos(), QPoint(5, 15));
+            QCOMPARE(w.pictureView->pos(), QPoint(5, 15));
         }
     }
 };

@@ -16,7 +16,7 @@ namespace korvante::clitest {
 
 namespace {
 
-std::string Slurp(const std::string& path)
+std::string slurp(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -24,7 +24,7 @@ std::string Slurp(const std::string& path)
     return s.str();
 }
 
-pid_t Spawn(const std::vector<std::string>& argv, const std::string& cwd, const std::string& outPath,
+pid_t spawn(const std::vector<std::string>& argv, const std::string& cwd, const std::string& outPath,
             const std::string& errPath)
 {
     std::vector<char*> cargs;
@@ -50,21 +50,21 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& cwd, const 
     return pid;
 }
 
-TCliRun Collect(int status, const std::string& outPath, const std::string& errPath)
+CliRun collect(int status, const std::string& outPath, const std::string& errPath)
 {
-    TCliRun run;
+    CliRun run;
     if (WIFEXITED(status))
-        run.ExitCode = WEXITSTATUS(status);
+        run.exitCode = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))
-        run.TermSignal = WTERMSIG(status);
-    run.Out = Slurp(outPath);
-    run.Err = errPath == outPath ? std::string() : Slurp(errPath);
+        run.termSignal = WTERMSIG(status);
+    run.out = slurp(outPath);
+    run.err = errPath == outPath ? std::string() : slurp(errPath);
     return run;
 }
 
 // Waits at most timeoutSeconds, then kills the child: a hanging program
 // fails its test instead of hanging the suite.
-int WaitStatus(pid_t pid, double timeoutSeconds)
+int waitStatus(pid_t pid, double timeoutSeconds)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     int status = 0;
@@ -90,13 +90,13 @@ public:
         path_ = templ;
     }
     ~LogDir() { std::filesystem::remove_all(path_); }
-    const std::string& Path() const { return path_; }
+    const std::string& path() const { return path_; }
 
 private:
     std::string path_;
 };
 
-std::vector<std::string> CliArgv(const std::vector<std::string>& args)
+std::vector<std::string> cliArgv(const std::vector<std::string>& args)
 {
     std::vector<std::string> argv{KORVANTE_CLI};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -105,34 +105,34 @@ std::vector<std::string> CliArgv(const std::vector<std::string>& args)
 
 }  // namespace
 
-TCliChild StartCli(const std::vector<std::string>& args, const std::string& cwd,
+CliChild startCli(const std::vector<std::string>& args, const std::string& cwd,
                    const std::string& logDir)
 {
-    TCliChild child;
-    child.OutPath = logDir + "/stdout.txt";
-    child.ErrPath = logDir + "/stderr.txt";
-    child.Pid = Spawn(CliArgv(args), cwd, child.OutPath, child.ErrPath);
+    CliChild child;
+    child.outPath = logDir + "/stdout.txt";
+    child.errPath = logDir + "/stderr.txt";
+    child.pid = spawn(cliArgv(args), cwd, child.outPath, child.errPath);
     return child;
 }
 
-TCliRun WaitCli(const TCliChild& child, double timeoutSeconds)
+CliRun waitCli(const CliChild& child, double timeoutSeconds)
 {
-    return Collect(WaitStatus(child.Pid, timeoutSeconds), child.OutPath, child.ErrPath);
+    return collect(waitStatus(child.pid, timeoutSeconds), child.outPath, child.errPath);
 }
 
-TCliRun RunCli(const std::vector<std::string>& args, const std::string& cwd)
+CliRun runCli(const std::vector<std::string>& args, const std::string& cwd)
 {
     const LogDir log;
-    const TCliChild child = StartCli(args, cwd, log.Path());
-    return WaitCli(child, 300.0);
+    const CliChild child = startCli(args, cwd, log.path());
+    return waitCli(child, 300.0);
 }
 
-TCliRun RunProgram(const std::vector<std::string>& argv, const std::string& cwd)
+CliRun runProgram(const std::vector<std::string>& argv, const std::string& cwd)
 {
     const LogDir dir;
-    const std::string log = dir.Path() + "/program.txt";
-    const pid_t pid = Spawn(argv, cwd, log, log);
-    return Collect(WaitStatus(pid, 300.0), log, log);
+    const std::string log = dir.path() + "/program.txt";
+    const pid_t pid = spawn(argv, cwd, log, log);
+    return collect(waitStatus(pid, 300.0), log, log);
 }
 
 }  // namespace korvante::clitest

@@ -7,31 +7,31 @@
 
 namespace korvante::clitest {
 
-struct TCliRun {
-    int ExitCode = -1;    // -1 when ended by a signal
-    int TermSignal = 0;   // the signal that ended it, 0 if it exited
-    std::string Out;
-    std::string Err;
+struct CliRun {
+    int exitCode = -1;    // -1 when ended by a signal
+    int termSignal = 0;   // the signal that ended it, 0 if it exited
+    std::string out;
+    std::string err;
 };
 
 // Runs korvante-cli with args in folder cwd and waits for it.
-TCliRun RunCli(const std::vector<std::string>& args, const std::string& cwd);
+CliRun runCli(const std::vector<std::string>& args, const std::string& cwd);
 
 // A korvante-cli still running; its stdout and stderr go to files in logDir.
-struct TCliChild {
-    pid_t Pid = -1;
-    std::string OutPath;
-    std::string ErrPath;
+struct CliChild {
+    pid_t pid = -1;
+    std::string outPath;
+    std::string errPath;
 };
 
-TCliChild StartCli(const std::vector<std::string>& args, const std::string& cwd,
+CliChild startCli(const std::vector<std::string>& args, const std::string& cwd,
                    const std::string& logDir);
 
 // Waits at most timeoutSeconds; a child still running then is killed and the
-// result has TermSignal SIGKILL.
-TCliRun WaitCli(const TCliChild& child, double timeoutSeconds);
+// result has termSignal SIGKILL.
+CliRun waitCli(const CliChild& child, double timeoutSeconds);
 
 // Runs any program (e.g. admesh) and returns its stdout and stderr together.
-TCliRun RunProgram(const std::vector<std::string>& argv, const std::string& cwd);
+CliRun runProgram(const std::vector<std::string>& argv, const std::string& cwd);
 
 }  // namespace korvante::clitest

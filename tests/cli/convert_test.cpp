@@ -19,7 +19,7 @@ namespace {
 // 154 + 12 * 4 = 202 bytes at 4 decimals.
 constexpr int kFlatSurfaces = 12;
 
-void WriteFlat(const std::string& path) { WriteGrayPicture(path, 5, 4, [](int, int) { return 100; }); }
+void writeFlat(const std::string& path) { writeGrayPicture(path, 5, 4, [](int, int) { return 100; }); }
 
 TEST(CliConvert, WritesEachFormatAndReportsTheAbsolutePath)
 {
@@ -41,32 +41,32 @@ TEST(CliConvert, WritesEachFormatAndReportsTheAbsolutePath)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.outFile + " " + c.prefix);
         TempDir dir;
-        WriteFlat(dir / "flat.png");
+        writeFlat(dir / "flat.png");
         std::filesystem::create_directory(dir / "sub");
         std::vector<std::string> args{"--no-cube", "flat.png"};
         args.insert(args.end(), c.args.begin(), c.args.end());
 
-        const TCliRun run = RunCli(args, dir.Path());
-        ASSERT_EQ(run.ExitCode, 0) << run.Err;
-        EXPECT_EQ(run.Out, c.prefix + "File " + (dir / c.outFile) + " saved with 12 surfaces\n");
-        EXPECT_EQ(run.Err, "");
+        const CliRun run = runCli(args, dir.path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, c.prefix + "File " + (dir / c.outFile) + " saved with 12 surfaces\n");
+        EXPECT_EQ(run.err, "");
 
-        const std::string bytes = ReadBytes(dir / c.outFile);
+        const std::string bytes = readBytes(dir / c.outFile);
         switch (c.check) {
         case Check::StlBinary:
             EXPECT_EQ(bytes.size(), 84u + 50u * 2 * kFlatSurfaces);
-            EXPECT_EQ(StlBinaryCountField(bytes), 2u * kFlatSurfaces);
+            EXPECT_EQ(stlBinaryCountField(bytes), 2u * kFlatSurfaces);
             break;
         case Check::StlAscii:
             EXPECT_EQ(bytes.size(), 16u + 17u + 202u * 2 * kFlatSurfaces);
             EXPECT_EQ(bytes.substr(0, 16), "solid KORVANTE\r\n");
             EXPECT_EQ(bytes.substr(bytes.size() - 17), "endsolid Tobrin\r\n");
-            EXPECT_EQ(StlAsciiVertexZ(bytes).size(), 6u * kFlatSurfaces);
+            EXPECT_EQ(stlAsciiVertexZ(bytes).size(), 6u * kFlatSurfaces);
             break;
         case Check::Iges:
-            EXPECT_TRUE(IgesRecordsWellFormed(bytes));
-            EXPECT_EQ(IgesSectionLines(bytes, 'D'), 2 * kFlatSurfaces);
-            EXPECT_EQ(IgesSectionLines(bytes, 'T'), 1);
+            EXPECT_TRUE(igesRecordsWellFormed(bytes));
+            EXPECT_EQ(igesSectionLines(bytes, 'D'), 2 * kFlatSurfaces);
+            EXPECT_EQ(igesSectionLines(bytes, 'T'), 1);
             break;
         }
     }
@@ -93,26 +93,26 @@ TEST(CliConvert, StatusLineShowsTheReductionOnlyWithOptimisation)
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.options) + " " + std::to_string(c.width));
         TempDir dir;
-        WriteGrayPicture(dir / "in.png", c.width, c.height, [](int, int) { return 100; });
+        writeGrayPicture(dir / "in.png", c.width, c.height, [](int, int) { return 100; });
         std::vector<std::string> args = c.options;
         args.insert(args.end(), {"in.png", "-o", "out.stl"});
-        const TCliRun run = RunCli(args, dir.Path());
-        ASSERT_EQ(run.ExitCode, 0) << run.Err;
-        ASSERT_GE(run.Out.size(), c.ending.size());
-        EXPECT_EQ(run.Out.substr(run.Out.size() - c.ending.size()), c.ending) << run.Out;
-        EXPECT_EQ(StlBinaryCountField(ReadBytes(dir / "out.stl")), 2 * SurfacesInStatus(run.Out));
+        const CliRun run = runCli(args, dir.path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_GE(run.out.size(), c.ending.size());
+        EXPECT_EQ(run.out.substr(run.out.size() - c.ending.size()), c.ending) << run.out;
+        EXPECT_EQ(stlBinaryCountField(readBytes(dir / "out.stl")), 2 * surfacesInStatus(run.out));
     }
 }
 
 TEST(CliConvert, QuietPrintsNothingAndStillWrites)
 {
     TempDir dir;
-    WriteFlat(dir / "flat.png");
-    const TCliRun run = RunCli({"--quiet", "--no-cube", "flat.png", "-o", "flat.stl"}, dir.Path());
-    EXPECT_EQ(run.ExitCode, 0);
-    EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Err, "");
-    EXPECT_EQ(StlBinaryCountField(ReadBytes(dir / "flat.stl")), 2u * kFlatSurfaces);
+    writeFlat(dir / "flat.png");
+    const CliRun run = runCli({"--quiet", "--no-cube", "flat.png", "-o", "flat.stl"}, dir.path());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(stlBinaryCountField(readBytes(dir / "flat.stl")), 2u * kFlatSurfaces);
 }
 
 TEST(CliBatch, NamesEachOutputAfterItsInput)
@@ -132,14 +132,14 @@ TEST(CliBatch, NamesEachOutputAfterItsInput)
         TempDir dir;
         std::filesystem::create_directory(dir / "pics");
         std::filesystem::create_directory(dir / "out");
-        WriteFlat(dir / ("pics/" + c.input));
-        const TCliRun run = RunCli(
-            {"--no-cube", "-f", c.format, "pics/" + c.input, "--output-dir", "out"}, dir.Path());
-        ASSERT_EQ(run.ExitCode, 0) << run.Err;
-        EXPECT_EQ(ListFolder(dir / "out"), c.output);
-        EXPECT_NE(run.Out.find("File " + (dir / ("out/" + c.output)) + " saved with 12 surfaces"),
+        writeFlat(dir / ("pics/" + c.input));
+        const CliRun run = runCli(
+            {"--no-cube", "-f", c.format, "pics/" + c.input, "--output-dir", "out"}, dir.path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(listFolder(dir / "out"), c.output);
+        EXPECT_NE(run.out.find("File " + (dir / ("out/" + c.output)) + " saved with 12 surfaces"),
                   std::string::npos)
-            << run.Out;
+            << run.out;
     }
 }
 
@@ -148,37 +148,37 @@ TEST(CliBatch, OneBadPictureDoesNotStopTheOthers)
     for (const std::string jobs : {"1", "2"}) {
         SCOPED_TRACE("jobs " + jobs);
         TempDir dir;
-        WriteFlat(dir / "good1.png");
-        WriteBytes(dir / "bad.png", "this is no picture at all");
-        WriteGrayPicture(dir / "good2.bmp", 6, 3, [](int x, int) { return x * 40; });
+        writeFlat(dir / "good1.png");
+        writeBytes(dir / "bad.png", "this is no picture at all");
+        writeGrayPicture(dir / "good2.bmp", 6, 3, [](int x, int) { return x * 40; });
         std::filesystem::create_directory(dir / "out");
 
-        const TCliRun run = RunCli({"--jobs", jobs, "--no-cube", "--format", "stl-binary", "good1.png",
+        const CliRun run = runCli({"--jobs", jobs, "--no-cube", "--format", "stl-binary", "good1.png",
                                     "bad.png", "good2.bmp", "--output-dir", "out"},
-                                   dir.Path());
-        EXPECT_EQ(run.ExitCode, 1);
-        EXPECT_EQ(ListFolder(dir / "out"), "good1.stl good2.stl");
-        EXPECT_EQ(StlBinaryCountField(ReadBytes(dir / "out/good1.stl")), 2u * 12);
-        EXPECT_EQ(StlBinaryCountField(ReadBytes(dir / "out/good2.stl")), 2u * 10);
-        EXPECT_NE(run.Err.find("bad.png"), std::string::npos) << run.Err;
+                                   dir.path());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(listFolder(dir / "out"), "good1.stl good2.stl");
+        EXPECT_EQ(stlBinaryCountField(readBytes(dir / "out/good1.stl")), 2u * 12);
+        EXPECT_EQ(stlBinaryCountField(readBytes(dir / "out/good2.stl")), 2u * 10);
+        EXPECT_NE(run.err.find("bad.png"), std::string::npos) << run.err;
         // Two whole status lines, whichever finished first.
-        EXPECT_NE(run.Out.find("STL Binary File " + (dir / "out/good1.stl") + " saved with 12 surfaces\n"),
+        EXPECT_NE(run.out.find("STL Binary File " + (dir / "out/good1.stl") + " saved with 12 surfaces\n"),
                   std::string::npos)
-            << run.Out;
-        EXPECT_NE(run.Out.find("STL Binary File " + (dir / "out/good2.stl") + " saved with 10 surfaces\n"),
+            << run.out;
+        EXPECT_NE(run.out.find("STL Binary File " + (dir / "out/good2.stl") + " saved with 10 surfaces\n"),
                   std::string::npos)
-            << run.Out;
-        EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 2);
+            << run.out;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2);
     }
 }
 
 TEST(CliBatch, MissingOutputFolderIsAnErrorNamingIt)
 {
     TempDir dir;
-    WriteFlat(dir / "flat.png");
-    const TCliRun run = RunCli({"-f", "stl-binary", "flat.png", "--output-dir", "nowhere"}, dir.Path());
-    EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_NE(run.Err.find(dir / "nowhere"), std::string::npos) << run.Err;
+    writeFlat(dir / "flat.png");
+    const CliRun run = runCli({"-f", "stl-binary", "flat.png", "--output-dir", "nowhere"}, dir.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find(dir / "nowhere"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
 }
 
@@ -188,18 +188,18 @@ TEST(CliConvert, AdmeshReadsTheStlFiles)
     for (const std::string format : {"stl-binary", "stl-ascii"}) {
         SCOPED_TRACE(format);
         TempDir dir;
-        WriteGrayPicture(dir / "relief.png", 9, 7, [](int x, int y) { return (x * 31 + y * 17) % 256; });
-        const TCliRun run = RunCli({"-f", format, "relief.png", "-o", "relief.stl"}, dir.Path());
-        ASSERT_EQ(run.ExitCode, 0) << run.Err;
-        const long long surfaces = SurfacesInStatus(run.Out);
+        writeGrayPicture(dir / "relief.png", 9, 7, [](int x, int y) { return (x * 31 + y * 17) % 256; });
+        const CliRun run = runCli({"-f", format, "relief.png", "-o", "relief.stl"}, dir.path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const long long surfaces = surfacesInStatus(run.out);
         ASSERT_EQ(surfaces, 8 * 6 + 9);  // cells, base, outer walls, border strips
 
-        const TCliRun admesh = RunProgram({"admesh", "-e", dir / "relief.stl"}, dir.Path());
-        ASSERT_EQ(admesh.ExitCode, 0) << admesh.Out;
-        const auto at = admesh.Out.find("Number of facets");
-        ASSERT_NE(at, std::string::npos) << admesh.Out;
-        const auto colon = admesh.Out.find(':', at);
-        EXPECT_EQ(std::atoll(admesh.Out.c_str() + colon + 1), 2 * surfaces) << admesh.Out;
+        const CliRun admesh = runProgram({"admesh", "-e", dir / "relief.stl"}, dir.path());
+        ASSERT_EQ(admesh.exitCode, 0) << admesh.out;
+        const auto at = admesh.out.find("Number of facets");
+        ASSERT_NE(at, std::string::npos) << admesh.out;
+        const auto colon = admesh.out.find(':', at);
+        EXPECT_EQ(std::atoll(admesh.out.c_str() + colon + 1), 2 * surfaces) << admesh.out;
     }
 }
 

@@ -25,7 +25,7 @@ TempDir::~TempDir()
     std::filesystem::remove_all(path_, ec);
 }
 
-void WriteGrayPicture(const std::string& path, int width, int height,
+void writeGrayPicture(const std::string& path, int width, int height,
                       const std::function<std::uint8_t(int x, int y)>& gray)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -40,7 +40,7 @@ void WriteGrayPicture(const std::string& path, int width, int height,
         throw std::runtime_error("cannot write the fixture " + path);
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes)
+void writeBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
@@ -48,7 +48,7 @@ void WriteBytes(const std::string& path, const std::string& bytes)
         throw std::runtime_error("cannot write " + path);
 }
 
-std::string ReadBytes(const std::string& path)
+std::string readBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -56,7 +56,7 @@ std::string ReadBytes(const std::string& path)
     return s.str();
 }
 
-std::string ListFolder(const std::string& path)
+std::string listFolder(const std::string& path)
 {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(path))

@@ -14,7 +14,7 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::string& Path() const { return path_; }
+    const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
 private:
@@ -23,13 +23,13 @@ private:
 
 // Writes a gray picture (format from the name: .png or .bmp) with the gray of
 // every pixel from gray(x, y).
-void WriteGrayPicture(const std::string& path, int width, int height,
+void writeGrayPicture(const std::string& path, int width, int height,
                       const std::function<std::uint8_t(int x, int y)>& gray);
 
-void WriteBytes(const std::string& path, const std::string& bytes);
-std::string ReadBytes(const std::string& path);
+void writeBytes(const std::string& path, const std::string& bytes);
+std::string readBytes(const std::string& path);
 
 // The names in a folder, sorted.
-std::string ListFolder(const std::string& path);
+std::string listFolder(const std::string& path);
 
 }  // namespace korvante::clitest

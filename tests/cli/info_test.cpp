@@ -12,7 +12,7 @@
 namespace korvante::clitest {
 namespace {
 
-std::map<std::string, std::string> ParseInfo(const std::string& text)
+std::map<std::string, std::string> parseInfo(const std::string& text)
 {
     std::map<std::string, std::string> values;
     std::istringstream in(text);
@@ -30,17 +30,17 @@ struct InfoCase {
     std::map<std::string, std::string> expected;
 };
 
-void ExpectInfo(const std::string& picture, const TempDir& dir, const std::vector<InfoCase>& cases)
+void expectInfo(const std::string& picture, const TempDir& dir, const std::vector<InfoCase>& cases)
 {
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.options));
         std::vector<std::string> args = c.options;
         args.insert(args.end(), {"--info", picture});
-        const TCliRun run = RunCli(args, dir.Path());
-        ASSERT_EQ(run.ExitCode, 0) << run.Err;
-        const auto values = ParseInfo(run.Out);
+        const CliRun run = runCli(args, dir.path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto values = parseInfo(run.out);
         for (const auto& [name, value] : c.expected) {
-            ASSERT_TRUE(values.count(name)) << name << " missing in\n" << run.Out;
+            ASSERT_TRUE(values.count(name)) << name << " missing in\n" << run.out;
             EXPECT_EQ(values.at(name), value) << name;
         }
     }
@@ -52,12 +52,12 @@ void ExpectInfo(const std::string& picture, const TempDir& dir, const std::vecto
 TEST(CliInfo, FiguresOfAHundredAndOnePixelSquare)
 {
     TempDir dir;
-    WriteGrayPicture(dir / "square.png", 101, 101, [](int x, int y) {
+    writeGrayPicture(dir / "square.png", 101, 101, [](int x, int y) {
         if (x == 0 || y == 0 || x == 100 || y == 100)
             return 0;
         return (x + y) % 2 ? 128 : 255;
     });
-    ExpectInfo("square.png", dir,
+    expectInfo("square.png", dir,
                {
                    {{},
                     {{"width", "101"}, {"height", "101"}, {"pixels", "10201"}, {"min_gray", "0"},
@@ -81,8 +81,8 @@ TEST(CliInfo, FiguresOfAHundredAndOnePixelSquare)
 TEST(CliInfo, OnePixelWidePictureHasNoResolutionXY)
 {
     TempDir dir;
-    WriteGrayPicture(dir / "line.png", 1, 5, [](int, int y) { return y * 60; });
-    ExpectInfo("line.png", dir,
+    writeGrayPicture(dir / "line.png", 1, 5, [](int, int y) { return y * 60; });
+    expectInfo("line.png", dir,
                {
                    {{"--no-cube"},
                     {{"width", "1"}, {"height", "5"}, {"pixels", "5"}, {"gray_levels", "5"},
@@ -98,12 +98,12 @@ TEST(CliInfo, OnePixelWidePictureHasNoResolutionXY)
 TEST(CliInfo, EdgeColourPaintsTheFrameBeforeTheFigures)
 {
     TempDir dir;
-    WriteGrayPicture(dir / "frame.png", 5, 5, [](int x, int y) {
+    writeGrayPicture(dir / "frame.png", 5, 5, [](int x, int y) {
         if (x == 4 && y == 4)
             return 255;
         return (x == 0 || y == 0 || x == 4 || y == 4) ? 0 : 128;
     });
-    ExpectInfo("frame.png", dir,
+    expectInfo("frame.png", dir,
                {
                    {{}, {{"edge_dark", "false"}, {"edge_bright", "false"}, {"surfaces", "25"}}},
                    {{"--edge-colour", "dark"},

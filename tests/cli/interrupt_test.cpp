@@ -23,7 +23,7 @@ protected:
     static void SetUpTestSuite()
     {
         pictures_ = new TempDir;
-        WriteGrayPicture(*pictures_ / "big.bmp", 4000, 4000,
+        writeGrayPicture(*pictures_ / "big.bmp", 4000, 4000,
                          [](int x, int y) { return static_cast<std::uint8_t>((x ^ y) & 0xFF); });
     }
     static void TearDownTestSuite()
@@ -38,11 +38,11 @@ TempDir* CliInterrupt::pictures_ = nullptr;
 
 // True once anything but the named files shows up in the folder: the
 // temporary file of the save, so the pass is running.
-bool WaitForTemporaryFile(const std::string& folder, const std::string& expected, double seconds)
+bool waitForTemporaryFile(const std::string& folder, const std::string& expected, double seconds)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (ListFolder(folder) != expected)
+        if (listFolder(folder) != expected)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -59,22 +59,22 @@ TEST_F(CliInterrupt, StopsCleanlyAndKeepsTheTarget)
         SCOPED_TRACE(c.signal);
         TempDir out;
         TempDir logs;
-        WriteBytes(out / "target.stl", "earlier work that must survive\n");
+        writeBytes(out / "target.stl", "earlier work that must survive\n");
 
-        const TCliChild child = StartCli(
-            {"--format", "stl-ascii", *pictures_ / "big.bmp", "-o", "target.stl"}, out.Path(), logs.Path());
-        const bool running = WaitForTemporaryFile(out.Path(), "target.stl", 60.0);
-        kill(child.Pid, c.signal);
+        const CliChild child = startCli(
+            {"--format", "stl-ascii", *pictures_ / "big.bmp", "-o", "target.stl"}, out.path(), logs.path());
+        const bool running = waitForTemporaryFile(out.path(), "target.stl", 60.0);
+        kill(child.pid, c.signal);
         // Stopping takes one row; a run that goes on writes gigabytes, so not long.
-        const TCliRun run = WaitCli(child, 20.0);
+        const CliRun run = waitCli(child, 20.0);
 
         EXPECT_TRUE(running) << "no temporary file appeared before the signal";
-        EXPECT_EQ(run.TermSignal, 0);
-        EXPECT_EQ(run.ExitCode, c.exitCode) << run.Err;
-        EXPECT_EQ(ReadBytes(out / "target.stl"), "earlier work that must survive\n");
-        EXPECT_EQ(ListFolder(out.Path()), "target.stl");
-        EXPECT_NE(run.Err.find("target.stl"), std::string::npos) << run.Err;
-        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.termSignal, 0);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_EQ(readBytes(out / "target.stl"), "earlier work that must survive\n");
+        EXPECT_EQ(listFolder(out.path()), "target.stl");
+        EXPECT_NE(run.err.find("target.stl"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
     }
 }
 

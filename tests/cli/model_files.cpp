@@ -6,7 +6,7 @@
 
 namespace korvante::clitest {
 
-std::uint32_t StlBinaryCountField(const std::string& bytes)
+std::uint32_t stlBinaryCountField(const std::string& bytes)
 {
     if (bytes.size() < 84)
         return 0xFFFFFFFFu;
@@ -16,7 +16,7 @@ std::uint32_t StlBinaryCountField(const std::string& bytes)
     return n;
 }
 
-std::vector<double> StlAsciiVertexZ(const std::string& bytes)
+std::vector<double> stlAsciiVertexZ(const std::string& bytes)
 {
     std::vector<double> zs;
     std::istringstream in(bytes);
@@ -33,7 +33,7 @@ std::vector<double> StlAsciiVertexZ(const std::string& bytes)
     return zs;
 }
 
-bool IgesRecordsWellFormed(const std::string& bytes)
+bool igesRecordsWellFormed(const std::string& bytes)
 {
     if (bytes.empty() || bytes.size() % 82 != 0)
         return false;
@@ -46,7 +46,7 @@ bool IgesRecordsWellFormed(const std::string& bytes)
     return true;
 }
 
-int IgesSectionLines(const std::string& bytes, char section)
+int igesSectionLines(const std::string& bytes, char section)
 {
     int count = 0;
     for (std::size_t at = 0; at + 82 <= bytes.size(); at += 82)
@@ -55,7 +55,7 @@ int IgesSectionLines(const std::string& bytes, char section)
     return count;
 }
 
-long long SurfacesInStatus(const std::string& status)
+long long surfacesInStatus(const std::string& status)
 {
     const std::string key = " saved with ";
     const auto at = status.find(key);

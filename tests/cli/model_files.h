@@ -7,17 +7,17 @@
 namespace korvante::clitest {
 
 // The 32-bit little-endian triangle count at offset 80 of a binary STL.
-std::uint32_t StlBinaryCountField(const std::string& bytes);
+std::uint32_t stlBinaryCountField(const std::string& bytes);
 
 // The Z of every "vertex x y z" line of an ASCII STL.
-std::vector<double> StlAsciiVertexZ(const std::string& bytes);
+std::vector<double> stlAsciiVertexZ(const std::string& bytes);
 
 // IGES: whether every record is 80 columns followed by CR LF, and how many
 // records carry the section letter in column 73.
-bool IgesRecordsWellFormed(const std::string& bytes);
-int IgesSectionLines(const std::string& bytes, char section);
+bool igesRecordsWellFormed(const std::string& bytes);
+int igesSectionLines(const std::string& bytes, char section);
 
 // The surface count of a status line "... saved with N surfaces...", -1 if none.
-long long SurfacesInStatus(const std::string& status);
+long long surfacesInStatus(const std::string& status);
 
 }  // namespace korvante::clitest

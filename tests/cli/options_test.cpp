@@ -16,12 +16,12 @@
 namespace korvante::clitest {
 namespace {
 
-void WriteSmall(const std::string& path)
+void writeSmall(const std::string& path)
 {
-    WriteGrayPicture(path, 4, 3, [](int x, int y) { return x * 50 + y * 20; });
+    writeGrayPicture(path, 4, 3, [](int x, int y) { return x * 50 + y * 20; });
 }
 
-TEST(CliOptions, BadCommandLinesExitWithUsageError)
+TEST(cliOptions, BadCommandLinesExitWithUsageError)
 {
     struct Case {
         std::vector<std::string> args;
@@ -59,32 +59,32 @@ TEST(CliOptions, BadCommandLinesExitWithUsageError)
         {{"-f", "stl-binary", "in.png", "sub/in.png", "--output-dir", "."}, "in.stl"},
     };
     TempDir dir;
-    WriteSmall(dir / "in.png");
+    writeSmall(dir / "in.png");
     std::filesystem::create_directory(dir / "sub");
-    WriteSmall(dir / "sub/in.png");
+    writeSmall(dir / "sub/in.png");
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
-        const TCliRun run = RunCli(c.args, dir.Path());
-        EXPECT_EQ(run.ExitCode, 2);
-        EXPECT_NE(run.Err.find(c.mentioned), std::string::npos) << run.Err;
-        EXPECT_NE(run.Err.find("--help"), std::string::npos) << run.Err;
-        EXPECT_EQ(run.Out, "");
+        const CliRun run = runCli(c.args, dir.path());
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(c.mentioned), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
     }
-    EXPECT_EQ(ListFolder(dir.Path()), "in.png sub");
+    EXPECT_EQ(listFolder(dir.path()), "in.png sub");
 }
 
-TEST(CliOptions, HelpAndVersionSucceed)
+TEST(cliOptions, HelpAndVersionSucceed)
 {
     TempDir dir;
     for (const std::string option : {"--help", "-h", "--version"}) {
         SCOPED_TRACE(option);
-        const TCliRun run = RunCli({option}, dir.Path());
-        EXPECT_EQ(run.ExitCode, 0);
-        EXPECT_NE(run.Out.find("korvante-cli"), std::string::npos) << run.Out;
+        const CliRun run = runCli({option}, dir.path());
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_NE(run.out.find("korvante-cli"), std::string::npos) << run.out;
     }
 }
 
-TEST(CliOptions, UnreadablePictureFailsNamingTheFile)
+TEST(cliOptions, UnreadablePictureFailsNamingTheFile)
 {
     struct Case {
         std::string name;
@@ -101,13 +101,13 @@ TEST(CliOptions, UnreadablePictureFailsNamingTheFile)
         SCOPED_TRACE(c.name);
         TempDir dir;
         if (c.create)
-            WriteBytes(dir / c.name, c.bytes);
+            writeBytes(dir / c.name, c.bytes);
         for (const std::vector<std::string>& args :
              {std::vector<std::string>{c.name, "-o", "out.stl"}, std::vector<std::string>{"--info", c.name}}) {
-            const TCliRun run = RunCli(args, dir.Path());
-            EXPECT_EQ(run.ExitCode, 1);
-            EXPECT_NE(run.Err.find(c.name), std::string::npos) << run.Err;
-            EXPECT_EQ(run.Out, "");
+            const CliRun run = runCli(args, dir.path());
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_NE(run.err.find(c.name), std::string::npos) << run.err;
+            EXPECT_EQ(run.out, "");
         }
         EXPECT_FALSE(std::filesystem::exists(dir / "out.stl"));
     }
@@ -115,28 +115,28 @@ TEST(CliOptions, UnreadablePictureFailsNamingTheFile)
 
 // The finished file is renamed over the target, which must therefore be a
 // plain file: renamed over a pipe, a folder or a device it would replace it.
-TEST(CliOptions, TargetThatIsNoFileIsLeftAlone)
+TEST(cliOptions, TargetThatIsNoFileIsLeftAlone)
 {
     for (const bool fifo : {false, true}) {
         SCOPED_TRACE(fifo ? "fifo" : "folder");
         TempDir dir;
-        WriteSmall(dir / "in.png");
+        writeSmall(dir / "in.png");
         if (fifo)
             ASSERT_EQ(mkfifo((dir / "out.stl").c_str(), 0644), 0);
         else
             std::filesystem::create_directory(dir / "out.stl");
-        const TCliRun run = RunCli({"in.png", "-o", "out.stl"}, dir.Path());
-        EXPECT_EQ(run.ExitCode, 1);
-        EXPECT_NE(run.Err.find(dir / "out.stl"), std::string::npos) << run.Err;
+        const CliRun run = runCli({"in.png", "-o", "out.stl"}, dir.path());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find(dir / "out.stl"), std::string::npos) << run.err;
         EXPECT_EQ(fifo, std::filesystem::is_fifo(dir / "out.stl"));
         EXPECT_EQ(!fifo, std::filesystem::is_directory(dir / "out.stl"));
-        EXPECT_EQ(ListFolder(dir.Path()), "in.png out.stl");
+        EXPECT_EQ(listFolder(dir.path()), "in.png out.stl");
     }
 }
 
 // Recessed, the box base lies at depth - total depth; a total depth below the
-// depth is raised to it, so the base comes to Z = 0. Embossed keeps it.
-TEST(CliOptions, TotalDepthIsRaisedToTheDepthInARecessedBox)
+// depth is raised to it, so the base comes to Z = 0. embossed keeps it.
+TEST(cliOptions, TotalDepthIsRaisedToTheDepthInARecessedBox)
 {
     struct Case {
         std::vector<std::string> options;
@@ -151,12 +151,12 @@ TEST(CliOptions, TotalDepthIsRaisedToTheDepthInARecessedBox)
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.options));
         TempDir dir;
-        WriteSmall(dir / "in.png");
+        writeSmall(dir / "in.png");
         std::vector<std::string> args = c.options;
         args.insert(args.end(), {"-f", "stl-ascii", "in.png", "-o", "out.stl"});
-        const TCliRun run = RunCli(args, dir.Path());
-        ASSERT_EQ(run.ExitCode, 0) << run.Err;
-        const auto zs = StlAsciiVertexZ(ReadBytes(dir / "out.stl"));
+        const CliRun run = runCli(args, dir.path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto zs = stlAsciiVertexZ(readBytes(dir / "out.stl"));
         ASSERT_FALSE(zs.empty());
         EXPECT_DOUBLE_EQ(*std::min_element(zs.begin(), zs.end()), c.lowestZ);
         EXPECT_DOUBLE_EQ(*std::max_element(zs.begin(), zs.end()), c.highestZ);

@@ -11,7 +11,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "dialogs/fortschritt_dlg.h"
+#include "dialogs/progress_dialog.h"
 #include "dialogs/pass_runner.h"
 #include "dialogs/progress_bar.h"
 #include "relief/errors.h"
@@ -23,67 +23,67 @@ namespace {
 
 // A gradient, so that the edge is not uniform and the box gets no inner
 // walls: 5 faces plus 4 border strips with the default border of 3.
-TPicture Gradient(std::int32_t width, std::int32_t height)
+Picture gradient(std::int32_t width, std::int32_t height)
 {
-    TPicture picture;
-    picture.Raster = GrayRaster(width, height);
+    Picture picture;
+    picture.raster = GrayRaster(width, height);
     for (std::int32_t y = 0; y < height; ++y)
         for (std::int32_t x = 0; x < width; ++x)
-            picture.Raster.Set(x, y, static_cast<std::uint8_t>((x * 7 + y * 3) % 200));
-    picture.MinGray = 0;
-    picture.MaxGray = 199;
-    picture.AspectRatio = double(width) / double(height);
+            picture.raster.set(x, y, static_cast<std::uint8_t>((x * 7 + y * 3) % 200));
+    picture.minGray = 0;
+    picture.maxGray = 199;
+    picture.aspectRatio = double(width) / double(height);
     return picture;
 }
 constexpr qint64 kBoxFaces = 9;
 
-// Counts relief pieces and box faces apart and can act once, on the
+// counts relief pieces and box faces apart and can act once, on the
 // user-interface thread, when a chosen piece arrives on the worker thread.
 class Recorder : public QuadConsumer {
 public:
-    std::int64_t ReliefPieces = 0;
-    std::int64_t BoxFaces = 0;
-    std::int64_t LastRow = -1;
+    std::int64_t reliefPieces = 0;
+    std::int64_t boxFaces = 0;
+    std::int64_t lastRow = -1;
 
     // Piece number `at` (relief pieces first, then box faces, from 0).
-    std::int64_t At = -1;
-    std::function<void()> OnUiThread;
-    bool ThrowInstead = false;
+    std::int64_t at = -1;
+    std::function<void()> onUiThread;
+    bool throwInstead = false;
 
-    void AddSurface(const TQuad3D&) override
+    void addSurface(const Quad3D&) override
     {
-        Reach();
-        ++BoxFaces;
+        reach();
+        ++boxFaces;
     }
-    void AddReliefPiece(const TQuad3D&, const TPieceRef& ref) override
+    void addReliefPiece(const Quad3D&, const PieceRef& ref) override
     {
-        Reach();
-        ++ReliefPieces;
-        LastRow = ref.R;
+        reach();
+        ++reliefPieces;
+        lastRow = ref.r;
     }
 
 private:
-    void Reach()
+    void reach()
     {
-        if (ReliefPieces + BoxFaces != At)
+        if (reliefPieces + boxFaces != at)
             return;
-        if (ThrowInstead)
+        if (throwInstead)
             throw FileError("Cannot write \"/tmp/out.stl\": no space left on device");
-        QMetaObject::invokeMethod(qApp, OnUiThread, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(qApp, onUiThread, Qt::BlockingQueuedConnection);
     }
 };
 
-TPassResult RunPass(TFortschrittDlg& dlg, const TPicture& picture, Recorder& recorder)
+PassResult runPass(ProgressDialog& dlg, const Picture& picture, Recorder& recorder)
 {
-    const TReliefSettings settings;
-    return PassRunner::Run(
+    const ReliefSettings settings;
+    return PassRunner::run(
         [&](PassObserver& observer) {
-            return ComputeSurfaces(picture, settings, recorder, &observer);
+            return computeSurfaces(picture, settings, recorder, &observer);
         },
-        dlg, picture.Raster.Width(), picture.Raster.Height());
+        dlg, picture.raster.width(), picture.raster.height());
 }
 
-QString ThreeLines(int rows, int rowsTotal, qint64 cells, qint64 cellsTotal)
+QString threeLines(int rows, int rowsTotal, qint64 cells, qint64 cellsTotal)
 {
     return QStringLiteral("Computed records: %1 of %2\r\nComputed surfaces: %3 of %4\r\n")
         .arg(rows)
@@ -92,7 +92,7 @@ QString ThreeLines(int rows, int rowsTotal, qint64 cells, qint64 cellsTotal)
         .arg(cellsTotal);
 }
 
-bool IsDurationLine(const QString& text)
+bool isDurationLine(const QString& text)
 {
     static const QRegularExpression duration(QStringLiteral("\\r\\nDuration: \\d+min \\d+s$"));
     return duration.match(text).hasMatch();
@@ -103,50 +103,50 @@ bool IsDurationLine(const QString& text)
 class PassRunnerTest : public QObject {
     Q_OBJECT
 private slots:
-    void FinishedPassFillsBarAndLabel();
-    void UserActionDuringThePass_data();
-    void UserActionDuringThePass();
-    void ErrorReachesTheCallerAndHidesTheDialog();
-    void PicturesWithoutCells_data();
-    void PicturesWithoutCells();
+    void finishedPassFillsBarAndLabel();
+    void userActionDuringThePass_data();
+    void userActionDuringThePass();
+    void errorReachesTheCallerAndHidesTheDialog();
+    void picturesWithoutCells_data();
+    void picturesWithoutCells();
 };
 
-void PassRunnerTest::FinishedPassFillsBarAndLabel()
+void PassRunnerTest::finishedPassFillsBarAndLabel()
 {
-    TFortschrittDlg dlg;
-    QSignalSpy steps(dlg.ProgressBar, &QProgressBar::valueChanged);
-    const TPicture picture = Gradient(101, 51);
+    ProgressDialog dlg;
+    QSignalSpy steps(dlg.progressBar, &QProgressBar::valueChanged);
+    const Picture picture = gradient(101, 51);
     Recorder recorder;
     bool shownDuringPass = false;
-    recorder.At = 0;
-    recorder.OnUiThread = [&] { shownDuringPass = dlg.isVisible(); };
+    recorder.at = 0;
+    recorder.onUiThread = [&] { shownDuringPass = dlg.isVisible(); };
 
-    const TPassResult result = RunPass(dlg, picture, recorder);
+    const PassResult result = runPass(dlg, picture, recorder);
 
     QVERIFY(shownDuringPass);
-    QVERIFY(!result.Cancelled);
-    QCOMPARE(recorder.ReliefPieces, std::int64_t{5000});
-    QCOMPARE(recorder.BoxFaces, kBoxFaces);
-    QCOMPARE(result.SurfaceCount, 5000 + kBoxFaces);
-    const QString label = dlg.LabelFortschritt->text();
-    QVERIFY2(label.startsWith(ThreeLines(50, 50, 5000, 5000)), qPrintable(label));
-    QVERIFY2(IsDurationLine(label), qPrintable(label));
+    QVERIFY(!result.cancelled);
+    QCOMPARE(recorder.reliefPieces, std::int64_t{5000});
+    QCOMPARE(recorder.boxFaces, kBoxFaces);
+    QCOMPARE(result.surfaceCount, 5000 + kBoxFaces);
+    const QString label = dlg.progressLabel->text();
+    QVERIFY2(label.startsWith(threeLines(50, 50, 5000, 5000)), qPrintable(label));
+    QVERIFY2(isDurationLine(label), qPrintable(label));
     QCOMPARE(label.count(QStringLiteral("\r\n")), 2);
-    QCOMPARE(dlg.ProgressBar->Max(), std::int64_t{5000});
-    QCOMPARE(dlg.ProgressBar->Position(), std::int64_t{5000});
-    QCOMPARE(dlg.ProgressBar->value(), dlg.ProgressBar->maximum());
+    QCOMPARE(dlg.progressBar->max(), std::int64_t{5000});
+    QCOMPARE(dlg.progressBar->position(), std::int64_t{5000});
+    QCOMPARE(dlg.progressBar->value(), dlg.progressBar->maximum());
     // One step of one row of cells per row, in row order.
     QCOMPARE(steps.count(), 50);
     for (int r = 0; r < 50; ++r)
         QCOMPARE(steps.at(r).at(0).toInt(), (r + 1) * 100);
     QVERIFY(!dlg.isVisible());
-    QVERIFY(!dlg.Cancelled());
+    QVERIFY(!dlg.cancelled());
 }
 
 enum class Action { AbortButton, EscapeKey, TitleBarClose };
 Q_DECLARE_METATYPE(Action)
 
-void PassRunnerTest::UserActionDuringThePass_data()
+void PassRunnerTest::userActionDuringThePass_data()
 {
     QTest::addColumn<Action>("action");
     QTest::addColumn<qint64>("at");  // piece that is arriving when the user acts
@@ -172,7 +172,7 @@ void PassRunnerTest::UserActionDuringThePass_data()
         << Action::AbortButton << qint64{5003} << false << qint64{5000} << kBoxFaces << 50;
 }
 
-void PassRunnerTest::UserActionDuringThePass()
+void PassRunnerTest::userActionDuringThePass()
 {
     QFETCH(Action, action);
     QFETCH(qint64, at);
@@ -181,16 +181,16 @@ void PassRunnerTest::UserActionDuringThePass()
     QFETCH(qint64, boxFaces);
     QFETCH(int, rowsShown);
 
-    TFortschrittDlg dlg;
-    const TPicture picture = Gradient(101, 51);
+    ProgressDialog dlg;
+    const Picture picture = gradient(101, 51);
     Recorder recorder;
     std::optional<bool> visibleBefore, visibleAfter;
-    recorder.At = at;
-    recorder.OnUiThread = [&] {
+    recorder.at = at;
+    recorder.onUiThread = [&] {
         visibleBefore = dlg.isVisible();
         switch (action) {
         case Action::AbortButton:
-            QTest::mouseClick(dlg.CancelBtn, Qt::LeftButton);
+            QTest::mouseClick(dlg.abortButton, Qt::LeftButton);
             break;
         case Action::EscapeKey:
             QTest::keyClick(dlg.focusWidget() ? dlg.focusWidget() : &dlg, Qt::Key_Escape);
@@ -202,81 +202,81 @@ void PassRunnerTest::UserActionDuringThePass()
         visibleAfter = dlg.isVisible();
     };
 
-    const TPassResult result = RunPass(dlg, picture, recorder);
+    const PassResult result = runPass(dlg, picture, recorder);
 
     QCOMPARE(visibleBefore, std::optional<bool>(true));
     QCOMPARE(visibleAfter, std::optional<bool>(false));  // gone at once, not after the row
-    QCOMPARE(result.Cancelled, cancelled);
-    QCOMPARE(dlg.Cancelled(), cancelled);
-    QCOMPARE(recorder.ReliefPieces, reliefPieces);
-    QCOMPARE(recorder.BoxFaces, boxFaces);
-    QCOMPARE(result.SurfaceCount, reliefPieces + boxFaces);
-    QCOMPARE(recorder.LastRow, qint64{rowsShown - 1});
-    const QString label = dlg.LabelFortschritt->text();
-    QVERIFY2(label.startsWith(ThreeLines(rowsShown, 50, rowsShown * 100, 5000)),
+    QCOMPARE(result.cancelled, cancelled);
+    QCOMPARE(dlg.cancelled(), cancelled);
+    QCOMPARE(recorder.reliefPieces, reliefPieces);
+    QCOMPARE(recorder.boxFaces, boxFaces);
+    QCOMPARE(result.surfaceCount, reliefPieces + boxFaces);
+    QCOMPARE(recorder.lastRow, qint64{rowsShown - 1});
+    const QString label = dlg.progressLabel->text();
+    QVERIFY2(label.startsWith(threeLines(rowsShown, 50, rowsShown * 100, 5000)),
              qPrintable(label));
-    QCOMPARE(dlg.ProgressBar->Position(), qint64{rowsShown} * 100);
+    QCOMPARE(dlg.progressBar->position(), qint64{rowsShown} * 100);
     QVERIFY(!dlg.isVisible());
 }
 
-void PassRunnerTest::ErrorReachesTheCallerAndHidesTheDialog()
+void PassRunnerTest::errorReachesTheCallerAndHidesTheDialog()
 {
-    TFortschrittDlg dlg;
-    const TPicture picture = Gradient(101, 51);
+    ProgressDialog dlg;
+    const Picture picture = gradient(101, 51);
     Recorder failing;
-    failing.At = 250;
-    failing.ThrowInstead = true;
+    failing.at = 250;
+    failing.throwInstead = true;
     try {
-        RunPass(dlg, picture, failing);
+        runPass(dlg, picture, failing);
         QFAIL("the error of the consumer did not reach the caller");
     } catch (const FileError& e) {
         QCOMPARE(QString::fromUtf8(e.what()),
                  QStringLiteral("Cannot write \"/tmp/out.stl\": no space left on device"));
     }
     QVERIFY(!dlg.isVisible());
-    QVERIFY(dlg.LabelFortschritt->text().startsWith(ThreeLines(2, 50, 200, 5000)));
+    QVERIFY(dlg.progressLabel->text().startsWith(threeLines(2, 50, 200, 5000)));
 
     // The same dialog serves the next pass in full.
     Recorder next;
-    const TPassResult result = RunPass(dlg, picture, next);
-    QVERIFY(!result.Cancelled);
-    QCOMPARE(result.SurfaceCount, 5000 + kBoxFaces);
-    QVERIFY(dlg.LabelFortschritt->text().startsWith(ThreeLines(50, 50, 5000, 5000)));
+    const PassResult result = runPass(dlg, picture, next);
+    QVERIFY(!result.cancelled);
+    QCOMPARE(result.surfaceCount, 5000 + kBoxFaces);
+    QVERIFY(dlg.progressLabel->text().startsWith(threeLines(50, 50, 5000, 5000)));
     QVERIFY(!dlg.isVisible());
 }
 
-void PassRunnerTest::PicturesWithoutCells_data()
+void PassRunnerTest::picturesWithoutCells_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<QString>("label");  // empty: the label keeps its text
     QTest::newRow("one pixel high") << 40 << 1 << QString();
-    QTest::newRow("one pixel wide") << 1 << 5 << ThreeLines(4, 4, 0, 0);
+    QTest::newRow("one pixel wide") << 1 << 5 << threeLines(4, 4, 0, 0);
 }
 
-void PassRunnerTest::PicturesWithoutCells()
+void PassRunnerTest::picturesWithoutCells()
 {
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(QString, label);
 
-    TFortschrittDlg dlg;
-    const QString designed = dlg.LabelFortschritt->text();
-    const TPicture picture = Gradient(width, height);
+    ProgressDialog dlg;
+    const QString designed = dlg.progressLabel->text();
+    const Picture picture = gradient(width, height);
     Recorder recorder;
-    const TPassResult result = RunPass(dlg, picture, recorder);
+    const PassResult result = runPass(dlg, picture, recorder);
 
-    QVERIFY(!result.Cancelled);
-    QCOMPARE(recorder.ReliefPieces, std::int64_t{0});
-    QCOMPARE(result.SurfaceCount, recorder.BoxFaces);
-    QCOMPARE(dlg.ProgressBar->Max(), std::int64_t{0});
-    QCOMPARE(dlg.ProgressBar->Position(), std::int64_t{0});
+    QVERIFY(!result.cancelled);
+    QCOMPARE(recorder.reliefPieces, std::int64_t{0});
+    QCOMPARE(result.surfaceCount, recorder.boxFaces);
+    QCOMPARE(dlg.progressBar->max(), std::int64_t{0});
+    QCOMPARE(dlg.progressBar->position(), std::int64_t{0});
     if (label.isEmpty()) {
-        QCOMPARE(dlg.LabelFortschritt->text(), designed);
+        QCOMPARE(dlg.progressLabel->text(), designed);
     } else {
-        QVERIFY2(dlg.LabelFortschritt->text().startsWith(label),
-                 qPrintable(dlg.LabelFortschritt->text()));
-        QVERIFY(IsDurationLine(dlg.LabelFortschritt->text()));
+        QVERIFY2(dlg.progressLabel->text().startsWith(label),
+                 qPrintable(dlg.progressLabel->text()));
+        QVERIFY(isDurationLine(dlg.progressLabel->text()));
     }
     QVERIFY(!dlg.isVisible());
 }

@@ -35,30 +35,30 @@ namespace {
 struct ReaderCase {
     const char* name;
     const char* fileName;  // names with delimiters must reach the reader whole
-    void (*change)(TReliefSettings&);
+    void (*change)(ReliefSettings&);
 };
 
 const ReaderCase kCases[] = {
-    {"defaults", "relief.igs", [](TReliefSettings&) {}},
+    {"defaults", "relief.igs", [](ReliefSettings&) {}},
     {"optimised, white left out, inch", "mountain, lake; winter.igs",
-     [](TReliefSettings& s) {
-         s.Optimieren = true;
-         s.Transparent = true;
-         s.UnitIndex = 1;
-         s.Werte.Stellen = 2;
+     [](ReliefSettings& s) {
+         s.mergeFlatRuns = true;
+         s.ignoreWhite = true;
+         s.unitIndex = 1;
+         s.dimensions.decimals = 2;
      }},
     {"embossed, 9 decimals, wide", "wide.igs",
-     [](TReliefSettings& s) {
-         s.Erhaben = true;
-         s.Werte.Stellen = 9;
-         s.Werte.Breite = 1234.5;
+     [](ReliefSettings& s) {
+         s.embossed = true;
+         s.dimensions.decimals = 9;
+         s.dimensions.width = 1234.5;
      }},
 };
 
-TPicture Picture()
+Picture testPicture()
 {
     std::mt19937 rng(7);
-    return iges_test::MakePicture(23, 17, [&rng](int x, int y) -> std::uint8_t {
+    return iges_test::makePicture(23, 17, [&rng](int x, int y) -> std::uint8_t {
         if (x > 15 && y < 4)
             return 255;
         if (y == 9)
@@ -81,16 +81,16 @@ protected:
 
 TEST_F(IgesReadByOpenCascade, EveryPatchIsABSplineSurfaceThroughTheReliefCorners)
 {
-    const TPicture picture = Picture();
+    const Picture picture = testPicture();
     for (const ReaderCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        TReliefSettings settings;
+        ReliefSettings settings;
         c.change(settings);
         const std::string path = (dir_ / c.fileName).string();
-        TPassResult result;
+        PassResult result;
         {
             std::ofstream out(path, std::ios::binary);
-            result = WriteIges(out, picture, settings, picture.FileName, path, nullptr);
+            result = writeIges(out, picture, settings, picture.fileName, path, nullptr);
             ASSERT_TRUE(out.good());
         }
         std::string bytes;
@@ -98,34 +98,34 @@ TEST_F(IgesReadByOpenCascade, EveryPatchIsABSplineSurfaceThroughTheReliefCorners
             std::ifstream in(path, std::ios::binary);
             bytes.assign(std::istreambuf_iterator<char>(in), {});
         }
-        iges_check::TIgesFile file;
-        ASSERT_TRUE(iges_check::ReadIges(bytes, file));
+        iges_check::IgesFile file;
+        ASSERT_TRUE(iges_check::readIges(bytes, file));
 
         iges_test::QuadRecorder recorder;
-        ComputeSurfaces(picture, settings, recorder);
-        ASSERT_EQ(static_cast<std::int64_t>(recorder.Quads.size()), result.SurfaceCount);
+        computeSurfaces(picture, settings, recorder);
+        ASSERT_EQ(static_cast<std::int64_t>(recorder.quads.size()), result.surfaceCount);
 
         IGESControl_Reader reader;
         ASSERT_EQ(reader.ReadFile(path.c_str()), IFSelect_RetDone);
         const Handle(IGESData_IGESModel) model = reader.IGESModel();
-        ASSERT_EQ(model->NbEntities(), result.SurfaceCount);
+        ASSERT_EQ(model->NbEntities(), result.surfaceCount);
         EXPECT_EQ(model->GlobalSection().FileName()->ToCString(), path);
-        EXPECT_EQ(model->GlobalSection().UnitFlag(), IgesUnitCode(settings.UnitIndex));
+        EXPECT_EQ(model->GlobalSection().UnitFlag(), igesUnitCode(settings.unitIndex));
 
-        const double tolerance = 0.5 * std::pow(10.0, -settings.Werte.Stellen) * (1 + 1e-9);
+        const double tolerance = 0.5 * std::pow(10.0, -settings.dimensions.decimals) * (1 + 1e-9);
         for (int i = 1; i <= model->NbEntities(); ++i) {
             const auto patch = Handle(IGESGeom_BSplineSurface)::DownCast(model->Entity(i));
             ASSERT_FALSE(patch.IsNull()) << "entity " << i << " is not a B-spline surface";
             ASSERT_EQ(patch->UpperIndexU(), 1);
             ASSERT_EQ(patch->UpperIndexV(), 1);
             EXPECT_TRUE(patch->IsPolynomial());
-            const TQuad3D& q = recorder.Quads[static_cast<std::size_t>(i - 1)];
-            const TPoint3D* corners[4] = {&q.P1, &q.P2, &q.P3, &q.P4};
+            const Quad3D& q = recorder.quads[static_cast<std::size_t>(i - 1)];
+            const Point3D* corners[4] = {&q.p1, &q.p2, &q.p3, &q.p4};
             for (int k = 0; k < 4; ++k) {
                 const gp_Pnt p = patch->Pole(k % 2, k / 2);
-                ASSERT_NEAR(p.X(), corners[k]->X, tolerance) << "entity " << i << " corner " << k;
-                ASSERT_NEAR(p.Y(), corners[k]->Y, tolerance) << "entity " << i << " corner " << k;
-                ASSERT_NEAR(p.Z(), corners[k]->Z, tolerance) << "entity " << i << " corner " << k;
+                ASSERT_NEAR(p.X(), corners[k]->x, tolerance) << "entity " << i << " corner " << k;
+                ASSERT_NEAR(p.Y(), corners[k]->y, tolerance) << "entity " << i << " corner " << k;
+                ASSERT_NEAR(p.Z(), corners[k]->z, tolerance) << "entity " << i << " corner " << k;
             }
         }
 
@@ -142,7 +142,7 @@ TEST_F(IgesReadByOpenCascade, EveryPatchIsABSplineSurfaceThroughTheReliefCorners
             EXPECT_FALSE(surface.IsNull());
             ++faces;
         }
-        EXPECT_EQ(faces, result.SurfaceCount);
+        EXPECT_EQ(faces, result.surfaceCount);
     }
 }
 

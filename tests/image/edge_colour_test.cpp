@@ -6,7 +6,7 @@
 namespace korvante::test {
 namespace {
 
-TPicture LoadGrayRows(const IndexRows& grays)
+Picture loadGrayRows(const IndexRows& grays)
 {
     RgbRows rows;
     for (const auto& row : grays) {
@@ -15,16 +15,16 @@ TPicture LoadGrayRows(const IndexRows& grays)
             rows.back().push_back({g, g, g});
     }
     TempFolder folder;
-    return LoadPictureFile(folder.Write("edge.bmp", TrueColourBmp(24, rows)));
+    return loadPictureFile(folder.write("edge.bmp", trueColourBmp(24, rows)));
 }
 
-bool OnFrame(int x, int y, int w, int h) { return x == 0 || y == 0 || x == w - 1 || y == h - 1; }
+bool onFrame(int x, int y, int w, int h) { return x == 0 || y == 0 || x == w - 1 || y == h - 1; }
 
 struct EdgeCase {
-    const char* Name;
-    IndexRows Grays;
-    bool Bright;
-    int FrameGray;
+    const char* name;
+    IndexRows grays;
+    bool bright;
+    int frameGray;
 };
 
 class EdgeColour : public ::testing::TestWithParam<EdgeCase> {};
@@ -32,24 +32,24 @@ class EdgeColour : public ::testing::TestWithParam<EdgeCase> {};
 TEST_P(EdgeColour, PaintsTheFrameAndKeepsTheRest)
 {
     const EdgeCase& c = GetParam();
-    TPicture picture = LoadGrayRows(c.Grays);
-    const TPicture before = picture;
+    Picture picture = loadGrayRows(c.grays);
+    const Picture before = picture;
 
-    PaintEdgeColour(picture, c.Bright);
+    paintEdgeColour(picture, c.bright);
 
-    const int w = picture.Raster.Width();
-    const int h = picture.Raster.Height();
+    const int w = picture.raster.width();
+    const int h = picture.raster.height();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            EXPECT_EQ(picture.Raster.At(x, y), OnFrame(x, y, w, h) ? c.FrameGray : c.Grays[y][x])
+            EXPECT_EQ(picture.raster.at(x, y), onFrame(x, y, w, h) ? c.frameGray : c.grays[y][x])
                 << x << "," << y;
-    EXPECT_EQ(picture.MinGray, before.MinGray);
-    EXPECT_EQ(picture.MaxGray, before.MaxGray);
-    EXPECT_EQ(picture.GrayLevelCount, before.GrayLevelCount);
-    EXPECT_EQ(picture.Type, before.Type);
+    EXPECT_EQ(picture.minGray, before.minGray);
+    EXPECT_EQ(picture.maxGray, before.maxGray);
+    EXPECT_EQ(picture.grayLevelCount, before.grayLevelCount);
+    EXPECT_EQ(picture.type, before.type);
 }
 
-// Gray values 10..200 with a ragged edge; 200 and 10 occur only on the edge,
+// gray values 10..200 with a ragged edge; 200 and 10 occur only on the edge,
 // and the statistics still name them after the frame has covered them.
 const IndexRows kRagged = {
     {10, 50, 60, 70, 90},
@@ -64,17 +64,17 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"one_pixel", {{77}}, true, 77},
                       EdgeCase{"one_column_dark", {{5}, {99}, {7}}, false, 5},
                       EdgeCase{"one_row_bright", {{5, 99, 7}}, true, 99}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EdgeColourRepaint, BrightAfterDarkRepaintsTheSameFrame)
 {
-    TPicture picture = LoadGrayRows(kRagged);
-    PaintEdgeColour(picture, false);
-    PaintEdgeColour(picture, true);
+    Picture picture = loadGrayRows(kRagged);
+    paintEdgeColour(picture, false);
+    paintEdgeColour(picture, true);
 
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 5; ++x)
-            EXPECT_EQ(picture.Raster.At(x, y), OnFrame(x, y, 5, 4) ? 200 : kRagged[y][x]) << x << "," << y;
+            EXPECT_EQ(picture.raster.at(x, y), onFrame(x, y, 5, 4) ? 200 : kRagged[y][x]) << x << "," << y;
 }
 
 }  // namespace

@@ -5,22 +5,22 @@
 namespace korvante::test {
 namespace {
 
-bool FrameIs(const GrayRaster& r, std::uint8_t gray)
+bool frameIs(const GrayRaster& r, std::uint8_t gray)
 {
-    for (int x = 0; x < r.Width(); ++x)
-        if (r.At(x, 0) != gray || r.At(x, r.Height() - 1) != gray)
+    for (int x = 0; x < r.width(); ++x)
+        if (r.at(x, 0) != gray || r.at(x, r.height() - 1) != gray)
             return false;
-    for (int y = 0; y < r.Height(); ++y)
-        if (r.At(0, y) != gray || r.At(r.Width() - 1, y) != gray)
+    for (int y = 0; y < r.height(); ++y)
+        if (r.at(0, y) != gray || r.at(r.width() - 1, y) != gray)
             return false;
     return true;
 }
 
 struct ExampleCase {
-    const char* File;
-    const char* TypeText;
-    bool FrameDark;    // the frame is uniform in MinGray
-    bool FrameBright;  // the frame is uniform in MaxGray
+    const char* file;
+    const char* typeText;
+    bool frameDark;    // the frame is uniform in minGray
+    bool frameBright;  // the frame is uniform in maxGray
 };
 
 class ExamplePicture : public ::testing::TestWithParam<ExampleCase> {};
@@ -28,12 +28,12 @@ class ExamplePicture : public ::testing::TestWithParam<ExampleCase> {};
 TEST_P(ExamplePicture, LoadsWithTheEdgeItIsMadeFor)
 {
     const ExampleCase& c = GetParam();
-    const TPicture picture = LoadPictureFile(std::string(KORVANTE_SOURCE_DIR) + "/examples/" + c.File);
+    const Picture picture = loadPictureFile(std::string(KORVANTE_SOURCE_DIR) + "/examples/" + c.file);
 
-    EXPECT_STREQ(PictureTypeText(picture.Type), c.TypeText);
-    EXPECT_LT(picture.MinGray, picture.MaxGray);
-    EXPECT_EQ(FrameIs(picture.Raster, picture.MinGray), c.FrameDark);
-    EXPECT_EQ(FrameIs(picture.Raster, picture.MaxGray), c.FrameBright);
+    EXPECT_STREQ(pictureTypeText(picture.type), c.typeText);
+    EXPECT_LT(picture.minGray, picture.maxGray);
+    EXPECT_EQ(frameIs(picture.raster, picture.minGray), c.frameDark);
+    EXPECT_EQ(frameIs(picture.raster, picture.maxGray), c.frameBright);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExamplePicture,

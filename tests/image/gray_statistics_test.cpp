@@ -7,13 +7,13 @@ namespace korvante::test {
 namespace {
 
 struct StatisticsCase {
-    const char* Name;
-    std::vector<Rgb> Pixels;  // one row
-    std::vector<std::uint8_t> Grays;
-    int MinGray;
-    int MaxGray;
-    int Levels;
-    const char* TypeText;
+    const char* name;
+    std::vector<Rgb> pixels;  // one row
+    std::vector<std::uint8_t> grays;
+    int minGray;
+    int maxGray;
+    int levels;
+    const char* typeText;
 };
 
 class GrayStatistics : public ::testing::TestWithParam<StatisticsCase> {};
@@ -22,17 +22,17 @@ TEST_P(GrayStatistics, FollowFromTheLoadedPixels)
 {
     const StatisticsCase& c = GetParam();
     TempFolder folder;
-    const std::string path = folder.Write("row.bmp", TrueColourBmp(24, {c.Pixels}));
+    const std::string path = folder.write("row.bmp", trueColourBmp(24, {c.pixels}));
 
-    const TPicture picture = LoadPictureFile(path);
+    const Picture picture = loadPictureFile(path);
 
-    ASSERT_EQ(picture.Raster.Width(), static_cast<int>(c.Grays.size()));
-    for (std::size_t x = 0; x < c.Grays.size(); ++x)
-        EXPECT_EQ(picture.Raster.At(static_cast<int>(x), 0), c.Grays[x]) << "pixel " << x;
-    EXPECT_EQ(picture.MinGray, c.MinGray);
-    EXPECT_EQ(picture.MaxGray, c.MaxGray);
-    EXPECT_EQ(picture.GrayLevelCount, c.Levels);
-    EXPECT_STREQ(PictureTypeText(picture.Type), c.TypeText);
+    ASSERT_EQ(picture.raster.width(), static_cast<int>(c.grays.size()));
+    for (std::size_t x = 0; x < c.grays.size(); ++x)
+        EXPECT_EQ(picture.raster.at(static_cast<int>(x), 0), c.grays[x]) << "pixel " << x;
+    EXPECT_EQ(picture.minGray, c.minGray);
+    EXPECT_EQ(picture.maxGray, c.maxGray);
+    EXPECT_EQ(picture.grayLevelCount, c.levels);
+    EXPECT_STREQ(pictureTypeText(picture.type), c.typeText);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {0, 128, 255}, 0, 255, 3, "Grayscale"},
         StatisticsCase{"one_gray_value", {{77, 77, 77}, {77, 77, 77}}, {77, 77}, 77, 77, 1, "Grayscale"},
         StatisticsCase{"white_only", {{255, 255, 255}}, {255}, 255, 255, 1, "Grayscale"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace korvante::test

@@ -10,7 +10,7 @@
 namespace korvante::test {
 namespace {
 
-Bytes NoisyJpeg()
+Bytes noisyJpeg()
 {
     Bytes samples;
     std::uint32_t state = 12345;
@@ -18,10 +18,10 @@ Bytes NoisyJpeg()
         state = state * 1103515245u + 12345u;
         samples.push_back(static_cast<std::uint8_t>(state >> 24));
     }
-    return EncodeJpeg(64, 64, 3, samples, {90, false, false});
+    return encodeJpeg(64, 64, 3, samples, {90, false, false});
 }
 
-std::size_t FindMarker(const Bytes& b, std::uint8_t marker)
+std::size_t findMarker(const Bytes& b, std::uint8_t marker)
 {
     for (std::size_t i = 0; i + 1 < b.size(); ++i)
         if (b[i] == 0xFF && b[i + 1] == marker)
@@ -29,16 +29,16 @@ std::size_t FindMarker(const Bytes& b, std::uint8_t marker)
     throw std::runtime_error("marker not found");
 }
 
-Bytes Cut(Bytes b, std::size_t keep)
+Bytes cut(Bytes b, std::size_t keep)
 {
     b.resize(keep);
     return b;
 }
 
-Bytes JpegAnnouncing(std::uint16_t width, std::uint16_t height)
+Bytes jpegAnnouncing(std::uint16_t width, std::uint16_t height)
 {
-    Bytes b = NoisyJpeg();
-    const std::size_t sof = FindMarker(b, 0xC0);
+    Bytes b = noisyJpeg();
+    const std::size_t sof = findMarker(b, 0xC0);
     b[sof + 5] = height >> 8;
     b[sof + 6] = height & 0xFF;
     b[sof + 7] = width >> 8;
@@ -46,10 +46,10 @@ Bytes JpegAnnouncing(std::uint16_t width, std::uint16_t height)
     return b;
 }
 
-Bytes JpegWithGarbledScan()
+Bytes jpegWithGarbledScan()
 {
-    Bytes b = NoisyJpeg();
-    const std::size_t sos = FindMarker(b, 0xDA);
+    Bytes b = noisyJpeg();
+    const std::size_t sos = findMarker(b, 0xDA);
     const std::size_t middle = sos + (b.size() - sos) / 2;
     for (std::size_t i = middle; i < middle + 64; i += 2) {
         b[i] = 0xFF;
@@ -58,32 +58,32 @@ Bytes JpegWithGarbledScan()
     return b;
 }
 
-Bytes TwoComponentJpeg()
+Bytes twoComponentJpeg()
 {
-    return EncodeJpeg(8, 8, 2, Bytes(8 * 8 * 2, 100));
+    return encodeJpeg(8, 8, 2, Bytes(8 * 8 * 2, 100));
 }
 
-Bytes RgbBmp()
+Bytes rgbBmp()
 {
     RgbRows rows(6, std::vector<Rgb>(7, Rgb{200, 200, 200}));
-    return TrueColourBmp(24, rows);
+    return trueColourBmp(24, rows);
 }
 
-Bytes RleBmpSample()
+Bytes rleBmpSample()
 {
-    return RleBmp(8, {{0, 0, 0}, {255, 255, 255}},
+    return rleBmp(8, {{0, 0, 0}, {255, 255, 255}},
                   {{0, 1, 0, 1, 0, 1}, {1, 1, 1, 0, 0, 0}, {0, 0, 1, 1, 0, 1}, {1, 0, 1, 0, 1, 1}});
 }
 
-Bytes PngSample()
+Bytes pngSample()
 {
-    return PngHeaderAnnouncing(8, 8);
+    return pngHeaderAnnouncing(8, 8);
 }
 
 struct ErrorCase {
-    const char* Name;
-    std::function<Bytes()> Make;  // empty: no file at all
-    const char* Problem;
+    const char* name;
+    std::function<Bytes()> make;  // empty: no file at all
+    const char* problem;
 };
 
 class LoadError : public ::testing::TestWithParam<ErrorCase> {};
@@ -92,15 +92,15 @@ TEST_P(LoadError, NamesTheFileAndTheProblem)
 {
     const ErrorCase& c = GetParam();
     TempFolder folder;
-    const std::string path = c.Make ? folder.Write("picture", c.Make()) : folder.File("missing.bmp");
+    const std::string path = c.make ? folder.write("picture", c.make()) : folder.file("missing.bmp");
 
     try {
-        LoadPictureFile(path);
-        FAIL() << "no error for " << c.Name;
+        loadPictureFile(path);
+        FAIL() << "no error for " << c.name;
     } catch (const ImageError& e) {
         const std::string message = e.what();
         EXPECT_NE(message.find(path), std::string::npos) << message;
-        EXPECT_NE(message.find(c.Problem), std::string::npos) << message;
+        EXPECT_NE(message.find(c.problem), std::string::npos) << message;
     }
 }
 
@@ -112,40 +112,40 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"text", [] { return Bytes{'h', 'e', 'l', 'l', 'o', '\n'}; },
                   "not a BMP, JPEG or PNG picture"},
         ErrorCase{"jpeg_cut_in_the_scan",
-                  [] { const Bytes b = NoisyJpeg(); return Cut(b, b.size() / 2); },
+                  [] { const Bytes b = noisyJpeg(); return cut(b, b.size() / 2); },
                   "Premature end of JPEG file"},
         ErrorCase{"jpeg_cut_before_the_scan",
-                  [] { const Bytes b = NoisyJpeg(); return Cut(b, FindMarker(b, 0xDA)); },
+                  [] { const Bytes b = noisyJpeg(); return cut(b, findMarker(b, 0xDA)); },
                   "Premature end of JPEG file"},
         ErrorCase{"jpeg_without_end_marker",
-                  [] { const Bytes b = NoisyJpeg(); return Cut(b, b.size() - 2); },
+                  [] { const Bytes b = noisyJpeg(); return cut(b, b.size() - 2); },
                   "Premature end of JPEG file"},
-        ErrorCase{"jpeg_garbled_scan", JpegWithGarbledScan, "Corrupt JPEG data"},
+        ErrorCase{"jpeg_garbled_scan", jpegWithGarbledScan, "Corrupt JPEG data"},
         ErrorCase{"jpeg_signature_only", [] { return Bytes{0xFF, 0xD8, 0xFF, 0x00, 0x01, 0x02}; },
                   "JPEG data cannot be decoded"},
-        ErrorCase{"jpeg_two_components", TwoComponentJpeg, "unknown colour space"},
-        ErrorCase{"jpeg_too_large", [] { return JpegAnnouncing(60000, 60000); }, "too large"},
+        ErrorCase{"jpeg_two_components", twoComponentJpeg, "unknown colour space"},
+        ErrorCase{"jpeg_too_large", [] { return jpegAnnouncing(60000, 60000); }, "too large"},
         ErrorCase{"bmp_cut_in_the_pixels",
-                  [] { const Bytes b = RgbBmp(); return Cut(b, b.size() - 10); }, "truncated"},
-        ErrorCase{"bmp_cut_in_the_header", [] { return Cut(RgbBmp(), 20); }, "truncated"},
+                  [] { const Bytes b = rgbBmp(); return cut(b, b.size() - 10); }, "truncated"},
+        ErrorCase{"bmp_cut_in_the_header", [] { return cut(rgbBmp(), 20); }, "truncated"},
         ErrorCase{"bmp_rle_cut_in_the_runs",
-                  [] { const Bytes b = RleBmpSample(); return Cut(b, b.size() - 8); }, "truncated"},
-        ErrorCase{"bmp_too_wide", [] { return BmpHeaderOnly(100000, 10); }, "too large"},
-        ErrorCase{"bmp_too_many_pixels", [] { return BmpHeaderOnly(40000, -40000); }, "too large"},
-        ErrorCase{"bmp_negative_width", [] { return BmpHeaderOnly(-5, 5); }, "impossible size"},
+                  [] { const Bytes b = rleBmpSample(); return cut(b, b.size() - 8); }, "truncated"},
+        ErrorCase{"bmp_too_wide", [] { return bmpHeaderOnly(100000, 10); }, "too large"},
+        ErrorCase{"bmp_too_many_pixels", [] { return bmpHeaderOnly(40000, -40000); }, "too large"},
+        ErrorCase{"bmp_negative_width", [] { return bmpHeaderOnly(-5, 5); }, "impossible size"},
         ErrorCase{"png_cut_in_the_data",
-                  [] { const Bytes b = PngSample(); return Cut(b, b.size() - 20); }, "cannot be decoded"},
-        ErrorCase{"png_too_large", [] { return PngHeaderAnnouncing(60000, 60000); }, "too large"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+                  [] { const Bytes b = pngSample(); return cut(b, b.size() - 20); }, "cannot be decoded"},
+        ErrorCase{"png_too_large", [] { return pngHeaderAnnouncing(60000, 60000); }, "too large"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoadErrorFolder, AFolderIsNoPicture)
 {
     TempFolder folder;
-    const std::string path = folder.File("pictures.bmp");
+    const std::string path = folder.file("pictures.bmp");
     std::filesystem::create_directory(path);
 
     try {
-        LoadPictureFile(path);
+        loadPictureFile(path);
         FAIL() << "no error";
     } catch (const ImageError& e) {
         EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
@@ -156,17 +156,17 @@ TEST(LoadErrorFolder, AFolderIsNoPicture)
 TEST(LoadErrorRelativePath, TheMessageNamesTheAbsolutePath)
 {
     TempFolder folder;
-    folder.Write("relative.bmp", Bytes{'B', 'M', 1, 2});
+    folder.write("relative.bmp", Bytes{'B', 'M', 1, 2});
     const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(std::filesystem::path(folder.File("relative.bmp")).parent_path());
+    std::filesystem::current_path(std::filesystem::path(folder.file("relative.bmp")).parent_path());
     std::string message;
     try {
-        LoadPictureFile("relative.bmp");
+        loadPictureFile("relative.bmp");
     } catch (const ImageError& e) {
         message = e.what();
     }
     std::filesystem::current_path(before);
-    EXPECT_NE(message.find(folder.File("relative.bmp")), std::string::npos) << message;
+    EXPECT_NE(message.find(folder.file("relative.bmp")), std::string::npos) << message;
 }
 
 }  // namespace

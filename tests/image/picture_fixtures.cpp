@@ -28,11 +28,11 @@ TempFolder::~TempFolder()
     fs::remove_all(path_, ec);
 }
 
-std::string TempFolder::File(const std::string& name) const { return (path_ / name).string(); }
+std::string TempFolder::file(const std::string& name) const { return (path_ / name).string(); }
 
-std::string TempFolder::Write(const std::string& name, const Bytes& bytes) const
+std::string TempFolder::write(const std::string& name, const Bytes& bytes) const
 {
-    const std::string path = File(name);
+    const std::string path = file(name);
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out)
@@ -40,7 +40,7 @@ std::string TempFolder::Write(const std::string& name, const Bytes& bytes) const
     return path;
 }
 
-Bytes ReadBytes(const std::string& path)
+Bytes readBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -48,69 +48,69 @@ Bytes ReadBytes(const std::string& path)
 
 namespace {
 
-void Put16(Bytes& b, std::uint32_t v)
+void put16(Bytes& b, std::uint32_t v)
 {
     b.push_back(v & 0xFF);
     b.push_back((v >> 8) & 0xFF);
 }
 
-void Put32(Bytes& b, std::uint32_t v)
+void put32(Bytes& b, std::uint32_t v)
 {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
+    put16(b, v & 0xFFFF);
+    put16(b, v >> 16);
 }
 
-void PadRow(Bytes& b, std::size_t rowStart)
+void padRow(Bytes& b, std::size_t rowStart)
 {
     while ((b.size() - rowStart) % 4 != 0)
         b.push_back(0);
 }
 
-// File header and 40-byte info header; the pixel offset follows the palette
+// file header and 40-byte info header; the pixel offset follows the palette
 // and the masks, the file size field is filled at the end.
-Bytes Headers(int width, int height, int bits, std::uint32_t compression,
+Bytes headers(int width, int height, int bits, std::uint32_t compression,
               std::size_t paletteEntries, const std::vector<std::uint32_t>& masks)
 {
     Bytes b{'B', 'M'};
-    Put32(b, 0);
-    Put32(b, 0);
-    Put32(b, static_cast<std::uint32_t>(14 + 40 + masks.size() * 4 + paletteEntries * 4));
-    Put32(b, 40);
-    Put32(b, static_cast<std::uint32_t>(width));
-    Put32(b, static_cast<std::uint32_t>(height));
-    Put16(b, 1);
-    Put16(b, static_cast<std::uint32_t>(bits));
-    Put32(b, compression);
-    Put32(b, 0);
-    Put32(b, 2835);
-    Put32(b, 2835);
-    Put32(b, static_cast<std::uint32_t>(paletteEntries));
-    Put32(b, 0);
+    put32(b, 0);
+    put32(b, 0);
+    put32(b, static_cast<std::uint32_t>(14 + 40 + masks.size() * 4 + paletteEntries * 4));
+    put32(b, 40);
+    put32(b, static_cast<std::uint32_t>(width));
+    put32(b, static_cast<std::uint32_t>(height));
+    put16(b, 1);
+    put16(b, static_cast<std::uint32_t>(bits));
+    put32(b, compression);
+    put32(b, 0);
+    put32(b, 2835);
+    put32(b, 2835);
+    put32(b, static_cast<std::uint32_t>(paletteEntries));
+    put32(b, 0);
     for (std::uint32_t m : masks)
-        Put32(b, m);
+        put32(b, m);
     return b;
 }
 
-void PutPalette(Bytes& b, const std::vector<Rgb>& palette)
+void putPalette(Bytes& b, const std::vector<Rgb>& palette)
 {
     for (const Rgb& c : palette) {
-        b.push_back(c.B);
-        b.push_back(c.G);
-        b.push_back(c.R);
+        b.push_back(c.b);
+        b.push_back(c.g);
+        b.push_back(c.r);
         b.push_back(0);
     }
 }
 
-void FinishFile(Bytes& b)
+void finishFile(Bytes& b)
 {
     const auto size = static_cast<std::uint32_t>(b.size());
     for (int i = 0; i < 4; ++i)
         b[2 + i] = (size >> (8 * i)) & 0xFF;
 }
 
-// Stored order of the rows: bottom row first unless top-down.
+// stored order of the rows: bottom row first unless top-down.
 template <typename Row>
-std::vector<const Row*> StoredOrder(const std::vector<Row>& rows, bool topDown)
+std::vector<const Row*> storedOrder(const std::vector<Row>& rows, bool topDown)
 {
     std::vector<const Row*> order;
     for (const Row& r : rows)
@@ -120,42 +120,42 @@ std::vector<const Row*> StoredOrder(const std::vector<Row>& rows, bool topDown)
     return order;
 }
 
-int Height(std::size_t rows, bool topDown)
+int height(std::size_t rows, bool topDown)
 {
     return topDown ? -static_cast<int>(rows) : static_cast<int>(rows);
 }
 
-std::uint32_t Bits(std::uint8_t channel, int bits)
+std::uint32_t bits(std::uint8_t channel, int bits)
 {
     if (channel != 0 && channel != 255)
         throw std::invalid_argument("16-bit fixtures take channels 0 or 255 only");
     return channel ? (1u << bits) - 1 : 0;
 }
 
-Bytes Words16(const RgbRows& rows, std::uint32_t compression, const std::vector<std::uint32_t>& masks,
+Bytes words16(const RgbRows& rows, std::uint32_t compression, const std::vector<std::uint32_t>& masks,
               int greenBits)
 {
     const int width = static_cast<int>(rows.at(0).size());
-    Bytes b = Headers(width, static_cast<int>(rows.size()), 16, compression, 0, masks);
-    for (const auto* row : StoredOrder(rows, false)) {
+    Bytes b = headers(width, static_cast<int>(rows.size()), 16, compression, 0, masks);
+    for (const auto* row : storedOrder(rows, false)) {
         const std::size_t start = b.size();
         for (const Rgb& c : *row)
-            Put16(b, (Bits(c.R, 5) << (5 + greenBits)) | (Bits(c.G, greenBits) << 5) | Bits(c.B, 5));
-        PadRow(b, start);
+            put16(b, (bits(c.r, 5) << (5 + greenBits)) | (bits(c.g, greenBits) << 5) | bits(c.b, 5));
+        padRow(b, start);
     }
-    FinishFile(b);
+    finishFile(b);
     return b;
 }
 
 }  // namespace
 
-Bytes IndexedBmp(int bits, const std::vector<Rgb>& palette, const IndexRows& rows, bool topDown)
+Bytes indexedBmp(int bits, const std::vector<Rgb>& palette, const IndexRows& rows, bool topDown)
 {
     const int width = static_cast<int>(rows.at(0).size());
-    Bytes b = Headers(width, Height(rows.size(), topDown), bits, 0, palette.size(), {});
-    PutPalette(b, palette);
+    Bytes b = headers(width, height(rows.size(), topDown), bits, 0, palette.size(), {});
+    putPalette(b, palette);
     const int perByte = 8 / bits;
-    for (const auto* row : StoredOrder(rows, topDown)) {
+    for (const auto* row : storedOrder(rows, topDown)) {
         const std::size_t start = b.size();
         for (int x = 0; x < width; x += perByte) {
             std::uint8_t byte = 0;
@@ -165,20 +165,20 @@ Bytes IndexedBmp(int bits, const std::vector<Rgb>& palette, const IndexRows& row
             }
             b.push_back(byte);
         }
-        PadRow(b, start);
+        padRow(b, start);
     }
-    FinishFile(b);
+    finishFile(b);
     return b;
 }
 
-Bytes RleBmp(int bits, const std::vector<Rgb>& palette, const IndexRows& rows)
+Bytes rleBmp(int bits, const std::vector<Rgb>& palette, const IndexRows& rows)
 {
     const int width = static_cast<int>(rows.at(0).size());
-    Bytes b = Headers(width, static_cast<int>(rows.size()), bits, bits == 8 ? 1 : 2,
+    Bytes b = headers(width, static_cast<int>(rows.size()), bits, bits == 8 ? 1 : 2,
                       palette.size(), {});
-    PutPalette(b, palette);
+    putPalette(b, palette);
     int stored = 0;
-    for (const auto* row : StoredOrder(rows, false)) {
+    for (const auto* row : storedOrder(rows, false)) {
         const bool absolute = (stored++ % 2 == 1) && width >= 3;
         if (absolute) {
             const std::size_t start = b.size();
@@ -207,73 +207,73 @@ Bytes RleBmp(int bits, const std::vector<Rgb>& palette, const IndexRows& rows)
     }
     b.push_back(0);
     b.push_back(1);
-    FinishFile(b);
+    finishFile(b);
     return b;
 }
 
-Bytes TrueColourBmp(int bits, const RgbRows& rows, bool topDown)
+Bytes trueColourBmp(int bits, const RgbRows& rows, bool topDown)
 {
     const int width = static_cast<int>(rows.at(0).size());
-    Bytes b = Headers(width, Height(rows.size(), topDown), bits, 0, 0, {});
-    for (const auto* row : StoredOrder(rows, topDown)) {
+    Bytes b = headers(width, height(rows.size(), topDown), bits, 0, 0, {});
+    for (const auto* row : storedOrder(rows, topDown)) {
         const std::size_t start = b.size();
         for (const Rgb& c : *row) {
-            b.insert(b.end(), {c.B, c.G, c.R});
+            b.insert(b.end(), {c.b, c.g, c.r});
             if (bits == 32)
                 b.push_back(0);
         }
-        PadRow(b, start);
+        padRow(b, start);
     }
-    FinishFile(b);
+    finishFile(b);
     return b;
 }
 
-Bytes Rgb555Bmp(const RgbRows& rows) { return Words16(rows, 0, {}, 5); }
+Bytes rgb555Bmp(const RgbRows& rows) { return words16(rows, 0, {}, 5); }
 
-Bytes Rgb565Bmp(const RgbRows& rows) { return Words16(rows, 3, {0xF800, 0x07E0, 0x001F}, 6); }
+Bytes rgb565Bmp(const RgbRows& rows) { return words16(rows, 3, {0xF800, 0x07E0, 0x001F}, 6); }
 
-Bytes RgbxMasks32Bmp(const RgbRows& rows)
+Bytes rgbxMasks32Bmp(const RgbRows& rows)
 {
     const int width = static_cast<int>(rows.at(0).size());
-    Bytes b = Headers(width, static_cast<int>(rows.size()), 32, 3, 0,
+    Bytes b = headers(width, static_cast<int>(rows.size()), 32, 3, 0,
                       {0xFF000000, 0x00FF0000, 0x0000FF00});
-    for (const auto* row : StoredOrder(rows, false))
+    for (const auto* row : storedOrder(rows, false))
         for (const Rgb& c : *row)
-            Put32(b, (std::uint32_t{c.R} << 24) | (std::uint32_t{c.G} << 16) | (std::uint32_t{c.B} << 8));
-    FinishFile(b);
+            put32(b, (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8));
+    finishFile(b);
     return b;
 }
 
-Bytes Os2Bmp(const RgbRows& rows)
+Bytes os2Bmp(const RgbRows& rows)
 {
     const int width = static_cast<int>(rows.at(0).size());
     Bytes b{'B', 'M'};
-    Put32(b, 0);
-    Put32(b, 0);
-    Put32(b, 14 + 12);
-    Put32(b, 12);
-    Put16(b, static_cast<std::uint32_t>(width));
-    Put16(b, static_cast<std::uint32_t>(rows.size()));
-    Put16(b, 1);
-    Put16(b, 24);
-    for (const auto* row : StoredOrder(rows, false)) {
+    put32(b, 0);
+    put32(b, 0);
+    put32(b, 14 + 12);
+    put32(b, 12);
+    put16(b, static_cast<std::uint32_t>(width));
+    put16(b, static_cast<std::uint32_t>(rows.size()));
+    put16(b, 1);
+    put16(b, 24);
+    for (const auto* row : storedOrder(rows, false)) {
         const std::size_t start = b.size();
         for (const Rgb& c : *row)
-            b.insert(b.end(), {c.B, c.G, c.R});
-        PadRow(b, start);
+            b.insert(b.end(), {c.b, c.g, c.r});
+        padRow(b, start);
     }
-    FinishFile(b);
+    finishFile(b);
     return b;
 }
 
-Bytes BmpHeaderOnly(std::int32_t width, std::int32_t height)
+Bytes bmpHeaderOnly(std::int32_t width, std::int32_t height)
 {
-    Bytes b = Headers(width, height, 24, 0, 0, {});
-    FinishFile(b);
+    Bytes b = headers(width, height, 24, 0, 0, {});
+    finishFile(b);
     return b;
 }
 
-Bytes EncodeJpeg(int width, int height, int components, const Bytes& samples,
+Bytes encodeJpeg(int width, int height, int components, const Bytes& samples,
                  const JpegOptions& options)
 {
     jpeg_compress_struct info{};
@@ -291,11 +291,11 @@ Bytes EncodeJpeg(int width, int height, int components, const Bytes& samples,
                           : components == 4 ? JCS_CMYK
                                             : JCS_UNKNOWN;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, options.Quality, TRUE);
-    if (options.FullChroma)
+    jpeg_set_quality(&info, options.quality, TRUE);
+    if (options.fullChroma)
         for (int c = 0; c < info.num_components; ++c)
             info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
-    if (options.Progressive)
+    if (options.progressive)
         jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * components);
@@ -314,7 +314,7 @@ Bytes EncodeJpeg(int width, int height, int components, const Bytes& samples,
 
 namespace {
 
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t size)
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size)
 {
     std::uint32_t crc = 0xFFFFFFFFu;
     for (std::size_t i = 0; i < size; ++i) {
@@ -325,7 +325,7 @@ std::uint32_t Crc32(const std::uint8_t* data, std::size_t size)
     return ~crc;
 }
 
-void PutBigEndian(Bytes& b, std::size_t at, std::uint32_t v)
+void putBigEndian(Bytes& b, std::size_t at, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
         b[at + i] = (v >> (24 - 8 * i)) & 0xFF;
@@ -333,7 +333,7 @@ void PutBigEndian(Bytes& b, std::size_t at, std::uint32_t v)
 
 }  // namespace
 
-Bytes PngHeaderAnnouncing(std::uint32_t width, std::uint32_t height)
+Bytes pngHeaderAnnouncing(std::uint32_t width, std::uint32_t height)
 {
     QImage image(8, 8, QImage::Format_Grayscale8);
     image.fill(100);
@@ -342,10 +342,10 @@ Bytes PngHeaderAnnouncing(std::uint32_t width, std::uint32_t height)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     Bytes b(data.begin(), data.end());
-    // Signature (8), IHDR length (4), "IHDR" (4), width, height, ..., CRC over type and data.
-    PutBigEndian(b, 16, width);
-    PutBigEndian(b, 20, height);
-    PutBigEndian(b, 29, Crc32(b.data() + 12, 17));
+    // signature (8), IHDR length (4), "IHDR" (4), width, height, ..., CRC over type and data.
+    putBigEndian(b, 16, width);
+    putBigEndian(b, 20, height);
+    putBigEndian(b, 29, crc32(b.data() + 12, 17));
     return b;
 }
 

@@ -9,13 +9,13 @@ namespace korvante::test {
 namespace {
 
 struct PngCase {
-    const char* Name;
-    QImage::Format Format;
-    QRgb Left;
-    QRgb Right;
-    int LeftGray;
-    int RightGray;
-    const char* TypeText;
+    const char* name;
+    QImage::Format format;
+    QRgb left;
+    QRgb right;
+    int leftGray;
+    int rightGray;
+    const char* typeText;
 };
 
 class PngFormat : public ::testing::TestWithParam<PngCase> {};
@@ -23,22 +23,22 @@ class PngFormat : public ::testing::TestWithParam<PngCase> {};
 TEST_P(PngFormat, LoadsWithTheRightGrayPixels)
 {
     const PngCase& c = GetParam();
-    QImage image(4, 2, c.Format);
+    QImage image(4, 2, c.format);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x)
-            image.setPixel(x, y, x < 2 ? c.Left : c.Right);
+            image.setPixel(x, y, x < 2 ? c.left : c.right);
     TempFolder folder;
-    const std::string path = folder.File("picture.png");
+    const std::string path = folder.file("picture.png");
     ASSERT_TRUE(image.save(QString::fromStdString(path), "PNG"));
 
-    const TPicture picture = LoadPictureFile(path);
+    const Picture picture = loadPictureFile(path);
 
-    ASSERT_EQ(picture.Raster.Width(), 4);
-    ASSERT_EQ(picture.Raster.Height(), 2);
+    ASSERT_EQ(picture.raster.width(), 4);
+    ASSERT_EQ(picture.raster.height(), 2);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(picture.Raster.At(x, y), x < 2 ? c.LeftGray : c.RightGray) << x << "," << y;
-    EXPECT_STREQ(PictureTypeText(picture.Type), c.TypeText);
+            EXPECT_EQ(picture.raster.at(x, y), x < 2 ? c.leftGray : c.rightGray) << x << "," << y;
+    EXPECT_STREQ(pictureTypeText(picture.type), c.typeText);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,18 +51,18 @@ INSTANTIATE_TEST_SUITE_P(
                 qRgba(255, 255, 255, 200), 0, 255, "Black/white"},
         PngCase{"sixteen_bits_a_channel", QImage::Format_RGBX64, qRgb(255, 255, 0), qRgb(0, 0, 0),
                 170, 0, "Color image"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PictureContent, ABitmapNamedJpgIsReadAsABitmap)
 {
     TempFolder folder;
     const std::string path =
-        folder.Write("picture.jpg", TrueColourBmp(24, {{{255, 0, 0}, {9, 9, 9}}}));
+        folder.write("picture.jpg", trueColourBmp(24, {{{255, 0, 0}, {9, 9, 9}}}));
 
-    const TPicture picture = LoadPictureFile(path);
+    const Picture picture = loadPictureFile(path);
 
-    EXPECT_EQ(picture.Raster.At(0, 0), 85);
-    EXPECT_EQ(picture.Raster.At(1, 0), 9);
+    EXPECT_EQ(picture.raster.at(0, 0), 85);
+    EXPECT_EQ(picture.raster.at(1, 0), 9);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace korvante {
 namespace {
 
-int SetPixels(const QImage& img)
+int setPixels(const QImage& img)
 {
     int n = 0;
     for (int y = 0; y < img.height(); ++y)
@@ -21,36 +21,36 @@ TEST(Cursors, AreMonochrome32By32WithTheirOutlineAndHotSpotTopLeft)
 {
     struct Case {
         const char* name;
-        TCursorShape shape;
+        CursorShape shape;
         QCursor cursor;
         QPoint inked, blank;  // a pixel of the drawing and one it leaves free
     };
     const Case cases[] = {
         // The ring passes 9 pixels right of the centre; the centre stays free.
-        {"DREHEN", DrehenShape(), RotateCursor(), {25, 16}, {16, 16}},
+        {"DREHEN", rotateShape(), rotateCursor(), {25, 16}, {16, 16}},
         // The handle runs down to the bottom-right; the glass is hollow.
-        {"LUPE", LupeShape(), ZoomCursor(), {24, 24}, {6, 17}},
+        {"LUPE", zoomShape(), zoomCursor(), {24, 24}, {6, 17}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.shape.Bitmap.size(), QSize(32, 32)) << c.name;
-        EXPECT_EQ(c.shape.Mask.size(), QSize(32, 32)) << c.name;
-        EXPECT_EQ(c.shape.Bitmap.depth(), 1) << c.name;
-        EXPECT_EQ(c.shape.Mask.depth(), 1) << c.name;
-        EXPECT_EQ(c.shape.Bitmap.pixelIndex(c.inked), 1) << c.name;
-        EXPECT_EQ(c.shape.Bitmap.pixelIndex(c.blank), 0) << c.name;
+        EXPECT_EQ(c.shape.bitmap.size(), QSize(32, 32)) << c.name;
+        EXPECT_EQ(c.shape.mask.size(), QSize(32, 32)) << c.name;
+        EXPECT_EQ(c.shape.bitmap.depth(), 1) << c.name;
+        EXPECT_EQ(c.shape.mask.depth(), 1) << c.name;
+        EXPECT_EQ(c.shape.bitmap.pixelIndex(c.inked), 1) << c.name;
+        EXPECT_EQ(c.shape.bitmap.pixelIndex(c.blank), 0) << c.name;
         // Every black pixel is drawn, and a rim around the drawing shows it on black.
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x) {
-                if (c.shape.Bitmap.pixelIndex(x, y) == 1) {
-                    ASSERT_EQ(c.shape.Mask.pixelIndex(x, y), 1) << c.name << " " << x << "," << y;
+                if (c.shape.bitmap.pixelIndex(x, y) == 1) {
+                    ASSERT_EQ(c.shape.mask.pixelIndex(x, y), 1) << c.name << " " << x << "," << y;
                 }
             }
         }
-        EXPECT_GT(SetPixels(c.shape.Mask), SetPixels(c.shape.Bitmap)) << c.name;
+        EXPECT_GT(setPixels(c.shape.mask), setPixels(c.shape.bitmap)) << c.name;
         EXPECT_EQ(c.cursor.shape(), Qt::BitmapCursor) << c.name;
         EXPECT_EQ(c.cursor.hotSpot(), QPoint(0, 0)) << c.name;
     }
-    EXPECT_NE(DrehenShape().Bitmap, LupeShape().Bitmap);
+    EXPECT_NE(rotateShape().bitmap, zoomShape().bitmap);
 }
 
 }  // namespace

@@ -15,69 +15,69 @@ namespace {
 using namespace korvante;
 
 // 20 x 10 pixels, gray rising to the right: 19 x 9 relief pieces.
-TPicture GradientPicture()
+Picture gradientPicture()
 {
-    TPicture p;
-    p.Raster = GrayRaster(20, 10);
+    Picture p;
+    p.raster = GrayRaster(20, 10);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 20; ++x)
-            p.Raster.Set(x, y, static_cast<std::uint8_t>(x * 10));
-    p.FileName = "/tmp/gradient.bmp";
-    p.AspectRatio = 2.0;
-    p.MinGray = 0;
-    p.MaxGray = 190;
-    p.GrayLevelCount = 20;
+            p.raster.set(x, y, static_cast<std::uint8_t>(x * 10));
+    p.fileName = "/tmp/gradient.bmp";
+    p.aspectRatio = 2.0;
+    p.minGray = 0;
+    p.maxGray = 190;
+    p.grayLevelCount = 20;
     return p;
 }
 
 class RowCounter : public PassObserver {
 public:
     explicit RowCounter(int cancelAfterRows = -1) : cancelAfter_(cancelAfterRows) {}
-    bool RowFinished(const TRowProgress&) override
+    bool rowFinished(const RowProgress&) override
     {
-        ++Rows;
-        return cancelAfter_ < 0 || Rows < cancelAfter_;
+        ++rows;
+        return cancelAfter_ < 0 || rows < cancelAfter_;
     }
-    int Rows = 0;
+    int rows = 0;
 
 private:
     int cancelAfter_;
 };
 
-bool AnyPreviewWindow()
+bool anyPreviewWindow()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<TFormOpenGL*>(w))
+        if (qobject_cast<PreviewWindow*>(w))
             return true;
     return false;
 }
 
 TEST(PreviewCommand, OpenCloseAndOpenAgainBuildsAndFreesEverything)
 {
-    const TPicture picture = GradientPicture();
-    const TReliefSettings settings;
+    const Picture picture = gradientPicture();
+    const ReliefSettings settings;
     QWidget mainWindow;
     mainWindow.show();
-    ASSERT_EQ(TPreviewView::LiveBuffers(), 0);
+    ASSERT_EQ(PreviewView::liveBuffers(), 0);
     QImage firstFrame;
     int firstBuffers = 0;
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         RowCounter rows;
-        const TPreviewRun run = RunPreviewPass(&mainWindow, picture, settings, &rows);
-        ASSERT_TRUE(run.Window);
-        EXPECT_FALSE(run.Pass.Cancelled);
-        EXPECT_EQ(rows.Rows, 9);
-        EXPECT_EQ(run.Pass.SurfaceCount, 19 * 9 + BoxFaceCount(settings, picture));
-        EXPECT_EQ(run.Window->Scene().PieceCount(),
-                  static_cast<std::size_t>(run.Pass.SurfaceCount));
+        const PreviewRun run = runPreviewPass(&mainWindow, picture, settings, &rows);
+        ASSERT_TRUE(run.window);
+        EXPECT_FALSE(run.pass.cancelled);
+        EXPECT_EQ(rows.rows, 9);
+        EXPECT_EQ(run.pass.surfaceCount, 19 * 9 + boxFaceCount(settings, picture));
+        EXPECT_EQ(run.window->scene().pieceCount(),
+                  static_cast<std::size_t>(run.pass.surfaceCount));
         EXPECT_FALSE(mainWindow.isEnabled());
-        EXPECT_TRUE(run.Window->isVisible());
-        EXPECT_TRUE(run.Window->isEnabled());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(run.Window));
+        EXPECT_TRUE(run.window->isVisible());
+        EXPECT_TRUE(run.window->isEnabled());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(run.window));
 
-        const QImage frame = testing_preview::Frame(*run.Window);
-        const int buffers = TPreviewView::LiveBuffers();
+        const QImage frame = testing_preview::grabFrame(*run.window);
+        const int buffers = PreviewView::liveBuffers();
         EXPECT_GT(buffers, 0);
         // The model in wire green around the centre, nothing at the edge.
         int green = 0, other = 0;
@@ -85,11 +85,11 @@ TEST(PreviewCommand, OpenCloseAndOpenAgainBuildsAndFreesEverything)
                            frame.height() / 5);
         for (int y = middle.top(); y <= middle.bottom(); ++y)
             for (int x = middle.left(); x <= middle.right(); ++x) {
-                const QColor c = testing_preview::At(frame, x, y);
+                const QColor c = testing_preview::at(frame, x, y);
                 (c.green() > 100 && c.red() < 20 && c.blue() < 20 ? green : other) += 1;
             }
         EXPECT_GT(green, other / 10);
-        EXPECT_EQ(testing_preview::At(frame, 2, frame.height() - 3), QColor(0, 0, 0));
+        EXPECT_EQ(testing_preview::at(frame, 2, frame.height() - 3), QColor(0, 0, 0));
         if (round == 0) {
             firstFrame = frame;
             firstBuffers = buffers;
@@ -98,11 +98,11 @@ TEST(PreviewCommand, OpenCloseAndOpenAgainBuildsAndFreesEverything)
             EXPECT_EQ(buffers, firstBuffers);
         }
 
-        QPointer<TFormOpenGL> window = run.Window;
+        QPointer<PreviewWindow> window = run.window;
         window->close();
         EXPECT_TRUE(mainWindow.isEnabled());
-        EXPECT_EQ(TPreviewView::LiveBuffers(), 0);
-        EXPECT_TRUE(window->Scene().Empty());
+        EXPECT_EQ(PreviewView::liveBuffers(), 0);
+        EXPECT_TRUE(window->scene().empty());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(window.isNull());
     }
@@ -113,34 +113,34 @@ TEST(PreviewCommand, ACancelledPassShowsNothingAndFreesTheWindow)
     QWidget mainWindow;
     mainWindow.show();
     RowCounter rows(3);
-    const TPreviewRun run = RunPreviewPass(&mainWindow, GradientPicture(), {}, &rows);
-    EXPECT_TRUE(run.Pass.Cancelled);
-    EXPECT_EQ(rows.Rows, 3);
-    EXPECT_TRUE(run.Window.isNull());
+    const PreviewRun run = runPreviewPass(&mainWindow, gradientPicture(), {}, &rows);
+    EXPECT_TRUE(run.pass.cancelled);
+    EXPECT_EQ(rows.rows, 3);
+    EXPECT_TRUE(run.window.isNull());
     EXPECT_TRUE(mainWindow.isEnabled());
-    EXPECT_FALSE(AnyPreviewWindow());
-    EXPECT_EQ(TPreviewView::LiveBuffers(), 0);
+    EXPECT_FALSE(anyPreviewWindow());
+    EXPECT_EQ(PreviewView::liveBuffers(), 0);
 }
 
 TEST(PreviewCommand, AMainWindowThatGoesFirstTakesThePreviewWithIt)
 {
-    QPointer<TFormOpenGL> window;
+    QPointer<PreviewWindow> window;
     {
         QWidget mainWindow;
         mainWindow.show();
-        window = RunPreviewPass(&mainWindow, GradientPicture(), {}, nullptr).Window;
+        window = runPreviewPass(&mainWindow, gradientPicture(), {}, nullptr).window;
         ASSERT_TRUE(window);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        testing_preview::Frame(*window);
-        EXPECT_GT(TPreviewView::LiveBuffers(), 0);
+        testing_preview::grabFrame(*window);
+        EXPECT_GT(PreviewView::liveBuffers(), 0);
     }
     EXPECT_TRUE(window.isNull());
-    EXPECT_EQ(TPreviewView::LiveBuffers(), 0);
+    EXPECT_EQ(PreviewView::liveBuffers(), 0);
 }
 
 TEST(PreviewCommand, WithoutOpenGLTheUserGetsTheMessageAndTheMainWindowStaysEnabled)
 {
-    // A child run of this program with the platform's OpenGL switched off.
+    // A child run of this program with the platform's openGL switched off.
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_XCB_GL_INTEGRATION", "none");
@@ -155,16 +155,16 @@ TEST(PreviewCommand, WithoutOpenGLTheUserGetsTheMessageAndTheMainWindowStaysEnab
 
 }  // namespace
 
-int RunPreviewWithoutOpenGL()
+int runPreviewWithoutOpenGL()
 {
     QWidget mainWindow;
     mainWindow.show();
     RowCounter rows;
     try {
-        RunPreviewPass(&mainWindow, GradientPicture(), {}, &rows);
+        runPreviewPass(&mainWindow, gradientPicture(), {}, &rows);
     } catch (const KorvanteError& e) {
-        std::printf("%s|%d|%d\n", e.what(), mainWindow.isEnabled() ? 1 : 0, rows.Rows);
-        return AnyPreviewWindow() ? 3 : 0;
+        std::printf("%s|%d|%d\n", e.what(), mainWindow.isEnabled() ? 1 : 0, rows.rows);
+        return anyPreviewWindow() ? 3 : 0;
     }
     std::printf("no error\n");
     return 2;

@@ -1,4 +1,4 @@
-// A QApplication for the whole run: the windows and OpenGL need one.
+// A QApplication for the whole run: the windows and openGL need one.
 #include <QApplication>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], kNoOpenGLChildFlag) == 0)
-        return RunPreviewWithoutOpenGL();
+        return runPreviewWithoutOpenGL();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -16,11 +16,11 @@ TEST(AngleSetters, WrapToZeroAbove360AndTo359BelowZeroWithoutModulo)
         {725.0, 0.0}, {-0.5, 359.0},  {-0.0001, 359.0}, {-400.0, 359.0},
     };
     for (const Case& c : cases) {
-        TViewNavigation n;
-        n.SetAngleY(c.in);
-        n.SetAngleX(c.in);
-        EXPECT_DOUBLE_EQ(n.AngleY, c.stored) << "AngleY from " << c.in;
-        EXPECT_DOUBLE_EQ(n.AngleX, c.stored) << "AngleX from " << c.in;
+        ViewNavigation n;
+        n.setAngleY(c.in);
+        n.setAngleX(c.in);
+        EXPECT_DOUBLE_EQ(n.angleY, c.stored) << "AngleY from " << c.in;
+        EXPECT_DOUBLE_EQ(n.angleX, c.stored) << "AngleX from " << c.in;
     }
 }
 
@@ -34,7 +34,7 @@ struct DragCase {
     double angleY, angleX, panX, panY, distance;
 };
 
-TEST(Navigation, DragsChangeTheViewByATenthPerPixel)
+TEST(navigation, DragsChangeTheViewByATenthPerPixel)
 {
     const DragCase cases[] = {
         {"left right 25", mbLeft, 0, 0, 25, 0, 2.5, 0, 0, 0, 1},
@@ -49,51 +49,51 @@ TEST(Navigation, DragsChangeTheViewByATenthPerPixel)
         {"no button", mbNone, 7, 8, 50, 50, 7, 8, 0, 0, 1},
     };
     for (const DragCase& c : cases) {
-        TViewNavigation n;
-        n.AngleY = c.angleY0;
-        n.AngleX = c.angleX0;
-        n.MouseDown(mbLeft, 100, 100);
-        const bool changed = n.MouseMove(c.held, 100 + c.dx, 100 + c.dy);
+        ViewNavigation n;
+        n.angleY = c.angleY0;
+        n.angleX = c.angleX0;
+        n.mouseDown(mbLeft, 100, 100);
+        const bool changed = n.mouseMove(c.held, 100 + c.dx, 100 + c.dy);
         EXPECT_EQ(changed, c.held != mbNone) << c.what;
-        EXPECT_DOUBLE_EQ(n.AngleY, c.angleY) << c.what;
-        EXPECT_DOUBLE_EQ(n.AngleX, c.angleX) << c.what;
-        EXPECT_DOUBLE_EQ(n.PanX, c.panX) << c.what;
-        EXPECT_DOUBLE_EQ(n.PanY, c.panY) << c.what;
-        EXPECT_DOUBLE_EQ(n.ViewDistance, c.distance) << c.what;
-        EXPECT_EQ(n.LastMouseX, 100 + c.dx) << c.what;
-        EXPECT_EQ(n.LastMouseY, 100 + c.dy) << c.what;
+        EXPECT_DOUBLE_EQ(n.angleY, c.angleY) << c.what;
+        EXPECT_DOUBLE_EQ(n.angleX, c.angleX) << c.what;
+        EXPECT_DOUBLE_EQ(n.panX, c.panX) << c.what;
+        EXPECT_DOUBLE_EQ(n.panY, c.panY) << c.what;
+        EXPECT_DOUBLE_EQ(n.viewDistance, c.distance) << c.what;
+        EXPECT_EQ(n.lastMouseX, 100 + c.dx) << c.what;
+        EXPECT_EQ(n.lastMouseY, 100 + c.dy) << c.what;
     }
 }
 
-TEST(Navigation, MovesWithoutAButtonLetTheNextDragStartWhereTheMouseIs)
+TEST(navigation, MovesWithoutAButtonLetTheNextDragStartWhereTheMouseIs)
 {
-    TViewNavigation n;
-    n.MouseDown(mbLeft, 0, 0);
-    n.MouseMove(mbNone, 300, 200);
-    n.MouseMove(mbLeft, 310, 200);
-    EXPECT_DOUBLE_EQ(n.AngleY, 1.0);  // 10 pixels, not 310
+    ViewNavigation n;
+    n.mouseDown(mbLeft, 0, 0);
+    n.mouseMove(mbNone, 300, 200);
+    n.mouseMove(mbLeft, 310, 200);
+    EXPECT_DOUBLE_EQ(n.angleY, 1.0);  // 10 pixels, not 310
 }
 
-TEST(Navigation, PressesPickTheCursorOfTheirButton)
+TEST(navigation, PressesPickTheCursorOfTheirButton)
 {
     struct Case {
-        TMouseButton button;
-        TNavCursor cursor;
+        MouseButton button;
+        NavCursor cursor;
     };
-    const Case cases[] = {{mbLeft, TNavCursor::Rotate},
-                          {mbRight, TNavCursor::Pan},
-                          {mbMiddle, TNavCursor::Zoom},
-                          {mbNone, TNavCursor::Unchanged}};
+    const Case cases[] = {{mbLeft, NavCursor::Rotate},
+                          {mbRight, NavCursor::Pan},
+                          {mbMiddle, NavCursor::Zoom},
+                          {mbNone, NavCursor::Unchanged}};
     for (const Case& c : cases) {
-        TViewNavigation n;
-        EXPECT_EQ(n.MouseDown(c.button, 12, 34), c.cursor) << c.button;
-        EXPECT_EQ(n.LastMouseX, 12);
-        EXPECT_EQ(n.LastMouseY, 34);
-        EXPECT_EQ(n.MouseUp(), TNavCursor::Default);
+        ViewNavigation n;
+        EXPECT_EQ(n.mouseDown(c.button, 12, 34), c.cursor) << c.button;
+        EXPECT_EQ(n.lastMouseX, 12);
+        EXPECT_EQ(n.lastMouseY, 34);
+        EXPECT_EQ(n.mouseUp(), NavCursor::Default);
     }
 }
 
-TEST(Navigation, WheelMovesTheEyeByAHundredthOfTheDelta)
+TEST(navigation, WheelMovesTheEyeByAHundredthOfTheDelta)
 {
     struct Case {
         int delta;
@@ -101,26 +101,26 @@ TEST(Navigation, WheelMovesTheEyeByAHundredthOfTheDelta)
     };
     const Case cases[] = {{120, 2.2}, {-240, -1.4}, {15, 1.15}, {0, 1.0}};
     for (const Case& c : cases) {
-        TViewNavigation n;
-        n.Wheel(c.delta);
-        EXPECT_DOUBLE_EQ(n.ViewDistance, c.distance) << c.delta;
+        ViewNavigation n;
+        n.wheel(c.delta);
+        EXPECT_DOUBLE_EQ(n.viewDistance, c.distance) << c.delta;
     }
 }
 
-TEST(Navigation, ResetRestoresDistancePanAndAngles)
+TEST(navigation, ResetRestoresDistancePanAndAngles)
 {
-    TViewNavigation n;
-    n.MouseDown(mbLeft, 10, 10);
-    n.MouseMove(mbLeft | mbRight | mbMiddle, 55, 77);
-    n.Wheel(360);
-    ASSERT_NE(n.AngleY, 0.0);
-    n.Reset();
-    EXPECT_DOUBLE_EQ(n.ViewDistance, 1.0);
-    EXPECT_DOUBLE_EQ(n.PanX, 0.0);
-    EXPECT_DOUBLE_EQ(n.PanY, 0.0);
-    EXPECT_DOUBLE_EQ(n.AngleY, 0.0);
-    EXPECT_DOUBLE_EQ(n.AngleX, 0.0);
-    EXPECT_EQ(n.LastMouseX, 55);
+    ViewNavigation n;
+    n.mouseDown(mbLeft, 10, 10);
+    n.mouseMove(mbLeft | mbRight | mbMiddle, 55, 77);
+    n.wheel(360);
+    ASSERT_NE(n.angleY, 0.0);
+    n.reset();
+    EXPECT_DOUBLE_EQ(n.viewDistance, 1.0);
+    EXPECT_DOUBLE_EQ(n.panX, 0.0);
+    EXPECT_DOUBLE_EQ(n.panY, 0.0);
+    EXPECT_DOUBLE_EQ(n.angleY, 0.0);
+    EXPECT_DOUBLE_EQ(n.angleX, 0.0);
+    EXPECT_EQ(n.lastMouseX, 55);
 }
 
 }  // namespace

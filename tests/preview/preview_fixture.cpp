@@ -7,30 +7,30 @@
 
 namespace korvante::testing_preview {
 
-TQuad3D LevelPiece(double x0, double y0, double x1, double y1, double z)
+Quad3D levelPiece(double x0, double y0, double x1, double y1, double z)
 {
     // P1 upper-left, P2 upper-right, P3 lower-left, P4 lower-right.
     return {{x0, y1, z}, {x1, y1, z}, {x0, y0, z}, {x1, y0, z}};
 }
 
-TQuad3D SlopedPiece(double x0, double y0, double x1, double y1, double z0, double degrees)
+Quad3D slopedPiece(double x0, double y0, double x1, double y1, double z0, double degrees)
 {
     const double z1 = z0 + (x1 - x0) * std::tan(degrees * std::numbers::pi / 180.0);
     return {{x0, y1, z0}, {x1, y1, z1}, {x0, y0, z0}, {x1, y0, z1}};
 }
 
-std::unique_ptr<TFormOpenGL> ShownForm(const std::vector<TQuad3D>& pieces, int width,
+std::unique_ptr<PreviewWindow> shownForm(const std::vector<Quad3D>& pieces, int width,
                                        int height, bool solid, bool transparency,
                                        bool perspective)
 {
-    auto form = std::make_unique<TFormOpenGL>();
+    auto form = std::make_unique<PreviewWindow>();
     // The test owns the window; closing it must not free it under our feet.
     form->setAttribute(Qt::WA_DeleteOnClose, false);
-    for (const TQuad3D& q : pieces)
-        form->Scene().AddSurface(q);
-    form->CheckBoxSolid->setChecked(solid);
-    form->CheckBoxTransparenz->setChecked(transparency);
-    form->CheckBoxPerspektive->setChecked(perspective);
+    for (const Quad3D& q : pieces)
+        form->scene().addSurface(q);
+    form->solidCheck->setChecked(solid);
+    form->transparencyCheck->setChecked(transparency);
+    form->perspectiveCheck->setChecked(perspective);
     form->resize(width, height);
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get()))
@@ -38,8 +38,8 @@ std::unique_ptr<TFormOpenGL> ShownForm(const std::vector<TQuad3D>& pieces, int w
     return form;
 }
 
-QImage Frame(TFormOpenGL& form) { return form.View()->grabFramebuffer(); }
+QImage grabFrame(PreviewWindow& form) { return form.view()->grabFramebuffer(); }
 
-QColor At(const QImage& frame, int x, int y) { return QColor(frame.pixel(x, y)); }
+QColor at(const QImage& frame, int x, int y) { return QColor(frame.pixel(x, y)); }
 
 }  // namespace korvante::testing_preview

@@ -1,35 +1,35 @@
 #pragma once
-// Small scenes and window helpers shared by the preview's tests.
+// small scenes and window helpers shared by the preview's tests.
 #include <QColor>
 #include <QImage>
 #include <memory>
 
-#include "preview/form_opengl.h"
+#include "preview/preview_window.h"
 #include "relief/quad.h"
 
 namespace korvante::testing_preview {
 
 // A level piece over [x0, x1] x [y0, y1] at height z, corners in grid order.
-TQuad3D LevelPiece(double x0, double y0, double x1, double y1, double z);
+Quad3D levelPiece(double x0, double y0, double x1, double y1, double z);
 
 // A piece over [x0, x1] x [y0, y1] whose height rises along X with the given
 // slope in degrees, starting at z0 on its left edge.
-TQuad3D SlopedPiece(double x0, double y0, double x1, double y1, double z0, double degrees);
+Quad3D slopedPiece(double x0, double y0, double x1, double y1, double z0, double degrees);
 
 // A preview window of the given client size, shown and exposed.
-std::unique_ptr<TFormOpenGL> ShownForm(const std::vector<TQuad3D>& pieces, int width,
+std::unique_ptr<PreviewWindow> shownForm(const std::vector<Quad3D>& pieces, int width,
                                        int height, bool solid, bool transparency,
                                        bool perspective);
 
 // The frame as the view draws it now.
-QImage Frame(TFormOpenGL& form);
+QImage grabFrame(PreviewWindow& form);
 
-// Pixel (x, y) of a frame; y counted from the top.
-QColor At(const QImage& frame, int x, int y);
+// pixel (x, y) of a frame; y counted from the top.
+QColor at(const QImage& frame, int x, int y);
 
 }  // namespace korvante::testing_preview
 
 // The test program re-runs itself with this flag in an environment without
-// OpenGL; the child then opens the preview and reports what happened.
+// openGL; the child then opens the preview and reports what happened.
 inline constexpr const char* kNoOpenGLChildFlag = "--preview-without-opengl";
-int RunPreviewWithoutOpenGL();
+int runPreviewWithoutOpenGL();

@@ -16,7 +16,7 @@ namespace {
 
 // A picture whose edge is not uniform in either extreme gray, so the box
 // never needs inner walls.
-TPicture GradientPicture(int w, int h)
+Picture gradientPicture(int w, int h)
 {
     std::vector<std::vector<std::uint8_t>> rows(static_cast<std::size_t>(h),
                                                 std::vector<std::uint8_t>(static_cast<std::size_t>(w)));
@@ -24,10 +24,10 @@ TPicture GradientPicture(int w, int h)
         for (int x = 0; x < w; ++x)
             rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] =
                 static_cast<std::uint8_t>((x + y) % 256);
-    return MakePicture(rows);
+    return makePicture(rows);
 }
 
-std::string OneDecimal(float v)
+std::string oneDecimal(float v)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", static_cast<double>(v));
@@ -36,34 +36,34 @@ std::string OneDecimal(float v)
 
 }  // namespace
 
-TEST(ComputeFigures, HundredAndOneSquare)
+TEST(computeFigures, HundredAndOneSquare)
 {
-    const TPicture p = GradientPicture(101, 101);
-    TReliefSettings s;  // cube, border 3, 4 decimals, width 50
-    ASSERT_FALSE(InnerWallsNeeded(s, p));
-    const TFigures f = ComputeFigures(p, s);
-    EXPECT_EQ(f.Surfaces, 10009);
-    EXPECT_EQ(f.Height3D, 50.0);
-    ASSERT_TRUE(f.ResolutionXY.has_value());
-    EXPECT_EQ(*f.ResolutionXY, 0.5);
+    const Picture p = gradientPicture(101, 101);
+    ReliefSettings s;  // cube, border 3, 4 decimals, width 50
+    ASSERT_FALSE(innerWallsNeeded(s, p));
+    const Figures f = computeFigures(p, s);
+    EXPECT_EQ(f.surfaces, 10009);
+    EXPECT_EQ(f.height3D, 50.0);
+    ASSERT_TRUE(f.resolutionXY.has_value());
+    EXPECT_EQ(*f.resolutionXY, 0.5);
 
     struct Shown {
         float kb;
         const char* value;
     };
-    const Shown shown[] = {{f.IgesKb, "4.7"}, {f.StlAsciiKb, "3.9"}, {f.StlBinaryKb, "1.0"}};
+    const Shown shown[] = {{f.igesKb, "4.7"}, {f.stlAsciiKb, "3.9"}, {f.stlBinaryKb, "1.0"}};
     for (const Shown& sh : shown) {
-        const TSizeDisplay d = SizeForDisplay(sh.kb);
-        EXPECT_TRUE(d.Megabytes);
-        EXPECT_FALSE(d.Huge);
-        EXPECT_EQ(OneDecimal(d.Value), sh.value);
+        const SizeDisplay d = sizeForDisplay(sh.kb);
+        EXPECT_TRUE(d.megabytes);
+        EXPECT_FALSE(d.huge);
+        EXPECT_EQ(oneDecimal(d.value), sh.value);
     }
 
-    s.Wuerfel = false;
-    EXPECT_EQ(ComputeFigures(p, s).Surfaces, 10000);
+    s.closedBox = false;
+    EXPECT_EQ(computeFigures(p, s).surfaces, 10000);
 }
 
-TEST(ComputeFigures, SurfaceCountFollowsTheBoxSettings)
+TEST(computeFigures, SurfaceCountFollowsTheBoxSettings)
 {
     struct Case {
         bool cube;
@@ -74,40 +74,40 @@ TEST(ComputeFigures, SurfaceCountFollowsTheBoxSettings)
     const Case cases[] = {
         {false, 3.0, true, 4}, {true, 0.0, true, 9}, {true, 3.0, false, 13}, {true, 3.0, true, 17},
     };
-    const TPicture walls = MakePicture({{200, 200, 200}, {200, 10, 200}, {200, 200, 200}});
-    const TPicture none = MakePicture({{10, 10, 10}, {10, 200, 10}, {10, 10, 10}});
+    const Picture walls = makePicture({{200, 200, 200}, {200, 10, 200}, {200, 200, 200}});
+    const Picture none = makePicture({{10, 10, 10}, {10, 200, 10}, {10, 10, 10}});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.surfaces));
-        TReliefSettings s;
-        s.Wuerfel = c.cube;
-        s.Werte.Rand = c.rand;
+        ReliefSettings s;
+        s.closedBox = c.cube;
+        s.dimensions.borderWidth = c.rand;
         // merging and white skipping never change the figure
-        s.Optimieren = true;
-        s.Transparent = true;
-        EXPECT_EQ(ComputeFigures(c.innerWalls ? walls : none, s).Surfaces, c.surfaces);
+        s.mergeFlatRuns = true;
+        s.ignoreWhite = true;
+        EXPECT_EQ(computeFigures(c.innerWalls ? walls : none, s).surfaces, c.surfaces);
     }
 }
 
-TEST(ComputeFigures, ThreeByThreeWithoutBox)
+TEST(computeFigures, ThreeByThreeWithoutBox)
 {
-    TReliefSettings s;
-    s.Wuerfel = false;
-    const TFigures f = ComputeFigures(GradientPicture(3, 3), s);
-    EXPECT_EQ(f.Surfaces, 4);
-    const TSizeDisplay d = SizeForDisplay(f.IgesKb);
-    EXPECT_FALSE(d.Megabytes);
-    EXPECT_EQ(OneDecimal(d.Value), "1.9");
+    ReliefSettings s;
+    s.closedBox = false;
+    const Figures f = computeFigures(gradientPicture(3, 3), s);
+    EXPECT_EQ(f.surfaces, 4);
+    const SizeDisplay d = sizeForDisplay(f.igesKb);
+    EXPECT_FALSE(d.megabytes);
+    EXPECT_EQ(oneDecimal(d.value), "1.9");
     // 4 surfaces: 4 x 492 bytes; 8 triangles of 202 bytes plus 35; 8 x 50 + 84.
-    EXPECT_FLOAT_EQ(f.IgesKb, 1968.0f / 1024.0f);
-    EXPECT_FLOAT_EQ(f.StlAsciiKb, 1651.0f / 1024.0f);
-    EXPECT_FLOAT_EQ(f.StlBinaryKb, 484.0f / 1024.0f);
+    EXPECT_FLOAT_EQ(f.igesKb, 1968.0f / 1024.0f);
+    EXPECT_FLOAT_EQ(f.stlAsciiKb, 1651.0f / 1024.0f);
+    EXPECT_FLOAT_EQ(f.stlBinaryKb, 484.0f / 1024.0f);
 }
 
-TEST(ComputeFigures, ResolutionZSharesTheDepthAmongGrayLevels)
+TEST(computeFigures, ResolutionZSharesTheDepthAmongGrayLevels)
 {
     struct Case {
         std::vector<std::vector<std::uint8_t>> rows;
-        double tiefe, resolution;
+        double reliefDepth, resolution;
     };
     const Case cases[] = {
         {{{0, 128, 255}}, 3.0, 1.5},
@@ -116,50 +116,50 @@ TEST(ComputeFigures, ResolutionZSharesTheDepthAmongGrayLevels)
         {{{9, 9}, {9, 9}}, 3.0, 0.0},   // one level
     };
     for (const Case& c : cases) {
-        TReliefSettings s;
-        s.Werte.Tiefe = c.tiefe;
-        EXPECT_DOUBLE_EQ(ComputeFigures(MakePicture(c.rows), s).ResolutionZ, c.resolution);
+        ReliefSettings s;
+        s.dimensions.reliefDepth = c.reliefDepth;
+        EXPECT_DOUBLE_EQ(computeFigures(makePicture(c.rows), s).resolutionZ, c.resolution);
     }
-    EXPECT_EQ(ComputeFigures(TPicture{}, TReliefSettings{}).ResolutionZ, 0.0);
+    EXPECT_EQ(computeFigures(Picture{}, ReliefSettings{}).resolutionZ, 0.0);
 }
 
-TEST(ComputeFigures, LargePictureWithNineDecimals)
+TEST(computeFigures, LargePictureWithNineDecimals)
 {
-    const TPicture p = GradientPicture(3000, 2000);
-    TReliefSettings s;
-    s.Werte.Stellen = 9;
-    const TFigures f = ComputeFigures(p, s);
-    EXPECT_EQ(f.Surfaces, 2999 * 1999 + 9);
+    const Picture p = gradientPicture(3000, 2000);
+    ReliefSettings s;
+    s.dimensions.decimals = 9;
+    const Figures f = computeFigures(p, s);
+    EXPECT_EQ(f.surfaces, 2999 * 1999 + 9);
 
-    const TSizeDisplay iges = SizeForDisplay(f.IgesKb);
-    const TSizeDisplay ascii = SizeForDisplay(f.StlAsciiKb);
-    const TSizeDisplay binary = SizeForDisplay(f.StlBinaryKb);
-    EXPECT_TRUE(iges.Megabytes);
-    EXPECT_TRUE(iges.Huge);
-    EXPECT_EQ(OneDecimal(iges.Value), "2812.9");
-    EXPECT_TRUE(ascii.Megabytes);
-    EXPECT_TRUE(ascii.Huge);  // more than 2^31 bytes: no integer wrap-around
-    EXPECT_EQ(OneDecimal(ascii.Value), "2995.9");
-    EXPECT_TRUE(binary.Megabytes);
-    EXPECT_FALSE(binary.Huge);
-    EXPECT_EQ(OneDecimal(binary.Value), "571.7");
-    EXPECT_DOUBLE_EQ(f.Height3D, 50.0 / 1.5);
+    const SizeDisplay iges = sizeForDisplay(f.igesKb);
+    const SizeDisplay ascii = sizeForDisplay(f.stlAsciiKb);
+    const SizeDisplay binary = sizeForDisplay(f.stlBinaryKb);
+    EXPECT_TRUE(iges.megabytes);
+    EXPECT_TRUE(iges.huge);
+    EXPECT_EQ(oneDecimal(iges.value), "2812.9");
+    EXPECT_TRUE(ascii.megabytes);
+    EXPECT_TRUE(ascii.huge);  // more than 2^31 bytes: no integer wrap-around
+    EXPECT_EQ(oneDecimal(ascii.value), "2995.9");
+    EXPECT_TRUE(binary.megabytes);
+    EXPECT_FALSE(binary.huge);
+    EXPECT_EQ(oneDecimal(binary.value), "571.7");
+    EXPECT_DOUBLE_EQ(f.height3D, 50.0 / 1.5);
 }
 
-TEST(ComputeFigures, OnePixelWidePicture)
+TEST(computeFigures, OnePixelWidePicture)
 {
-    const TPicture p = GradientPicture(1, 5);
-    TReliefSettings s;
-    const TFigures f = ComputeFigures(p, s);
-    EXPECT_FALSE(f.ResolutionXY.has_value());
-    EXPECT_EQ(f.Surfaces, BoxFaceCount(s, p));
-    EXPECT_EQ(f.Height3D, 250.0);  // aspect 1/5
-    EXPECT_TRUE(std::isfinite(f.IgesKb));
-    EXPECT_TRUE(std::isfinite(f.StlAsciiKb));
-    EXPECT_TRUE(std::isfinite(f.StlBinaryKb));
+    const Picture p = gradientPicture(1, 5);
+    ReliefSettings s;
+    const Figures f = computeFigures(p, s);
+    EXPECT_FALSE(f.resolutionXY.has_value());
+    EXPECT_EQ(f.surfaces, boxFaceCount(s, p));
+    EXPECT_EQ(f.height3D, 250.0);  // aspect 1/5
+    EXPECT_TRUE(std::isfinite(f.igesKb));
+    EXPECT_TRUE(std::isfinite(f.stlAsciiKb));
+    EXPECT_TRUE(std::isfinite(f.stlBinaryKb));
 }
 
-TEST(SizeForDisplay, SwitchesToMegabytesAboveHundredKilobytes)
+TEST(sizeForDisplay, SwitchesToMegabytesAboveHundredKilobytes)
 {
     struct Case {
         float kb;
@@ -175,9 +175,9 @@ TEST(SizeForDisplay, SwitchesToMegabytesAboveHundredKilobytes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
-        const TSizeDisplay d = SizeForDisplay(c.kb);
-        EXPECT_EQ(d.Megabytes, c.megabytes);
-        EXPECT_EQ(d.Huge, c.huge);
-        EXPECT_EQ(OneDecimal(d.Value), c.shown);
+        const SizeDisplay d = sizeForDisplay(c.kb);
+        EXPECT_EQ(d.megabytes, c.megabytes);
+        EXPECT_EQ(d.huge, c.huge);
+        EXPECT_EQ(oneDecimal(d.value), c.shown);
     }
 }

@@ -9,11 +9,11 @@
 #include "relief/quad.h"
 
 using namespace korvante;
-using korvante::testing::MakePicture;
+using korvante::testing::makePicture;
 
 namespace {
 
-std::string Nine(double v)
+std::string nine(double v)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%.9f", v);
@@ -22,35 +22,35 @@ std::string Nine(double v)
 
 }  // namespace
 
-TEST(ColumnToX, TakesTheQuotientInSinglePrecision)
+TEST(columnToX, TakesTheQuotientInSinglePrecision)
 {
     // One third rounded to 32 bits, not to 64: 16.666666667 would be wrong.
-    EXPECT_EQ(Nine(ColumnToX(1, 4, 50.0)), "16.666667163");
-    EXPECT_EQ(Nine(ColumnToX(2, 4, 50.0)), "33.333334327");
+    EXPECT_EQ(nine(columnToX(1, 4, 50.0)), "16.666667163");
+    EXPECT_EQ(nine(columnToX(2, 4, 50.0)), "33.333334327");
 }
 
-TEST(RowToY, TakesTheQuotientInSinglePrecision)
+TEST(rowToY, TakesTheQuotientInSinglePrecision)
 {
     // Row 2 of 4 lies one third above the bottom row.
-    EXPECT_EQ(Nine(RowToY(2, 4, 50.0, 1.0)), "16.666667163");
-    EXPECT_EQ(Nine(RowToY(2, 4, 50.0, 2.0)), "8.333333582");
+    EXPECT_EQ(nine(rowToY(2, 4, 50.0, 1.0)), "16.666667163");
+    EXPECT_EQ(nine(rowToY(2, 4, 50.0, 2.0)), "8.333333582");
 }
 
 TEST(Mapping, EndsAreExact)
 {
     struct Case {
         int w, h;
-        double breite, aspect;
+        double reliefWidth, aspect;
     };
     const Case cases[] = {{2, 2, 50.0, 1.0},    {3, 7, 0.01, 3.0 / 7.0},
                           {200, 100, 50.0, 2.0}, {4097, 3, 10000.0, 4097.0 / 3.0},
                           {3000, 2000, 123.456, 1.5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        EXPECT_EQ(ColumnToX(0, c.w, c.breite), 0.0);
-        EXPECT_EQ(ColumnToX(c.w - 1, c.w, c.breite), c.breite);
-        EXPECT_EQ(RowToY(c.h - 1, c.h, c.breite, c.aspect), 0.0);
-        EXPECT_EQ(RowToY(0, c.h, c.breite, c.aspect), c.breite / c.aspect);
+        EXPECT_EQ(columnToX(0, c.w, c.reliefWidth), 0.0);
+        EXPECT_EQ(columnToX(c.w - 1, c.w, c.reliefWidth), c.reliefWidth);
+        EXPECT_EQ(rowToY(c.h - 1, c.h, c.reliefWidth, c.aspect), 0.0);
+        EXPECT_EQ(rowToY(0, c.h, c.reliefWidth, c.aspect), c.reliefWidth / c.aspect);
     }
 }
 
@@ -58,24 +58,24 @@ TEST(Mapping, WidePictureSpansWidthAndHeight)
 {
     // 200 x 100 pixels, width 50: X 0..50, Y 0..25, columns grow with X,
     // rows grow downwards.
-    EXPECT_EQ(ColumnToX(199, 200, 50.0), 50.0);
-    EXPECT_EQ(RowToY(0, 100, 50.0, 2.0), 25.0);
-    EXPECT_LT(ColumnToX(99, 200, 50.0), ColumnToX(100, 200, 50.0));
-    EXPECT_GT(RowToY(49, 100, 50.0, 2.0), RowToY(50, 100, 50.0, 2.0));
+    EXPECT_EQ(columnToX(199, 200, 50.0), 50.0);
+    EXPECT_EQ(rowToY(0, 100, 50.0, 2.0), 25.0);
+    EXPECT_LT(columnToX(99, 200, 50.0), columnToX(100, 200, 50.0));
+    EXPECT_GT(rowToY(49, 100, 50.0, 2.0), rowToY(50, 100, 50.0, 2.0));
 }
 
 TEST(Mapping, OnePixelWideOrHighGivesNoNaN)
 {
-    EXPECT_FALSE(std::isnan(ColumnToX(0, 1, 50.0)));
-    EXPECT_FALSE(std::isnan(RowToY(0, 1, 50.0, 4.0)));
+    EXPECT_FALSE(std::isnan(columnToX(0, 1, 50.0)));
+    EXPECT_FALSE(std::isnan(rowToY(0, 1, 50.0, 4.0)));
 }
 
-TEST(GrayToZ, MapsTheGrayRangeOntoTheDepth)
+TEST(grayToZ, MapsTheGrayRangeOntoTheDepth)
 {
     struct Case {
         int g, minGray, maxGray;
         bool darkHigh;
-        double tiefe, z;
+        double reliefDepth, z;
     };
     const Case cases[] = {
         {10, 10, 200, true, 3.0, 3.0},    // darkest is highest
@@ -90,13 +90,13 @@ TEST(GrayToZ, MapsTheGrayRangeOntoTheDepth)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("g=" + std::to_string(c.g) + " dark high " + std::to_string(c.darkHigh));
-        const double z = GrayToZ(static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.minGray),
-                                 static_cast<std::uint8_t>(c.maxGray), c.darkHigh, c.tiefe);
+        const double z = grayToZ(static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.minGray),
+                                 static_cast<std::uint8_t>(c.maxGray), c.darkHigh, c.reliefDepth);
         EXPECT_NEAR(z, c.z, 1e-12);
     }
 }
 
-TEST(EdgeIsUniform, ChecksAllFourSides)
+TEST(edgeIsUniform, ChecksAllFourSides)
 {
     struct Case {
         const char* name;
@@ -121,13 +121,13 @@ TEST(EdgeIsUniform, ChecksAllFourSides)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(EdgeIsUniform(MakePicture(c.rows).Raster, c.v), c.uniform);
+        EXPECT_EQ(edgeIsUniform(makePicture(c.rows).raster, c.v), c.uniform);
     }
-    EXPECT_FALSE(EdgeIsUniform(GrayRaster(), 0));
-    EXPECT_FALSE(EdgeIsUniform(GrayRaster(), 255));
+    EXPECT_FALSE(edgeIsUniform(GrayRaster(), 0));
+    EXPECT_FALSE(edgeIsUniform(GrayRaster(), 255));
 }
 
-TEST(InnerWallsNeeded, FollowsBoxKindDarkChoiceAndEdge)
+TEST(innerWallsNeeded, FollowsBoxKindDarkChoiceAndEdge)
 {
     enum Edge { Dark, Bright, Mixed };
     struct Case {
@@ -153,45 +153,45 @@ TEST(InnerWallsNeeded, FollowsBoxKindDarkChoiceAndEdge)
         {0.0, true, false, Dark, false},
         {3.0, true, false, Mixed, false},
     };
-    const TPicture dark = MakePicture({{10, 10, 10}, {10, 200, 10}, {10, 10, 10}});
-    const TPicture bright = MakePicture({{200, 200, 200}, {200, 10, 200}, {200, 200, 200}});
-    const TPicture mixed = MakePicture({{10, 10, 10}, {10, 100, 200}, {10, 10, 10}});
+    const Picture dark = makePicture({{10, 10, 10}, {10, 200, 10}, {10, 10, 10}});
+    const Picture bright = makePicture({{200, 200, 200}, {200, 10, 200}, {200, 200, 200}});
+    const Picture mixed = makePicture({{10, 10, 10}, {10, 100, 200}, {10, 10, 10}});
     for (const Case& c : cases) {
         SCOPED_TRACE("rand " + std::to_string(c.rand) + " embossed " + std::to_string(c.embossed) +
                      " dark high " + std::to_string(c.darkHigh) + " edge " +
                      std::to_string(c.edge));
-        TReliefSettings s;
-        s.Werte.Rand = c.rand;
-        s.Erhaben = c.embossed;
-        s.SchwarzDick = c.darkHigh;
-        const TPicture& p = c.edge == Dark ? dark : c.edge == Bright ? bright : mixed;
-        EXPECT_EQ(InnerWallsNeeded(s, p), c.needed);
+        ReliefSettings s;
+        s.dimensions.borderWidth = c.rand;
+        s.embossed = c.embossed;
+        s.darkIsHigh = c.darkHigh;
+        const Picture& p = c.edge == Dark ? dark : c.edge == Bright ? bright : mixed;
+        EXPECT_EQ(innerWallsNeeded(s, p), c.needed);
     }
 }
 
 TEST(SmallHelpers, UnitCodeDurationAndOutputKind)
 {
-    EXPECT_EQ(IgesUnitCode(0), 2);
-    EXPECT_EQ(IgesUnitCode(1), 1);
+    EXPECT_EQ(igesUnitCode(0), 2);
+    EXPECT_EQ(igesUnitCode(1), 1);
 
-    EXPECT_EQ(FormatDuration(0), "0min 0s");
-    EXPECT_EQ(FormatDuration(59), "0min 59s");
-    EXPECT_EQ(FormatDuration(125), "2min 5s");
-    EXPECT_EQ(FormatDuration(3600), "60min 0s");
+    EXPECT_EQ(formatDuration(0), "0min 0s");
+    EXPECT_EQ(formatDuration(59), "0min 59s");
+    EXPECT_EQ(formatDuration(125), "2min 5s");
+    EXPECT_EQ(formatDuration(3600), "60min 0s");
 
     struct Case {
         bool toFile;
         int filter;
-        TOutputKind kind;
+        OutputKind kind;
     };
     const Case cases[] = {
-        {false, 1, TOutputKind::okPreview}, {false, 2, TOutputKind::okPreview},
-        {false, 3, TOutputKind::okPreview}, {true, 1, TOutputKind::okIges},
-        {true, 2, TOutputKind::okStlAscii}, {true, 3, TOutputKind::okStlBinary},
-        {true, 4, TOutputKind::okIges},
+        {false, 1, OutputKind::Preview}, {false, 2, OutputKind::Preview},
+        {false, 3, OutputKind::Preview}, {true, 1, OutputKind::Iges},
+        {true, 2, OutputKind::StlAscii}, {true, 3, OutputKind::StlBinary},
+        {true, 4, OutputKind::Iges},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.toFile) + " filter " + std::to_string(c.filter));
-        EXPECT_EQ(OutputKindFor(c.toFile, c.filter), c.kind);
+        EXPECT_EQ(outputKindFor(c.toFile, c.filter), c.kind);
     }
 }

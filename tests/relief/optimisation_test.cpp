@@ -61,44 +61,44 @@ TEST(Optimisation, MergesFlatRunsAlongARow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TPicture p = MakePicture(c.rows);
-        TReliefSettings s;
-        s.Wuerfel = false;
-        s.Optimieren = true;
-        s.Transparent = c.ignoreWhite;
+        const Picture p = makePicture(c.rows);
+        ReliefSettings s;
+        s.closedBox = false;
+        s.mergeFlatRuns = true;
+        s.ignoreWhite = c.ignoreWhite;
         RecordingConsumer rec;
         RecordingObserver obs;
-        const TPassResult result = ComputeSurfaces(p, s, rec, &obs);
+        const PassResult result = computeSurfaces(p, s, rec, &obs);
         std::vector<Span> spans;
-        for (const TPieceRef& ref : rec.ReliefRefs())
-            spans.push_back({ref.C0, ref.C1, ref.R});
+        for (const PieceRef& ref : rec.reliefRefs())
+            spans.push_back({ref.c0, ref.c1, ref.r});
         EXPECT_EQ(spans, c.pieces);
-        EXPECT_EQ(result.SurfaceCount, static_cast<std::int64_t>(c.pieces.size()));
-        EXPECT_EQ(obs.Rows.back().SurfacesSoFar, static_cast<std::int64_t>(c.pieces.size()));
-        EXPECT_EQ(obs.Rows.back().CellsDone, obs.Rows.back().CellsTotal);
-        ExpectPiecesMatchPicture(rec, p, s);
+        EXPECT_EQ(result.surfaceCount, static_cast<std::int64_t>(c.pieces.size()));
+        EXPECT_EQ(obs.rows.back().surfacesSoFar, static_cast<std::int64_t>(c.pieces.size()));
+        EXPECT_EQ(obs.rows.back().cellsDone, obs.rows.back().cellsTotal);
+        expectPiecesMatchPicture(rec, p, s);
     }
 }
 
 TEST(Optimisation, MergedPieceIsFlatAndReachesItsLastColumn)
 {
-    const TPicture p = MakePicture({{0, 0, 0, 0, 255}, {0, 0, 0, 0, 255}});
-    TReliefSettings s;
-    s.Wuerfel = false;
-    s.Optimieren = true;
-    s.Werte.Breite = 40.0;  // pitch of a quarter: exact in 32 bits
+    const Picture p = makePicture({{0, 0, 0, 0, 255}, {0, 0, 0, 0, 255}});
+    ReliefSettings s;
+    s.closedBox = false;
+    s.mergeFlatRuns = true;
+    s.dimensions.width = 40.0;  // pitch of a quarter: exact in 32 bits
     RecordingConsumer rec;
-    ComputeSurfaces(p, s, rec);
-    ASSERT_EQ(rec.Pieces.size(), 2u);
-    const TQuad3D& run = rec.Pieces[0].Quad;  // columns 0..3: three flat cells
-    EXPECT_EQ(run.P1.X, 0.0);
-    EXPECT_EQ(run.P3.X, 0.0);
-    EXPECT_EQ(run.P2.X, 30.0);
-    EXPECT_EQ(run.P4.X, 30.0);
-    for (const TPoint3D* pt : {&run.P1, &run.P2, &run.P3, &run.P4})
-        EXPECT_EQ(pt->Z, s.Werte.Tiefe);  // black, dark high
-    const TQuad3D& last = rec.Pieces[1].Quad;  // columns 3..4, black to white
-    EXPECT_EQ(last.P1.X, 30.0);
-    EXPECT_EQ(last.P2.X, 40.0);
-    EXPECT_EQ(last.P2.Z, 0.0);
+    computeSurfaces(p, s, rec);
+    ASSERT_EQ(rec.pieces.size(), 2u);
+    const Quad3D& run = rec.pieces[0].quad;  // columns 0..3: three flat cells
+    EXPECT_EQ(run.p1.x, 0.0);
+    EXPECT_EQ(run.p3.x, 0.0);
+    EXPECT_EQ(run.p2.x, 30.0);
+    EXPECT_EQ(run.p4.x, 30.0);
+    for (const Point3D* pt : {&run.p1, &run.p2, &run.p3, &run.p4})
+        EXPECT_EQ(pt->z, s.dimensions.reliefDepth);  // black, dark high
+    const Quad3D& last = rec.pieces[1].quad;  // columns 3..4, black to white
+    EXPECT_EQ(last.p1.x, 30.0);
+    EXPECT_EQ(last.p2.x, 40.0);
+    EXPECT_EQ(last.p2.z, 0.0);
 }

@@ -11,48 +11,48 @@ namespace korvante::testing {
 
 // Every relief piece names its columns, row and grays; those must be the
 // picture's pixels, and its corners their mapped coordinates in corner order.
-inline void ExpectPiecesMatchPicture(const RecordingConsumer& rec, const TPicture& p,
-                              const TReliefSettings& s)
+inline void expectPiecesMatchPicture(const RecordingConsumer& rec, const Picture& p,
+                              const ReliefSettings& s)
 {
-    const int w = p.Raster.Width();
-    const int h = p.Raster.Height();
-    const double b = s.Werte.Breite;
+    const int w = p.raster.width();
+    const int h = p.raster.height();
+    const double b = s.dimensions.width;
     auto z = [&](std::uint8_t g) {
-        return GrayToZ(g, p.MinGray, p.MaxGray, s.SchwarzDick, s.Werte.Tiefe);
+        return grayToZ(g, p.minGray, p.maxGray, s.darkIsHigh, s.dimensions.reliefDepth);
     };
-    for (const RecordedPiece& piece : rec.Pieces) {
-        if (!piece.Ref)
+    for (const RecordedPiece& piece : rec.pieces) {
+        if (!piece.ref)
             continue;
-        const TPieceRef& ref = *piece.Ref;
-        const TQuad3D& q = piece.Quad;
-        SCOPED_TRACE("piece at column " + std::to_string(ref.C0) + " row " + std::to_string(ref.R));
-        ASSERT_GE(ref.C0, 0);
-        ASSERT_LT(ref.C0, ref.C1);
-        ASSERT_LT(ref.C1, w);
-        ASSERT_LT(ref.R + 1, h);
-        EXPECT_EQ(ref.G1, p.Raster.At(ref.C0, ref.R));
-        EXPECT_EQ(ref.G2, p.Raster.At(ref.C1, ref.R));
-        EXPECT_EQ(ref.G3, p.Raster.At(ref.C0, ref.R + 1));
-        EXPECT_EQ(ref.G4, p.Raster.At(ref.C1, ref.R + 1));
-        const double x0 = ColumnToX(ref.C0, w, b), x1 = ColumnToX(ref.C1, w, b);
-        const double y0 = RowToY(ref.R, h, b, p.AspectRatio);
-        const double y1 = RowToY(ref.R + 1, h, b, p.AspectRatio);
-        EXPECT_EQ(q.P1.X, x0);
-        EXPECT_EQ(q.P2.X, x1);
-        EXPECT_EQ(q.P3.X, x0);
-        EXPECT_EQ(q.P4.X, x1);
-        EXPECT_EQ(q.P1.Y, y0);
-        EXPECT_EQ(q.P2.Y, y0);
-        EXPECT_EQ(q.P3.Y, y1);
-        EXPECT_EQ(q.P4.Y, y1);
-        EXPECT_EQ(q.P1.Z, z(ref.G1));
-        EXPECT_EQ(q.P2.Z, z(ref.G2));
-        EXPECT_EQ(q.P3.Z, z(ref.G3));
-        EXPECT_EQ(q.P4.Z, z(ref.G4));
+        const PieceRef& ref = *piece.ref;
+        const Quad3D& q = piece.quad;
+        SCOPED_TRACE("piece at column " + std::to_string(ref.c0) + " row " + std::to_string(ref.r));
+        ASSERT_GE(ref.c0, 0);
+        ASSERT_LT(ref.c0, ref.c1);
+        ASSERT_LT(ref.c1, w);
+        ASSERT_LT(ref.r + 1, h);
+        EXPECT_EQ(ref.g1, p.raster.at(ref.c0, ref.r));
+        EXPECT_EQ(ref.g2, p.raster.at(ref.c1, ref.r));
+        EXPECT_EQ(ref.g3, p.raster.at(ref.c0, ref.r + 1));
+        EXPECT_EQ(ref.g4, p.raster.at(ref.c1, ref.r + 1));
+        const double x0 = columnToX(ref.c0, w, b), x1 = columnToX(ref.c1, w, b);
+        const double y0 = rowToY(ref.r, h, b, p.aspectRatio);
+        const double y1 = rowToY(ref.r + 1, h, b, p.aspectRatio);
+        EXPECT_EQ(q.p1.x, x0);
+        EXPECT_EQ(q.p2.x, x1);
+        EXPECT_EQ(q.p3.x, x0);
+        EXPECT_EQ(q.p4.x, x1);
+        EXPECT_EQ(q.p1.y, y0);
+        EXPECT_EQ(q.p2.y, y0);
+        EXPECT_EQ(q.p3.y, y1);
+        EXPECT_EQ(q.p4.y, y1);
+        EXPECT_EQ(q.p1.z, z(ref.g1));
+        EXPECT_EQ(q.p2.z, z(ref.g2));
+        EXPECT_EQ(q.p3.z, z(ref.g3));
+        EXPECT_EQ(q.p4.z, z(ref.g4));
         // and the same values through the grid the consumer was given
-        EXPECT_EQ(q.P2.X, rec.Grid.X[static_cast<std::size_t>(ref.C1)]);
-        EXPECT_EQ(q.P3.Y, rec.Grid.Y[static_cast<std::size_t>(ref.R + 1)]);
-        EXPECT_EQ(q.P4.Z, rec.Grid.Z[ref.G4]);
+        EXPECT_EQ(q.p2.x, rec.grid.x[static_cast<std::size_t>(ref.c1)]);
+        EXPECT_EQ(q.p3.y, rec.grid.y[static_cast<std::size_t>(ref.r + 1)]);
+        EXPECT_EQ(q.p4.z, rec.grid.z[ref.g4]);
     }
 }
 

@@ -15,12 +15,12 @@ namespace korvante::testing {
 
 // The order in which the pass talks to its consumer and observer.
 struct EventLog {
-    std::vector<std::string> Events;
+    std::vector<std::string> events;
 };
 
 struct RecordedPiece {
-    TQuad3D Quad;
-    std::optional<TPieceRef> Ref;  // relief pieces only
+    Quad3D quad;
+    std::optional<PieceRef> ref;  // relief pieces only
 };
 
 class RecordingConsumer : public QuadConsumer {
@@ -28,57 +28,57 @@ public:
     explicit RecordingConsumer(EventLog* log = nullptr) : log_(log) {}
 
     // Throw on the piece with this index (0-based) instead of taking it.
-    std::optional<std::size_t> ThrowAt;
+    std::optional<std::size_t> throwAt;
 
-    void BeginPass(const TReliefGrid& grid) override
+    void beginPass(const ReliefGrid& grid) override
     {
-        ++BeginCalls;
-        Grid = grid;
-        Note("begin");
+        ++beginCalls;
+        this->grid = grid;
+        note("begin");
     }
-    void AddSurface(const TQuad3D& q) override
+    void addSurface(const Quad3D& q) override
     {
-        Take(q, std::nullopt);
-        Note("box");
+        take(q, std::nullopt);
+        note("box");
     }
-    void AddReliefPiece(const TQuad3D& q, const TPieceRef& ref) override
+    void addReliefPiece(const Quad3D& q, const PieceRef& ref) override
     {
-        Take(q, ref);
-        Note("relief");
+        take(q, ref);
+        note("relief");
     }
 
-    std::vector<RecordedPiece> Pieces;
-    TReliefGrid Grid;
-    int BeginCalls = 0;
+    std::vector<RecordedPiece> pieces;
+    ReliefGrid grid;
+    int beginCalls = 0;
 
-    std::vector<TPieceRef> ReliefRefs() const
+    std::vector<PieceRef> reliefRefs() const
     {
-        std::vector<TPieceRef> refs;
-        for (const RecordedPiece& p : Pieces)
-            if (p.Ref)
-                refs.push_back(*p.Ref);
+        std::vector<PieceRef> refs;
+        for (const RecordedPiece& p : pieces)
+            if (p.ref)
+                refs.push_back(*p.ref);
         return refs;
     }
-    std::vector<TQuad3D> BoxFaces() const
+    std::vector<Quad3D> boxFaces() const
     {
-        std::vector<TQuad3D> faces;
-        for (const RecordedPiece& p : Pieces)
-            if (!p.Ref)
-                faces.push_back(p.Quad);
+        std::vector<Quad3D> faces;
+        for (const RecordedPiece& p : pieces)
+            if (!p.ref)
+                faces.push_back(p.quad);
         return faces;
     }
 
 private:
-    void Take(const TQuad3D& q, std::optional<TPieceRef> ref)
+    void take(const Quad3D& q, std::optional<PieceRef> ref)
     {
-        if (ThrowAt && *ThrowAt == Pieces.size())
+        if (throwAt && *throwAt == pieces.size())
             throw std::runtime_error("disk full");
-        Pieces.push_back({q, ref});
+        pieces.push_back({q, ref});
     }
-    void Note(const char* what)
+    void note(const char* what)
     {
         if (log_)
-            log_->Events.push_back(what);
+            log_->events.push_back(what);
     }
     EventLog* log_;
 };
@@ -87,68 +87,68 @@ class RecordingObserver : public PassObserver {
 public:
     explicit RecordingObserver(EventLog* log = nullptr) : log_(log) {}
 
-    // RowFinished answers false for this row (1-based, as RowsDone counts).
-    std::optional<std::int64_t> CancelAfterRow;
+    // rowFinished answers false for this row (1-based, as rowsDone counts).
+    std::optional<std::int64_t> cancelAfterRow;
 
-    void PassStarted(std::int64_t cellsTotal) override
+    void passStarted(std::int64_t cellsTotal) override
     {
-        Started.push_back(cellsTotal);
+        started.push_back(cellsTotal);
         if (log_)
-            log_->Events.push_back("started");
+            log_->events.push_back("started");
     }
-    bool RowFinished(const TRowProgress& progress) override
+    bool rowFinished(const RowProgress& progress) override
     {
-        Rows.push_back(progress);
+        rows.push_back(progress);
         if (log_)
-            log_->Events.push_back("row");
-        return !(CancelAfterRow && *CancelAfterRow == progress.RowsDone);
+            log_->events.push_back("row");
+        return !(cancelAfterRow && *cancelAfterRow == progress.rowsDone);
     }
-    void PassEnded() override
+    void passEnded() override
     {
-        ++Ended;
+        ++ended;
         if (log_)
-            log_->Events.push_back("ended");
+            log_->events.push_back("ended");
     }
 
-    std::vector<std::int64_t> Started;
-    std::vector<TRowProgress> Rows;
-    int Ended = 0;
+    std::vector<std::int64_t> started;
+    std::vector<RowProgress> rows;
+    int ended = 0;
 
 private:
     EventLog* log_;
 };
 
 // A picture from rows of gray values, with the statistics intake would find.
-inline TPicture MakePicture(const std::vector<std::vector<std::uint8_t>>& rows)
+inline Picture makePicture(const std::vector<std::vector<std::uint8_t>>& rows)
 {
-    TPicture p;
+    Picture p;
     const auto h = static_cast<std::int32_t>(rows.size());
     const auto w = h ? static_cast<std::int32_t>(rows[0].size()) : 0;
-    p.Raster = GrayRaster(w, h);
+    p.raster = GrayRaster(w, h);
     bool seen[256] = {};
-    p.MinGray = 255;
-    p.MaxGray = 0;
+    p.minGray = 255;
+    p.maxGray = 0;
     for (std::int32_t y = 0; y < h; ++y)
         for (std::int32_t x = 0; x < w; ++x) {
             const std::uint8_t g = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
-            p.Raster.Set(x, y, g);
+            p.raster.set(x, y, g);
             seen[g] = true;
-            if (g < p.MinGray)
-                p.MinGray = g;
-            if (g > p.MaxGray)
-                p.MaxGray = g;
+            if (g < p.minGray)
+                p.minGray = g;
+            if (g > p.maxGray)
+                p.maxGray = g;
         }
-    p.GrayLevelCount = 0;
+    p.grayLevelCount = 0;
     for (bool s : seen)
-        p.GrayLevelCount += s ? 1 : 0;
-    p.AspectRatio = h ? static_cast<double>(w) / static_cast<double>(h) : 1.0;
-    p.FileName = "/tmp/picture.bmp";
+        p.grayLevelCount += s ? 1 : 0;
+    p.aspectRatio = h ? static_cast<double>(w) / static_cast<double>(h) : 1.0;
+    p.fileName = "/tmp/picture.bmp";
     return p;
 }
 
-inline TPicture MakeUniformPicture(std::int32_t w, std::int32_t h, std::uint8_t gray)
+inline Picture makeUniformPicture(std::int32_t w, std::int32_t h, std::uint8_t gray)
 {
-    return MakePicture(std::vector<std::vector<std::uint8_t>>(
+    return makePicture(std::vector<std::vector<std::uint8_t>>(
         static_cast<std::size_t>(h), std::vector<std::uint8_t>(static_cast<std::size_t>(w), gray)));
 }
 

@@ -2,9 +2,9 @@
 
 #include "relief/mapping.h"
 
-TEST(GrayToColor, SpreadsTheGrayOverAllThreeChannels)
+TEST(grayToColor, SpreadsTheGrayOverAllThreeChannels)
 {
-    EXPECT_EQ(korvante::GrayToColor(255), 0xFFFFFFu);
-    EXPECT_EQ(korvante::GrayToColor(0), 0u);
-    EXPECT_EQ(korvante::GrayToColor(0x12), 0x121212u);
+    EXPECT_EQ(korvante::grayToColor(255), 0xFFFFFFu);
+    EXPECT_EQ(korvante::grayToColor(0), 0u);
+    EXPECT_EQ(korvante::grayToColor(0x12), 0x121212u);
 }

@@ -14,28 +14,28 @@
 
 namespace iges_check {
 
-struct TPatch {
-    std::int64_t DirectoryLine = 0;        // first D line
-    std::int64_t FirstParameterLine = 0;
-    std::int64_t ParameterLineCount = 0;
-    std::vector<std::string> Parameters;   // 38 texts, delimiters removed
-    std::array<double, 12> Coordinates{};  // x y z of P1, P2, P3, P4
+struct Patch {
+    std::int64_t directoryLine = 0;        // first D line
+    std::int64_t firstParameterLine = 0;
+    std::int64_t parameterLineCount = 0;
+    std::vector<std::string> parameters;   // 38 texts, delimiters removed
+    std::array<double, 12> coordinates{};  // x y z of P1, P2, P3, P4
 };
 
-struct TIgesFile {
-    std::vector<std::string> Lines;        // without CR LF
-    std::vector<std::string> Global;       // 25 parameters, strings decoded
-    std::vector<TPatch> Patches;
-    std::int64_t Counts[4] = {0, 0, 0, 0};  // lines of S, G, D, P
+struct IgesFile {
+    std::vector<std::string> lines;        // without CR LF
+    std::vector<std::string> global;       // 25 parameters, strings decoded
+    std::vector<Patch> patches;
+    std::int64_t counts[4] = {0, 0, 0, 0};  // lines of S, G, D, P
 };
 
-inline std::string Seq(std::int64_t n, int width)
+inline std::string seq(std::int64_t n, int width)
 {
     std::string s = std::to_string(n);
     return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
 }
 
-inline std::string RStrip(std::string s)
+inline std::string rstrip(std::string s)
 {
     while (!s.empty() && s.back() == ' ')
         s.pop_back();
@@ -45,7 +45,7 @@ inline std::string RStrip(std::string s)
 // Reads the global parameters from the data columns of the G lines: a string
 // "nH..." runs over line ends without padding; a line cut after a delimiter
 // is padded with blanks, which lie before the next parameter.
-inline bool ParseGlobal(const std::string& data, std::vector<std::string>& out, std::string& why)
+inline bool parseGlobal(const std::string& data, std::vector<std::string>& out, std::string& why)
 {
     std::size_t i = 0;
     for (;;) {
@@ -75,127 +75,127 @@ inline bool ParseGlobal(const std::string& data, std::vector<std::string>& out, 
         if (data[i++] == ';')
             break;
     }
-    if (RStrip(data.substr(i)).size() != 0) {
+    if (rstrip(data.substr(i)).size() != 0) {
         why = "text after the ';' of the global section";
         return false;
     }
     return true;
 }
 
-inline ::testing::AssertionResult Fail(const std::string& why, std::size_t line = 0)
+inline ::testing::AssertionResult fail(const std::string& why, std::size_t line = 0)
 {
     return ::testing::AssertionFailure() << why << (line ? " (line " + std::to_string(line) + ")" : "");
 }
 
-inline ::testing::AssertionResult ReadIges(const std::string& bytes, TIgesFile& f)
+inline ::testing::AssertionResult readIges(const std::string& bytes, IgesFile& f)
 {
-    f = TIgesFile{};
+    f = IgesFile{};
     if (bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0)
-        return Fail("file does not end with CR LF");
+        return fail("file does not end with CR LF");
     std::size_t start = 0;
     while (start < bytes.size()) {
         const std::size_t end = bytes.find("\r\n", start);
-        f.Lines.push_back(bytes.substr(start, end - start));
+        f.lines.push_back(bytes.substr(start, end - start));
         start = end + 2;
     }
     const std::string order = "SGDPT";
     std::size_t section = 0;
     std::int64_t expected = 0;
     std::vector<std::string> bySection[5];
-    for (std::size_t n = 0; n < f.Lines.size(); ++n) {
-        const std::string& l = f.Lines[n];
+    for (std::size_t n = 0; n < f.lines.size(); ++n) {
+        const std::string& l = f.lines[n];
         if (l.size() != 80)
-            return Fail("line is " + std::to_string(l.size()) + " columns long", n + 1);
+            return fail("line is " + std::to_string(l.size()) + " columns long", n + 1);
         if (l.find_first_of("\r\n") != std::string::npos)
-            return Fail("stray CR or LF inside a line", n + 1);
+            return fail("stray CR or LF inside a line", n + 1);
         const std::size_t s = order.find(l[72]);
         if (s == std::string::npos || s < section)
-            return Fail(std::string("section letter '") + l[72] + "' out of order", n + 1);
+            return fail(std::string("section letter '") + l[72] + "' out of order", n + 1);
         if (s != section) {
             section = s;
             expected = 0;
         }
-        if (l.substr(73) != Seq(++expected, 7))
-            return Fail("sequence number '" + l.substr(73) + "' should be " +
+        if (l.substr(73) != seq(++expected, 7))
+            return fail("sequence number '" + l.substr(73) + "' should be " +
                         std::to_string(expected), n + 1);
         bySection[s].push_back(l);
     }
     if (bySection[0].size() != 1 || bySection[0][0] != std::string(72, ' ') + "S      1")
-        return Fail("start section is not the one blank line");
+        return fail("start section is not the one blank line");
     if (bySection[4].size() != 1)
-        return Fail("terminate section is not one line");
+        return fail("terminate section is not one line");
     for (int s = 0; s < 4; ++s)
-        f.Counts[s] = static_cast<std::int64_t>(bySection[s].size());
-    const std::string t = "S" + Seq(f.Counts[0], 7) + "G" + Seq(f.Counts[1], 7) + "D" +
-                          Seq(f.Counts[2], 7) + "P" + Seq(f.Counts[3], 7);
+        f.counts[s] = static_cast<std::int64_t>(bySection[s].size());
+    const std::string t = "S" + seq(f.counts[0], 7) + "G" + seq(f.counts[1], 7) + "D" +
+                          seq(f.counts[2], 7) + "P" + seq(f.counts[3], 7);
     if (bySection[4][0] != t + std::string(40, ' ') + "T      1")
-        return Fail("terminate line '" + bySection[4][0] + "' does not give the counts " + t);
+        return fail("terminate line '" + bySection[4][0] + "' does not give the counts " + t);
 
     std::string global;
     for (const std::string& l : bySection[1])
         global += l.substr(0, 72);
     std::string why;
-    if (!ParseGlobal(global, f.Global, why))
-        return Fail(why);
-    if (f.Global.size() != 25)
-        return Fail("global section has " + std::to_string(f.Global.size()) + " parameters");
+    if (!parseGlobal(global, f.global, why))
+        return fail(why);
+    if (f.global.size() != 25)
+        return fail("global section has " + std::to_string(f.global.size()) + " parameters");
 
     const auto& d = bySection[2];
     const auto& p = bySection[3];
     if (d.size() % 2 != 0)
-        return Fail("odd number of directory lines");
+        return fail("odd number of directory lines");
     std::int64_t nextP = 1;
     for (std::size_t k = 0; k < d.size() / 2; ++k) {
         const std::string& a = d[2 * k];
         const std::string& b = d[2 * k + 1];
-        TPatch patch;
-        patch.DirectoryLine = static_cast<std::int64_t>(2 * k + 1);
-        patch.FirstParameterLine = std::atoll(a.substr(8, 8).c_str());
-        patch.ParameterLineCount = std::atoll(b.substr(24, 8).c_str());
-        const std::string a1 = "     128" + Seq(patch.FirstParameterLine, 8) +
+        Patch patch;
+        patch.directoryLine = static_cast<std::int64_t>(2 * k + 1);
+        patch.firstParameterLine = std::atoll(a.substr(8, 8).c_str());
+        patch.parameterLineCount = std::atoll(b.substr(24, 8).c_str());
+        const std::string a1 = "     128" + seq(patch.firstParameterLine, 8) +
                                "       0       1       0       0       0       000000000";
-        const std::string b1 = "     128       0       8" + Seq(patch.ParameterLineCount, 8) +
+        const std::string b1 = "     128       0       8" + seq(patch.parameterLineCount, 8) +
                                "       0" + std::string(24, ' ') + "       0";
         if (a.substr(0, 72) != a1 || b.substr(0, 72) != b1)
-            return Fail("directory entry " + std::to_string(k + 1) + " malformed");
-        if (patch.FirstParameterLine != nextP || patch.ParameterLineCount < 1)
-            return Fail("directory entry " + std::to_string(k + 1) + " points to P line " +
-                        std::to_string(patch.FirstParameterLine) + ", expected " +
+            return fail("directory entry " + std::to_string(k + 1) + " malformed");
+        if (patch.firstParameterLine != nextP || patch.parameterLineCount < 1)
+            return fail("directory entry " + std::to_string(k + 1) + " points to P line " +
+                        std::to_string(patch.firstParameterLine) + ", expected " +
                         std::to_string(nextP));
         std::string text;
-        for (std::int64_t i = 0; i < patch.ParameterLineCount; ++i) {
+        for (std::int64_t i = 0; i < patch.parameterLineCount; ++i) {
             const std::size_t at = static_cast<std::size_t>(nextP - 1 + i);
             if (at >= p.size())
-                return Fail("directory entry " + std::to_string(k + 1) + " counts past the P lines");
-            if (p[at].substr(64, 8) != Seq(patch.DirectoryLine, 8))
-                return Fail("P line " + std::to_string(at + 1) + " has the wrong directory pointer");
-            const std::string data = RStrip(p[at].substr(0, 64));
+                return fail("directory entry " + std::to_string(k + 1) + " counts past the P lines");
+            if (p[at].substr(64, 8) != seq(patch.directoryLine, 8))
+                return fail("P line " + std::to_string(at + 1) + " has the wrong directory pointer");
+            const std::string data = rstrip(p[at].substr(0, 64));
             const char last = data.empty() ? ' ' : data.back();
-            const bool lastLine = i + 1 == patch.ParameterLineCount;
+            const bool lastLine = i + 1 == patch.parameterLineCount;
             if (last != (lastLine ? ';' : ','))
-                return Fail("P line " + std::to_string(at + 1) + " ends without its delimiter");
+                return fail("P line " + std::to_string(at + 1) + " ends without its delimiter");
             text += data;
         }
-        nextP += patch.ParameterLineCount;
+        nextP += patch.parameterLineCount;
         std::stringstream ss(text.substr(0, text.size() - 1));
         std::string item;
         while (std::getline(ss, item, ','))
-            patch.Parameters.push_back(item);
-        if (patch.Parameters.size() != 38)
-            return Fail("entity " + std::to_string(k + 1) + " has " +
-                        std::to_string(patch.Parameters.size()) + " parameters");
+            patch.parameters.push_back(item);
+        if (patch.parameters.size() != 38)
+            return fail("entity " + std::to_string(k + 1) + " has " +
+                        std::to_string(patch.parameters.size()) + " parameters");
         for (int c = 0; c < 12; ++c) {
-            std::string v = patch.Parameters[22 + c];
+            std::string v = patch.parameters[22 + c];
             const std::size_t dpos = v.find('D');
             if (dpos == std::string::npos || v.substr(dpos) != "D0")
-                return Fail("coordinate '" + v + "' is not fixed notation with D0");
+                return fail("coordinate '" + v + "' is not fixed notation with D0");
             v[dpos] = 'E';
-            patch.Coordinates[c] = std::strtod(v.c_str(), nullptr);
+            patch.coordinates[c] = std::strtod(v.c_str(), nullptr);
         }
-        f.Patches.push_back(patch);
+        f.patches.push_back(patch);
     }
     if (nextP - 1 != static_cast<std::int64_t>(p.size()))
-        return Fail("P lines not claimed by any directory entry");
+        return fail("P lines not claimed by any directory entry");
     return ::testing::AssertionSuccess();
 }
 

@@ -18,30 +18,30 @@
 namespace korvante {
 namespace {
 
-const TQuad3D kFirst{{0, 0, 1.5}, {0.25, 0, 1.5}, {0, 0.25, 2}, {0.25, 0.25, 1.75}};
-const TQuad3D kSecond{{0.25, 0, 1.5}, {0.5, 0, 1.25}, {0.25, 0.25, 1.75}, {0.5, 0.25, 1}};
+const Quad3D kFirst{{0, 0, 1.5}, {0.25, 0, 1.5}, {0, 0.25, 2}, {0.25, 0.25, 1.75}};
+const Quad3D kSecond{{0.25, 0, 1.5}, {0.5, 0, 1.25}, {0.25, 0.25, 1.75}, {0.5, 0.25, 1}};
 
-TIgesOptions FixedDate(std::int64_t limit = kIgesMaxSectionLines)
+IgesOptions fixedDate(std::int64_t limit = kIgesMaxSectionLines)
 {
-    TIgesOptions o;
-    o.DateStamp = [] { return std::string("20170115.143005"); };
-    o.MaxSectionLines = limit;
+    IgesOptions o;
+    o.dateStamp = [] { return std::string("20170115.143005"); };
+    o.maxSectionLines = limit;
     return o;
 }
 
-std::string Document(const std::string& source, const std::string& file, int unit,
-                     const std::vector<TQuad3D>& quads, int stellen = 4)
+std::string document(const std::string& source, const std::string& file, int unit,
+                     const std::vector<Quad3D>& quads, int decimals = 4)
 {
     std::ostringstream out;
-    IgesDocument doc(out, FixedDate());
-    doc.IgesBegin(source, file, unit);
-    for (const TQuad3D& q : quads)
-        doc.IgesAddSurface(q, stellen);
-    doc.IgesFinish();
+    IgesDocument doc(out, fixedDate());
+    doc.igesBegin(source, file, unit);
+    for (const Quad3D& q : quads)
+        doc.igesAddSurface(q, decimals);
+    doc.igesFinish();
     return out.str();
 }
 
-std::string Lines(const std::vector<std::string>& lines)
+std::string lines(const std::vector<std::string>& lines)
 {
     std::string s;
     for (const std::string& l : lines)
@@ -51,7 +51,7 @@ std::string Lines(const std::vector<std::string>& lines)
 
 TEST(IgesDocument, TwoPatchesMakeTheWholeFileByteForByte)
 {
-    const std::string expected = Lines({
+    const std::string expected = lines({
         "                                                                        S      1",
         ",,18HC:\\data\\relief.bmp,18HC:\\data\\relief.igs,21HKORVANTE Release 1.4a, G      1",
         "28HIGES Unit Tobrin Januar 2017,32,38,6,99,15,12HVuvavivezadu,1.0D0,2,  G      2",
@@ -73,19 +73,19 @@ TEST(IgesDocument, TwoPatchesMakeTheWholeFileByteForByte)
         "S      1G      5D      4P      8                                        T      1",
     });
     const std::string written =
-        Document("C:\\data\\relief.bmp", "C:\\data\\relief.igs", 2, {kFirst, kSecond});
+        document("C:\\data\\relief.bmp", "C:\\data\\relief.igs", 2, {kFirst, kSecond});
     EXPECT_EQ(written, expected);
-    iges_check::TIgesFile f;
-    EXPECT_TRUE(iges_check::ReadIges(written, f));
+    iges_check::IgesFile f;
+    EXPECT_TRUE(iges_check::readIges(written, f));
 }
 
 TEST(IgesDocument, WithoutSurfacesOnlyStartGlobalAndTerminateRemain)
 {
-    const std::string written = Document("C:\\data\\relief.bmp", "C:\\data\\relief.igs", 2, {});
-    iges_check::TIgesFile f;
-    ASSERT_TRUE(iges_check::ReadIges(written, f));
-    ASSERT_EQ(f.Lines.size(), 7u);
-    EXPECT_EQ(f.Lines.back(),
+    const std::string written = document("C:\\data\\relief.bmp", "C:\\data\\relief.igs", 2, {});
+    iges_check::IgesFile f;
+    ASSERT_TRUE(iges_check::readIges(written, f));
+    ASSERT_EQ(f.lines.size(), 7u);
+    EXPECT_EQ(f.lines.back(),
               "S      1G      5D      0P      0                                        T      1");
 }
 
@@ -113,13 +113,13 @@ TEST(IgesDocument, NamesWithDelimitersOrOverlongSurviveTheCut)
                                std::string(1, ' ') + "G      1"}},
     };
     for (const auto& c : cases) {
-        const std::string written = Document(c.source, c.file, 2, {kFirst});
-        iges_check::TIgesFile f;
-        ASSERT_TRUE(iges_check::ReadIges(written, f)) << c.file;
+        const std::string written = document(c.source, c.file, 2, {kFirst});
+        iges_check::IgesFile f;
+        ASSERT_TRUE(iges_check::readIges(written, f)) << c.file;
         for (std::size_t i = 0; i < c.firstLines.size(); ++i)
-            EXPECT_EQ(f.Lines[1 + i], c.firstLines[i]) << c.file;
-        EXPECT_EQ(f.Global[2], c.source);
-        EXPECT_EQ(f.Global[3], c.file);
+            EXPECT_EQ(f.lines[1 + i], c.firstLines[i]) << c.file;
+        EXPECT_EQ(f.global[2], c.source);
+        EXPECT_EQ(f.global[3], c.file);
     }
 }
 
@@ -132,27 +132,27 @@ TEST(IgesDocument, UnitFlagAndItsName)
                  {7, "KM"},   {8, "MIL"}, {9, "UM"},   {10, "CM"}, {11, "UIN"}, {0, "INCH"},
                  {12, "INCH"}};
     for (const auto& c : cases) {
-        iges_check::TIgesFile f;
-        ASSERT_TRUE(iges_check::ReadIges(Document("a.bmp", "a.igs", c.flag, {}), f));
-        EXPECT_EQ(f.Global[13], std::to_string(c.flag));
-        EXPECT_EQ(f.Global[14], c.name) << c.flag;
+        iges_check::IgesFile f;
+        ASSERT_TRUE(iges_check::readIges(document("a.bmp", "a.igs", c.flag, {}), f));
+        EXPECT_EQ(f.global[13], std::to_string(c.flag));
+        EXPECT_EQ(f.global[14], c.name) << c.flag;
     }
 }
 
 TEST(IgesDocument, DateStampsAreReadInTheOrderOfParameters18And25)
 {
     int calls = 0;
-    TIgesOptions o;
-    o.DateStamp = [&calls] { return ++calls == 1 ? "20170115.143005" : "20170115.143006"; };
+    IgesOptions o;
+    o.dateStamp = [&calls] { return ++calls == 1 ? "20170115.143005" : "20170115.143006"; };
     std::ostringstream out;
     IgesDocument doc(out, o);
-    doc.IgesBegin("a.bmp", "a.igs", 2);
-    doc.IgesFinish();
-    iges_check::TIgesFile f;
-    ASSERT_TRUE(iges_check::ReadIges(out.str(), f));
+    doc.igesBegin("a.bmp", "a.igs", 2);
+    doc.igesFinish();
+    iges_check::IgesFile f;
+    ASSERT_TRUE(iges_check::readIges(out.str(), f));
     EXPECT_EQ(calls, 2);
-    EXPECT_EQ(f.Global[17], "20170115.143005");
-    EXPECT_EQ(f.Global[24], "20170115.143006");
+    EXPECT_EQ(f.global[17], "20170115.143005");
+    EXPECT_EQ(f.global[24], "20170115.143006");
 }
 
 // Sets an environment variable for one scope.
@@ -162,12 +162,12 @@ public:
     {
         if (const char* old = std::getenv(name))
             old_ = old, had_ = true;
-        Set(value);
+        set(value);
     }
-    ~ScopedEnv() { Set(had_ ? old_.c_str() : nullptr); }
+    ~ScopedEnv() { set(had_ ? old_.c_str() : nullptr); }
 
 private:
-    void Set(const char* value)
+    void set(const char* value)
     {
         if (value)
             setenv(name_, value, 1);
@@ -184,22 +184,22 @@ TEST(IgesDocument, SourceDateEpochGivesTheSameBytesInUtc)
 {
     ScopedEnv zone("TZ", "XST-9");  // far from UTC: a local stamp would show it
     ScopedEnv epoch("SOURCE_DATE_EPOCH", "1484490605");
-    EXPECT_EQ(IgesDateStampNow(), "20170115.143005");
+    EXPECT_EQ(igesDateStampNow(), "20170115.143005");
 
     std::string files[2];
     for (std::string& file : files) {
         std::ostringstream out;
         IgesDocument doc(out);
-        doc.IgesBegin("a.bmp", "a.igs", 2);
-        doc.IgesAddSurface(kFirst, 4);
-        doc.IgesFinish();
+        doc.igesBegin("a.bmp", "a.igs", 2);
+        doc.igesAddSurface(kFirst, 4);
+        doc.igesFinish();
         file = out.str();
     }
     EXPECT_EQ(files[0], files[1]);
-    iges_check::TIgesFile f;
-    ASSERT_TRUE(iges_check::ReadIges(files[0], f));
-    EXPECT_EQ(f.Global[17], "20170115.143005");
-    EXPECT_EQ(f.Global[24], "20170115.143005");
+    iges_check::IgesFile f;
+    ASSERT_TRUE(iges_check::readIges(files[0], f));
+    EXPECT_EQ(f.global[17], "20170115.143005");
+    EXPECT_EQ(f.global[24], "20170115.143005");
 }
 
 TEST(IgesDocument, WithoutSourceDateEpochTheLocalClockIsUsed)
@@ -207,11 +207,11 @@ TEST(IgesDocument, WithoutSourceDateEpochTheLocalClockIsUsed)
     ScopedEnv epoch("SOURCE_DATE_EPOCH", nullptr);
     ScopedEnv zone("TZ", "XST-9");
     const std::time_t before = std::time(nullptr);
-    const std::string stamp = IgesDateStampNow();
+    const std::string stamp = igesDateStampNow();
     const std::time_t after = std::time(nullptr);
-    EXPECT_TRUE(stamp == IgesDateStamp(before, false) || stamp == IgesDateStamp(after, false))
+    EXPECT_TRUE(stamp == igesDateStamp(before, false) || stamp == igesDateStamp(after, false))
         << stamp;
-    EXPECT_NE(IgesDateStamp(before, false), IgesDateStamp(before, true));
+    EXPECT_NE(igesDateStamp(before, false), igesDateStamp(before, true));
 }
 
 TEST(IgesDocument, MalformedSourceDateEpochIsAnError)
@@ -219,7 +219,7 @@ TEST(IgesDocument, MalformedSourceDateEpochIsAnError)
     for (const char* bad : {"", "yesterday", "12x", "-5"}) {
         ScopedEnv epoch("SOURCE_DATE_EPOCH", bad);
         try {
-            IgesDateStampNow();
+            igesDateStampNow();
             ADD_FAILURE() << "accepted '" << bad << "'";
         } catch (const KorvanteError& e) {
             EXPECT_NE(std::string(e.what()).find("SOURCE_DATE_EPOCH"), std::string::npos);
@@ -236,12 +236,12 @@ TEST(IgesDocument, ASectionMayReachButNotPassItsLineLimit)
     } cases[] = {{8, 2}, {11, 2}, {12, 3}, {7, 1}};
     for (const auto& c : cases) {
         std::ostringstream out;
-        IgesDocument doc(out, FixedDate(c.limit));
-        doc.IgesBegin("a.bmp", "C:\\out\\relief.igs", 2);
+        IgesDocument doc(out, fixedDate(c.limit));
+        doc.igesBegin("a.bmp", "C:\\out\\relief.igs", 2);
         for (int i = 0; i < c.fitting; ++i)
-            doc.IgesAddSurface(i % 2 ? kSecond : kFirst, 4);
+            doc.igesAddSurface(i % 2 ? kSecond : kFirst, 4);
         try {
-            doc.IgesAddSurface(kFirst, 4);
+            doc.igesAddSurface(kFirst, 4);
             ADD_FAILURE() << "limit " << c.limit << " passed";
         } catch (const FormatLimitError& e) {
             const std::string m = e.what();
@@ -249,13 +249,13 @@ TEST(IgesDocument, ASectionMayReachButNotPassItsLineLimit)
                                      "optimisation", "smaller picture", "STL"})
                 EXPECT_NE(m.find(part), std::string::npos) << part << " missing in: " << m;
         }
-        EXPECT_EQ(doc.PCount(), 4 * c.fitting);
-        EXPECT_EQ(doc.DCount(), 2 * c.fitting);
+        EXPECT_EQ(doc.pCount(), 4 * c.fitting);
+        EXPECT_EQ(doc.dCount(), 2 * c.fitting);
         // What fitted is still a sound file.
-        doc.IgesFinish();
-        iges_check::TIgesFile f;
-        ASSERT_TRUE(iges_check::ReadIges(out.str(), f));
-        EXPECT_EQ(f.Patches.size(), static_cast<std::size_t>(c.fitting));
+        doc.igesFinish();
+        iges_check::IgesFile f;
+        ASSERT_TRUE(iges_check::readIges(out.str(), f));
+        EXPECT_EQ(f.patches.size(), static_cast<std::size_t>(c.fitting));
     }
 }
 
@@ -268,37 +268,37 @@ protected:
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
-    bool Empty() const { return std::filesystem::is_empty(dir_); }
+    bool empty() const { return std::filesystem::is_empty(dir_); }
     std::filesystem::path dir_;
 };
 
 TEST_F(IgesSpoolFolder, TheTemporaryFileIsGoneHoweverTheDocumentEnds)
 {
     for (int ending = 0; ending < 3; ++ending) {
-        TIgesOptions o = FixedDate(ending == 2 ? 5 : kIgesMaxSectionLines);
-        o.SpoolFolder = dir_;
+        IgesOptions o = fixedDate(ending == 2 ? 5 : kIgesMaxSectionLines);
+        o.spoolFolder = dir_;
         std::ostringstream out;
         try {
             IgesDocument doc(out, o);
-            doc.IgesBegin("a.bmp", "a.igs", 2);
-            doc.IgesAddSurface(kFirst, 4);
+            doc.igesBegin("a.bmp", "a.igs", 2);
+            doc.igesAddSurface(kFirst, 4);
             if (ending == 0)
-                doc.IgesFinish();
-            doc.IgesAddSurface(kSecond, 4);  // ending 2: over the limit
+                doc.igesFinish();
+            doc.igesAddSurface(kSecond, 4);  // ending 2: over the limit
         } catch (const std::exception&) {
         }
-        EXPECT_TRUE(Empty()) << "ending " << ending;
+        EXPECT_TRUE(empty()) << "ending " << ending;
     }
 }
 
 TEST_F(IgesSpoolFolder, AMissingFolderIsAFileError)
 {
-    TIgesOptions o = FixedDate();
-    o.SpoolFolder = dir_ / "missing";
+    IgesOptions o = fixedDate();
+    o.spoolFolder = dir_ / "missing";
     std::ostringstream out;
     IgesDocument doc(out, o);
     try {
-        doc.IgesBegin("a.bmp", "/out/a.igs", 2);
+        doc.igesBegin("a.bmp", "/out/a.igs", 2);
         ADD_FAILURE() << "no error";
     } catch (const FileError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("/out/a.igs: cannot create a temporary file", 0), 0u)

@@ -18,18 +18,18 @@
 namespace korvante {
 namespace {
 
-TIgesOptions FixedDate(std::int64_t limit = kIgesMaxSectionLines)
+IgesOptions fixedDate(std::int64_t limit = kIgesMaxSectionLines)
 {
-    TIgesOptions o;
-    o.DateStamp = [] { return std::string("20240229.235959"); };
-    o.MaxSectionLines = limit;
+    IgesOptions o;
+    o.dateStamp = [] { return std::string("20240229.235959"); };
+    o.maxSectionLines = limit;
     return o;
 }
 
-// Bumpy, with white patches and flat runs, so every switch has work to do.
-TPicture Bumpy()
+// bumpy, with white patches and flat runs, so every switch has work to do.
+Picture bumpy()
 {
-    return iges_test::MakePicture(13, 9, [](int x, int y) -> std::uint8_t {
+    return iges_test::makePicture(13, 9, [](int x, int y) -> std::uint8_t {
         if (x < 3 && y < 2)
             return 255;
         if (y == 4)
@@ -40,56 +40,56 @@ TPicture Bumpy()
 
 struct SettingsCase {
     const char* name;
-    void (*change)(TReliefSettings&);
+    void (*change)(ReliefSettings&);
 };
 
 const SettingsCase kSettingsCases[] = {
-    {"defaults", [](TReliefSettings&) {}},
-    {"no box", [](TReliefSettings& s) { s.Wuerfel = false; }},
-    {"embossed", [](TReliefSettings& s) { s.Erhaben = true; }},
-    {"optimised", [](TReliefSettings& s) { s.Optimieren = true; }},
-    {"white left out", [](TReliefSettings& s) { s.Transparent = true; s.Optimieren = true; }},
-    {"no border", [](TReliefSettings& s) { s.Werte.Rand = 0.0; }},
-    {"0 decimals", [](TReliefSettings& s) { s.Werte.Stellen = 0; }},
-    {"9 decimals, inch", [](TReliefSettings& s) { s.Werte.Stellen = 9; s.UnitIndex = 1; }},
-    {"wide", [](TReliefSettings& s) { s.Werte.Breite = 2500.0; s.Werte.Tiefe = 123.0; }},
+    {"defaults", [](ReliefSettings&) {}},
+    {"no box", [](ReliefSettings& s) { s.closedBox = false; }},
+    {"embossed", [](ReliefSettings& s) { s.embossed = true; }},
+    {"optimised", [](ReliefSettings& s) { s.mergeFlatRuns = true; }},
+    {"white left out", [](ReliefSettings& s) { s.ignoreWhite = true; s.mergeFlatRuns = true; }},
+    {"no border", [](ReliefSettings& s) { s.dimensions.borderWidth = 0.0; }},
+    {"0 decimals", [](ReliefSettings& s) { s.dimensions.decimals = 0; }},
+    {"9 decimals, inch", [](ReliefSettings& s) { s.dimensions.decimals = 9; s.unitIndex = 1; }},
+    {"wide", [](ReliefSettings& s) { s.dimensions.width = 2500.0; s.dimensions.reliefDepth = 123.0; }},
 };
 
 TEST(IgesExport, EveryPassGivesASoundFileWithOnePatchPerSurface)
 {
-    const TPicture picture = Bumpy();
+    const Picture picture = bumpy();
     for (const SettingsCase& c : kSettingsCases) {
         SCOPED_TRACE(c.name);
-        TReliefSettings settings;
+        ReliefSettings settings;
         c.change(settings);
 
         std::ostringstream out;
-        const TPassResult result = WriteIgesWithOptions(out, picture, settings, picture.FileName,
-                                                        "/out/relief.igs", nullptr, FixedDate());
-        ASSERT_FALSE(result.Cancelled);
-        iges_check::TIgesFile f;
-        ASSERT_TRUE(iges_check::ReadIges(out.str(), f));
-        EXPECT_EQ(static_cast<std::int64_t>(f.Patches.size()), result.SurfaceCount);
-        EXPECT_EQ(f.Global[2], picture.FileName);
-        EXPECT_EQ(f.Global[3], "/out/relief.igs");
-        EXPECT_EQ(f.Global[13], std::to_string(IgesUnitCode(settings.UnitIndex)));
+        const PassResult result = writeIgesWithOptions(out, picture, settings, picture.fileName,
+                                                        "/out/relief.igs", nullptr, fixedDate());
+        ASSERT_FALSE(result.cancelled);
+        iges_check::IgesFile f;
+        ASSERT_TRUE(iges_check::readIges(out.str(), f));
+        EXPECT_EQ(static_cast<std::int64_t>(f.patches.size()), result.surfaceCount);
+        EXPECT_EQ(f.global[2], picture.fileName);
+        EXPECT_EQ(f.global[3], "/out/relief.igs");
+        EXPECT_EQ(f.global[13], std::to_string(igesUnitCode(settings.unitIndex)));
 
         // The control points are the pass's corners, in record order, to
         // within half a unit of the last decimal written.
         iges_test::QuadRecorder recorder;
-        ComputeSurfaces(picture, settings, recorder);
-        ASSERT_EQ(recorder.Quads.size(), f.Patches.size());
-        const double tolerance = 0.5 * std::pow(10.0, -settings.Werte.Stellen) * (1 + 1e-9);
-        for (std::size_t i = 0; i < f.Patches.size(); ++i) {
-            const TQuad3D& q = recorder.Quads[i];
-            const double expected[12] = {q.P1.X, q.P1.Y, q.P1.Z, q.P2.X, q.P2.Y, q.P2.Z,
-                                         q.P3.X, q.P3.Y, q.P3.Z, q.P4.X, q.P4.Y, q.P4.Z};
+        computeSurfaces(picture, settings, recorder);
+        ASSERT_EQ(recorder.quads.size(), f.patches.size());
+        const double tolerance = 0.5 * std::pow(10.0, -settings.dimensions.decimals) * (1 + 1e-9);
+        for (std::size_t i = 0; i < f.patches.size(); ++i) {
+            const Quad3D& q = recorder.quads[i];
+            const double expected[12] = {q.p1.x, q.p1.y, q.p1.z, q.p2.x, q.p2.y, q.p2.z,
+                                         q.p3.x, q.p3.y, q.p3.z, q.p4.x, q.p4.y, q.p4.z};
             for (int k = 0; k < 12; ++k)
-                ASSERT_NEAR(f.Patches[i].Coordinates[k], expected[k], tolerance)
+                ASSERT_NEAR(f.patches[i].coordinates[k], expected[k], tolerance)
                     << "patch " << i << " value " << k;
         }
         // A zero never carries a minus sign.
-        const std::string zero = settings.Werte.Stellen ? "-0." + std::string(settings.Werte.Stellen, '0') + "D0"
+        const std::string zero = settings.dimensions.decimals ? "-0." + std::string(settings.dimensions.decimals, '0') + "D0"
                                                         : std::string("-0D0");
         EXPECT_EQ(out.str().find("," + zero), std::string::npos);
     }
@@ -97,62 +97,62 @@ TEST(IgesExport, EveryPassGivesASoundFileWithOnePatchPerSurface)
 
 TEST(IgesExport, ReusedCoordinatesGiveTheBytesOfThePlainPath)
 {
-    const TPicture picture = Bumpy();
+    const Picture picture = bumpy();
     for (const SettingsCase& c : kSettingsCases) {
         SCOPED_TRACE(c.name);
-        TReliefSettings settings;
+        ReliefSettings settings;
         c.change(settings);
         std::ostringstream fast;
-        WriteIgesWithOptions(fast, picture, settings, "src.bmp", "out.igs", nullptr, FixedDate());
+        writeIgesWithOptions(fast, picture, settings, "src.bmp", "out.igs", nullptr, fixedDate());
 
         iges_test::QuadRecorder recorder;
-        ComputeSurfaces(picture, settings, recorder);
+        computeSurfaces(picture, settings, recorder);
         std::ostringstream plain;
-        IgesDocument doc(plain, FixedDate());
-        doc.IgesBegin("src.bmp", "out.igs", IgesUnitCode(settings.UnitIndex));
-        for (const TQuad3D& q : recorder.Quads)
-            doc.IgesAddSurface(q, settings.Werte.Stellen);
-        doc.IgesFinish();
+        IgesDocument doc(plain, fixedDate());
+        doc.igesBegin("src.bmp", "out.igs", igesUnitCode(settings.unitIndex));
+        for (const Quad3D& q : recorder.quads)
+            doc.igesAddSurface(q, settings.dimensions.decimals);
+        doc.igesFinish();
         EXPECT_TRUE(fast.str() == plain.str());
     }
 }
 
 // 4 x 4 pixels, no box: nine surfaces, all coordinates below 10, so four
 // parameter lines each.
-TPicture Small()
+Picture small()
 {
-    return iges_test::MakePicture(4, 4, [](int x, int y) {
+    return iges_test::makePicture(4, 4, [](int x, int y) {
         return static_cast<std::uint8_t>(x * 60 + y * 7);
     });
 }
 
-TReliefSettings SmallSettings(bool optimise)
+ReliefSettings smallSettings(bool optimise)
 {
-    TReliefSettings s;
-    s.Wuerfel = false;
-    s.Optimieren = optimise;
-    s.Werte.Breite = 5.0;
+    ReliefSettings s;
+    s.closedBox = false;
+    s.mergeFlatRuns = optimise;
+    s.dimensions.width = 5.0;
     return s;
 }
 
 TEST(IgesExport, AReliefThatJustFitsIsWritten)
 {
-    ASSERT_EQ(IgesMinLinesPerSurface(4), 4);
+    ASSERT_EQ(igesMinLinesPerSurface(4), 4);
     for (bool optimise : {false, true}) {
         std::ostringstream out;
-        const TPassResult r = WriteIgesWithOptions(out, Small(), SmallSettings(optimise), "a.bmp",
-                                                   "a.igs", nullptr, FixedDate(36));
-        ASSERT_EQ(r.SurfaceCount, 9);
-        iges_check::TIgesFile f;
-        ASSERT_TRUE(iges_check::ReadIges(out.str(), f));
-        EXPECT_EQ(f.Counts[3], 36);
+        const PassResult r = writeIgesWithOptions(out, small(), smallSettings(optimise), "a.bmp",
+                                                   "a.igs", nullptr, fixedDate(36));
+        ASSERT_EQ(r.surfaceCount, 9);
+        iges_check::IgesFile f;
+        ASSERT_TRUE(iges_check::readIges(out.str(), f));
+        EXPECT_EQ(f.counts[3], 36);
     }
 }
 
 class CountingObserver : public PassObserver {
 public:
-    bool RowFinished(const TRowProgress&) override { return ++rows < stopAfter; }
-    void PassEnded() override { ++ended; }
+    bool rowFinished(const RowProgress&) override { return ++rows < stopAfter; }
+    void passEnded() override { ++ended; }
     int rows = 0, ended = 0, stopAfter = 1000;
 };
 
@@ -165,8 +165,8 @@ TEST(IgesExport, OneLineTooManyFailsBeforeOrDuringThePass)
         std::ostringstream out;
         CountingObserver observer;
         try {
-            WriteIgesWithOptions(out, Small(), SmallSettings(optimise), "a.bmp", "/x/a.igs",
-                                 &observer, FixedDate(35));
+            writeIgesWithOptions(out, small(), smallSettings(optimise), "a.bmp", "/x/a.igs",
+                                 &observer, fixedDate(35));
             ADD_FAILURE() << "no error";
         } catch (const FormatLimitError& e) {
             EXPECT_NE(std::string(e.what()).find("/x/a.igs"), std::string::npos);
@@ -184,26 +184,26 @@ TEST(IgesExport, ACancelledPassLeavesTheFileUnfinished)
     std::ostringstream out;
     CountingObserver observer;
     observer.stopAfter = 2;
-    const TPassResult r = WriteIgesWithOptions(out, Bumpy(), TReliefSettings{}, "a.bmp", "a.igs",
-                                               &observer, FixedDate());
-    EXPECT_TRUE(r.Cancelled);
+    const PassResult r = writeIgesWithOptions(out, bumpy(), ReliefSettings{}, "a.bmp", "a.igs",
+                                               &observer, fixedDate());
+    EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(out.str().find("T      1"), std::string::npos);
 }
 
 TEST(IgesExport, LimitEstimateForTheWindow)
 {
     const struct {
-        int stellen;
+        int decimals;
         double maxCoordinate;
         int lines;
     } cases[] = {{4, 10.0, 4}, {0, 10.0, 3}, {9, 10.0, 5}, {4, 10000.0, 5}};
     for (const auto& c : cases) {
-        EXPECT_EQ(IgesLinesPerSurface(c.stellen, c.maxCoordinate), c.lines)
-            << c.stellen << " / " << c.maxCoordinate;
-        EXPECT_EQ(IgesMaxSurfaces(c.stellen, c.maxCoordinate), 9'999'999 / c.lines);
+        EXPECT_EQ(igesLinesPerSurface(c.decimals, c.maxCoordinate), c.lines)
+            << c.decimals << " / " << c.maxCoordinate;
+        EXPECT_EQ(igesMaxSurfaces(c.decimals, c.maxCoordinate), 9'999'999 / c.lines);
     }
-    EXPECT_TRUE(IgesFits(1579LL * 1579 + 13, 4));
-    EXPECT_FALSE(IgesFits(2'500'000, 4));
+    EXPECT_TRUE(igesFits(1579LL * 1579 + 13, 4));
+    EXPECT_FALSE(igesFits(2'500'000, 4));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Record formats of IGES files: strings, reals and the cut into lines.
+// record formats of IGES files: strings, reals and the cut into lines.
 #include <gtest/gtest.h>
 
 #include <locale>
@@ -21,14 +21,14 @@ TEST(IgesFormat, HollerithCountsBytesAndLeavesEmptyTextEmpty)
         {"a,b;c", "5Ha,b;c"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IgesHollerith(c.text), c.expected) << c.text;
+        EXPECT_EQ(igesHollerith(c.text), c.expected) << c.text;
 }
 
 TEST(IgesFormat, RealsAreFixedWithDecimalsAndD0)
 {
     const struct {
         double value;
-        int stellen;
+        int decimals;
         const char* expected;
     } cases[] = {
         {1.5, 4, "1.5000D0"},       {0.0, 4, "0.0000D0"},      {12.5, 4, "12.5000D0"},
@@ -38,13 +38,13 @@ TEST(IgesFormat, RealsAreFixedWithDecimalsAndD0)
         {10000.0, 2, "10000.00D0"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(IgesReal(c.value, c.stellen), c.expected) << c.value << " / " << c.stellen;
+        EXPECT_EQ(igesReal(c.value, c.decimals), c.expected) << c.value << " / " << c.decimals;
         std::string appended = "x";
-        AppendIgesReal(appended, c.value, c.stellen);
+        appendIgesReal(appended, c.value, c.decimals);
         EXPECT_EQ(appended, std::string("x") + c.expected + ",");
     }
-    EXPECT_THROW(IgesReal(1.0, 10), std::invalid_argument);
-    EXPECT_THROW(IgesReal(1.0, -1), std::invalid_argument);
+    EXPECT_THROW(igesReal(1.0, 10), std::invalid_argument);
+    EXPECT_THROW(igesReal(1.0, -1), std::invalid_argument);
 }
 
 struct CommaDecimals : std::numpunct<char> {
@@ -54,7 +54,7 @@ struct CommaDecimals : std::numpunct<char> {
 TEST(IgesFormat, RealsKeepThePointUnderACommaLocale)
 {
     const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
-    const std::string written = IgesReal(0.25, 4);
+    const std::string written = igesReal(0.25, 4);
     std::locale::global(previous);
     EXPECT_EQ(written, "0.2500D0");
 }
@@ -71,12 +71,12 @@ TEST(IgesFormat, ParameterLinesOfTheFirstEntity)
         "0.2500D0,0.0000D0,1.5000D0,0.0000D0,0.2500D0,2.0000D0,0.2500D0,        1P      3\r\n"
         "0.2500D0,1.7500D0,0.0D0,1.0D0,0.0D0,1.0D0;                             1P      4";
     std::int64_t counter = 0;
-    EXPECT_EQ(IgesSplitLines(text, 'P', counter, 1), expected);
+    EXPECT_EQ(igesSplitLines(text, 'P', counter, 1), expected);
     EXPECT_EQ(counter, 4);
 
     // The streaming form makes the same lines, each with its line end.
     std::string streamed;
-    EXPECT_EQ(AppendParameterLines(streamed, text, 1, 1), 4);
+    EXPECT_EQ(appendParameterLines(streamed, text, 1, 1), 4);
     EXPECT_EQ(streamed, expected + "\r\n");
 }
 
@@ -86,13 +86,13 @@ TEST(IgesFormat, DirectoryAndTerminateItemsAreCutAtFullWidth)
     const std::string item =
         "     128       5       0       1       0       0       0       000000000"
         "     128       0       8       4       0                               0";
-    EXPECT_EQ(IgesSplitLines(item, 'D', d),
+    EXPECT_EQ(igesSplitLines(item, 'D', d),
               "     128       5       0       1       0       0       0       000000000D      3\r\n"
               "     128       0       8       4       0                               0D      4");
     EXPECT_EQ(d, 4);
 
     std::int64_t t = 0;
-    EXPECT_EQ(IgesSplitLines("S      1G      5D      4P      8", 'T', t),
+    EXPECT_EQ(igesSplitLines("S      1G      5D      4P      8", 'T', t),
               "S      1G      5D      4P      8                                        T      1");
 }
 
@@ -110,7 +110,7 @@ TEST(IgesFormat, DelimiterRuleAcceptsOnlyTheSecondHalf)
     };
     for (const auto& c : cases) {
         std::int64_t counter = 0;
-        const std::string lines = IgesSplitLines(c.text, 'P', counter, 7);
+        const std::string lines = igesSplitLines(c.text, 'P', counter, 7);
         const std::string first = lines.substr(0, lines.find("\r\n"));
         ASSERT_EQ(first.size(), 80u);
         EXPECT_EQ(first.substr(0, 64), c.firstData + std::string(64 - c.firstData.size(), ' '));
@@ -127,8 +127,8 @@ TEST(IgesFormat, OnlyParameterEndsCutAStringHoldingDelimiters)
                              std::string(7, 'z') + ";";
     ASSERT_EQ(text.size(), 73u);
     std::int64_t plain = 0, aware = 0;
-    const std::string cutAnywhere = IgesSplitLines(text, 'G', plain);
-    const std::string cutAtEnds = IgesSplitLines(text, 'G', aware, 0, {30, 72});
+    const std::string cutAnywhere = igesSplitLines(text, 'G', plain);
+    const std::string cutAtEnds = igesSplitLines(text, 'G', aware, 0, {30, 72});
     EXPECT_EQ(cutAnywhere.substr(0, 72), text.substr(0, 64) + std::string(8, ' '));
     EXPECT_EQ(cutAtEnds.substr(0, 80), text.substr(0, 72) + "G      1");
     EXPECT_EQ(cutAtEnds.substr(80), "\r\n;" + std::string(71, ' ') + "G      2");

@@ -20,9 +20,9 @@ using test::ScratchDir;
 enum class Ending { Completes, Cancels, Throws };
 
 struct EndingCase {
-    const char* Name;
-    Ending How;
-    bool TargetExists;
+    const char* name;
+    Ending how;
+    bool targetExists;
 };
 
 class SafeFileEndings : public testing::TestWithParam<EndingCase> {};
@@ -33,37 +33,37 @@ TEST_P(SafeFileEndings, TargetReplacedOnlyWhenComplete)
 {
     const EndingCase& c = GetParam();
     ScratchDir dir;
-    const std::string target = dir.File("model.stl");
-    if (c.TargetExists)
-        test::WriteFile(target, "old contents");
+    const std::string target = dir.file("model.stl");
+    if (c.targetExists)
+        test::writeFile(target, "old contents");
 
     std::string seenDuringWrite;
     auto write = [&](std::ostream& out) {
         out << "new contents";
         out.flush();
-        seenDuringWrite = dir.Listing();
-        if (c.How == Ending::Throws)
+        seenDuringWrite = dir.listing();
+        if (c.how == Ending::Throws)
             throw std::runtime_error("the pass failed");
-        return c.How == Ending::Completes;
+        return c.how == Ending::Completes;
     };
 
     bool replaced = false;
-    if (c.How == Ending::Throws)
-        EXPECT_THROW(WriteFileAtomically(target, write), std::runtime_error);
+    if (c.how == Ending::Throws)
+        EXPECT_THROW(writeFileAtomically(target, write), std::runtime_error);
     else
-        replaced = WriteFileAtomically(target, write);
+        replaced = writeFileAtomically(target, write);
 
     // While writing, the data went to a second file beside the target.
     EXPECT_EQ(seenDuringWrite.find("model.stl.") != std::string::npos, true) << seenDuringWrite;
-    EXPECT_EQ(replaced, c.How == Ending::Completes);
-    if (c.How == Ending::Completes) {
+    EXPECT_EQ(replaced, c.how == Ending::Completes);
+    if (c.how == Ending::Completes) {
         EXPECT_EQ(ReadFile(target), "new contents");
-        EXPECT_EQ(dir.Listing(), "model.stl\n");
-    } else if (c.TargetExists) {
+        EXPECT_EQ(dir.listing(), "model.stl\n");
+    } else if (c.targetExists) {
         EXPECT_EQ(ReadFile(target), "old contents");
-        EXPECT_EQ(dir.Listing(), "model.stl\n");
+        EXPECT_EQ(dir.listing(), "model.stl\n");
     } else {
-        EXPECT_EQ(dir.Listing(), "");
+        EXPECT_EQ(dir.listing(), "");
     }
 }
 
@@ -75,18 +75,18 @@ INSTANTIATE_TEST_SUITE_P(
                     EndingCase{"CancelsNew", Ending::Cancels, false},
                     EndingCase{"ThrowsOverOld", Ending::Throws, true},
                     EndingCase{"ThrowsNew", Ending::Throws, false}),
-    [](const testing::TestParamInfo<EndingCase>& info) { return info.param.Name; });
+    [](const testing::TestParamInfo<EndingCase>& info) { return info.param.name; });
 
 // A disk that fills up: the old file survives and the user is told which file.
 TEST(SafeFile, FailedWriteKeepsTheOldFileAndNamesTheTarget)
 {
     ScratchDir dir;
-    const std::string target = dir.File("model.stl");
-    test::WriteFile(target, "old contents");
+    const std::string target = dir.file("model.stl");
+    test::writeFile(target, "old contents");
     const std::string chunk(300000, 'x');
     try {
         test::FileSizeLimit limit(1000000);
-        WriteFileAtomically(target, [&](std::ostream& out) {
+        writeFileAtomically(target, [&](std::ostream& out) {
             for (int i = 0; i < 10; ++i)
                 out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
             return true;
@@ -96,28 +96,28 @@ TEST(SafeFile, FailedWriteKeepsTheOldFileAndNamesTheTarget)
         EXPECT_EQ(std::string(e.what()), target + ": write error (Disk full?)");
     }
     EXPECT_EQ(ReadFile(target), "old contents");
-    EXPECT_EQ(dir.Listing(), "model.stl\n");
+    EXPECT_EQ(dir.listing(), "model.stl\n");
 }
 
 // A failure in the last bytes, which only reach the disk at the final flush.
 TEST(SafeFile, FailureInTheFinalFlushIsAnError)
 {
     ScratchDir dir;
-    const std::string target = dir.File("model.stl");
+    const std::string target = dir.file("model.stl");
     test::FileSizeLimit limit(10);
-    EXPECT_THROW(WriteFileAtomically(target,
+    EXPECT_THROW(writeFileAtomically(target,
                                      [](std::ostream& out) {
                                          out << "twenty bytes of text";
                                          return true;
                                      }),
                  FileError);
-    EXPECT_EQ(dir.Listing(), "");
+    EXPECT_EQ(dir.listing(), "");
 }
 
 struct PlaceCase {
-    const char* Name;
-    std::function<std::string(const ScratchDir&)> Target;  // prepares the place
-    const char* Reason;                                    // the system's words
+    const char* name;
+    std::function<std::string(const ScratchDir&)> target;  // prepares the place
+    const char* reason;                                    // the system's words
 };
 
 class SafeFileUnusablePlaces : public testing::TestWithParam<PlaceCase> {};
@@ -126,10 +126,10 @@ TEST_P(SafeFileUnusablePlaces, ErrorNamesTheTargetAndTheReason)
 {
     const PlaceCase& c = GetParam();
     ScratchDir dir;
-    const std::string target = c.Target(dir);
-    const std::string before = dir.Listing();
+    const std::string target = c.target(dir);
+    const std::string before = dir.listing();
     try {
-        WriteFileAtomically(target, [](std::ostream& out) {
+        writeFileAtomically(target, [](std::ostream& out) {
             out << "data";
             return true;
         });
@@ -137,38 +137,38 @@ TEST_P(SafeFileUnusablePlaces, ErrorNamesTheTargetAndTheReason)
     } catch (const FileError& e) {
         const std::string message = e.what();
         EXPECT_EQ(message.rfind(target + ": ", 0), 0u) << message;
-        EXPECT_NE(message.find(c.Reason), std::string::npos) << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
     }
-    EXPECT_EQ(dir.Listing(), before);
+    EXPECT_EQ(dir.listing(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SafeFileUnusablePlaces,
     testing::Values(PlaceCase{"MissingFolder",
-                              [](const ScratchDir& d) { return d.File("nowhere/model.stl"); },
+                              [](const ScratchDir& d) { return d.file("nowhere/model.stl"); },
                               "No such file or directory"},
                     PlaceCase{"TargetIsAFolder",
                               [](const ScratchDir& d) {
-                                  std::filesystem::create_directory(d.File("model.stl"));
-                                  return d.File("model.stl");
+                                  std::filesystem::create_directory(d.file("model.stl"));
+                                  return d.file("model.stl");
                               },
                               "not a regular file"},
                     // Renaming over a pipe or device would replace the node itself.
                     PlaceCase{"TargetIsAPipe",
                               [](const ScratchDir& d) {
-                                  ::mkfifo(d.File("model.stl").c_str(), 0600);
-                                  return d.File("model.stl");
+                                  ::mkfifo(d.file("model.stl").c_str(), 0600);
+                                  return d.file("model.stl");
                               },
                               "not a regular file"}),
-    [](const testing::TestParamInfo<PlaceCase>& info) { return info.param.Name; });
+    [](const testing::TestParamInfo<PlaceCase>& info) { return info.param.name; });
 
 TEST(SafeFile, ReplacedFileKeepsItsPermissions)
 {
     ScratchDir dir;
-    const std::string target = dir.File("model.stl");
-    test::WriteFile(target, "old");
+    const std::string target = dir.file("model.stl");
+    test::writeFile(target, "old");
     ::chmod(target.c_str(), 0640);
-    WriteFileAtomically(target, [](std::ostream& out) {
+    writeFileAtomically(target, [](std::ostream& out) {
         out << "new";
         return true;
     });
@@ -182,9 +182,9 @@ TEST(SafeFile, ReplacedFileKeepsItsPermissions)
 TEST(SafeFile, StreamKeepsEveryByteAndCanPatchEarlierBytes)
 {
     ScratchDir dir;
-    const std::string target = dir.File("model.bin");
+    const std::string target = dir.file("model.bin");
     std::string expected;
-    WriteFileAtomically(target, [&](std::ostream& out) {
+    writeFileAtomically(target, [&](std::ostream& out) {
         for (int i = 0; i < 40; ++i) {
             const std::string piece(static_cast<std::size_t>(i) * 37000 + 1,
                                     static_cast<char>('a' + i % 26));
@@ -204,15 +204,15 @@ TEST(SafeFile, StreamKeepsEveryByteAndCanPatchEarlierBytes)
 TEST(SafeFile, SignalSafeCleanupRemovesTemporaryFiles)
 {
     ScratchDir dir;
-    const std::string target = dir.File("model.stl");
-    test::WriteFile(target, "old contents");
+    const std::string target = dir.file("model.stl");
+    test::writeFile(target, "old contents");
     std::string before;
     std::string after;
-    WriteFileAtomically(target, [&](std::ostream& out) {
+    writeFileAtomically(target, [&](std::ostream& out) {
         out << "new";
-        before = dir.Listing();
-        RemoveTemporaryFilesNow();
-        after = dir.Listing();
+        before = dir.listing();
+        removeTemporaryFilesNow();
+        after = dir.listing();
         return false;
     });
     EXPECT_NE(before, "model.stl\n");

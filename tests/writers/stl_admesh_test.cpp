@@ -11,28 +11,28 @@ namespace korvante {
 namespace {
 
 // A smooth dome on a uniform edge: a normal relief, closed by its box.
-TPicture Dome()
+Picture dome()
 {
-    TPicture p;
+    Picture p;
     const int w = 48, h = 32;
-    p.Raster = GrayRaster(w, h);
-    p.MinGray = 255;
-    p.MaxGray = 0;
+    p.raster = GrayRaster(w, h);
+    p.minGray = 255;
+    p.maxGray = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const double dx = (x - w / 2.0) / w, dy = (y - h / 2.0) / h;
             const auto g = static_cast<std::uint8_t>(std::lround(
                 std::max(0.0, 200.0 - 600.0 * (dx * dx + dy * dy))));
-            p.Raster.Set(x, y, g);
-            p.MinGray = std::min(p.MinGray, g);
-            p.MaxGray = std::max(p.MaxGray, g);
+            p.raster.set(x, y, g);
+            p.minGray = std::min(p.minGray, g);
+            p.maxGray = std::max(p.maxGray, g);
         }
-    p.AspectRatio = static_cast<double>(w) / h;
-    p.GrayLevelCount = p.MaxGray - p.MinGray + 1;
+    p.aspectRatio = static_cast<double>(w) / h;
+    p.grayLevelCount = p.maxGray - p.minGray + 1;
     return p;
 }
 
-std::string Field(const std::string& report, const std::string& name)
+std::string field(const std::string& report, const std::string& name)
 {
     std::smatch m;
     if (std::regex_search(report, m, std::regex(name + R"(\s*:\s*(\d+))")))
@@ -41,10 +41,10 @@ std::string Field(const std::string& report, const std::string& name)
 }
 
 struct AdmeshCase {
-    const char* Name;
-    TOutputKind Kind;
-    bool Embossed;
-    bool Optimise;
+    const char* name;
+    OutputKind kind;
+    bool embossed;
+    bool optimise;
 };
 
 class StlAdmesh : public testing::TestWithParam<AdmeshCase> {};
@@ -54,28 +54,28 @@ class StlAdmesh : public testing::TestWithParam<AdmeshCase> {};
 TEST_P(StlAdmesh, ReadsEveryFacetWithoutComplaint)
 {
     const AdmeshCase& c = GetParam();
-    TReliefSettings settings;
-    settings.Erhaben = c.Embossed;
-    settings.Optimieren = c.Optimise;
+    ReliefSettings settings;
+    settings.embossed = c.embossed;
+    settings.mergeFlatRuns = c.optimise;
     test::ScratchDir dir;
-    const std::string file = dir.File("dome.stl");
-    const TPicture picture = Dome();
-    const TExportResult result = ExportRelief(picture, settings, {c.Kind, file, ""});
+    const std::string file = dir.file("dome.stl");
+    const Picture picture = dome();
+    const ExportResult result = exportRelief(picture, settings, {c.kind, file, ""});
 
-    const std::string report = test::RunCommand("admesh -e '" + file + "'");
-    EXPECT_EQ(Field(report, "Number of facets"), std::to_string(2 * result.SurfaceCount))
+    const std::string report = test::runCommand("admesh -e '" + file + "'");
+    EXPECT_EQ(field(report, "Number of facets"), std::to_string(2 * result.surfaceCount))
         << report;
-    EXPECT_EQ(Field(report, "Degenerate facets"), "0") << report;
+    EXPECT_EQ(field(report, "Degenerate facets"), "0") << report;
     EXPECT_EQ(report.find("arning"), std::string::npos) << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StlAdmesh,
-    testing::Values(AdmeshCase{"Ascii", TOutputKind::okStlAscii, false, false},
-                    AdmeshCase{"Binary", TOutputKind::okStlBinary, false, false},
-                    AdmeshCase{"AsciiEmbossedOptimised", TOutputKind::okStlAscii, true, true},
-                    AdmeshCase{"BinaryEmbossedOptimised", TOutputKind::okStlBinary, true, true}),
-    [](const testing::TestParamInfo<AdmeshCase>& info) { return info.param.Name; });
+    testing::Values(AdmeshCase{"Ascii", OutputKind::StlAscii, false, false},
+                    AdmeshCase{"Binary", OutputKind::StlBinary, false, false},
+                    AdmeshCase{"AsciiEmbossedOptimised", OutputKind::StlAscii, true, true},
+                    AdmeshCase{"BinaryEmbossedOptimised", OutputKind::StlBinary, true, true}),
+    [](const testing::TestParamInfo<AdmeshCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace korvante

@@ -15,14 +15,14 @@
 namespace korvante {
 namespace {
 
-std::string Block(const TQuad3D& q, int stellen)
+std::string block(const Quad3D& q, int decimals)
 {
     std::ostringstream out;
-    EXPECT_EQ(StlAsciiAddSurface(out, q, stellen), 0);
+    EXPECT_EQ(stlAsciiAddSurface(out, q, decimals), 0);
     return out.str();
 }
 
-std::vector<std::string> Lines(const std::string& text)
+std::vector<std::string> splitLines(const std::string& text)
 {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -33,7 +33,7 @@ std::vector<std::string> Lines(const std::string& text)
 }
 
 // A flat piece at height 2, one unit square.
-const TQuad3D kFlat{{0, 1, 2}, {1, 1, 2}, {0, 0, 2}, {1, 0, 2}};
+const Quad3D kFlat{{0, 1, 2}, {1, 1, 2}, {0, 0, 2}, {1, 0, 2}};
 
 const char kFlatBlock[] =
     "facet normal 0.000E+000 0.000E+000 1.000E+000\r\n"
@@ -53,22 +53,22 @@ const char kFlatBlock[] =
 
 TEST(StlAscii, FirstAndLastLine)
 {
-    EXPECT_STREQ(StlAsciiSolidLine(), "solid KORVANTE");
-    EXPECT_STREQ(StlAsciiEndSolidLine(), "endsolid Tobrin");
+    EXPECT_STREQ(stlAsciiSolidLine(), "solid KORVANTE");
+    EXPECT_STREQ(stlAsciiEndSolidLine(), "endsolid Tobrin");
 }
 
 TEST(StlAscii, FlatPieceGivesTheWorkedExampleByteForByte)
 {
-    EXPECT_EQ(Block(kFlat, 4), kFlatBlock);
+    EXPECT_EQ(block(kFlat, 4), kFlatBlock);
 }
 
 // The facets, their order and their normals, by hand: A = P1 P3 P4 and
 // B = P1 P4 P2, normal = (V2 - V1) x (V3 - V1) / length.
 struct FacetCase {
-    const char* Name;
-    TQuad3D Quad;
-    int Stellen;
-    std::vector<std::string> Expected;  // lines 1, 3, 4, 5, 8, 10, 11, 12
+    const char* name;
+    Quad3D quad;
+    int decimals;
+    std::vector<std::string> expected;  // lines 1, 3, 4, 5, 8, 10, 11, 12
 };
 
 class StlAsciiFacets : public testing::TestWithParam<FacetCase> {};
@@ -76,11 +76,11 @@ class StlAsciiFacets : public testing::TestWithParam<FacetCase> {};
 TEST_P(StlAsciiFacets, NormalsAndVertices)
 {
     const FacetCase& c = GetParam();
-    const std::vector<std::string> lines = Lines(Block(c.Quad, c.Stellen));
+    const std::vector<std::string> lines = splitLines(block(c.quad, c.decimals));
     ASSERT_EQ(lines.size(), 14u);
     const std::vector<std::string> got{lines[0], lines[2], lines[3],  lines[4],
                                        lines[7], lines[9], lines[10], lines[11]};
-    EXPECT_EQ(got, c.Expected);
+    EXPECT_EQ(got, c.expected);
     EXPECT_EQ(lines[1], "outer loop ");
     EXPECT_EQ(lines[8], "outer loop ");
     EXPECT_EQ(lines[5], "endloop");
@@ -129,15 +129,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "vertex -2.0E+000 3.0E+000 0.0E+000",
                    "vertex -2.0E+000 -3.0E+000 -1.5E+000",
                    "vertex -2.0E+000 -3.0E+000 0.0E+000"}}),
-    [](const testing::TestParamInfo<FacetCase>& info) { return info.param.Name; });
+    [](const testing::TestParamInfo<FacetCase>& info) { return info.param.name; });
 
 // Without negative numbers a facet takes 154 + 12 n bytes, the figure the
 // size estimate is built on.
 TEST(StlAscii, FacetSizeMatchesTheEstimateForEveryDecimals)
 {
-    const TQuad3D q{{0.5, 7, 1.25}, {3, 7, 0}, {0.5, 2, 2}, {3, 2, 0.125}};
+    const Quad3D q{{0.5, 7, 1.25}, {3, 7, 0}, {0.5, 2, 2}, {3, 2, 0.125}};
     for (int n = 2; n <= 9; ++n)
-        EXPECT_EQ(Block(q, n).size(), 2u * (154 + 12 * n)) << n << " decimals";
+        EXPECT_EQ(block(q, n).size(), 2u * (154 + 12 * n)) << n << " decimals";
 }
 
 // A numpunct that writes decimal commas, for C++ streams that honour locales.
@@ -146,25 +146,25 @@ struct CommaPoint : std::numpunct<char> {
 };
 
 // A C library locale with a decimal comma: an installed one, or else a
-// numbers-only locale compiled into the scratch folder by localedef. Empty
+// numbers-only locale compiled into the scratch folder by localedef. empty
 // when neither works.
-std::string UseCommaCLocale(const test::ScratchDir& dir)
+std::string useCommaCLocale(const test::ScratchDir& dir)
 {
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
         if (std::setlocale(LC_NUMERIC, name))
             return name;
-    test::WriteFile(dir.File("comma.def"),
+    test::writeFile(dir.file("comma.def"),
                     "LC_NUMERIC\n"
                     "decimal_point \"<U002C>\"\n"
                     "thousands_sep \"<U002E>\"\n"
                     "grouping 3;3\n"
                     "END LC_NUMERIC\n");
-    const std::string command = "localedef -c -i '" + dir.File("comma.def") +
-                                "' -f ANSI_X3.4-1968 '" + dir.File("xx_COMMA") +
+    const std::string command = "localedef -c -i '" + dir.file("comma.def") +
+                                "' -f ANSI_X3.4-1968 '" + dir.file("xx_COMMA") +
                                 "' >/dev/null 2>&1";
     if (std::system(command.c_str()) == -1)
         return {};
-    ::setenv("LOCPATH", dir.Path().c_str(), 1);
+    ::setenv("LOCPATH", dir.path().c_str(), 1);
     const bool ok = std::setlocale(LC_NUMERIC, "xx_COMMA") != nullptr;
     ::unsetenv("LOCPATH");
     return ok ? "xx_COMMA" : std::string{};
@@ -176,7 +176,7 @@ TEST(StlAscii, DecimalCommaLocaleStillWritesPoints)
     const std::string previousC = std::setlocale(LC_NUMERIC, nullptr);
     const std::locale previousCxx = std::locale::global(std::locale(std::locale(), new CommaPoint));
 
-    const std::string cLocale = UseCommaCLocale(dir);
+    const std::string cLocale = useCommaCLocale(dir);
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     std::ostringstream cxxProbe;
@@ -184,9 +184,9 @@ TEST(StlAscii, DecimalCommaLocaleStillWritesPoints)
 
     std::ostringstream out;
     out.imbue(std::locale());
-    StlAsciiAddSurface(out, kFlat, 4);
-    const TQuad3D q{{-0.0125, 250, 1.5}, {1, 250, 1.5}, {-0.0125, 0, 1.5}, {1, 0, 1.5}};
-    StlAsciiAddSurface(out, q, 4);
+    stlAsciiAddSurface(out, kFlat, 4);
+    const Quad3D q{{-0.0125, 250, 1.5}, {1, 250, 1.5}, {-0.0125, 0, 1.5}, {1, 0, 1.5}};
+    stlAsciiAddSurface(out, q, 4);
 
     std::setlocale(LC_NUMERIC, previousC.c_str());
     std::locale::global(previousCxx);

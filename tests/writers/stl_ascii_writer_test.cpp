@@ -10,87 +10,87 @@
 namespace korvante {
 namespace {
 
-std::string Plain(const TQuad3D& q, int stellen)
+std::string plain(const Quad3D& q, int decimals)
 {
     std::ostringstream out;
-    StlAsciiAddSurface(out, q, stellen);
+    stlAsciiAddSurface(out, q, decimals);
     return out.str();
 }
 
-TReliefGrid SmallGrid()
+ReliefGrid smallGrid()
 {
-    TReliefGrid grid;
-    grid.X = {0.0, 0.5, 1.25, -3.0};
-    grid.Y = {2.0, 1.0, -0.0};
+    ReliefGrid grid;
+    grid.x = {0.0, 0.5, 1.25, -3.0};
+    grid.y = {2.0, 1.0, -0.0};
     for (int g = 0; g < 256; ++g)
-        grid.Z[g] = g / 10.0 - 5.0;
+        grid.z[g] = g / 10.0 - 5.0;
     return grid;
 }
 
-TQuad3D FromGrid(const TReliefGrid& grid, const TPieceRef& r)
+Quad3D fromGrid(const ReliefGrid& grid, const PieceRef& r)
 {
-    return {{grid.X[r.C0], grid.Y[r.R], grid.Z[r.G1]},
-            {grid.X[r.C1], grid.Y[r.R], grid.Z[r.G2]},
-            {grid.X[r.C0], grid.Y[r.R + 1], grid.Z[r.G3]},
-            {grid.X[r.C1], grid.Y[r.R + 1], grid.Z[r.G4]}};
+    return {{grid.x[r.c0], grid.y[r.r], grid.z[r.g1]},
+            {grid.x[r.c1], grid.y[r.r], grid.z[r.g2]},
+            {grid.x[r.c0], grid.y[r.r + 1], grid.z[r.g3]},
+            {grid.x[r.c1], grid.y[r.r + 1], grid.z[r.g4]}};
 }
 
-// Pieces that match the tables take the preformatted way; one whose corners
+// pieces that match the tables take the preformatted way; one whose corners
 // are not the table values (or whose origin lies outside the tables) is
 // written from its own numbers. Box faces come without origin. Either way the
 // text is the plain writer's.
 TEST(StlAsciiWriter, PiecesGiveThePlainTextWhicheverWayTheyTake)
 {
-    const TReliefGrid grid = SmallGrid();
-    const TPieceRef matching{0, 1, 0, 50, 50, 50, 50};          // flat
-    const TPieceRef merged{1, 3, 1, 0, 255, 128, 7};            // a run of two cells
-    const TPieceRef outside{2, 4, 1, 1, 2, 3, 4};               // column 4 is not in the table
-    TQuad3D moved = FromGrid(grid, merged);
-    moved.P4.Z += 1e-9;                                          // not what the tables say
-    const TQuad3D face{{-3, 2, 0}, {-3, -0.0, 0}, {-3, 2, -5}, {-3, -0.0, -5}};
+    const ReliefGrid grid = smallGrid();
+    const PieceRef matching{0, 1, 0, 50, 50, 50, 50};          // flat
+    const PieceRef merged{1, 3, 1, 0, 255, 128, 7};            // a run of two cells
+    const PieceRef outside{2, 4, 1, 1, 2, 3, 4};               // column 4 is not in the table
+    Quad3D moved = fromGrid(grid, merged);
+    moved.p4.z += 1e-9;                                          // not what the tables say
+    const Quad3D face{{-3, 2, 0}, {-3, -0.0, 0}, {-3, 2, -5}, {-3, -0.0, -5}};
 
-    for (int stellen : {0, 4, 9}) {
+    for (int decimals : {0, 4, 9}) {
         std::ostringstream out;
         std::string expected;
         {
-            StlAsciiWriter writer(out, stellen);
-            writer.BeginPass(grid);
-            writer.AddReliefPiece(FromGrid(grid, matching), matching);
-            writer.AddReliefPiece(FromGrid(grid, matching), matching);
-            writer.AddReliefPiece(FromGrid(grid, merged), merged);
-            writer.AddReliefPiece(moved, merged);
-            writer.AddReliefPiece(FromGrid(grid, merged), outside);
-            writer.AddSurface(face);
-            writer.Finish();
-            EXPECT_EQ(writer.PreformattedPieces(), 3u);
+            StlAsciiWriter writer(out, decimals);
+            writer.beginPass(grid);
+            writer.addReliefPiece(fromGrid(grid, matching), matching);
+            writer.addReliefPiece(fromGrid(grid, matching), matching);
+            writer.addReliefPiece(fromGrid(grid, merged), merged);
+            writer.addReliefPiece(moved, merged);
+            writer.addReliefPiece(fromGrid(grid, merged), outside);
+            writer.addSurface(face);
+            writer.finish();
+            EXPECT_EQ(writer.preformattedPieces(), 3u);
         }
-        for (const TQuad3D& q : {FromGrid(grid, matching), FromGrid(grid, matching),
-                                 FromGrid(grid, merged), moved, FromGrid(grid, merged), face})
-            expected += Plain(q, stellen);
-        EXPECT_EQ(out.str(), expected) << stellen << " decimals";
+        for (const Quad3D& q : {fromGrid(grid, matching), fromGrid(grid, matching),
+                                 fromGrid(grid, merged), moved, fromGrid(grid, merged), face})
+            expected += plain(q, decimals);
+        EXPECT_EQ(out.str(), expected) << decimals << " decimals";
     }
 }
 
 // Through a real pass every relief piece takes the preformatted way.
 TEST(StlAsciiWriter, RealPassUsesThePreformattedTexts)
 {
-    TPicture picture;
-    picture.Raster = GrayRaster(9, 6);
+    Picture picture;
+    picture.raster = GrayRaster(9, 6);
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 9; ++x)
-            picture.Raster.Set(x, y, static_cast<std::uint8_t>((x * 37 + y * 91) % 256));
-    picture.AspectRatio = 1.5;
-    picture.MinGray = 0;
-    picture.MaxGray = 255;
-    picture.GrayLevelCount = 54;
-    TReliefSettings settings;
+            picture.raster.set(x, y, static_cast<std::uint8_t>((x * 37 + y * 91) % 256));
+    picture.aspectRatio = 1.5;
+    picture.minGray = 0;
+    picture.maxGray = 255;
+    picture.grayLevelCount = 54;
+    ReliefSettings settings;
 
     std::ostringstream out;
     StlAsciiWriter writer(out, 4);
-    const TPassResult pass = ComputeSurfaces(picture, settings, writer);
-    writer.Finish();
-    EXPECT_EQ(writer.PreformattedPieces(), 8u * 5u);
-    EXPECT_EQ(pass.SurfaceCount, 8 * 5 + BoxFaceCount(settings, picture));
+    const PassResult pass = computeSurfaces(picture, settings, writer);
+    writer.finish();
+    EXPECT_EQ(writer.preformattedPieces(), 8u * 5u);
+    EXPECT_EQ(pass.surfaceCount, 8 * 5 + boxFaceCount(settings, picture));
 }
 
 }  // namespace

@@ -11,21 +11,21 @@
 namespace korvante {
 namespace {
 
-std::string Records(const TQuad3D& q)
+std::string records(const Quad3D& q)
 {
     std::ostringstream out;
-    EXPECT_EQ(StlBinaryAddSurface(out, q), 0);
+    EXPECT_EQ(stlBinaryAddSurface(out, q), 0);
     return out.str();
 }
 
 // Little-endian IEEE single bytes, spelled out for the expected records.
-std::string Le32(std::uint32_t bits)
+std::string le32(std::uint32_t bits)
 {
     return {static_cast<char>(bits), static_cast<char>(bits >> 8), static_cast<char>(bits >> 16),
             static_cast<char>(bits >> 24)};
 }
 
-std::uint32_t U32At(const std::string& bytes, std::size_t offset)
+std::uint32_t u32At(const std::string& bytes, std::size_t offset)
 {
     std::uint32_t v = 0;
     for (int i = 3; i >= 0; --i)
@@ -33,9 +33,9 @@ std::uint32_t U32At(const std::string& bytes, std::size_t offset)
     return v;
 }
 
-float FloatAt(const std::string& bytes, std::size_t offset)
+float floatAt(const std::string& bytes, std::size_t offset)
 {
-    const std::uint32_t bits = U32At(bytes, offset);
+    const std::uint32_t bits = u32At(bytes, offset);
     float f;
     std::memcpy(&f, &bits, 4);
     return f;
@@ -47,7 +47,7 @@ TEST(StlBinary, HeaderIsTheNameAndBlanksNotSolid)
 {
     std::array<char, 80> header;
     header.fill('\0');
-    StlBinaryHeader(header);
+    stlBinaryHeader(header);
     const std::string text(header.data(), header.size());
     EXPECT_EQ(text, "STL Binary KORVANTE Tobrin" + std::string(54, ' '));
     EXPECT_NE(text.rfind("solid", 0), 0u);
@@ -55,23 +55,23 @@ TEST(StlBinary, HeaderIsTheNameAndBlanksNotSolid)
 
 TEST(StlBinary, CountIsLittleEndian)
 {
-    const auto bytes = StlBinaryCountBytes(0x01020304u);
+    const auto bytes = stlBinaryCountBytes(0x01020304u);
     EXPECT_EQ(std::string(bytes.data(), 4), std::string("\x04\x03\x02\x01", 4));
 }
 
 TEST(StlBinary, FlatPieceGivesTwoRecordsOfTheWorkedExample)
 {
-    const TQuad3D q{{0, 1, 2}, {1, 1, 2}, {0, 0, 2}, {1, 0, 2}};
+    const Quad3D q{{0, 1, 2}, {1, 1, 2}, {0, 0, 2}, {1, 0, 2}};
     const std::string attribute(2, '\0');
-    const std::string normal = Le32(kZero) + Le32(kZero) + Le32(kOne);
-    const std::string p1 = Le32(kZero) + Le32(kOne) + Le32(kTwo);
-    const std::string p2 = Le32(kOne) + Le32(kOne) + Le32(kTwo);
-    const std::string p3 = Le32(kZero) + Le32(kZero) + Le32(kTwo);
-    const std::string p4 = Le32(kOne) + Le32(kZero) + Le32(kTwo);
+    const std::string normal = le32(kZero) + le32(kZero) + le32(kOne);
+    const std::string p1 = le32(kZero) + le32(kOne) + le32(kTwo);
+    const std::string p2 = le32(kOne) + le32(kOne) + le32(kTwo);
+    const std::string p3 = le32(kZero) + le32(kZero) + le32(kTwo);
+    const std::string p4 = le32(kOne) + le32(kZero) + le32(kTwo);
     const std::string expected =
         normal + p1 + p3 + p4 + attribute + normal + p1 + p4 + p2 + attribute;
     ASSERT_EQ(expected.size(), 100u);
-    EXPECT_EQ(Records(q), expected);
+    EXPECT_EQ(records(q), expected);
 }
 
 // Values a float cannot hold go to the nearest float.
@@ -79,19 +79,19 @@ TEST(StlBinary, CoordinatesRoundToTheNearestFloat)
 {
     // 2^24 + 1 lies halfway between two floats: the even one, 2^24, wins.
     // A negative zero is no negative number here either.
-    const TQuad3D q{{0.1, 1.0 / 3.0, 16777217.0}, {1, 1, 0}, {-0.0, -0.0, -0.0}, {1, 0, 0}};
-    const std::string bytes = Records(q);
-    EXPECT_EQ(U32At(bytes, 12), 0x3DCCCCCDu);  // 0.1
-    EXPECT_EQ(U32At(bytes, 16), 0x3EAAAAABu);  // 1/3
-    EXPECT_EQ(U32At(bytes, 20), 0x4B800000u);  // 16777216
+    const Quad3D q{{0.1, 1.0 / 3.0, 16777217.0}, {1, 1, 0}, {-0.0, -0.0, -0.0}, {1, 0, 0}};
+    const std::string bytes = records(q);
+    EXPECT_EQ(u32At(bytes, 12), 0x3DCCCCCDu);  // 0.1
+    EXPECT_EQ(u32At(bytes, 16), 0x3EAAAAABu);  // 1/3
+    EXPECT_EQ(u32At(bytes, 20), 0x4B800000u);  // 16777216
     EXPECT_EQ(bytes.substr(24, 12), std::string(12, '\0'));  // P3
 }
 
 struct NormalCase {
-    const char* Name;
-    TQuad3D Quad;
-    float A[3];
-    float B[3];
+    const char* name;
+    Quad3D quad;
+    float a[3];
+    float b[3];
 };
 
 class StlBinaryNormals : public testing::TestWithParam<NormalCase> {};
@@ -99,11 +99,11 @@ class StlBinaryNormals : public testing::TestWithParam<NormalCase> {};
 TEST_P(StlBinaryNormals, EachFacetGetsItsOwnUnitNormal)
 {
     const NormalCase& c = GetParam();
-    const std::string bytes = Records(c.Quad);
+    const std::string bytes = records(c.quad);
     ASSERT_EQ(bytes.size(), 100u);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_FLOAT_EQ(FloatAt(bytes, 4 * i), c.A[i]) << "facet A, component " << i;
-        EXPECT_FLOAT_EQ(FloatAt(bytes, 50 + 4 * i), c.B[i]) << "facet B, component " << i;
+        EXPECT_FLOAT_EQ(floatAt(bytes, 4 * i), c.a[i]) << "facet A, component " << i;
+        EXPECT_FLOAT_EQ(floatAt(bytes, 50 + 4 * i), c.b[i]) << "facet B, component " << i;
     }
     EXPECT_EQ(bytes.substr(48, 2), std::string(2, '\0'));
     EXPECT_EQ(bytes.substr(98, 2), std::string(2, '\0'));
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{0, 1000, 0}, {0.001, 1000, 0}, {0, 0, 0}, {0.001, 0, 0}},
                    {0, 0, 1},
                    {0, 0, 1}}),
-    [](const testing::TestParamInfo<NormalCase>& info) { return info.param.Name; });
+    [](const testing::TestParamInfo<NormalCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace korvante

@@ -13,18 +13,18 @@
 namespace korvante {
 namespace {
 
-std::string Format(double v, int stellen)
+std::string format(double v, int decimals)
 {
     char text[kStlNumberMaxChars + 8];
-    const std::size_t n = FormatStlNumber(text, v, stellen);
+    const std::size_t n = formatStlNumber(text, v, decimals);
     EXPECT_LE(n, kStlNumberMaxChars);
     return std::string(text, n);
 }
 
 struct NumberCase {
-    int Stellen;
-    double Value;
-    const char* Expected;
+    int decimals;
+    double value;
+    const char* expected;
 };
 
 class StlNumberFormat : public testing::TestWithParam<NumberCase> {};
@@ -32,7 +32,7 @@ class StlNumberFormat : public testing::TestWithParam<NumberCase> {};
 TEST_P(StlNumberFormat, WritesSignificantDigitsAndAThreeDigitExponent)
 {
     const NumberCase& c = GetParam();
-    EXPECT_EQ(Format(c.Value, c.Stellen), c.Expected);
+    EXPECT_EQ(format(c.value, c.decimals), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,11 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // printf("%.*E") in the C locale, its exponent widened to three digits: the
 // reference for correct rounding.
-std::string Reference(double v, int stellen)
+std::string reference(double v, int decimals)
 {
     if (v == 0.0)
         v = 0.0;
-    const int fraction = stellen < 2 ? 1 : stellen - 1;
+    const int fraction = decimals < 2 ? 1 : decimals - 1;
     char text[64];
     std::snprintf(text, sizeof text, "%.*E", fraction, v);
     std::string s(text);
@@ -106,12 +106,12 @@ TEST(StlNumberFormat, AgreesWithCLocalePrintfOnRandomValues)
             v = eighths(random) / 8.0;  // exact halves at the rounding digit
             break;
         }
-        const int stellen = static_cast<int>(random() % 10);
-        const std::string got = Format(v, stellen);
-        const std::string want = Reference(v, stellen);
+        const int decimals = static_cast<int>(random() % 10);
+        const std::string got = format(v, decimals);
+        const std::string want = reference(v, decimals);
         if (got != want) {
             ++mismatches;
-            ADD_FAILURE() << std::hexfloat << v << " at " << stellen << " decimals: " << got
+            ADD_FAILURE() << std::hexfloat << v << " at " << decimals << " decimals: " << got
                           << " instead of " << want;
         }
     }

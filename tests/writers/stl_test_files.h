@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers the writer tests share: a scratch folder that cleans up after
+// small helpers the writer tests share: a scratch folder that cleans up after
 // itself, whole-file reads and the admesh report of a file.
 #include <sys/resource.h>
 
@@ -33,11 +33,11 @@ public:
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 
-    const std::filesystem::path& Path() const { return path_; }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
 
     // Names in the folder, sorted, to see left-over temporary files.
-    std::string Listing() const
+    std::string listing() const
     {
         std::string names;
         for (const auto& e : std::filesystem::directory_iterator(path_))
@@ -57,14 +57,14 @@ inline std::string ReadFile(const std::string& path)
     return text.str();
 }
 
-inline void WriteFile(const std::string& path, const std::string& bytes)
+inline void writeFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
 }
 
 // The output of a command, stdout and stderr together.
-inline std::string RunCommand(const std::string& command)
+inline std::string runCommand(const std::string& command)
 {
     std::string text;
     if (FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {

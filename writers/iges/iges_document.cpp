@@ -21,14 +21,14 @@ constexpr std::string_view kFixedTail = "0.0D0,1.0D0,0.0D0,1.0D0;";
 
 }  // namespace
 
-IgesDocument::IgesDocument(std::ostream& out, TIgesOptions options)
+IgesDocument::IgesDocument(std::ostream& out, IgesOptions options)
     : out_(out), options_(std::move(options))
 {
 }
 
 IgesDocument::~IgesDocument() = default;
 
-int IgesDocument::IgesBegin(const std::string& sourceName, const std::string& fileName,
+int IgesDocument::igesBegin(const std::string& sourceName, const std::string& fileName,
                             int unitFlag)
 {
     if (begun_)
@@ -37,42 +37,42 @@ int IgesDocument::IgesBegin(const std::string& sourceName, const std::string& fi
     fileName_ = fileName;
     sCount_ = gCount_ = dCount_ = pCount_ = 0;
 
-    const auto& clock = options_.DateStamp;
-    const std::string stamp18 = clock ? clock() : IgesDateStampNow();
-    const std::string stamp25 = clock ? clock() : IgesDateStampNow();
-    const TIgesGlobalText global = IgesGlobalText(sourceName, fileName, unitFlag, stamp18, stamp25);
+    const auto& clock = options_.dateStamp;
+    const std::string stamp18 = clock ? clock() : igesDateStampNow();
+    const std::string stamp25 = clock ? clock() : igesDateStampNow();
+    const IgesGlobalText global = igesGlobalText(sourceName, fileName, unitFlag, stamp18, stamp25);
     const std::string globalLines =
-        IgesSplitLines(global.Text, 'G', gCount_, 0, global.ParameterEnds);
-    if (gCount_ > options_.MaxSectionLines)
+        igesSplitLines(global.text, 'G', gCount_, 0, global.parameterEnds);
+    if (gCount_ > options_.maxSectionLines)
         throw FormatLimitError(fileName_ + ": the file names are too long for an IGES file");
-    const std::string startLine = IgesSplitLines(std::string(kIgesWidth, ' '), 'S', sCount_);
+    const std::string startLine = igesSplitLines(std::string(kIgesWidth, ' '), 'S', sCount_);
 
-    spool_ = std::make_unique<IgesSpool>(options_.SpoolFolder, fileName_);
+    spool_ = std::make_unique<IgesSpool>(options_.spoolFolder, fileName_);
     directory_.reserve(kChunk + 1024);
     parameters_.reserve(kChunk + 1024);
     directory_ = startLine + "\r\n" + globalLines + "\r\n";
     return 0;
 }
 
-int IgesDocument::IgesAddSurface(const TQuad3D& q, int stellen)
+int IgesDocument::igesAddSurface(const Quad3D& q, int decimals)
 {
     scratch_.clear();
     std::array<std::size_t, 13> at{};
     int k = 0;
-    for (const TPoint3D* p : {&q.P1, &q.P2, &q.P3, &q.P4}) {
-        for (double v : {p->X, p->Y, p->Z}) {
+    for (const Point3D* p : {&q.p1, &q.p2, &q.p3, &q.p4}) {
+        for (double v : {p->x, p->y, p->z}) {
             at[k++] = scratch_.size();
-            AppendIgesReal(scratch_, v, stellen);
+            appendIgesReal(scratch_, v, decimals);
         }
     }
     at[12] = scratch_.size();
     std::array<std::string_view, 12> tokens;
     for (int i = 0; i < 12; ++i)
         tokens[i] = std::string_view(scratch_).substr(at[i], at[i + 1] - at[i]);
-    return IgesAddSurfaceTokens(tokens);
+    return igesAddSurfaceTokens(tokens);
 }
 
-int IgesDocument::IgesAddSurfaceTokens(const std::array<std::string_view, 12>& tokens)
+int IgesDocument::igesAddSurfaceTokens(const std::array<std::string_view, 12>& tokens)
 {
     if (!begun_ || finished_)
         throw std::logic_error("IGES surface outside IgesBegin..IgesFinish");
@@ -84,72 +84,72 @@ int IgesDocument::IgesAddSurfaceTokens(const std::array<std::string_view, 12>& t
     const std::int64_t pointer = dCount_ + 1;
     const std::int64_t firstLine = pCount_ + 1;
     const std::size_t mark = parameters_.size();
-    const std::int64_t lines = AppendParameterLines(parameters_, text_, pointer, firstLine);
-    if (pCount_ + lines > options_.MaxSectionLines || dCount_ + 2 > options_.MaxSectionLines) {
+    const std::int64_t lines = appendParameterLines(parameters_, text_, pointer, firstLine);
+    if (pCount_ + lines > options_.maxSectionLines || dCount_ + 2 > options_.maxSectionLines) {
         parameters_.resize(mark);
-        TooManySurfaces();
+        tooManySurfaces();
     }
     pCount_ += lines;
 
     std::string& d = directory_;
     d.append("     128");
-    AppendRightJustified(d, firstLine, 8);
+    appendRightJustified(d, firstLine, 8);
     d.append("       0       1       0       0       0       000000000D");
-    AppendRightJustified(d, ++dCount_, 7);
+    appendRightJustified(d, ++dCount_, 7);
     d.append("\r\n     128       0       8");
-    AppendRightJustified(d, lines, 8);
+    appendRightJustified(d, lines, 8);
     d.append("       0                               0D");
-    AppendRightJustified(d, ++dCount_, 7);
+    appendRightJustified(d, ++dCount_, 7);
     d.append("\r\n");
 
     if (directory_.size() >= kChunk)
-        FlushDirectory();
+        flushDirectory();
     if (parameters_.size() >= kChunk)
-        FlushParameters();
+        flushParameters();
     return 0;
 }
 
-void IgesDocument::IgesFinish()
+void IgesDocument::igesFinish()
 {
     if (!begun_ || finished_)
         throw std::logic_error("IgesFinish without a begun IGES document");
     finished_ = true;
-    FlushDirectory();
-    FlushParameters();
-    spool_->CopyTo(out_);
+    flushDirectory();
+    flushParameters();
+    spool_->copyTo(out_);
     spool_.reset();
 
     std::string counts = "S";
-    AppendRightJustified(counts, sCount_, 7);
+    appendRightJustified(counts, sCount_, 7);
     counts += 'G';
-    AppendRightJustified(counts, gCount_, 7);
+    appendRightJustified(counts, gCount_, 7);
     counts += 'D';
-    AppendRightJustified(counts, dCount_, 7);
+    appendRightJustified(counts, dCount_, 7);
     counts += 'P';
-    AppendRightJustified(counts, pCount_, 7);
+    appendRightJustified(counts, pCount_, 7);
     std::int64_t tCount = 0;
-    const std::string terminate = IgesSplitLines(counts, 'T', tCount) + "\r\n";
+    const std::string terminate = igesSplitLines(counts, 'T', tCount) + "\r\n";
     out_.write(terminate.data(), static_cast<std::streamsize>(terminate.size()));
     out_.flush();
 }
 
-void IgesDocument::FlushDirectory()
+void IgesDocument::flushDirectory()
 {
     out_.write(directory_.data(), static_cast<std::streamsize>(directory_.size()));
     directory_.clear();
 }
 
-void IgesDocument::FlushParameters()
+void IgesDocument::flushParameters()
 {
-    spool_->Write(parameters_.data(), parameters_.size());
+    spool_->write(parameters_.data(), parameters_.size());
     parameters_.clear();
 }
 
-void IgesDocument::TooManySurfaces() const
+void IgesDocument::tooManySurfaces() const
 {
     throw FormatLimitError(
         fileName_ + ": the relief has too many surfaces for IGES (a section of the file would " +
-        "pass " + std::to_string(options_.MaxSectionLines) +
+        "pass " + std::to_string(options_.maxSectionLines) +
         " lines). Turn on optimisation, use a smaller picture, or save as STL.");
 }
 

@@ -22,53 +22,53 @@ class IgesSpool;
 // Sequence numbers have 7 columns.
 inline constexpr std::int64_t kIgesMaxSectionLines = 9'999'999;
 
-struct TIgesOptions {
-    // Gives one date stamp "YYYYMMDD.HHMMSS" per call; empty: IgesDateStampNow.
-    std::function<std::string()> DateStamp;
-    // Lines a section may reach; lowered only to exercise the limit.
-    std::int64_t MaxSectionLines = kIgesMaxSectionLines;
+struct IgesOptions {
+    // Gives one date stamp "YYYYMMDD.hhmmss" per call; empty: igesDateStampNow.
+    std::function<std::string()> dateStamp;
+    // lines a section may reach; lowered only to exercise the limit.
+    std::int64_t maxSectionLines = kIgesMaxSectionLines;
     // Folder of the temporary file; empty: the system's temporary folder.
-    std::filesystem::path SpoolFolder;
+    std::filesystem::path spoolFolder;
 };
 
 class IgesDocument {
 public:
-    explicit IgesDocument(std::ostream& out, TIgesOptions options = {});
+    explicit IgesDocument(std::ostream& out, IgesOptions options = {});
     ~IgesDocument();
     IgesDocument(const IgesDocument&) = delete;
     IgesDocument& operator=(const IgesDocument&) = delete;
 
     // Starts the file: counters to 0, start and global lines written. The
     // two date stamps are read in the order of parameters 18 and 25.
-    int IgesBegin(const std::string& sourceName, const std::string& fileName, int unitFlag);
+    int igesBegin(const std::string& sourceName, const std::string& fileName, int unitFlag);
 
-    // One bilinear patch (entity 128) with corners P1..P4 as its control
-    // points, coordinates with `stellen` decimals. Throws FormatLimitError,
+    // One bilinear patch (entity 128) with corners P1..p4 as its control
+    // points, coordinates with `decimals` decimals. Throws FormatLimitError,
     // leaving the counters as they were, when a section would outgrow its
     // sequence numbers.
-    int IgesAddSurface(const TQuad3D& q, int stellen);
+    int igesAddSurface(const Quad3D& q, int decimals);
 
     // The same with the twelve coordinates already formatted, each as
-    // AppendIgesReal makes it ("1.5000D0,"), x y z of P1, then P2, P3, P4.
-    int IgesAddSurfaceTokens(const std::array<std::string_view, 12>& tokens);
+    // appendIgesReal makes it ("1.5000D0,"), x y z of P1, then P2, P3, P4.
+    int igesAddSurfaceTokens(const std::array<std::string_view, 12>& tokens);
 
     // Appends the parameter lines and the terminate line; the file is then
     // complete. Called once, after the last surface.
-    void IgesFinish();
+    void igesFinish();
 
-    std::int64_t SCount() const { return sCount_; }
-    std::int64_t GCount() const { return gCount_; }
-    std::int64_t DCount() const { return dCount_; }
-    std::int64_t PCount() const { return pCount_; }
-    std::int64_t SurfaceCount() const { return dCount_ / 2; }
+    std::int64_t sCount() const { return sCount_; }
+    std::int64_t gCount() const { return gCount_; }
+    std::int64_t dCount() const { return dCount_; }
+    std::int64_t pCount() const { return pCount_; }
+    std::int64_t surfaceCount() const { return dCount_ / 2; }
 
 private:
-    void FlushDirectory();
-    void FlushParameters();
-    [[noreturn]] void TooManySurfaces() const;
+    void flushDirectory();
+    void flushParameters();
+    [[noreturn]] void tooManySurfaces() const;
 
     std::ostream& out_;
-    TIgesOptions options_;
+    IgesOptions options_;
     std::unique_ptr<IgesSpool> spool_;
     std::string fileName_;
     std::int64_t sCount_ = 0, gCount_ = 0, dCount_ = 0, pCount_ = 0;

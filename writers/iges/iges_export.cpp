@@ -15,54 +15,54 @@ namespace korvante {
 
 namespace {
 
-// Relief corners repeat the same few coordinates: each column's X, each
+// relief corners repeat the same few coordinates: each column's X, each
 // row's Y and each gray's Z is formatted once per pass and reused.
 class IgesConsumer : public QuadConsumer {
 public:
-    IgesConsumer(IgesDocument& doc, int stellen) : doc_(doc), stellen_(stellen) {}
+    IgesConsumer(IgesDocument& doc, int decimals) : doc_(doc), decimals_(decimals) {}
 
-    void BeginPass(const TReliefGrid& grid) override
+    void beginPass(const ReliefGrid& grid) override
     {
-        Format(grid.X, x_);
-        Format(grid.Y, y_);
-        for (std::size_t g = 0; g < grid.Z.size(); ++g)
-            z_[g] = Token(grid.Z[g]);
+        format(grid.x, x_);
+        format(grid.y, y_);
+        for (std::size_t g = 0; g < grid.z.size(); ++g)
+            z_[g] = token(grid.z[g]);
     }
 
-    void AddSurface(const TQuad3D& q) override { doc_.IgesAddSurface(q, stellen_); }
+    void addSurface(const Quad3D& q) override { doc_.igesAddSurface(q, decimals_); }
 
-    void AddReliefPiece(const TQuad3D& q, const TPieceRef& ref) override
+    void addReliefPiece(const Quad3D& q, const PieceRef& ref) override
     {
-        if (x_.empty()) {  // no BeginPass: nothing cached
-            AddSurface(q);
+        if (x_.empty()) {  // no beginPass: nothing cached
+            addSurface(q);
             return;
         }
-        const std::string& x0 = x_[static_cast<std::size_t>(ref.C0)];
-        const std::string& x1 = x_[static_cast<std::size_t>(ref.C1)];
-        const std::string& y0 = y_[static_cast<std::size_t>(ref.R)];
-        const std::string& y1 = y_[static_cast<std::size_t>(ref.R) + 1];
-        doc_.IgesAddSurfaceTokens({x0, y0, z_[ref.G1], x1, y0, z_[ref.G2],
-                                   x0, y1, z_[ref.G3], x1, y1, z_[ref.G4]});
+        const std::string& x0 = x_[static_cast<std::size_t>(ref.c0)];
+        const std::string& x1 = x_[static_cast<std::size_t>(ref.c1)];
+        const std::string& y0 = y_[static_cast<std::size_t>(ref.r)];
+        const std::string& y1 = y_[static_cast<std::size_t>(ref.r) + 1];
+        doc_.igesAddSurfaceTokens({x0, y0, z_[ref.g1], x1, y0, z_[ref.g2],
+                                   x0, y1, z_[ref.g3], x1, y1, z_[ref.g4]});
     }
 
 private:
-    std::string Token(double v) const
+    std::string token(double v) const
     {
         std::string s;
-        AppendIgesReal(s, v, stellen_);
+        appendIgesReal(s, v, decimals_);
         return s;
     }
 
-    void Format(const std::vector<double>& values, std::vector<std::string>& tokens) const
+    void format(const std::vector<double>& values, std::vector<std::string>& tokens) const
     {
         tokens.clear();
         tokens.reserve(values.size());
         for (double v : values)
-            tokens.push_back(Token(v));
+            tokens.push_back(token(v));
     }
 
     IgesDocument& doc_;
-    int stellen_;
+    int decimals_;
     std::vector<std::string> x_, y_;
     std::array<std::string, 256> z_;
 };
@@ -70,17 +70,17 @@ private:
 // With neither white cells left out nor runs merged the surface count is
 // known before the pass; a relief that surely cannot fit fails at once
 // instead of after a long pass.
-void CheckBeforePass(const TPicture& picture, const TReliefSettings& settings,
+void checkBeforePass(const Picture& picture, const ReliefSettings& settings,
                      const std::string& fileName, std::int64_t maxLines)
 {
-    if (settings.Transparent || settings.Optimieren)
+    if (settings.ignoreWhite || settings.mergeFlatRuns)
         return;
-    const std::int64_t w = picture.Raster.Width();
-    const std::int64_t h = picture.Raster.Height();
+    const std::int64_t w = picture.raster.width();
+    const std::int64_t h = picture.raster.height();
     const std::int64_t surfaces =
-        (w > 1 && h > 1 ? (w - 1) * (h - 1) : 0) + BoxFaceCount(settings, picture);
+        (w > 1 && h > 1 ? (w - 1) * (h - 1) : 0) + boxFaceCount(settings, picture);
     const std::int64_t leastLines =
-        surfaces * std::max(2, IgesMinLinesPerSurface(settings.Werte.Stellen));
+        surfaces * std::max(2, igesMinLinesPerSurface(settings.dimensions.decimals));
     if (leastLines > maxLines)
         throw FormatLimitError(
             fileName + ": the relief has too many surfaces for IGES (" +
@@ -91,26 +91,26 @@ void CheckBeforePass(const TPicture& picture, const TReliefSettings& settings,
 
 }  // namespace
 
-TPassResult WriteIgesWithOptions(std::ostream& out, const TPicture& picture,
-                                 const TReliefSettings& settings, const std::string& sourceName,
+PassResult writeIgesWithOptions(std::ostream& out, const Picture& picture,
+                                 const ReliefSettings& settings, const std::string& sourceName,
                                  const std::string& fileName, PassObserver* observer,
-                                 const TIgesOptions& options)
+                                 const IgesOptions& options)
 {
-    CheckBeforePass(picture, settings, fileName, options.MaxSectionLines);
+    checkBeforePass(picture, settings, fileName, options.maxSectionLines);
     IgesDocument doc(out, options);
-    doc.IgesBegin(sourceName, fileName, IgesUnitCode(settings.UnitIndex));
-    IgesConsumer consumer(doc, settings.Werte.Stellen);
-    const TPassResult result = ComputeSurfaces(picture, settings, consumer, observer);
-    if (!result.Cancelled)
-        doc.IgesFinish();
+    doc.igesBegin(sourceName, fileName, igesUnitCode(settings.unitIndex));
+    IgesConsumer consumer(doc, settings.dimensions.decimals);
+    const PassResult result = computeSurfaces(picture, settings, consumer, observer);
+    if (!result.cancelled)
+        doc.igesFinish();
     return result;
 }
 
-TPassResult WriteIges(std::ostream& out, const TPicture& picture, const TReliefSettings& settings,
+PassResult writeIges(std::ostream& out, const Picture& picture, const ReliefSettings& settings,
                       const std::string& sourceName, const std::string& fileName,
                       PassObserver* observer)
 {
-    return WriteIgesWithOptions(out, picture, settings, sourceName, fileName, observer, {});
+    return writeIgesWithOptions(out, picture, settings, sourceName, fileName, observer, {});
 }
 
 }  // namespace korvante

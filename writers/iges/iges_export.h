@@ -5,7 +5,7 @@
 
 #include "relief/gray_raster.h"
 #include "relief/pass.h"
-#include "relief/werte.h"
+#include "relief/relief_settings.h"
 
 namespace korvante {
 
@@ -14,10 +14,10 @@ namespace korvante {
 // FormatLimitError: before the pass when the count is known in advance (no
 // merging, no white left out), else as soon as a section would outgrow its
 // sequence numbers, with part of the file already in out; run it inside
-// WriteFileAtomically so that nothing of it reaches the target. A cancelled
+// writeFileAtomically so that nothing of it reaches the target. A cancelled
 // pass leaves the file unfinished (no parameter or terminate lines).
-// IgesFits (iges_limits.h) estimates beforehand whether a relief will fit.
-TPassResult WriteIges(std::ostream& out, const TPicture& picture, const TReliefSettings& settings,
+// igesFits (iges_limits.h) estimates beforehand whether a relief will fit.
+PassResult writeIges(std::ostream& out, const Picture& picture, const ReliefSettings& settings,
                       const std::string& sourceName, const std::string& fileName,
                       PassObserver* observer);
 

@@ -8,7 +8,7 @@ namespace korvante {
 
 namespace {
 
-int DataWidth(char letter)
+int dataWidth(char letter)
 {
     switch (letter) {
     case 'S': case 'G': case 'D': case 'T': return kIgesWidth;
@@ -17,27 +17,27 @@ int DataWidth(char letter)
     }
 }
 
-bool UsesDelimiterRule(char letter) { return letter == 'G' || letter == 'P'; }
+bool usesDelimiterRule(char letter) { return letter == 'G' || letter == 'P'; }
 
-bool IsDelimiter(char c) { return c == ',' || c == ';'; }
+bool isDelimiter(char c) { return c == ',' || c == ';'; }
 
 // Appends the columns after the data of one line: the pointer of P lines,
 // then the section letter and the sequence number.
-void AppendLineTail(std::string& out, char letter, std::int64_t pointer, std::int64_t sequence)
+void appendLineTail(std::string& out, char letter, std::int64_t pointer, std::int64_t sequence)
 {
     if (letter == 'P')
-        AppendRightJustified(out, pointer, 8);
+        appendRightJustified(out, pointer, 8);
     out.push_back(letter);
-    AppendRightJustified(out, sequence, 7);
+    appendRightJustified(out, sequence, 7);
 }
 
 // The shared cut loop; mayEnd tells whether 0-based index i may end a line.
 template <typename MayEnd>
-std::string Split(std::string_view text, char letter, std::int64_t& counter, std::int64_t pointer,
+std::string split(std::string_view text, char letter, std::int64_t& counter, std::int64_t pointer,
                   MayEnd mayEnd)
 {
-    const std::size_t width = static_cast<std::size_t>(DataWidth(letter));
-    const bool delimiterRule = UsesDelimiterRule(letter);
+    const std::size_t width = static_cast<std::size_t>(dataWidth(letter));
+    const bool delimiterRule = usesDelimiterRule(letter);
     std::string lines;
     lines.reserve((text.size() / (width / 2) + 1) * 82);
     std::size_t start = 0;
@@ -59,7 +59,7 @@ std::string Split(std::string_view text, char letter, std::int64_t& counter, std
         lines.append(text.substr(start, take));
         lines.append(width - take, ' ');
         start += take;
-        AppendLineTail(lines, letter, pointer, ++counter);
+        appendLineTail(lines, letter, pointer, ++counter);
         if (start < text.size())
             lines.append("\r\n");
     }
@@ -68,36 +68,36 @@ std::string Split(std::string_view text, char letter, std::int64_t& counter, std
 
 }  // namespace
 
-std::string IgesHollerith(std::string_view text)
+std::string igesHollerith(std::string_view text)
 {
     if (text.empty())
         return {};
     return std::to_string(text.size()) + "H" + std::string(text);
 }
 
-void AppendIgesReal(std::string& out, double value, int stellen)
+void appendIgesReal(std::string& out, double value, int decimals)
 {
-    if (stellen < 0 || stellen > 9)
-        throw std::invalid_argument("decimals must be 0 to 9, not " + std::to_string(stellen));
+    if (decimals < 0 || decimals > 9)
+        throw std::invalid_argument("decimals must be 0 to 9, not " + std::to_string(decimals));
     if (value == 0.0)
         value = 0.0;  // a negative zero (the border -R at R = 0) prints as 0
     char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, stellen);
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
     if (res.ec != std::errc())
         throw std::invalid_argument("coordinate cannot be written: " + std::to_string(value));
     out.append(buf, res.ptr);
     out.append("D0,");
 }
 
-std::string IgesReal(double value, int stellen)
+std::string igesReal(double value, int decimals)
 {
     std::string s;
-    AppendIgesReal(s, value, stellen);
+    appendIgesReal(s, value, decimals);
     s.pop_back();
     return s;
 }
 
-void AppendRightJustified(std::string& out, std::int64_t value, int width)
+void appendRightJustified(std::string& out, std::int64_t value, int width)
 {
     char buf[24];
     const auto res = std::to_chars(buf, buf + sizeof buf, value);
@@ -107,26 +107,26 @@ void AppendRightJustified(std::string& out, std::int64_t value, int width)
     out.append(buf, res.ptr);
 }
 
-std::string IgesSplitLines(std::string_view text, char letter, std::int64_t& counter,
+std::string igesSplitLines(std::string_view text, char letter, std::int64_t& counter,
                            std::int64_t pointer)
 {
-    return Split(text, letter, counter, pointer,
-                 [text](std::size_t i) { return IsDelimiter(text[i]); });
+    return split(text, letter, counter, pointer,
+                 [text](std::size_t i) { return isDelimiter(text[i]); });
 }
 
-std::string IgesSplitLines(std::string_view text, char letter, std::int64_t& counter,
+std::string igesSplitLines(std::string_view text, char letter, std::int64_t& counter,
                            std::int64_t pointer, const std::vector<std::size_t>& parameterEnds)
 {
     std::vector<bool> ends(text.size(), false);
     for (std::size_t p : parameterEnds) {
-        if (p >= text.size() || !IsDelimiter(text[p]))
+        if (p >= text.size() || !isDelimiter(text[p]))
             throw std::invalid_argument("parameter end outside the text or not a delimiter");
         ends[p] = true;
     }
-    return Split(text, letter, counter, pointer, [&ends](std::size_t i) { return ends[i]; });
+    return split(text, letter, counter, pointer, [&ends](std::size_t i) { return ends[i]; });
 }
 
-std::int64_t AppendParameterLines(std::string& out, std::string_view text, std::int64_t pointer,
+std::int64_t appendParameterLines(std::string& out, std::string_view text, std::int64_t pointer,
                                   std::int64_t firstSequence)
 {
     constexpr std::size_t width = kIgesParameterWidth;
@@ -136,7 +136,7 @@ std::int64_t AppendParameterLines(std::string& out, std::string_view text, std::
         const std::size_t window = std::min(width, text.size() - start);
         std::size_t take = window;
         for (std::size_t i = window; i >= width / 2; --i) {
-            if (IsDelimiter(text[start + i - 1])) {
+            if (isDelimiter(text[start + i - 1])) {
                 take = i;
                 break;
             }
@@ -144,7 +144,7 @@ std::int64_t AppendParameterLines(std::string& out, std::string_view text, std::
         out.append(text.data() + start, take);
         out.append(width - take, ' ');
         start += take;
-        AppendLineTail(out, 'P', pointer, sequence++);
+        appendLineTail(out, 'P', pointer, sequence++);
         out.append("\r\n");
     }
     return sequence - firstSequence;

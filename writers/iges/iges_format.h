@@ -13,14 +13,14 @@ inline constexpr int kIgesWidth = 72;
 inline constexpr int kIgesParameterWidth = 64;
 
 // "<bytes>H<text>"; an empty text gives an empty parameter, not "0H".
-std::string IgesHollerith(std::string_view text);
+std::string igesHollerith(std::string_view text);
 
-// A relief coordinate: fixed notation with `stellen` decimals (0..9) and "D0",
+// A relief coordinate: fixed notation with `decimals` decimals (0..9) and "D0",
 // always with '.', no point at 0 decimals, and no minus on a zero.
-std::string IgesReal(double value, int stellen);
+std::string igesReal(double value, int decimals);
 
-// Appends IgesReal(value, stellen) followed by "," to out; the hot path.
-void AppendIgesReal(std::string& out, double value, int stellen);
+// Appends igesReal(value, decimals) followed by "," to out; the hot path.
+void appendIgesReal(std::string& out, double value, int decimals);
 
 // Cuts the text of one section item into lines of 80 columns and returns them
 // separated by CR LF, without a line end after the last one. counter is the
@@ -29,22 +29,22 @@ void AppendIgesReal(std::string& out, double value, int stellen);
 // after the last ',' or ';' in the second half of the data columns, 'S', 'D'
 // and 'T' always at the full width. pointer is the directory pointer written
 // in columns 65..72 of P lines.
-std::string IgesSplitLines(std::string_view text, char letter, std::int64_t& counter,
+std::string igesSplitLines(std::string_view text, char letter, std::int64_t& counter,
                            std::int64_t pointer = 0);
 
 // The same for a text that holds strings: only the positions listed in
 // parameterEnds (0-based, ascending; each a ',' or ';' ending a parameter)
 // may end a line under the delimiter rule, so a delimiter inside a string
 // never cuts it.
-std::string IgesSplitLines(std::string_view text, char letter, std::int64_t& counter,
+std::string igesSplitLines(std::string_view text, char letter, std::int64_t& counter,
                            std::int64_t pointer, const std::vector<std::size_t>& parameterEnds);
 
 // Appends the P lines of one parameter text (whose every ',' and ';' ends a
 // parameter) to out, each with its CR LF; returns the number of lines.
-std::int64_t AppendParameterLines(std::string& out, std::string_view text, std::int64_t pointer,
+std::int64_t appendParameterLines(std::string& out, std::string_view text, std::int64_t pointer,
                                   std::int64_t firstSequence);
 
 // Appends value right-justified in width columns (leading blanks).
-void AppendRightJustified(std::string& out, std::int64_t value, int width);
+void appendRightJustified(std::string& out, std::int64_t value, int width);
 
 }  // namespace korvante

@@ -10,7 +10,7 @@
 
 namespace korvante {
 
-const char* IgesUnitName(int unitFlag)
+const char* igesUnitName(int unitFlag)
 {
     switch (unitFlag) {
     case 2: return "MM";
@@ -26,7 +26,7 @@ const char* IgesUnitName(int unitFlag)
     }
 }
 
-std::string IgesDateStamp(std::time_t t, bool utc)
+std::string igesDateStamp(std::time_t t, bool utc)
 {
     std::tm tm{};
 #ifdef _WIN32
@@ -43,21 +43,21 @@ std::string IgesDateStamp(std::time_t t, bool utc)
     return buf;
 }
 
-std::string IgesDateStampNow()
+std::string igesDateStampNow()
 {
     const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
     if (!epoch)
-        return IgesDateStamp(std::time(nullptr), false);
+        return igesDateStamp(std::time(nullptr), false);
     errno = 0;
     char* end = nullptr;
     const long long seconds = std::strtoll(epoch, &end, 10);
     if (*epoch == '\0' || *end != '\0' || errno != 0 || seconds < 0)
         throw KorvanteError(std::string("SOURCE_DATE_EPOCH must be a whole number of seconds "
                                         "since 1970, not \"") + epoch + "\"");
-    return IgesDateStamp(static_cast<std::time_t>(seconds), true);
+    return igesDateStamp(static_cast<std::time_t>(seconds), true);
 }
 
-TIgesGlobalText IgesGlobalText(const std::string& sourceName, const std::string& fileName,
+IgesGlobalText igesGlobalText(const std::string& sourceName, const std::string& fileName,
                                int unitFlag, const std::string& stamp18,
                                const std::string& stamp25)
 {
@@ -65,35 +65,35 @@ TIgesGlobalText IgesGlobalText(const std::string& sourceName, const std::string&
     const std::string parameters[25] = {
         "",
         "",
-        IgesHollerith(sourceName),
-        IgesHollerith(fileName),
-        IgesHollerith("KORVANTE Release 1.4a"),
-        IgesHollerith("IGES Unit Tobrin Januar 2017"),
+        igesHollerith(sourceName),
+        igesHollerith(fileName),
+        igesHollerith("KORVANTE Release 1.4a"),
+        igesHollerith("IGES Unit Tobrin Januar 2017"),
         "32",
         "38",
         "6",
         "99",
         "15",
-        IgesHollerith("Vuvavivezadu"),
+        igesHollerith("Vuvavivezadu"),
         "1.0D0",
         std::to_string(unitFlag),
-        IgesHollerith(IgesUnitName(unitFlag)),
+        igesHollerith(igesUnitName(unitFlag)),
         "211",
         "2.11D0",
-        IgesHollerith(stamp18),
+        igesHollerith(stamp18),
         "2.39573759287792D-7",
         "239.573759287792D0",
-        IgesHollerith("A. Tobrin"),
-        IgesHollerith(organisation),
+        igesHollerith("A. Tobrin"),
+        igesHollerith(organisation),
         "11",
         "0",
-        IgesHollerith(stamp25),
+        igesHollerith(stamp25),
     };
-    TIgesGlobalText g;
+    IgesGlobalText g;
     for (int i = 0; i < 25; ++i) {
-        g.Text += parameters[i];
-        g.ParameterEnds.push_back(g.Text.size());
-        g.Text += i == 24 ? ';' : ',';
+        g.text += parameters[i];
+        g.parameterEnds.push_back(g.text.size());
+        g.text += i == 24 ? ';' : ',';
     }
     return g;
 }

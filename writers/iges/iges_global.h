@@ -12,26 +12,26 @@ namespace korvante {
 inline constexpr const char* kIgesMakerAddress = "korvante.example";
 
 // The unit name of parameter 15 for a unit flag; "INCH" for unknown flags.
-const char* IgesUnitName(int unitFlag);
+const char* igesUnitName(int unitFlag);
 
-// "YYYYMMDD.HHMMSS" of t, in UTC or in local time.
-std::string IgesDateStamp(std::time_t t, bool utc);
+// "YYYYMMDD.hhmmss" of t, in UTC or in local time.
+std::string igesDateStamp(std::time_t t, bool utc);
 
 // The stamp for a file made now: from SOURCE_DATE_EPOCH (seconds since 1970,
 // written in UTC so that every machine makes the same bytes) when that
 // variable is set, else the local clock. A set but malformed variable is an
 // error rather than a silent fall back to the clock.
-std::string IgesDateStampNow();
+std::string igesDateStampNow();
 
 // The parameter text of the global section and the positions of the
 // delimiters that end its parameters.
-struct TIgesGlobalText {
-    std::string Text;
-    std::vector<std::size_t> ParameterEnds;
+struct IgesGlobalText {
+    std::string text;
+    std::vector<std::size_t> parameterEnds;
 };
 
 // stamp18 and stamp25 are the two date stamps, in the order they were read.
-TIgesGlobalText IgesGlobalText(const std::string& sourceName, const std::string& fileName,
+IgesGlobalText igesGlobalText(const std::string& sourceName, const std::string& fileName,
                                int unitFlag, const std::string& stamp18,
                                const std::string& stamp25);
 

@@ -11,8 +11,8 @@ namespace korvante {
 
 namespace {
 
-// Lines of a surface whose coordinates are all `length` characters with "D0,".
-int LinesForTokens(std::size_t length)
+// lines of a surface whose coordinates are all `length` characters with "D0,".
+int linesForTokens(std::size_t length)
 {
     std::string text =
         "128,1,1,1,1,0,0,1,0,0,0.0D0,0.0D0,1.0D0,1.0D0,0.0D0,0.0D0,1.0D0,1.0D0,1.0D0,1.0D0,1.0D0,"
@@ -21,39 +21,39 @@ int LinesForTokens(std::size_t length)
         text += std::string(length - 1, '9') + ",";
     text += "0.0D0,1.0D0,0.0D0,1.0D0;";
     std::string lines;
-    return static_cast<int>(AppendParameterLines(lines, text, 1, 1));
+    return static_cast<int>(appendParameterLines(lines, text, 1, 1));
 }
 
-std::size_t TokenLength(int integerDigits, int stellen, bool negative)
+std::size_t tokenLength(int integerDigits, int decimals, bool negative)
 {
-    const int s = std::clamp(stellen, 0, 9);
+    const int s = std::clamp(decimals, 0, 9);
     return static_cast<std::size_t>((negative ? 1 : 0) + integerDigits + (s > 0 ? 1 + s : 0) + 3);
 }
 
 }  // namespace
 
-int IgesLinesPerSurface(int stellen, double maxAbsCoordinate)
+int igesLinesPerSurface(int decimals, double maxAbsCoordinate)
 {
     int digits = 1;
     for (double limit = 10.0; limit < maxAbsCoordinate && digits < 300; limit *= 10.0)
         ++digits;
-    return LinesForTokens(TokenLength(digits, stellen, true));
+    return linesForTokens(tokenLength(digits, decimals, true));
 }
 
-int IgesMinLinesPerSurface(int stellen)
+int igesMinLinesPerSurface(int decimals)
 {
-    return LinesForTokens(TokenLength(1, stellen, false));
+    return linesForTokens(tokenLength(1, decimals, false));
 }
 
-std::int64_t IgesMaxSurfaces(int stellen, double maxAbsCoordinate)
+std::int64_t igesMaxSurfaces(int decimals, double maxAbsCoordinate)
 {
-    const std::int64_t lines = std::max(2, IgesLinesPerSurface(stellen, maxAbsCoordinate));
+    const std::int64_t lines = std::max(2, igesLinesPerSurface(decimals, maxAbsCoordinate));
     return kIgesMaxSectionLines / lines;
 }
 
-bool IgesFits(std::int64_t surfaceCount, int stellen, double maxAbsCoordinate)
+bool igesFits(std::int64_t surfaceCount, int decimals, double maxAbsCoordinate)
 {
-    return surfaceCount <= IgesMaxSurfaces(stellen, maxAbsCoordinate);
+    return surfaceCount <= igesMaxSurfaces(decimals, maxAbsCoordinate);
 }
 
 }  // namespace korvante

@@ -46,21 +46,21 @@ IgesSpool::~IgesSpool()
     }
 }
 
-void IgesSpool::Fail(const char* what) const
+void IgesSpool::fail(const char* what) const
 {
     throw FileError(owner_ + ": " + what + " in the temporary file " + path_.string());
 }
 
-void IgesSpool::Write(const char* data, std::size_t size)
+void IgesSpool::write(const char* data, std::size_t size)
 {
     if (size != 0 && std::fwrite(data, 1, size, file_) != size)
-        Fail("write error (Disk full?)");
+        fail("write error (Disk full?)");
 }
 
-void IgesSpool::CopyTo(std::ostream& out)
+void IgesSpool::copyTo(std::ostream& out)
 {
     if (std::fflush(file_) != 0)
-        Fail("write error (Disk full?)");
+        fail("write error (Disk full?)");
     std::rewind(file_);
     std::vector<char> buffer(1 << 20);
     for (;;) {
@@ -69,7 +69,7 @@ void IgesSpool::CopyTo(std::ostream& out)
             out.write(buffer.data(), static_cast<std::streamsize>(got));
         if (got < buffer.size()) {
             if (std::ferror(file_))
-                Fail("read error");
+                fail("read error");
             break;
         }
     }

@@ -13,25 +13,25 @@ namespace korvante {
 class IgesSpool {
 public:
     // Creates an empty temporary file in folder (empty: the system's folder
-    // for temporary files). Throws FileError when that fails. Errors name
+    // for temporary files). Throws FileError when that fails. errors name
     // owner, the file being saved, first: that is the file the user knows.
     explicit IgesSpool(const std::filesystem::path& folder = {}, std::string owner = {});
     ~IgesSpool();
     IgesSpool(const IgesSpool&) = delete;
     IgesSpool& operator=(const IgesSpool&) = delete;
 
-    void Write(const char* data, std::size_t size);
+    void write(const char* data, std::size_t size);
 
-    // Copies everything written so far to out.
-    void CopyTo(std::ostream& out);
+    // copies everything written so far to out.
+    void copyTo(std::ostream& out);
 
     // Whether the file still has a name in its folder; where the system
     // allows it the name is dropped at once, so even a crash leaves nothing.
-    bool StillNamed() const { return named_; }
-    const std::filesystem::path& Path() const { return path_; }
+    bool stillNamed() const { return named_; }
+    const std::filesystem::path& path() const { return path_; }
 
 private:
-    [[noreturn]] void Fail(const char* what) const;
+    [[noreturn]] void fail(const char* what) const;
 
     std::FILE* file_ = nullptr;
     std::filesystem::path path_;

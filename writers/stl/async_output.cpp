@@ -10,7 +10,7 @@ AsyncOutput::AsyncOutput(std::ostream& out, std::size_t bufferBytes)
     buffers_[1].reset(new char[bufferBytes_]);
     cursor_ = buffers_[0].get();
     end_ = cursor_ + bufferBytes_;
-    thread_ = std::thread([this] { Run(); });
+    thread_ = std::thread([this] { run(); });
 }
 
 AsyncOutput::~AsyncOutput()
@@ -24,17 +24,17 @@ AsyncOutput::~AsyncOutput()
         thread_.join();
 }
 
-void AsyncOutput::WaitIdle(std::unique_lock<std::mutex>& lock)
+void AsyncOutput::waitIdle(std::unique_lock<std::mutex>& lock)
 {
     changed_.wait(lock, [this] { return !busy_; });
     if (error_)
         std::rethrow_exception(error_);
 }
 
-void AsyncOutput::Submit(char* data, std::size_t size)
+void AsyncOutput::submit(char* data, std::size_t size)
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    WaitIdle(lock);
+    waitIdle(lock);
     if (size == 0)
         return;
     pending_ = data;
@@ -44,26 +44,26 @@ void AsyncOutput::Submit(char* data, std::size_t size)
     changed_.notify_all();
 }
 
-void AsyncOutput::SwapBuffers()
+void AsyncOutput::swapBuffers()
 {
     char* begin = buffers_[current_].get();
-    // Submit waits until the other buffer has been written, so it is free.
-    Submit(begin, static_cast<std::size_t>(cursor_ - begin));
+    // submit waits until the other buffer has been written, so it is free.
+    submit(begin, static_cast<std::size_t>(cursor_ - begin));
     current_ ^= 1;
     cursor_ = buffers_[current_].get();
     end_ = cursor_ + bufferBytes_;
 }
 
-void AsyncOutput::Finish()
+void AsyncOutput::finish()
 {
     char* begin = buffers_[current_].get();
-    Submit(begin, static_cast<std::size_t>(cursor_ - begin));
+    submit(begin, static_cast<std::size_t>(cursor_ - begin));
     cursor_ = begin;
     std::unique_lock<std::mutex> lock(mutex_);
-    WaitIdle(lock);
+    waitIdle(lock);
 }
 
-void AsyncOutput::Run()
+void AsyncOutput::run()
 {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {

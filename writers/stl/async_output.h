@@ -14,7 +14,7 @@ namespace korvante {
 
 class AsyncOutput {
 public:
-    // bufferBytes is the size of each of the two buffers; Reserve never asks
+    // bufferBytes is the size of each of the two buffers; reserve never asks
     // for more than a small part of it.
     explicit AsyncOutput(std::ostream& out, std::size_t bufferBytes = std::size_t{1} << 20);
     ~AsyncOutput();  // stops the thread; anything not finished is dropped
@@ -23,23 +23,23 @@ public:
 
     // Room for at least n bytes (n <= bufferBytes). Rethrows, on the calling
     // thread, a write error the writing thread met.
-    char* Reserve(std::size_t n)
+    char* reserve(std::size_t n)
     {
         if (static_cast<std::size_t>(end_ - cursor_) < n)
-            SwapBuffers();
+            swapBuffers();
         return cursor_;
     }
-    void Commit(std::size_t n) { cursor_ += n; }
+    void commit(std::size_t n) { cursor_ += n; }
 
     // Writes the rest and waits for it; afterwards the stream is the caller's
     // again. Rethrows a write error.
-    void Finish();
+    void finish();
 
 private:
-    void SwapBuffers();
-    void Submit(char* data, std::size_t size);
-    void WaitIdle(std::unique_lock<std::mutex>& lock);
-    void Run();
+    void swapBuffers();
+    void submit(char* data, std::size_t size);
+    void waitIdle(std::unique_lock<std::mutex>& lock);
+    void run();
 
     std::ostream& out_;
     std::size_t bufferBytes_;

@@ -9,50 +9,50 @@ namespace korvante {
 
 namespace {
 
-char* Put(char* p, const char* text, std::size_t n)
+char* put(char* p, const char* text, std::size_t n)
 {
     std::memcpy(p, text, n);
     return p + n;
 }
 
-char* PutTriple(char* p, const TPoint3D& v, int stellen)
+char* putTriple(char* p, const Point3D& v, int decimals)
 {
-    p += FormatStlNumber(p, v.X, stellen);
+    p += formatStlNumber(p, v.x, decimals);
     *p++ = ' ';
-    p += FormatStlNumber(p, v.Y, stellen);
+    p += formatStlNumber(p, v.y, decimals);
     *p++ = ' ';
-    p += FormatStlNumber(p, v.Z, stellen);
-    return Put(p, "\r\n", 2);
+    p += formatStlNumber(p, v.z, decimals);
+    return put(p, "\r\n", 2);
 }
 
-char* PutFacet(char* p, const TStlFacet& f, int stellen)
+char* putFacet(char* p, const StlFacet& f, int decimals)
 {
-    p = Put(p, "facet normal ", 13);
-    p = PutTriple(p, f.Normal, stellen);
-    p = Put(p, "outer loop \r\n", 13);
-    for (const TPoint3D* v : f.V) {
-        p = Put(p, "vertex ", 7);
-        p = PutTriple(p, *v, stellen);
+    p = put(p, "facet normal ", 13);
+    p = putTriple(p, f.normal, decimals);
+    p = put(p, "outer loop \r\n", 13);
+    for (const Point3D* v : f.v) {
+        p = put(p, "vertex ", 7);
+        p = putTriple(p, *v, decimals);
     }
-    return Put(p, "endloop\r\nendfacet\r\n", 19);
+    return put(p, "endloop\r\nendfacet\r\n", 19);
 }
 
 }  // namespace
 
-const char* StlAsciiSolidLine() { return "solid KORVANTE"; }
-const char* StlAsciiEndSolidLine() { return "endsolid Tobrin"; }
+const char* stlAsciiSolidLine() { return "solid KORVANTE"; }
+const char* stlAsciiEndSolidLine() { return "endsolid Tobrin"; }
 
-std::size_t StlAsciiFacetBlock(char* out, const TQuad3D& q, int stellen)
+std::size_t stlAsciiFacetBlock(char* out, const Quad3D& q, int decimals)
 {
-    char* p = PutFacet(out, StlFacetA(q), stellen);
-    p = PutFacet(p, StlFacetB(q), stellen);
+    char* p = putFacet(out, stlFacetA(q), decimals);
+    p = putFacet(p, stlFacetB(q), decimals);
     return static_cast<std::size_t>(p - out);
 }
 
-int StlAsciiAddSurface(std::ostream& out, const TQuad3D& q, int stellen)
+int stlAsciiAddSurface(std::ostream& out, const Quad3D& q, int decimals)
 {
     char block[kStlAsciiBlockMaxChars];
-    out.write(block, static_cast<std::streamsize>(StlAsciiFacetBlock(block, q, stellen)));
+    out.write(block, static_cast<std::streamsize>(stlAsciiFacetBlock(block, q, decimals)));
     return 0;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The STL ASCII consumer of a relief pass. Relief corners only ever take the
+// The STL ASCII consumer of a relief pass. relief corners only ever take the
 // values of the pass's coordinate tables, so each X, Y and Z is formatted once
 // per pass and a facet is put together from those texts; only the normals are
-// formatted per facet. The bytes are those of StlAsciiFacetBlock.
+// formatted per facet. The bytes are those of stlAsciiFacetBlock.
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
@@ -15,40 +15,40 @@ namespace korvante {
 
 class StlAsciiWriter : public QuadConsumer {
 public:
-    StlAsciiWriter(std::ostream& out, int stellen);
+    StlAsciiWriter(std::ostream& out, int decimals);
 
-    void BeginPass(const TReliefGrid& grid) override;
-    void AddSurface(const TQuad3D& q) override;
-    void AddReliefPiece(const TQuad3D& q, const TPieceRef& ref) override;
+    void beginPass(const ReliefGrid& grid) override;
+    void addSurface(const Quad3D& q) override;
+    void addReliefPiece(const Quad3D& q, const PieceRef& ref) override;
 
     // Writes what is still buffered; call once after the pass.
-    void Finish() { output_.Finish(); }
+    void finish() { output_.finish(); }
 
-    // Relief pieces put together from the preformatted texts; the others
+    // relief pieces put together from the preformatted texts; the others
     // were formatted number by number.
-    std::uint64_t PreformattedPieces() const { return preformatted_; }
+    std::uint64_t preformattedPieces() const { return preformatted_; }
 
 private:
     // A preformatted piece of a vertex line, copied as a whole 32 bytes.
-    struct TText {
-        char Chars[31];
-        std::uint8_t Length;
+    struct Text {
+        char chars[31];
+        std::uint8_t length;
     };
-    static_assert(sizeof(TText) == 32);
+    static_assert(sizeof(Text) == 32);
 
-    TText Format(const char* before, double v, const char* after) const;
-    bool MatchesGrid(const TQuad3D& q, const TPieceRef& ref) const;
-    char* PutNormal(char* p, const TPoint3D& n);
+    Text format(const char* before, double v, const char* after) const;
+    bool matchesGrid(const Quad3D& q, const PieceRef& ref) const;
+    char* putNormal(char* p, const Point3D& n);
 
-    int stellen_;
+    int decimals_;
     AsyncOutput output_;
-    const TReliefGrid* grid_ = nullptr;
-    std::vector<TText> x_;  // "vertex " x " "
-    std::vector<TText> y_;  // y " "
-    std::vector<TText> z_;  // z CR LF
+    const ReliefGrid* grid_ = nullptr;
+    std::vector<Text> x_;  // "vertex " x " "
+    std::vector<Text> y_;  // y " "
+    std::vector<Text> z_;  // z CR LF
 
     // Neighbouring facets often share their normal (every flat cell does).
-    TPoint3D lastNormal_{};
+    Point3D lastNormal_{};
     char lastNormalText_[96];
     std::size_t lastNormalLength_ = 0;
     std::uint64_t preformatted_ = 0;

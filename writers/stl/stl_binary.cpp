@@ -9,7 +9,7 @@ namespace korvante {
 
 namespace {
 
-void PutU32(unsigned char* p, std::uint32_t v)
+void putU32(unsigned char* p, std::uint32_t v)
 {
     p[0] = static_cast<unsigned char>(v);
     p[1] = static_cast<unsigned char>(v >> 8);
@@ -17,26 +17,26 @@ void PutU32(unsigned char* p, std::uint32_t v)
     p[3] = static_cast<unsigned char>(v >> 24);
 }
 
-unsigned char* PutFloat(unsigned char* p, double v)
+unsigned char* putFloat(unsigned char* p, double v)
 {
     // The conversion rounds to nearest (the default rounding mode). Adding
     // +0.0 turns a negative zero into zero, as the ASCII writer prints it.
-    PutU32(p, std::bit_cast<std::uint32_t>(static_cast<float>(v + 0.0)));
+    putU32(p, std::bit_cast<std::uint32_t>(static_cast<float>(v + 0.0)));
     return p + 4;
 }
 
-unsigned char* PutPoint(unsigned char* p, const TPoint3D& v)
+unsigned char* putPoint(unsigned char* p, const Point3D& v)
 {
-    p = PutFloat(p, v.X);
-    p = PutFloat(p, v.Y);
-    return PutFloat(p, v.Z);
+    p = putFloat(p, v.x);
+    p = putFloat(p, v.y);
+    return putFloat(p, v.z);
 }
 
-unsigned char* PutFacet(unsigned char* p, const TStlFacet& f)
+unsigned char* putFacet(unsigned char* p, const StlFacet& f)
 {
-    p = PutPoint(p, f.Normal);
-    for (const TPoint3D* v : f.V)
-        p = PutPoint(p, *v);
+    p = putPoint(p, f.normal);
+    for (const Point3D* v : f.v)
+        p = putPoint(p, *v);
     p[0] = 0;  // attribute byte count
     p[1] = 0;
     return p + 2;
@@ -44,30 +44,30 @@ unsigned char* PutFacet(unsigned char* p, const TStlFacet& f)
 
 }  // namespace
 
-void StlBinaryHeader(std::array<char, kStlBinaryHeaderBytes>& header)
+void stlBinaryHeader(std::array<char, kStlBinaryHeaderBytes>& header)
 {
     static constexpr char kText[] = "STL Binary KORVANTE Tobrin";
     header.fill(' ');
     std::memcpy(header.data(), kText, sizeof kText - 1);
 }
 
-std::array<char, 4> StlBinaryCountBytes(std::uint32_t facets)
+std::array<char, 4> stlBinaryCountBytes(std::uint32_t facets)
 {
     unsigned char b[4];
-    PutU32(b, facets);
+    putU32(b, facets);
     return {static_cast<char>(b[0]), static_cast<char>(b[1]), static_cast<char>(b[2]),
             static_cast<char>(b[3])};
 }
 
-void StlBinaryFacetRecords(unsigned char* out, const TQuad3D& q)
+void stlBinaryFacetRecords(unsigned char* out, const Quad3D& q)
 {
-    PutFacet(PutFacet(out, StlFacetA(q)), StlFacetB(q));
+    putFacet(putFacet(out, stlFacetA(q)), stlFacetB(q));
 }
 
-int StlBinaryAddSurface(std::ostream& out, const TQuad3D& q)
+int stlBinaryAddSurface(std::ostream& out, const Quad3D& q)
 {
     unsigned char records[2 * kStlBinaryFacetBytes];
-    StlBinaryFacetRecords(records, q);
+    stlBinaryFacetRecords(records, q);
     out.write(reinterpret_cast<const char*>(records), sizeof records);
     return 0;
 }

@@ -17,15 +17,15 @@ inline constexpr std::size_t kStlBinaryFacetBytes = 50;
 
 // "STL Binary KORVANTE Tobrin" and blanks up to 80 bytes, no terminating zero.
 // It must not start with "solid", or readers would take the file for ASCII.
-void StlBinaryHeader(std::array<char, kStlBinaryHeaderBytes>& header);
+void stlBinaryHeader(std::array<char, kStlBinaryHeaderBytes>& header);
 
 // The four count bytes, little-endian.
-std::array<char, 4> StlBinaryCountBytes(std::uint32_t facets);
+std::array<char, 4> stlBinaryCountBytes(std::uint32_t facets);
 
 // Writes q's two facet records (facet A, then B) into out, 2 * 50 bytes.
-void StlBinaryFacetRecords(unsigned char* out, const TQuad3D& q);
+void stlBinaryFacetRecords(unsigned char* out, const Quad3D& q);
 
 // Appends q's two facet records to out. Returns 0, as it always has.
-int StlBinaryAddSurface(std::ostream& out, const TQuad3D& q);
+int stlBinaryAddSurface(std::ostream& out, const Quad3D& q);
 
 }  // namespace korvante

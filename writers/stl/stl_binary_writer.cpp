@@ -4,17 +4,17 @@
 
 namespace korvante {
 
-void StlBinaryWriter::AddSurface(const TQuad3D& q)
+void StlBinaryWriter::addSurface(const Quad3D& q)
 {
-    char* p = output_.Reserve(2 * kStlBinaryFacetBytes);
-    StlBinaryFacetRecords(reinterpret_cast<unsigned char*>(p), q);
-    output_.Commit(2 * kStlBinaryFacetBytes);
+    char* p = output_.reserve(2 * kStlBinaryFacetBytes);
+    stlBinaryFacetRecords(reinterpret_cast<unsigned char*>(p), q);
+    output_.commit(2 * kStlBinaryFacetBytes);
     facets_ += 2;
 }
 
-std::uint64_t StlBinaryWriter::Finish()
+std::uint64_t StlBinaryWriter::finish()
 {
-    output_.Finish();
+    output_.finish();
     return facets_;
 }
 

@@ -13,11 +13,11 @@ class StlBinaryWriter : public QuadConsumer {
 public:
     explicit StlBinaryWriter(std::ostream& out) : output_(out) {}
 
-    void AddSurface(const TQuad3D& q) override;
+    void addSurface(const Quad3D& q) override;
 
     // Writes what is still buffered and returns the number of facet records
     // written; call once after the pass.
-    std::uint64_t Finish();
+    std::uint64_t finish();
 
 private:
     AsyncOutput output_;

@@ -6,7 +6,7 @@
 
 namespace korvante {
 
-std::size_t FormatStlNumber(char* out, double v, int stellen)
+std::size_t formatStlNumber(char* out, double v, int decimals)
 {
     if (v == 0.0)
         v = 0.0;  // folds -0.0: a zero has no sign in the file
@@ -17,7 +17,7 @@ std::size_t FormatStlNumber(char* out, double v, int stellen)
     char tmp[40];
     const auto [end, ec] =
         std::to_chars(tmp, tmp + sizeof tmp, v, std::chars_format::scientific,
-                      StlFractionDigits(stellen));
+                      stlFractionDigits(decimals));
     (void)ec;  // 40 bytes hold every double at these precisions
     const std::size_t len = static_cast<std::size_t>(end - tmp);
 
@@ -29,7 +29,7 @@ std::size_t FormatStlNumber(char* out, double v, int stellen)
     }
 
     // "-d.ddd" then "e": where the exponent starts follows from the digits.
-    const int fraction = StlFractionDigits(stellen);
+    const int fraction = stlFractionDigits(decimals);
     const std::size_t mantissa = (v < 0.0 ? 3u : 2u) + static_cast<std::size_t>(fraction);
     const char* e = tmp + mantissa;
     const std::size_t expDigits = len - mantissa - 2;  // after "e" and its sign

@@ -5,21 +5,21 @@
 
 namespace korvante {
 
-// The longest text FormatStlNumber writes: "-1.23456789E-308" is 16 characters;
+// The longest text formatStlNumber writes: "-1.23456789E-308" is 16 characters;
 // "-INF" and "-NAN" are shorter.
 inline constexpr std::size_t kStlNumberMaxChars = 16;
 
-// Writes v with max(stellen, 2) significant digits (one before the point) and
+// Writes v with max(decimals, 2) significant digits (one before the point) and
 // a signed three-digit exponent, exactly as correctly rounded printf("%.*E")
 // in the C locale would, with the exponent widened to three digits. A negative
 // zero is written as zero. out needs kStlNumberMaxChars bytes; returns the
 // number of characters written (no terminating zero).
-std::size_t FormatStlNumber(char* out, double v, int stellen);
+std::size_t formatStlNumber(char* out, double v, int decimals);
 
 // The digits after the point for a decimals setting: never fewer than one.
-constexpr int StlFractionDigits(int stellen)
+constexpr int stlFractionDigits(int decimals)
 {
-    return stellen < 2 ? 1 : (stellen > 9 ? 8 : stellen - 1);
+    return decimals < 2 ? 1 : (decimals > 9 ? 8 : decimals - 1);
 }
 
 }  // namespace korvante

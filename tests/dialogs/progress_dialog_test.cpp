@@ -10,47 +10,47 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "dialogs/fortschritt_dlg.h"
+#include "dialogs/progress_dialog.h"
 #include "dialogs/progress_bar.h"
 
-using korvante::TFortschrittDlg;
-using korvante::TProgressBar;
-using korvante::TRowProgress;
+using korvante::ProgressDialog;
+using korvante::ProgressBar;
+using korvante::RowProgress;
 
-class FortschrittDlgTest : public QObject {
+class ProgressDialogTest : public QObject {
     Q_OBJECT
 private slots:
-    void LayoutTextsAndDefaults();
-    void LeavingTheDialog_data();
-    void LeavingTheDialog();
-    void ShowingClearsAnEarlierAbort();
-    void StepByStaysWithinTheRange_data();
-    void StepByStaysWithinTheRange();
-    void BeginPassSetsTheBarAndKeepsTheLabel_data();
-    void BeginPassSetsTheBarAndKeepsTheLabel();
-    void RowDoneStepsOneRowAndShowsThreeLines();
+    void layoutTextsAndDefaults();
+    void leavingTheDialog_data();
+    void leavingTheDialog();
+    void showingClearsAnEarlierAbort();
+    void stepByStaysWithinTheRange_data();
+    void stepByStaysWithinTheRange();
+    void beginPassSetsTheBarAndKeepsTheLabel_data();
+    void beginPassSetsTheBarAndKeepsTheLabel();
+    void rowDoneStepsOneRowAndShowsThreeLines();
 };
 
-void FortschrittDlgTest::LayoutTextsAndDefaults()
+void ProgressDialogTest::layoutTextsAndDefaults()
 {
-    TFortschrittDlg dlg;
+    ProgressDialog dlg;
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Processing"));
     QCOMPARE(dlg.size(), QSize(308, 130));
     QCOMPARE(dlg.minimumSize(), QSize(308, 130));
     QCOMPARE(dlg.maximumSize(), QSize(308, 130));
     QVERIFY(!dlg.isModal());
-    QVERIFY(!dlg.Cancelled());
+    QVERIFY(!dlg.cancelled());
 
-    QCOMPARE(dlg.ProgressBar->geometry(), QRect(16, 16, 273, 16));
-    QCOMPARE(dlg.ProgressBar->minimum(), 0);
-    QCOMPARE(dlg.ProgressBar->Position(), std::int64_t{0});
-    QCOMPARE(dlg.ProgressBar->Step(), std::int64_t{1});
+    QCOMPARE(dlg.progressBar->geometry(), QRect(16, 16, 273, 16));
+    QCOMPARE(dlg.progressBar->minimum(), 0);
+    QCOMPARE(dlg.progressBar->position(), std::int64_t{0});
+    QCOMPARE(dlg.progressBar->Step(), std::int64_t{1});
 
-    QCOMPARE(dlg.LabelFortschritt->pos(), QPoint(16, 48));
-    QCOMPARE(dlg.LabelFortschritt->text(), QStringLiteral("Computed Records: 0"));
+    QCOMPARE(dlg.progressLabel->pos(), QPoint(16, 48));
+    QCOMPARE(dlg.progressLabel->text(), QStringLiteral("Computed Records: 0"));
 
-    QCOMPARE(dlg.CancelBtn->geometry(), QRect(108, 94, 75, 25));
-    QCOMPARE(dlg.CancelBtn->text(), QStringLiteral("Abort"));
+    QCOMPARE(dlg.abortButton->geometry(), QRect(108, 94, 75, 25));
+    QCOMPARE(dlg.abortButton->text(), QStringLiteral("Abort"));
 
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     dlg.show();
@@ -67,7 +67,7 @@ void FortschrittDlgTest::LayoutTextsAndDefaults()
 enum class Leave { AbortButton, EscapeKey, TitleBarClose };
 Q_DECLARE_METATYPE(Leave)
 
-void FortschrittDlgTest::LeavingTheDialog_data()
+void ProgressDialogTest::leavingTheDialog_data()
 {
     QTest::addColumn<Leave>("how");
     QTest::addColumn<bool>("cancelled");
@@ -76,18 +76,18 @@ void FortschrittDlgTest::LeavingTheDialog_data()
     QTest::newRow("title-bar close") << Leave::TitleBarClose << false;
 }
 
-void FortschrittDlgTest::LeavingTheDialog()
+void ProgressDialogTest::leavingTheDialog()
 {
     QFETCH(Leave, how);
     QFETCH(bool, cancelled);
 
-    TFortschrittDlg dlg;
-    QSignalSpy aborted(&dlg, &TFortschrittDlg::Aborted);
+    ProgressDialog dlg;
+    QSignalSpy aborted(&dlg, &ProgressDialog::aborted);
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     switch (how) {
     case Leave::AbortButton:
-        QTest::mouseClick(dlg.CancelBtn, Qt::LeftButton);
+        QTest::mouseClick(dlg.abortButton, Qt::LeftButton);
         break;
     case Leave::EscapeKey: {
         QWidget* target = dlg.focusWidget() ? dlg.focusWidget() : &dlg;
@@ -99,22 +99,22 @@ void FortschrittDlgTest::LeavingTheDialog()
         break;
     }
     QVERIFY(!dlg.isVisible());
-    QCOMPARE(dlg.Cancelled(), cancelled);
+    QCOMPARE(dlg.cancelled(), cancelled);
     QCOMPARE(aborted.count(), cancelled ? 1 : 0);
 }
 
-void FortschrittDlgTest::ShowingClearsAnEarlierAbort()
+void ProgressDialogTest::showingClearsAnEarlierAbort()
 {
-    TFortschrittDlg dlg;
+    ProgressDialog dlg;
     dlg.show();
-    dlg.CancelBtn->click();
-    QVERIFY(dlg.Cancelled());
+    dlg.abortButton->click();
+    QVERIFY(dlg.cancelled());
     QVERIFY(!dlg.isVisible());
     dlg.show();
-    QVERIFY(!dlg.Cancelled());
+    QVERIFY(!dlg.cancelled());
 }
 
-void FortschrittDlgTest::StepByStaysWithinTheRange_data()
+void ProgressDialogTest::stepByStaysWithinTheRange_data()
 {
     QTest::addColumn<qint64>("max");
     QTest::addColumn<qint64>("start");
@@ -133,18 +133,18 @@ void FortschrittDlgTest::StepByStaysWithinTheRange_data()
     QTest::newRow("beyond int range, past the end") << big << big - 5 << qint64{9} << big;
 }
 
-void FortschrittDlgTest::StepByStaysWithinTheRange()
+void ProgressDialogTest::stepByStaysWithinTheRange()
 {
     QFETCH(qint64, max);
     QFETCH(qint64, start);
     QFETCH(qint64, delta);
     QFETCH(qint64, position);
 
-    TProgressBar bar;
-    bar.SetMax(max);
-    bar.SetPosition(start);
-    bar.StepBy(delta);
-    QCOMPARE(bar.Position(), position);
+    ProgressBar bar;
+    bar.setMax(max);
+    bar.setPosition(start);
+    bar.stepBy(delta);
+    QCOMPARE(bar.position(), position);
     // The widget shows the same fraction, whatever its int range.
     QVERIFY(bar.maximum() > 0);
     QVERIFY(bar.value() >= 0 && bar.value() <= bar.maximum());
@@ -155,7 +155,7 @@ void FortschrittDlgTest::StepByStaysWithinTheRange()
     }
 }
 
-void FortschrittDlgTest::BeginPassSetsTheBarAndKeepsTheLabel_data()
+void ProgressDialogTest::beginPassSetsTheBarAndKeepsTheLabel_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
@@ -167,45 +167,45 @@ void FortschrittDlgTest::BeginPassSetsTheBarAndKeepsTheLabel_data()
     QTest::newRow("cells beyond int range") << 70000 << 70000 << qint64{69999} * 69999;
 }
 
-void FortschrittDlgTest::BeginPassSetsTheBarAndKeepsTheLabel()
+void ProgressDialogTest::beginPassSetsTheBarAndKeepsTheLabel()
 {
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(qint64, max);
 
-    TFortschrittDlg dlg;
-    dlg.ProgressBar->SetMax(10);
-    dlg.ProgressBar->SetPosition(10);
-    dlg.RowDone(TRowProgress{9, 9, 9, 9, 9, 0});
-    const QString previous = dlg.LabelFortschritt->text();
-    dlg.CancelBtn->click();
+    ProgressDialog dlg;
+    dlg.progressBar->setMax(10);
+    dlg.progressBar->setPosition(10);
+    dlg.rowDone(RowProgress{9, 9, 9, 9, 9, 0});
+    const QString previous = dlg.progressLabel->text();
+    dlg.abortButton->click();
 
-    dlg.BeginPass(width, height);
+    dlg.beginPass(width, height);
     QVERIFY(dlg.isVisible());
-    QVERIFY(!dlg.Cancelled());
-    QCOMPARE(dlg.ProgressBar->Max(), max);
-    QCOMPARE(dlg.ProgressBar->Position(), qint64{0});
-    QCOMPARE(dlg.ProgressBar->value(), 0);
-    QCOMPARE(dlg.LabelFortschritt->text(), previous);
+    QVERIFY(!dlg.cancelled());
+    QCOMPARE(dlg.progressBar->max(), max);
+    QCOMPARE(dlg.progressBar->position(), qint64{0});
+    QCOMPARE(dlg.progressBar->value(), 0);
+    QCOMPARE(dlg.progressLabel->text(), previous);
 }
 
-void FortschrittDlgTest::RowDoneStepsOneRowAndShowsThreeLines()
+void ProgressDialogTest::rowDoneStepsOneRowAndShowsThreeLines()
 {
-    TFortschrittDlg dlg;
-    dlg.BeginPass(101, 51);
-    const int oneLine = dlg.LabelFortschritt->height();
-    dlg.RowDone(TRowProgress{1, 50, 100, 5000, 100, 0});
-    dlg.RowDone(TRowProgress{2, 50, 200, 5000, 200, 0});
-    dlg.RowDone(TRowProgress{3, 50, 300, 5000, 300, 125});
-    QCOMPARE(dlg.ProgressBar->Position(), qint64{300});
-    QCOMPARE(dlg.LabelFortschritt->text(),
+    ProgressDialog dlg;
+    dlg.beginPass(101, 51);
+    const int oneLine = dlg.progressLabel->height();
+    dlg.rowDone(RowProgress{1, 50, 100, 5000, 100, 0});
+    dlg.rowDone(RowProgress{2, 50, 200, 5000, 200, 0});
+    dlg.rowDone(RowProgress{3, 50, 300, 5000, 300, 125});
+    QCOMPARE(dlg.progressBar->position(), qint64{300});
+    QCOMPARE(dlg.progressLabel->text(),
              QStringLiteral("Computed records: 3 of 50\r\nComputed surfaces: 300 of 5000\r\n"
                             "Duration: 2min 5s"));
     // The label grows with its text instead of cutting lines off.
-    QVERIFY(dlg.LabelFortschritt->height() >= 3 * oneLine);
-    QVERIFY(dlg.LabelFortschritt->size().expandedTo(dlg.LabelFortschritt->sizeHint()) ==
-            dlg.LabelFortschritt->size());
+    QVERIFY(dlg.progressLabel->height() >= 3 * oneLine);
+    QVERIFY(dlg.progressLabel->size().expandedTo(dlg.progressLabel->sizeHint()) ==
+            dlg.progressLabel->size());
 }
 
-QTEST_MAIN(FortschrittDlgTest)
-#include "fortschritt_dlg_test.moc"
+QTEST_MAIN(ProgressDialogTest)
+#include "progress_dialog_test.moc"

@@ -13,47 +13,47 @@ class QPushButton;
 
 namespace korvante {
 
-class TProgressBar;
+class ProgressBar;
 
-class TFortschrittDlg : public QDialog {
+class ProgressDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFortschrittDlg(QWidget* parent = nullptr);
+    explicit ProgressDialog(QWidget* parent = nullptr);
 
-    TProgressBar* ProgressBar = nullptr;
-    QLabel* LabelFortschritt = nullptr;
-    QPushButton* CancelBtn = nullptr;
+    ProgressBar* progressBar = nullptr;
+    QLabel* progressLabel = nullptr;
+    QPushButton* abortButton = nullptr;
 
     // True once the user pressed Abort; cleared whenever the dialog is shown.
-    bool Cancelled() const { return cancelled_; }
-    void SetCancelled(bool cancelled) { cancelled_ = cancelled; }
+    bool cancelled() const { return cancelled_; }
+    void setCancelled(bool cancelled) { cancelled_ = cancelled; }
 
     // Before the first row of a pass over a width x height picture: the bar
     // counts the (width - 1) x (height - 1) cells from 0 and the dialog
     // appears. The label keeps the previous pass's text until a row is done.
-    void BeginPass(std::int32_t width, std::int32_t height);
+    void beginPass(std::int32_t width, std::int32_t height);
 
     // After every row: the bar steps by one row of cells and the label shows
     // the rows, the cells and the time so far.
-    void RowDone(const TRowProgress& progress);
+    void rowDone(const RowProgress& progress);
 
-    // The label text for one row, as RowDone shows it.
-    static QString RowText(const TRowProgress& progress);
+    // The label text for one row, as rowDone shows it.
+    static QString rowText(const RowProgress& progress);
 
 public slots:
-    void CancelBtnClick();
+    void abortClicked();
 
 signals:
-    // Emitted by CancelBtnClick, so that a pass on another thread learns of it.
-    void Aborted();
+    // Emitted by abortClicked, so that a pass on another thread learns of it.
+    void aborted();
 
 protected:
     void showEvent(QShowEvent* event) override;  // FormShow
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void SetLabelText(const QString& text);
-    void CentreOnScreen();
+    void setLabelText(const QString& text);
+    void centreOnScreen();
 
     bool cancelled_ = false;
     bool placed_ = false;

@@ -1,4 +1,4 @@
-#include "preview/form_opengl.h"
+#include "preview/preview_window.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -8,11 +8,11 @@
 
 namespace korvante {
 
-TFormOpenGL::TFormOpenGL(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(mainWindow)
+PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(mainWindow)
 {
-    // Before anything else, so a machine without OpenGL gets the message and
+    // Before anything else, so a machine without openGL gets the message and
     // no half-built window.
-    RequireOpenGL();
+    requireOpenGL();
 
     // Not a child of the main window: a disabled main window would disable
     // its children, this one included.
@@ -21,25 +21,25 @@ TFormOpenGL::TFormOpenGL(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(ma
     setWindowTitle(tr("3D Preview - Mousebutton left: rotate; right: pan; middle: zoom"));
     setToolTip(tr("Mousebutton drag: left: rotate; right: pan;middle: zoom;doubleclick: defaultview"));
 
-    view_ = new TPreviewView(scene_, this);
+    view_ = new PreviewView(scene_, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
 
-    CheckBoxSolid = AddCheckBox(tr("Solid"), 8, false,
+    solidCheck = addCheckBox(tr("Solid"), 8, false,
                                 tr("change between wire mesh and shaded solid "));
-    CheckBoxTransparenz = AddCheckBox(tr("Simulate transparency"), 32, false,
+    transparencyCheck = addCheckBox(tr("Simulate transparency"), 32, false,
                                       tr("Change brigthness for depth simulation"));
-    CheckBoxPerspektive =
-        AddCheckBox(tr("Perspective"), 56, true,
+    perspectiveCheck =
+        addCheckBox(tr("Perspective"), 56, true,
                     tr("Change between orthogonal and perspective represantation"));
-    CheckBoxSolid->setObjectName(QStringLiteral("CheckBoxSolid"));
-    CheckBoxTransparenz->setObjectName(QStringLiteral("CheckBoxTransparenz"));
-    CheckBoxPerspektive->setObjectName(QStringLiteral("CheckBoxPerspektive"));
-    connect(CheckBoxSolid, &QCheckBox::toggled, this, &TFormOpenGL::CheckBoxSolidClick);
-    connect(CheckBoxTransparenz, &QCheckBox::toggled, this, &TFormOpenGL::CheckBoxSolidClick);
-    connect(CheckBoxPerspektive, &QCheckBox::toggled, this, &TFormOpenGL::CheckBoxPerspektiveClick);
-    ApplyModes();
+    solidCheck->setObjectName(QStringLiteral("CheckBoxSolid"));
+    transparencyCheck->setObjectName(QStringLiteral("CheckBoxTransparenz"));
+    perspectiveCheck->setObjectName(QStringLiteral("CheckBoxPerspektive"));
+    connect(solidCheck, &QCheckBox::toggled, this, &PreviewWindow::solidToggled);
+    connect(transparencyCheck, &QCheckBox::toggled, this, &PreviewWindow::solidToggled);
+    connect(perspectiveCheck, &QCheckBox::toggled, this, &PreviewWindow::perspectiveToggled);
+    applyModes();
 
     resize(630, 645);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -49,13 +49,13 @@ TFormOpenGL::TFormOpenGL(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(ma
         connect(mainWindow, &QObject::destroyed, this, [this] { delete this; });
 }
 
-TFormOpenGL::~TFormOpenGL()
+PreviewWindow::~PreviewWindow()
 {
     // The view reads the scene; it goes first.
     delete view_;
 }
 
-QCheckBox* TFormOpenGL::AddCheckBox(const QString& caption, int top, bool checked,
+QCheckBox* PreviewWindow::addCheckBox(const QString& caption, int top, bool checked,
                                     const QString& hint)
 {
     auto* box = new QCheckBox(caption, view_);
@@ -67,36 +67,36 @@ QCheckBox* TFormOpenGL::AddCheckBox(const QString& caption, int top, bool checke
     return box;
 }
 
-void TFormOpenGL::ApplyModes()
+void PreviewWindow::applyModes()
 {
-    TDisplayModes m;
-    m.Solid = CheckBoxSolid->isChecked();
-    m.Transparency = CheckBoxTransparenz->isChecked();
-    m.Perspective = CheckBoxPerspektive->isChecked();
-    view_->SetModes(m);
+    DisplayModes m;
+    m.solid = solidCheck->isChecked();
+    m.transparency = transparencyCheck->isChecked();
+    m.perspective = perspectiveCheck->isChecked();
+    view_->setModes(m);
 }
 
-void TFormOpenGL::CheckBoxSolidClick()
+void PreviewWindow::solidToggled()
 {
-    ApplyModes();
-    view_->Redraw();
+    applyModes();
+    view_->redraw();
 }
 
-void TFormOpenGL::CheckBoxPerspektiveClick()
+void PreviewWindow::perspectiveToggled()
 {
     // The projection is set again for every frame, so a redraw is enough.
-    ApplyModes();
-    view_->Redraw();
+    applyModes();
+    view_->redraw();
 }
 
-void TFormOpenGL::closeEvent(QCloseEvent* e)
+void PreviewWindow::closeEvent(QCloseEvent* e)
 {
     if (mainWindow_)
         mainWindow_->setEnabled(true);
-    view_->ReleaseGL();
-    scene_.Clear();
+    view_->releaseGL();
+    scene_.clear();
     e->accept();
-    emit Closed();
+    emit closed();
 }
 
 }  // namespace korvante

@@ -1,0 +1,354 @@
+// The controls of the main window: panels, group boxes, labels, spin edits.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/dimension_drawings.h"
+#include "app/main_window.h"
+#include "app/glyphs.h"
+#include "app/preview_image.h"
+#include "app/speed_button_group.h"
+#include "app/ui_hint.h"
+
+namespace korvante {
+namespace {
+
+const QColor kNavy(0, 0, 128);
+
+QLabel* valueLabel(QWidget* parent, const QString& hint)
+{
+    auto* label = new QLabel(QStringLiteral("-"), parent);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, kNavy);
+    label->setPalette(pal);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (!hint.isEmpty())
+        setHint(label, hint);
+    return label;
+}
+
+QLabel* caption(QWidget* parent, const QString& text, const QString& hint = {})
+{
+    auto* label = new QLabel(text, parent);
+    if (!hint.isEmpty())
+        setHint(label, hint);
+    return label;
+}
+
+// caption on the left of the box, as the form design has it.
+QCheckBox* checkBox(QWidget* parent, const QString& text, bool checked, const QString& hint)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setLayoutDirection(Qt::RightToLeft);
+    box->setChecked(checked);
+    setHint(box, hint);
+    return box;
+}
+
+QDoubleSpinBox* floatSpin(QWidget* parent, double value, double min, double max, const QString& hint)
+{
+    auto* spin = new QDoubleSpinBox(parent);
+    spin->setDecimals(2);
+    spin->setSingleStep(1.0);
+    spin->setRange(min, max);
+    spin->setValue(value);
+    spin->setFixedSize(62, 21);
+    setHint(spin, hint);
+    return spin;
+}
+
+QLabel* drawing(QWidget* parent, DimensionDrawing which, bool visible)
+{
+    auto* image = new QLabel(parent);
+    image->setPixmap(drawDimensionPicture(which));
+    image->setGeometry(19, 33, kDrawingWidth, kDrawingHeight);
+    image->setAttribute(Qt::WA_TransparentForMouseEvents);
+    image->setVisible(visible);
+    return image;
+}
+
+// A group box whose children are placed at fixed coordinates of its inside.
+QWidget* clientArea(QGroupBox* group)
+{
+    auto* layout = new QVBoxLayout(group);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto* client = new QWidget(group);
+    layout->addWidget(client);
+    return client;
+}
+
+}  // namespace
+
+void MainWindow::buildPanels()
+{
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+    leftPanel = new QWidget(central);
+    leftPanel->setObjectName(QStringLiteral("PanelLinks"));
+    leftPanel->setFixedWidth(185);
+    leftPanel->setMinimumHeight(245);
+    auto* leftLayout = new QVBoxLayout(leftPanel);
+    leftLayout->setContentsMargins(4, 2, 2, 2);
+    leftLayout->addWidget(buildPictureGroup());
+    top->addWidget(leftPanel);
+
+    picturePanel = new QWidget(central);
+    picturePanel->setObjectName(QStringLiteral("PanelMitte"));
+    picturePanel->resize(340, 240);
+    picturePanel->installEventFilter(this);
+    pictureView = new PreviewImage(picturePanel);
+    pictureView->setGeometry(5, 15, 225, 216);
+    setHint(pictureView, tr("Preview"));
+    top->addWidget(picturePanel, 1);
+    outer->addLayout(top, 1);
+
+    bottomPanel = new QWidget(central);
+    bottomPanel->setObjectName(QStringLiteral("Panel1"));
+    bottomPanel->setFixedHeight(305);
+    bottomPanel->setMinimumWidth(340);
+    auto* bottom = new QHBoxLayout(bottomPanel);
+    bottom->setContentsMargins(4, 0, 4, 2);
+    bottom->setSpacing(4);
+    bottom->addWidget(buildAreaGroup(), 1);
+    bottom->addWidget(buildDimensionsGroup(), 0);
+    outer->addWidget(bottomPanel);
+
+    statusLabel = new QLabel(tr("Convert 2D images to 3D surfaces bases on brightness"));
+    statusBar()->addWidget(statusLabel, 1);
+    statusBar()->setFixedHeight(22);
+    statusBar()->setSizeGripEnabled(false);
+
+    blinkTimer = new QTimer(this);
+    blinkTimer->setInterval(1000);
+    blinkTimer->start();
+}
+
+QWidget* MainWindow::buildPictureGroup()
+{
+    pictureGroup = new QGroupBox(tr("2D Image"), leftPanel);
+    auto* grid = new QGridLayout(pictureGroup);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setVerticalSpacing(3);
+    QWidget* g = pictureGroup;
+    int row = 0;
+
+    grid->addWidget(caption(g, tr("Width")), row, 0);
+    pictureWidthLabel = valueLabel(g, tr("Number of pixel horizontal"));
+    grid->addWidget(pictureWidthLabel, row, 1);
+    grid->addWidget(caption(g, tr("px")), row++, 2);
+
+    grid->addWidget(caption(g, tr("Height")), row, 0);
+    pictureHeightLabel = valueLabel(g, tr("Number of pixel vertical"));
+    grid->addWidget(pictureHeightLabel, row, 1);
+    grid->addWidget(caption(g, tr("px")), row++, 2);
+
+    grid->addWidget(caption(g, tr("Pixel")), row, 0);
+    pixelCountLabel = valueLabel(g, tr("Total number of pixel"));
+    grid->addWidget(pixelCountLabel, row++, 1);
+
+    grid->addWidget(caption(g, tr("Min Z"), tr("Lowest grayscale in picture -> set's bottom level")), row, 0);
+    minGrayLabel = valueLabel(g, tr("lowest gray value of the image ->provides bottom level"));
+    grid->addWidget(minGrayLabel, row++, 1);
+
+    grid->addWidget(caption(g, tr("Max Z"), tr("Highest grayscale in picture ->set's top level")), row, 0);
+    maxGrayLabel = valueLabel(g, tr("highest gray value of the image -> provides top-level"));
+    grid->addWidget(maxGrayLabel, row++, 1);
+
+    grid->addWidget(caption(g, tr("(0 black, 255 white)")), row++, 0, 1, 3);
+
+    pictureTypeCaption = caption(g, QString());
+    grid->addWidget(pictureTypeCaption, row, 0);
+    grayLevelsLabel = valueLabel(g, tr("Number of gray levels or brightness values"));
+    grid->addWidget(grayLevelsLabel, row++, 1);
+
+    grid->addWidget(caption(g, tr("Type")), row, 0);
+    pictureTypeLabel = valueLabel(g, tr("colorful, grayscale or b/w image"));
+    grid->addWidget(pictureTypeLabel, row++, 1, 1, 2);
+
+    grid->addWidget(caption(g, tr("Edgecolor")), row++, 0, 1, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(2);
+    darkEdgeButton = new QToolButton(g);
+    darkEdgeButton->setText(tr("Dark"));
+    darkEdgeButton->setIcon(edgeSwatch(false));
+    setHint(darkEdgeButton, tr("sets all the edge pixels on the darkest color for straight edge"));
+    brightEdgeButton = new QToolButton(g);
+    brightEdgeButton->setText(tr("Bright"));
+    brightEdgeButton->setIcon(edgeSwatch(true));
+    QFont bold = brightEdgeButton->font();
+    bold.setBold(true);
+    brightEdgeButton->setFont(bold);
+    setHint(brightEdgeButton, tr("sets all edge pixels to the brightest color for straight edge"));
+    for (QToolButton* b : {darkEdgeButton, brightEdgeButton}) {
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setEnabled(false);
+        buttons->addWidget(b);
+    }
+    edgeButtons = new SpeedButtonGroup(this);
+    edgeButtons->addButton(darkEdgeButton);
+    edgeButtons->addButton(brightEdgeButton);
+    buttons->addStretch(1);
+    grid->addLayout(buttons, row++, 0, 1, 3);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+    return pictureGroup;
+}
+
+QWidget* MainWindow::buildAreaGroup()
+{
+    areaGroup = new QGroupBox(tr("3D Area"), bottomPanel);
+    auto* grid = new QGridLayout(areaGroup);
+    grid->setContentsMargins(6, 2, 6, 2);
+    grid->setVerticalSpacing(1);
+    grid->setHorizontalSpacing(4);
+    QWidget* g = areaGroup;
+    int row = 0;
+
+    grid->addWidget(caption(g, tr("Brightness to Z")), row, 0);
+    auto* darkButtons = new QHBoxLayout;
+    darkButtons->setSpacing(2);
+    darkHighButton = new QToolButton(g);
+    darkHighButton->setIcon(brightnessToZGlyph(true));
+    setHint(darkHighButton, tr("Dark pixels shown greater Z values than bright pixels"));
+    darkLowButton = new QToolButton(g);
+    darkLowButton->setIcon(brightnessToZGlyph(false));
+    setHint(darkLowButton, tr("Dark pixels resulting smaller Z values than bright pixels"));
+    auto* darkGroup = new SpeedButtonGroup(this);
+    for (QToolButton* b : {darkHighButton, darkLowButton}) {
+        b->setIconSize(QSize(24, 18));
+        darkGroup->addButton(b);
+        darkButtons->addWidget(b);
+    }
+    darkGroup->setDown(darkHighButton, true);
+    darkButtons->addStretch(1);
+    grid->addLayout(darkButtons, row++, 1, 1, 2);
+
+    ignoreWhiteCheck = checkBox(g, tr("Ignore white pixel"), false, tr("white pixels generate no 3D face"));
+    grid->addWidget(ignoreWhiteCheck, row++, 0, 1, 2, Qt::AlignLeft);
+    closedBoxCheck = checkBox(g, tr("Cube"), true, tr("also created an enclosing cube"));
+    grid->addWidget(closedBoxCheck, row++, 0, 1, 2, Qt::AlignLeft);
+    embossedCheck = checkBox(g, tr("Embossed"), false, tr("Creates the faces recessed or embossed in the cube"));
+    grid->addWidget(embossedCheck, row++, 0, 1, 2, Qt::AlignLeft);
+
+    const QString decimalHint = tr("Digits in the IGES file, and places in STL");
+    grid->addWidget(caption(g, tr("Decimal"), decimalHint), row, 0);
+    decimalsSpin = new QSpinBox(g);
+    decimalsSpin->setRange(kDecimalsMin, kDecimalsMax);
+    decimalsSpin->setValue(4);
+    decimalsSpin->setFixedSize(44, 21);
+    setHint(decimalsSpin, decimalHint);
+    grid->addWidget(decimalsSpin, row++, 1, 1, 2, Qt::AlignLeft);
+
+    mergeFlatRunsCheck = checkBox(g, tr("Optimisation"), false,
+                                  tr("is only useful when the same color space as time-consuming"));
+    grid->addWidget(mergeFlatRunsCheck, row++, 0, 1, 2, Qt::AlignLeft);
+
+    grid->addWidget(caption(g, tr("Squares (unopt.)")), row, 0);
+    surfaceCountLabel = valueLabel(g, tr("Number of 3D rectangles, twice as many triangles in STL; "
+                                     "optimization does not take into account"));
+    grid->addWidget(surfaceCountLabel, row++, 1);
+
+    auto figureRow = [&](const QString& captionText, const QString& hint, const QString& unit,
+                         const QString& unitHint, QLabel** value, QLabel** unitLabel) {
+        grid->addWidget(caption(g, captionText, hint), row, 0);
+        *value = valueLabel(g, hint);
+        grid->addWidget(*value, row, 1);
+        *unitLabel = caption(g, unit, unitHint);
+        grid->addWidget(*unitLabel, row++, 2);
+    };
+    figureRow(tr("Resolution XY"), tr("smallest X and Y dimensions of a single 3D surface"),
+              QStringLiteral("mm"), QString(), &resolutionXYLabel, &resolutionXYUnitLabel);
+    figureRow(tr("Resolution Z"), tr("smallest Z dimension of a single 3D surface"),
+              QStringLiteral("mm"), QString(), &resolutionZLabel, &resolutionZUnitLabel);
+    figureRow(tr("IGES about"), tr("estimated size of the IGES file to be stored"),
+              QStringLiteral("MB"), tr("MegaByte"), &igesSizeLabel, &igesSizeUnitLabel);
+    figureRow(tr("STL ASCII about"), tr("estimated size of the STL ASCII file to be stored"),
+              QStringLiteral("MB"), tr("MegaByte"), &stlAsciiSizeLabel, &stlAsciiSizeUnitLabel);
+    figureRow(tr("STL Binary about"), tr("estimated size of the STL Binary file to be stored"),
+              QStringLiteral("MB"), tr("MegaByte"), &stlBinarySizeLabel,
+              &stlBinarySizeUnitLabel);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+    return areaGroup;
+}
+
+QWidget* MainWindow::buildDimensionsGroup()
+{
+    dimensionsGroup = new QGroupBox(tr("3D Dimensions"), bottomPanel);
+    dimensionsGroup->setFixedWidth(330);
+    QWidget* c = clientArea(dimensionsGroup);
+
+    boxDrawing = drawing(c, DimensionDrawing::Box, true);
+    reliefDarkHighDrawing = drawing(c, DimensionDrawing::ReliefDarkHigh, true);
+    reliefDarkLowDrawing = drawing(c, DimensionDrawing::ReliefDarkLow, false);
+    embossedDarkHighDrawing = drawing(c, DimensionDrawing::EmbossedDarkHigh, false);
+    embossedDarkLowDrawing = drawing(c, DimensionDrawing::EmbossedDarkLow, false);
+
+    reliefDepthSpin = floatSpin(c, 3, kReliefDepthRange.min, kReliefDepthRange.max,
+                                tr("Maximum depth in Z direction of the 3D surfaces"));
+    reliefDepthSpin->move(246, 46);
+    borderWidthSpin = floatSpin(c, 3, kBorderWidthRange.min, kBorderWidthRange.max, tr("Border width (all sides)"));
+    borderWidthSpin->move(62, 29);
+    borderWidthSpin->setVisible(false);
+    boxDepthSpin = floatSpin(c, 5, kBoxDepthRange.min, kBoxDepthRange.max,
+                                      tr("Total depth|must be larger than the depth of the structure"));
+    boxDepthSpin->move(6, 93);
+    boxDepthSpin->setVisible(false);
+    widthSpin = floatSpin(c, 50, kWidthRange.min, kWidthRange.max, tr("Default width of the total area"));
+    widthSpin->move(123, 111);
+
+    // Opaque, so the width line under them does not run through the text.
+    heightCaption = valueLabel(c, QString());
+    heightCaption->setText(QStringLiteral("x"));
+    heightCaption->setGeometry(188, 111, 10, 21);
+    reliefHeightLabel = valueLabel(c, QString());
+    reliefHeightLabel->setText(QStringLiteral("50"));
+    reliefHeightLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    reliefHeightLabel->setGeometry(201, 111, 14, 21);
+    for (QLabel* l : {heightCaption, reliefHeightLabel}) {
+        l->setAutoFillBackground(true);
+        setHint(l, tr("calculated height from width with aspect ratio"));
+    }
+
+    auto* label9 = caption(c, tr("All data in"));
+    label9->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label9->setGeometry(60, 152, 170, 21);
+    unitCombo = new QComboBox(c);
+    unitCombo->addItem(QStringLiteral("mm"));
+    unitCombo->addItem(tr("inch"));
+    unitCombo->setCurrentIndex(0);
+    unitCombo->setGeometry(236, 152, 72, 22);
+    setHint(unitCombo, tr("Only important for IGES; STL don't use units"));
+
+    edgeHintLabel = new QLabel(tr("Set edgecolor!"), c);
+    QFont bold = edgeHintLabel->font();
+    bold.setBold(true);
+    bold.setPixelSize(14);
+    edgeHintLabel->setFont(bold);
+    QPalette pal = edgeHintLabel->palette();
+    pal.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    edgeHintLabel->setPalette(pal);
+    edgeHintLabel->setAlignment(Qt::AlignCenter);
+    edgeHintLabel->setGeometry(0, 190, 326, 24);
+    setHint(edgeHintLabel, tr("If necessary, set a one pixel wide edge in the image to get even edge"));
+    edgeHintLabel->setVisible(false);
+    return dimensionsGroup;
+}
+
+}  // namespace korvante

@@ -1,0 +1,49 @@
+#pragma once
+// The preview window: the openGL picture with three check boxes over its
+// top-left corner. It owns its scene and its GL resources and gives both up
+// when it closes.
+#include <QPointer>
+#include <QWidget>
+
+#include "preview/preview_view.h"
+#include "preview/scene.h"
+
+class QCheckBox;
+
+namespace korvante {
+
+class PreviewWindow : public QWidget {
+    Q_OBJECT
+public:
+    // mainWindow is enabled again when this window closes, and destroys it
+    // when it goes first. Throws KorvanteError "error initialising openGL"
+    // when no openGL context can be had.
+    explicit PreviewWindow(QWidget* mainWindow = nullptr);
+    ~PreviewWindow() override;
+
+    // Where a pass puts its pieces; fill it before the window is shown.
+    PreviewScene& scene() { return scene_; }
+    PreviewView* view() const { return view_; }
+
+    QCheckBox* solidCheck = nullptr;
+    QCheckBox* transparencyCheck = nullptr;
+    QCheckBox* perspectiveCheck = nullptr;
+
+signals:
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QCheckBox* addCheckBox(const QString& caption, int top, bool checked, const QString& hint);
+    void applyModes();
+    void solidToggled();
+    void perspectiveToggled();
+
+    PreviewScene scene_;
+    PreviewView* view_ = nullptr;
+    QPointer<QWidget> mainWindow_;
+};
+
+}  // namespace korvante
