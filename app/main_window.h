@@ -26,6 +26,7 @@ class QWidget;
 
 namespace korvante {
 
+class PassRunner;
 class ProgressDialog;
 class PreviewImage;
 class SpeedButtonGroup;
@@ -45,6 +46,8 @@ public:
     // when none was given.
     void setProgressDialog(ProgressDialog* dialog);
     ProgressDialog& progressDialog();
+    // Runs the passes of saving and the preview, one at a time.
+    PassRunner& passRunner();
 
     // While a pass runs the menus and panels are disabled and the window
     // does not close, so nothing can change what the pass reads.
@@ -196,6 +199,7 @@ private:
     int saveDialogFilterIndex_ = 1;
     QString saveDialogFileName_;
     QPointer<ProgressDialog> progressDialog_;
+    QPointer<PassRunner> passRunner_;
     bool passRunning_ = false;
     bool shown_ = false;
     QWidget* aboutDialog_ = nullptr;

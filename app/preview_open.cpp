@@ -2,10 +2,9 @@
 // main window waits.
 #include <new>
 
-#include "app/dialog_observer.h"
 #include "app/main_window.h"
 #include "app/pass_lock.h"
-#include "preview/preview_command.h"
+#include "app/preview_command.h"
 
 namespace korvante {
 
@@ -13,15 +12,12 @@ void MainWindow::showPreview()
 {
     if (!picture_.loaded() || passRunning_)
         return;
-    const ReliefSettings snapshot = settingsFromControls();
+    const PassSnapshot snapshot = takePassSnapshot(*this);
     QString error;
     {
-        // The window must be created and filled on this thread, so the pass
-        // runs here and lets the window work between its rows.
         PassLock lock(*this);
-        DialogObserver observer(progressDialog(), picture_.raster.width(), picture_.raster.height());
         try {
-            runPreviewPass(this, picture_, snapshot, &observer);
+            PreviewCommand(this, passRunner(), progressDialog()).run(snapshot);
         } catch (const std::bad_alloc&) {
             error = tr("The picture is too large for a 3D preview with the memory available.");
         } catch (const std::exception& e) {

@@ -5,16 +5,32 @@
 #include <QFileInfo>
 #include <new>
 
+#include <memory>
+
 #include "app/main_window.h"
 #include "app/pass_lock.h"
+#include "app/save_command.h"
 #include "app/save_dialog.h"
 #include "app/saved_status.h"
 #include "dialogs/pass_runner.h"
 #include "relief/errors.h"
 #include "relief/figures.h"
-#include "writers/export.h"
 
 namespace korvante {
+
+ExportResult SaveCommand::run(const PassSnapshot& snapshot, const ExportRequest& request)
+{
+    // Shared with the worker, which owns its copies for as long as it runs.
+    auto result = std::make_shared<ExportResult>();
+    runner_.run(
+        [snapshot, request, result](PassObserver& observer) {
+            *result = exportRelief(*snapshot.picture, snapshot.settings, request, &observer);
+            return PassResult{result->surfaceCount, result->cancelled};
+        },
+        dialog_, snapshot.picture->raster.width(), snapshot.picture->raster.height());
+    return *result;
+}
+
 namespace {
 
 std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
@@ -36,9 +52,7 @@ void MainWindow::calculateAndSave()
 
 void MainWindow::saveRelief(const QString& fileName, int filterIndex)
 {
-    // Everything the pass reads is fixed here; the window stays usable
-    // meanwhile but cannot change it.
-    const ReliefSettings snapshot = settingsFromControls();
+    const PassSnapshot snapshot = takePassSnapshot(*this);
     ExportRequest request;
     request.kind = saveKindForFilter(filterIndex);
     request.outputPath = localPath(fileName);
@@ -48,13 +62,7 @@ void MainWindow::saveRelief(const QString& fileName, int filterIndex)
     QString error;
     try {
         PassLock lock(*this);
-        const Picture& picture = picture_;
-        PassRunner::run(
-            [&](PassObserver& observer) {
-                result = exportRelief(picture, snapshot, request, &observer);
-                return PassResult{result.surfaceCount, result.cancelled};
-            },
-            progressDialog(), picture.raster.width(), picture.raster.height());
+        result = SaveCommand(passRunner(), progressDialog()).run(snapshot, request);
     } catch (const std::bad_alloc&) {
         error = tr("%1: not enough memory to save this relief").arg(fileName);
     } catch (const std::exception& e) {
@@ -71,8 +79,8 @@ void MainWindow::saveRelief(const QString& fileName, int filterIndex)
         return;
 
     std::optional<std::int64_t> unoptimised;
-    if (snapshot.mergeFlatRuns)
-        unoptimised = computeFigures(picture_, snapshot).surfaces;
+    if (snapshot.settings.mergeFlatRuns)
+        unoptimised = computeFigures(*snapshot.picture, snapshot.settings).surfaces;
     setStatusText(savedStatusText(request.kind, fileName, result.surfaceCount, unoptimised));
 }
 

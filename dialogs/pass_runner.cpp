@@ -1,103 +1,140 @@
 #include "dialogs/pass_runner.h"
 
-#include <atomic>
-#include <exception>
-#include <thread>
-
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QMetaObject>
-#include <QPointer>
+#include <stdexcept>
+#include <utility>
 
 #include "dialogs/progress_dialog.h"
 
 namespace korvante {
 
-namespace {
-
-// Lives on the worker thread: hands each row to the dialog's thread and reads
-// the abort flag without waiting for the dialog to catch up.
-class WorkerObserver : public PassObserver {
+// Lives on the worker thread: hands each row to the runner's thread and
+// reads the abort flag without waiting for the dialog to catch up.
+class PassRunner::WorkerObserver : public PassObserver {
 public:
-    WorkerObserver(QObject* uiContext, QPointer<ProgressDialog> dialog,
-                   const std::atomic<bool>& abort)
-        : uiContext_(uiContext), dialog_(std::move(dialog)), abort_(abort)
-    {
-    }
+    explicit WorkerObserver(PassRunner& runner) : runner_(runner) {}
 
     bool rowFinished(const RowProgress& progress) override
     {
-        QPointer<ProgressDialog> dialog = dialog_;
-        QMetaObject::invokeMethod(
-            uiContext_,
-            [dialog, progress] {
-                if (dialog)
-                    dialog->rowDone(progress);
-            },
-            Qt::QueuedConnection);
-        return !abort_.load();
+        runner_.postRow(progress);
+        emit runner_.rowComputed(progress);
+        return !runner_.abort_.load();
     }
 
 private:
-    QObject* uiContext_;
-    QPointer<ProgressDialog> dialog_;
-    const std::atomic<bool>& abort_;
+    PassRunner& runner_;
 };
 
-}  // namespace
+PassRunner::PassRunner(QObject* parent) : QObject(parent) {}
 
-PassResult PassRunner::run(const Work& work, ProgressDialog& dialog, std::int32_t width,
-                            std::int32_t height)
+PassRunner::~PassRunner()
 {
-    QPointer<ProgressDialog> dlg(&dialog);
-    std::atomic<bool> abort{false};
-    // Queued row updates and the end notice go through this object, so that
-    // everything the worker posted is delivered in order before run returns.
-    QObject uiContext;
-    QEventLoop loop;
-    const QMetaObject::Connection abortConnection =
-        QObject::connect(&dialog, &ProgressDialog::aborted, &uiContext,
-                         [&abort] { abort.store(true); });
+    if (worker_.joinable()) {
+        abort();
+        worker_.join();
+    }
+    if (active_ && dialog_)
+        dialog_->hide();
+}
 
+void PassRunner::postRow(const RowProgress& progress)
+{
+    // Through this object, so that rows and the end notice arrive in the
+    // order the worker sent them.
+    QMetaObject::invokeMethod(
+        this,
+        [this, progress] {
+            if (dialog_)
+                dialog_->rowDone(progress);
+        },
+        Qt::QueuedConnection);
+}
+
+void PassRunner::start(Work work, ProgressDialog& dialog, std::int32_t width, std::int32_t height)
+{
+    if (running())
+        throw std::logic_error("a relief pass is running already");
+    abort_.store(false);
+    dialog_ = &dialog;
+    abortConnection_ =
+        connect(&dialog, &ProgressDialog::aborted, this, [this] { abort_.store(true); });
     dialog.beginPass(width, height);
-
-    PassResult result;
-    std::exception_ptr failure;
-    std::atomic<bool> finished{false};
-    std::thread worker;
     try {
-        worker = std::thread([&] {
+        worker_ = std::thread([this, work = std::move(work)] {
+            PassResult result;
+            std::exception_ptr failure;
             try {
-                WorkerObserver observer(&uiContext, dlg, abort);
+                WorkerObserver observer(*this);
                 result = work(observer);
             } catch (...) {
                 failure = std::current_exception();
             }
-            finished.store(true);
             QMetaObject::invokeMethod(
-                &uiContext, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+                this, [this, result, failure] { end(result, failure); }, Qt::QueuedConnection);
         });
     } catch (...) {
         // No thread, no pass: the dialog must not stay up.
+        disconnect(abortConnection_);
         dialog.hide();
         throw;
     }
+    active_ = true;
+}
 
-    loop.exec();
-    // The loop also ends early when the application quits; the pass is then
-    // stopped after its current row rather than left running.
-    if (!finished.load())
-        abort.store(true);
-    worker.join();
-    // rows posted after the loop stopped still belong on the dialog.
-    QCoreApplication::sendPostedEvents(&uiContext, QEvent::MetaCall);
-    QObject::disconnect(abortConnection);
-
-    if (dlg) {
-        dlg->hide();
+void PassRunner::end(const PassResult& result, const std::exception_ptr& failure)
+{
+    if (!active_)
+        return;
+    active_ = false;
+    if (worker_.joinable())
+        worker_.join();
+    disconnect(abortConnection_);
+    if (dialog_) {
+        dialog_->hide();
         if (!failure)
-            dlg->setCancelled(result.cancelled);
+            dialog_->setCancelled(result.cancelled);
     }
+    if (failure)
+        emit failed(failure);
+    else
+        emit finished(result);
+}
+
+PassResult PassRunner::run(Work work, ProgressDialog& dialog, std::int32_t width,
+                           std::int32_t height)
+{
+    PassResult result;
+    std::exception_ptr failure;
+    bool ended = false;
+    QEventLoop loop;
+    const auto onFinished = connect(this, &PassRunner::finished, &loop, [&](const PassResult& r) {
+        result = r;
+        ended = true;
+        loop.quit();
+    });
+    const auto onFailed = connect(this, &PassRunner::failed, &loop, [&](const std::exception_ptr& e) {
+        failure = e;
+        ended = true;
+        loop.quit();
+    });
+    try {
+        start(std::move(work), dialog, width, height);
+    } catch (...) {
+        disconnect(onFinished);
+        disconnect(onFailed);
+        throw;
+    }
+    loop.exec();
+    if (!ended) {
+        // The worker's last act is to post its end notice: once it has gone,
+        // delivering what it posted ends the pass here.
+        abort();
+        worker_.join();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
+    disconnect(onFinished);
+    disconnect(onFailed);
     if (failure)
         std::rethrow_exception(failure);
     return result;

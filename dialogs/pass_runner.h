@@ -1,8 +1,16 @@
 #pragma once
-// Runs a relief pass on a worker thread while the progress dialog shows its
-// rows on the user-interface thread and the window stays responsive.
+// Runs relief passes on a worker thread, one at a time, while the progress
+// dialog shows their rows on the user-interface thread and the window stays
+// responsive. Saving and the preview both go through it.
+#include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <thread>
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
 
 #include "relief/pass.h"
 
@@ -10,23 +18,58 @@ namespace korvante {
 
 class ProgressDialog;
 
-class PassRunner {
+class PassRunner : public QObject {
+    Q_OBJECT
 public:
     // The pass itself, e.g. computeSurfaces or exportRelief handed the given
-    // observer. It runs on another thread: it must read only what cannot
-    // change meanwhile (a settings snapshot taken before run, a picture the
-    // caller keeps unchanged) and its consumer must not touch widgets.
+    // observer. It runs on the worker thread: it must read only what cannot
+    // change meanwhile (a snapshot taken before the start) and its consumer
+    // must not touch widgets.
     using Work = std::function<PassResult(PassObserver&)>;
 
-    // Shows the dialog for a width x height picture, runs work on a worker
-    // thread while a local event loop serves the window, delivers every row to
-    // the dialog, and stops the pass after the row in progress when Abort is
-    // pressed. The dialog is hidden however the pass ends; an exception from
-    // work is re-thrown here. Afterwards the dialog's cancelled agrees with
-    // the result: an Abort that came too late to stop the pass does not count.
-    // The caller disables whatever would interfere while run waits.
-    static PassResult run(const Work& work, ProgressDialog& dialog, std::int32_t width,
-                           std::int32_t height);
+    explicit PassRunner(QObject* parent = nullptr);
+    // A pass still running is stopped after its current row and waited for;
+    // its end is then reported to no one.
+    ~PassRunner() override;
+
+    bool running() const { return active_; }
+
+    // Shows the dialog for a width x height picture and starts work on the
+    // worker thread; returns at once. Every row reaches the dialog, in order;
+    // Abort (or abort()) stops the pass after the row in progress. The pass
+    // ends with finished or failed, emitted on this thread after the dialog
+    // was hidden and its cancelled made to agree with the result: an Abort
+    // that came too late to stop the pass does not count. Throws, with the
+    // dialog hidden, when no thread can be had; logic_error while a pass runs.
+    void start(Work work, ProgressDialog& dialog, std::int32_t width, std::int32_t height);
+
+    // start, then waits in a local event loop until the pass ends and
+    // returns its result or re-throws its error. Should that loop be ended
+    // from outside (the application quitting), the pass is stopped after its
+    // current row and still waited for.
+    PassResult run(Work work, ProgressDialog& dialog, std::int32_t width, std::int32_t height);
+
+    // Stops a running pass after its current row.
+    void abort() { abort_.store(true); }
+
+signals:
+    // Emitted on the worker thread after every row, before the pass learns
+    // whether to go on: only direct connections, and no widgets touched
+    // there.
+    void rowComputed(const korvante::RowProgress& progress);
+    void finished(const korvante::PassResult& result);
+    void failed(const std::exception_ptr& error);
+
+private:
+    class WorkerObserver;
+    void postRow(const RowProgress& progress);
+    void end(const PassResult& result, const std::exception_ptr& failure);
+
+    std::thread worker_;
+    std::atomic<bool> abort_{false};
+    bool active_ = false;
+    QPointer<ProgressDialog> dialog_;
+    QMetaObject::Connection abortConnection_;
 };
 
 }  // namespace korvante

@@ -15,7 +15,7 @@ public:
 
     std::int64_t max() const { return max_; }
     std::int64_t position() const { return position_; }
-    std::int64_t Step() const { return step_; }
+    std::int64_t step() const { return step_; }
 
     // A negative maximum counts as 0; the position is kept within 0..max.
     void setMax(std::int64_t max);
@@ -24,7 +24,6 @@ public:
 
     // Adds delta to the position, never beyond the maximum nor below 0.
     void stepBy(std::int64_t delta);
-    void stepIt() { stepBy(step_); }
 
 private:
     void show();

@@ -1,6 +1,6 @@
 #pragma once
-// The openGL picture of the preview: fixed-function lighting as the window
-// has always shown it, fed from one vertex buffer built once per scene.
+// The openGL picture of the preview: fixed-function lighting fed from one
+// vertex buffer built once per scene.
 #include <QOpenGLWidget>
 #include <QSurfaceFormat>
 #include <QTimer>

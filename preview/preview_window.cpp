@@ -5,10 +5,15 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <memory>
+#include <utility>
 
 namespace korvante {
 
-PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(nullptr), mainWindow_(mainWindow)
+PreviewWindow::PreviewWindow(QWidget* mainWindow) : PreviewWindow(PreviewScene(), mainWindow) {}
+
+PreviewWindow::PreviewWindow(PreviewScene&& scene, QWidget* mainWindow)
+    : QWidget(nullptr), scene_(std::move(scene)), mainWindow_(mainWindow)
 {
     // Before anything else, so a machine without openGL gets the message and
     // no half-built window.
@@ -47,6 +52,21 @@ PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(nullptr), mainWindow
 
     if (mainWindow)
         connect(mainWindow, &QObject::destroyed, this, [this] { delete this; });
+}
+
+QPointer<PreviewWindow> PreviewWindow::open(PreviewScene&& scene, QWidget* mainWindow)
+{
+    auto window = std::make_unique<PreviewWindow>(std::move(scene), mainWindow);
+    if (mainWindow)
+        mainWindow->setEnabled(false);
+    try {
+        window->show();
+    } catch (...) {
+        if (mainWindow)
+            mainWindow->setEnabled(true);
+        throw;
+    }
+    return window.release();
 }
 
 PreviewWindow::~PreviewWindow()

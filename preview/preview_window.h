@@ -19,7 +19,14 @@ public:
     // when it goes first. Throws KorvanteError "error initialising openGL"
     // when no openGL context can be had.
     explicit PreviewWindow(QWidget* mainWindow = nullptr);
+    // The same, showing a scene a pass has filled.
+    explicit PreviewWindow(PreviewScene&& scene, QWidget* mainWindow = nullptr);
     ~PreviewWindow() override;
+
+    // A new window over scene, shown without modality while mainWindow is
+    // disabled. Throws as the constructor does; mainWindow is then left
+    // enabled and no window remains.
+    static QPointer<PreviewWindow> open(PreviewScene&& scene, QWidget* mainWindow);
 
     // Where a pass puts its pieces; fill it before the window is shown.
     PreviewScene& scene() { return scene_; }

@@ -11,9 +11,11 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
+#include <atomic>
 #include <functional>
 
 #include "app/main_window.h"
+#include "dialogs/pass_runner.h"
 #include "dialogs/progress_dialog.h"
 #include "dialogs/progress_bar.h"
 
@@ -90,32 +92,37 @@ struct PassWindowState {
     bool stayedOpenOnClose = false;
 };
 
-// Watches the next pass: once the progress dialog shows and has counted at
-// least `cells` cells (0: at once, during the first row) it notes the
-// window's state, tries to close the window, and presses Abort if asked to.
+// Watches the next pass of the window's runner: once the pass has computed
+// at least `cells` cells (0: after its first row) it holds the worker while,
+// on the user-interface thread, it notes the window's state, tries to close
+// the window, and presses Abort if asked to. Abort is thus seen after that
+// very row.
 class PassWatch : public QObject {
 public:
     PassWatch(korvante::MainWindow& window, std::int64_t cells, bool pressAbort)
         : window_(window), cells_(cells), pressAbort_(pressAbort)
     {
-        connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
-        timer_.start(0);
+        connect(
+            &window.passRunner(), &korvante::PassRunner::rowComputed, this,
+            [this](const korvante::RowProgress& progress) {
+                if (progress.cellsDone < cells_ || reached_.exchange(true))
+                    return;
+                QMetaObject::invokeMethod(this, [this] { act(); }, Qt::BlockingQueuedConnection);
+            },
+            Qt::DirectConnection);
     }
 
     PassWindowState state;
     bool pressed = false;
 
 private:
-    void poll()
+    void act()
     {
         korvante::ProgressDialog& dialog = window_.progressDialog();
-        if (!dialog.isVisible() || dialog.progressBar->position() < cells_)
-            return;
-        timer_.stop();
         state.seen = true;
         state.menusEnabled = window_.menuBar()->isEnabled();
         state.panelsEnabled = window_.centralWidget()->isEnabled();
-        state.dialogEnabled = dialog.isEnabled() && dialog.abortButton->isEnabled();
+        state.dialogEnabled = dialog.isVisible() && dialog.isEnabled() && dialog.abortButton->isEnabled();
         window_.close();
         state.stayedOpenOnClose = window_.isVisible();
         if (pressAbort_) {
@@ -127,7 +134,7 @@ private:
     korvante::MainWindow& window_;
     std::int64_t cells_;
     bool pressAbort_;
-    QTimer timer_;
+    std::atomic<bool> reached_{false};
 };
 
 // Qt's file dialogs remember the folder last visited (in their own

@@ -1,16 +1,23 @@
 // The 3D preview command of the main window: a new window with the relief
-// while the main window waits, nothing after Abort, and the message when
-// there is no openGL. Needs a display with openGL (xvfb-run with Mesa).
+// while the main window waits, a pass off the user-interface thread over a
+// snapshot, nothing after Abort, and the message when there is no openGL.
+// Needs a display with openGL (xvfb-run with Mesa).
 #include <QCheckBox>
 #include <QLabel>
 #include <QProcess>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "app/main_window.h"
 #include "app/program.h"
 #include "app_test_support.h"
 #include "pass_test_support.h"
+#include "dialogs/pass_runner.h"
+#include "preview/preview_view.h"
 #include "preview/preview_window.h"
 
 using namespace korvante;
@@ -47,7 +54,7 @@ QImage relief(int w, int h)
 
 // The child run: the preview command on a display without openGL. Prints
 // what the user saw: message | main window enabled | menus enabled |
-// progress dialog shown | preview windows.
+// progress dialog shown | preview windows | rows the pass computed.
 int previewWithoutOpenGL()
 {
     clearSettings();
@@ -58,12 +65,16 @@ int previewWithoutOpenGL()
     w.show();
     if (!w.loadPicture(picture))
         return 2;
+    std::atomic<int> rows{0};
+    QObject::connect(
+        &w.passRunner(), &PassRunner::rowComputed, &w.passRunner(),
+        [&rows](const RowProgress&) { ++rows; }, Qt::DirectConnection);
     MessageBoxAnswer box(QMessageBox::Ok);
     w.showPreview();
     letClosedWindowsGo();
-    std::printf("%s|%d|%d|%d|%d\n", qPrintable(box.text), w.isEnabled() ? 1 : 0,
+    std::printf("%s|%d|%d|%d|%d|%d\n", qPrintable(box.text), w.isEnabled() ? 1 : 0,
                 w.menuBar()->isEnabled() ? 1 : 0, w.progressDialog().isVisible() ? 1 : 0,
-                int(previewWindows().size()));
+                int(previewWindows().size()), rows.load());
     return 0;
 }
 
@@ -154,15 +165,87 @@ private slots:
         QVERIFY(watch.pressed);
         letClosedWindowsGo();
         QVERIFY(previewWindows().isEmpty());
+        QCOMPARE(PreviewView::liveBuffers(), 0);
         QVERIFY(w.isEnabled());
         QVERIFY(w.menuBar()->isEnabled());
         QVERIFY(w.centralWidget()->isEnabled());
         ProgressDialog& dialog = w.progressDialog();
         QVERIFY(dialog.cancelled());
         QVERIFY(!dialog.isVisible());
-        // Abort before the first row ends the pass after that row; Abort seen
+        // Abort during the first row ends the pass after that row; Abort seen
         // after a row ends it there.
         QCOMPARE(dialog.progressBar->position(), std::int64_t(std::max(rowsBeforeAbort, 1)) * 29);
+    }
+
+    void thePassRunsOffTheUserInterfaceThread()
+    {
+        QTemporaryDir dir;
+        const QString picture = writeBmp(dir, "p.bmp", relief(12, 7));
+        Program program;
+        MainWindow& w = *program.mainWindow;
+        w.show();
+        QVERIFY(w.loadPicture(picture));
+        std::mutex lock;
+        std::vector<std::thread::id> rowThreads;
+        connect(
+            &w.passRunner(), &PassRunner::rowComputed, &w.passRunner(),
+            [&](const RowProgress&) {
+                const std::lock_guard<std::mutex> hold(lock);
+                rowThreads.push_back(std::this_thread::get_id());
+            },
+            Qt::DirectConnection);
+
+        w.showPreview();
+        QCOMPARE(previewWindows().size(), 1);
+        const std::lock_guard<std::mutex> hold(lock);
+        QCOMPARE(rowThreads.size(), std::size_t{6});
+        for (const std::thread::id& id : rowThreads)
+            QVERIFY(id != std::this_thread::get_id());
+        QVERIFY(previewWindows().constFirst()->close());
+        letClosedWindowsGo();
+    }
+
+    void whatChangesDuringThePassDoesNotReachIt()
+    {
+        QTemporaryDir dir;
+        const QString first = writeBmp(dir, "first.bmp", relief(12, 7));
+        const QString second = writeBmp(dir, "second.bmp", relief(40, 30));
+        Program program;
+        MainWindow& w = *program.mainWindow;
+        w.show();
+        QVERIFY(w.loadPicture(first));
+        w.closedBoxCheck->setChecked(false);
+        const qsizetype surfaces = w.surfaceCountLabel->text().toLongLong();
+        QCOMPARE(surfaces, 11 * 6);
+
+        // After the first row, with the worker held: another picture and
+        // another box setting, as if the window had let them through.
+        std::atomic<bool> changed{false};
+        connect(
+            &w.passRunner(), &PassRunner::rowComputed, &w.passRunner(),
+            [&](const RowProgress&) {
+                if (changed.exchange(true))
+                    return;
+                QMetaObject::invokeMethod(
+                    &w,
+                    [&] {
+                        QVERIFY(w.loadPicture(second));
+                        w.closedBoxCheck->setChecked(true);
+                    },
+                    Qt::BlockingQueuedConnection);
+            },
+            Qt::DirectConnection);
+
+        w.showPreview();
+        QVERIFY(changed.load());
+        QCOMPARE(w.picture().raster.width(), 40);
+        const QList<PreviewWindow*> previews = previewWindows();
+        QCOMPARE(previews.size(), 1);
+        QCOMPARE(qsizetype(previews.constFirst()->scene().pieceCount()), surfaces);
+        QCOMPARE(w.progressDialog().progressLabel->text().section("\r\n", 0, 0),
+                 QStringLiteral("Computed records: 6 of 6"));
+        QVERIFY(previews.constFirst()->close());
+        letClosedWindowsGo();
     }
 
     void withoutOpenGLTheUserGetsTheMessageAndKeepsTheWindow()
@@ -176,7 +259,7 @@ private slots:
         QVERIFY(child.waitForFinished(120000));
         const QString out = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
         QCOMPARE(child.exitCode(), 0);
-        QCOMPARE(out, QStringLiteral("Error initialising OpenGL|1|1|0|0"));
+        QCOMPARE(out, QStringLiteral("Error initialising OpenGL|1|1|0|0|0"));
     }
 };
 

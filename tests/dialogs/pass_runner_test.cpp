@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include <QLabel>
 #include <QPushButton>
@@ -73,14 +75,18 @@ private:
     }
 };
 
+PassRunner::Work passOver(const Picture& picture, QuadConsumer& consumer)
+{
+    return [&picture, &consumer](PassObserver& observer) {
+        return computeSurfaces(picture, ReliefSettings{}, consumer, &observer);
+    };
+}
+
 PassResult runPass(ProgressDialog& dlg, const Picture& picture, Recorder& recorder)
 {
-    const ReliefSettings settings;
-    return PassRunner::run(
-        [&](PassObserver& observer) {
-            return computeSurfaces(picture, settings, recorder, &observer);
-        },
-        dlg, picture.raster.width(), picture.raster.height());
+    PassRunner runner;
+    return runner.run(passOver(picture, recorder), dlg, picture.raster.width(),
+                      picture.raster.height());
 }
 
 QString threeLines(int rows, int rowsTotal, qint64 cells, qint64 cellsTotal)
@@ -109,6 +115,10 @@ private slots:
     void errorReachesTheCallerAndHidesTheDialog();
     void picturesWithoutCells_data();
     void picturesWithoutCells();
+    void thePassRunsOffTheUserInterfaceThread();
+    void startReturnsAtOnceAndTheEndIsSignalled_data();
+    void startReturnsAtOnceAndTheEndIsSignalled();
+    void onePassAtATime();
 };
 
 void PassRunnerTest::finishedPassFillsBarAndLabel()
@@ -278,6 +288,114 @@ void PassRunnerTest::picturesWithoutCells()
                  qPrintable(dlg.progressLabel->text()));
         QVERIFY(isDurationLine(dlg.progressLabel->text()));
     }
+    QVERIFY(!dlg.isVisible());
+}
+
+void PassRunnerTest::thePassRunsOffTheUserInterfaceThread()
+{
+    ProgressDialog dlg;
+    const Picture picture = gradient(21, 11);
+    Recorder recorder;
+    const std::thread::id uiThread = std::this_thread::get_id();
+    std::optional<std::thread::id> consumerThread;
+    PassRunner runner;
+    std::vector<std::thread::id> rowThreads;
+    std::vector<std::int64_t> rows;
+    connect(
+        &runner, &PassRunner::rowComputed, &runner,
+        [&](const RowProgress& progress) {
+            rowThreads.push_back(std::this_thread::get_id());
+            rows.push_back(progress.rowsDone);
+        },
+        Qt::DirectConnection);
+    runner.run(
+        [&](PassObserver& observer) {
+            consumerThread = std::this_thread::get_id();
+            return computeSurfaces(picture, ReliefSettings{}, recorder, &observer);
+        },
+        dlg, picture.raster.width(), picture.raster.height());
+
+    QVERIFY(consumerThread.has_value());
+    QVERIFY(*consumerThread != uiThread);
+    QCOMPARE(rows, (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    for (const std::thread::id& id : rowThreads)
+        QVERIFY(id == *consumerThread);
+}
+
+void PassRunnerTest::startReturnsAtOnceAndTheEndIsSignalled_data()
+{
+    QTest::addColumn<bool>("abortAtOnce");
+    QTest::addColumn<bool>("fail");
+    QTest::newRow("finished") << false << false;
+    QTest::newRow("aborted through the runner in the first row") << true << false;
+    QTest::newRow("failed") << false << true;
+}
+
+void PassRunnerTest::startReturnsAtOnceAndTheEndIsSignalled()
+{
+    QFETCH(bool, abortAtOnce);
+    QFETCH(bool, fail);
+
+    ProgressDialog dlg;
+    const Picture picture = gradient(101, 51);
+    Recorder recorder;
+    if (fail) {
+        recorder.at = 150;
+        recorder.throwInstead = true;
+    }
+    PassRunner runner;
+    QSignalSpy finished(&runner, &PassRunner::finished);
+    QSignalSpy failed(&runner, &PassRunner::failed);
+    if (abortAtOnce)
+        connect(
+            &runner, &PassRunner::rowComputed, &runner,
+            [&runner](const RowProgress&) { runner.abort(); }, Qt::DirectConnection);
+
+    runner.start(passOver(picture, recorder), dlg, picture.raster.width(),
+                 picture.raster.height());
+    // Nothing has been delivered yet: this thread has not returned to its loop.
+    QVERIFY(runner.running());
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(dlg.progressBar->position(), std::int64_t{0});
+
+    QTRY_VERIFY(!runner.running());
+    QCOMPARE(finished.count(), fail ? 0 : 1);
+    QCOMPARE(failed.count(), fail ? 1 : 0);
+    QVERIFY(!dlg.isVisible());
+    if (fail) {
+        QCOMPARE(dlg.progressBar->position(), std::int64_t{100});
+        return;
+    }
+    const auto result = finished.at(0).at(0).value<PassResult>();
+    QCOMPARE(result.cancelled, abortAtOnce);
+    QCOMPARE(dlg.cancelled(), abortAtOnce);
+    // An abort during the first row ends the pass after that row.
+    QCOMPARE(recorder.reliefPieces, abortAtOnce ? std::int64_t{100} : std::int64_t{5000});
+    QCOMPARE(dlg.progressBar->position(), abortAtOnce ? std::int64_t{100} : std::int64_t{5000});
+}
+
+void PassRunnerTest::onePassAtATime()
+{
+    ProgressDialog dlg;
+    const Picture picture = gradient(101, 51);
+    Recorder first, second;
+    PassRunner runner;
+    runner.start(passOver(picture, first), dlg, picture.raster.width(), picture.raster.height());
+    QVERIFY_THROWS_EXCEPTION(std::logic_error,
+                             runner.start(passOver(picture, second), dlg,
+                                          picture.raster.width(), picture.raster.height()));
+    QTRY_VERIFY(!runner.running());
+    QCOMPARE(first.reliefPieces, std::int64_t{5000});
+    QCOMPARE(second.reliefPieces + second.boxFaces, std::int64_t{0});
+
+    // A runner that goes while its pass runs stops the pass and waits for it.
+    Recorder third;
+    {
+        PassRunner leaving;
+        leaving.start(passOver(picture, third), dlg, picture.raster.width(),
+                      picture.raster.height());
+    }
+    QVERIFY(third.reliefPieces >= 100);
     QVERIFY(!dlg.isVisible());
 }
 

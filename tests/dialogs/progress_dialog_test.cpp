@@ -44,7 +44,7 @@ void ProgressDialogTest::layoutTextsAndDefaults()
     QCOMPARE(dlg.progressBar->geometry(), QRect(16, 16, 273, 16));
     QCOMPARE(dlg.progressBar->minimum(), 0);
     QCOMPARE(dlg.progressBar->position(), std::int64_t{0});
-    QCOMPARE(dlg.progressBar->Step(), std::int64_t{1});
+    QCOMPARE(dlg.progressBar->step(), std::int64_t{1});
 
     QCOMPARE(dlg.progressLabel->pos(), QPoint(16, 48));
     QCOMPARE(dlg.progressLabel->text(), QStringLiteral("Computed Records: 0"));

@@ -1,4 +1,5 @@
-// The preview command from start to close: a real pass into a real window.
+// A preview window from start to close: a real pass into a scene, then a real
+// window over it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -6,7 +7,8 @@
 #include <QTest>
 #include <cstdio>
 
-#include "preview/preview_command.h"
+#include "preview/preview_window.h"
+#include "relief/pass.h"
 #include "preview_fixture.h"
 #include "relief/errors.h"
 
@@ -32,17 +34,29 @@ Picture gradientPicture()
 
 class RowCounter : public PassObserver {
 public:
-    explicit RowCounter(int cancelAfterRows = -1) : cancelAfter_(cancelAfterRows) {}
     bool rowFinished(const RowProgress&) override
     {
         ++rows;
-        return cancelAfter_ < 0 || rows < cancelAfter_;
+        return true;
     }
     int rows = 0;
-
-private:
-    int cancelAfter_;
 };
+
+struct Opened {
+    QPointer<PreviewWindow> window;
+    PassResult pass;
+};
+
+// The pass fills a scene of its own; the window takes it over.
+Opened openRelief(QWidget* mainWindow, const Picture& picture, const ReliefSettings& settings,
+                  PassObserver* observer)
+{
+    PreviewScene scene;
+    Opened opened;
+    opened.pass = computeSurfaces(picture, settings, scene, observer);
+    opened.window = PreviewWindow::open(std::move(scene), mainWindow);
+    return opened;
+}
 
 bool anyPreviewWindow()
 {
@@ -52,7 +66,7 @@ bool anyPreviewWindow()
     return false;
 }
 
-TEST(PreviewCommand, OpenCloseAndOpenAgainBuildsAndFreesEverything)
+TEST(PreviewWindowLifecycle, OpenCloseAndOpenAgainBuildsAndFreesEverything)
 {
     const Picture picture = gradientPicture();
     const ReliefSettings settings;
@@ -64,7 +78,7 @@ TEST(PreviewCommand, OpenCloseAndOpenAgainBuildsAndFreesEverything)
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         RowCounter rows;
-        const PreviewRun run = runPreviewPass(&mainWindow, picture, settings, &rows);
+        const Opened run = openRelief(&mainWindow, picture, settings, &rows);
         ASSERT_TRUE(run.window);
         EXPECT_FALSE(run.pass.cancelled);
         EXPECT_EQ(rows.rows, 9);
@@ -108,27 +122,13 @@ TEST(PreviewCommand, OpenCloseAndOpenAgainBuildsAndFreesEverything)
     }
 }
 
-TEST(PreviewCommand, ACancelledPassShowsNothingAndFreesTheWindow)
-{
-    QWidget mainWindow;
-    mainWindow.show();
-    RowCounter rows(3);
-    const PreviewRun run = runPreviewPass(&mainWindow, gradientPicture(), {}, &rows);
-    EXPECT_TRUE(run.pass.cancelled);
-    EXPECT_EQ(rows.rows, 3);
-    EXPECT_TRUE(run.window.isNull());
-    EXPECT_TRUE(mainWindow.isEnabled());
-    EXPECT_FALSE(anyPreviewWindow());
-    EXPECT_EQ(PreviewView::liveBuffers(), 0);
-}
-
-TEST(PreviewCommand, AMainWindowThatGoesFirstTakesThePreviewWithIt)
+TEST(PreviewWindowLifecycle, AMainWindowThatGoesFirstTakesThePreviewWithIt)
 {
     QPointer<PreviewWindow> window;
     {
         QWidget mainWindow;
         mainWindow.show();
-        window = runPreviewPass(&mainWindow, gradientPicture(), {}, nullptr).window;
+        window = openRelief(&mainWindow, gradientPicture(), {}, nullptr).window;
         ASSERT_TRUE(window);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         testing_preview::grabFrame(*window);
@@ -138,7 +138,7 @@ TEST(PreviewCommand, AMainWindowThatGoesFirstTakesThePreviewWithIt)
     EXPECT_EQ(PreviewView::liveBuffers(), 0);
 }
 
-TEST(PreviewCommand, WithoutOpenGLTheUserGetsTheMessageAndTheMainWindowStaysEnabled)
+TEST(PreviewWindowLifecycle, WithoutOpenGLTheUserGetsTheMessageAndTheMainWindowStaysEnabled)
 {
     // A child run of this program with the platform's openGL switched off.
     QProcess child;
@@ -149,7 +149,7 @@ TEST(PreviewCommand, WithoutOpenGLTheUserGetsTheMessageAndTheMainWindowStaysEnab
     ASSERT_TRUE(child.waitForFinished(120000));
     const QString out = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    // message | main window enabled | rows the pass ran
+    // message | main window enabled | preview windows left
     EXPECT_EQ(out, QStringLiteral("Error initialising OpenGL|1|0"));
 }
 
@@ -159,12 +159,15 @@ int runPreviewWithoutOpenGL()
 {
     QWidget mainWindow;
     mainWindow.show();
-    RowCounter rows;
+    PreviewScene scene;
+    computeSurfaces(gradientPicture(), {}, scene, nullptr);
     try {
-        runPreviewPass(&mainWindow, gradientPicture(), {}, &rows);
+        PreviewWindow::open(std::move(scene), &mainWindow);
     } catch (const KorvanteError& e) {
-        std::printf("%s|%d|%d\n", e.what(), mainWindow.isEnabled() ? 1 : 0, rows.rows);
-        return anyPreviewWindow() ? 3 : 0;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::printf("%s|%d|%d\n", e.what(), mainWindow.isEnabled() ? 1 : 0,
+                    anyPreviewWindow() ? 1 : 0);
+        return 0;
     }
     std::printf("no error\n");
     return 2;
