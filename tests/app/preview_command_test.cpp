@@ -207,19 +207,33 @@ private slots:
 
     void whatChangesDuringThePassDoesNotReachIt()
     {
+        // Flat runs are merged, so the pieces depend on every gray value; the
+        // second picture, as large as the first, is one flat run per row.
         QTemporaryDir dir;
         const QString first = writeBmp(dir, "first.bmp", relief(12, 7));
-        const QString second = writeBmp(dir, "second.bmp", relief(40, 30));
+        const QString flat = writeBmp(dir, "flat.bmp", grayPicture(12, 7, [](int, int) { return 90; }));
         Program program;
         MainWindow& w = *program.mainWindow;
         w.show();
         QVERIFY(w.loadPicture(first));
         w.closedBoxCheck->setChecked(false);
-        const qsizetype surfaces = w.surfaceCountLabel->text().toLongLong();
-        QCOMPARE(surfaces, 11 * 6);
+        w.mergeFlatRunsCheck->setChecked(true);
+
+        const auto piecesShown = [&w]() -> qsizetype {
+            const QList<PreviewWindow*> previews = previewWindows();
+            if (previews.size() != 1)
+                return -1;
+            const qsizetype pieces = qsizetype(previews.constFirst()->scene().pieceCount());
+            previews.constFirst()->close();
+            letClosedWindowsGo();
+            return pieces;
+        };
+        w.showPreview();
+        const qsizetype undisturbed = piecesShown();
+        QVERIFY(undisturbed > 6);
 
         // After the first row, with the worker held: another picture and
-        // another box setting, as if the window had let them through.
+        // other settings, as if the window had let them through.
         std::atomic<bool> changed{false};
         connect(
             &w.passRunner(), &PassRunner::rowComputed, &w.passRunner(),
@@ -229,8 +243,9 @@ private slots:
                 QMetaObject::invokeMethod(
                     &w,
                     [&] {
-                        QVERIFY(w.loadPicture(second));
+                        QVERIFY(w.loadPicture(flat));
                         w.closedBoxCheck->setChecked(true);
+                        w.mergeFlatRunsCheck->setChecked(false);
                     },
                     Qt::BlockingQueuedConnection);
             },
@@ -238,14 +253,10 @@ private slots:
 
         w.showPreview();
         QVERIFY(changed.load());
-        QCOMPARE(w.picture().raster.width(), 40);
-        const QList<PreviewWindow*> previews = previewWindows();
-        QCOMPARE(previews.size(), 1);
-        QCOMPARE(qsizetype(previews.constFirst()->scene().pieceCount()), surfaces);
+        QCOMPARE(int(w.picture().minGray), 90);
+        QCOMPARE(piecesShown(), undisturbed);
         QCOMPARE(w.progressDialog().progressLabel->text().section("\r\n", 0, 0),
                  QStringLiteral("Computed records: 6 of 6"));
-        QVERIFY(previews.constFirst()->close());
-        letClosedWindowsGo();
     }
 
     void withoutOpenGLTheUserGetsTheMessageAndKeepsTheWindow()
