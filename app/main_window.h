@@ -7,9 +7,10 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
-#include "relief/gray_raster.h"
-#include "relief/relief_settings.h"
+#include "app/recent_files.h"
+#include "app/relief_document.h"
 
 class QAction;
 class QCheckBox;
@@ -29,7 +30,7 @@ namespace korvante {
 class ProgressDialog;
 class PreviewImage;
 class SpeedButtonGroup;
-struct Figures;
+class UserDialogs;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -51,13 +52,14 @@ public:
     bool passRunning() const { return passRunning_; }
     void setPassRunning(bool running);
 
-    // The settings a pass takes as its snapshot.
-    ReliefSettings settingsFromControls() const;
+    // What the window shows; a pass takes its snapshot from here.
+    const ReliefDocument& document() const { return *document_; }
+    ReliefDocument& document() { return *document_; }
 
-    // The working picture; empty until the first successful load.
-    const Picture& picture() const { return picture_; }
-    const QString& pictureFileName() const { return pictureFileName_; }
-    double aspectRatio() const { return aspectRatio_; }
+    // The dialogs that ask the user; the program's own until replaced. The
+    // window does not own a replacement.
+    void setUserDialogs(UserDialogs* dialogs);
+
     int saveDialogFilterIndex() const { return saveDialogFilterIndex_; }
     void setSaveDialogFilterIndex(int index) { saveDialogFilterIndex_ = index; }
     // The name of the last save chosen in the save dialog; empty before.
@@ -65,39 +67,22 @@ public:
     QString statusText() const;
     void setStatusText(const QString& text);
 
-    // picture intake. loadPicture keeps the previous picture when the file
-    // cannot be read and reports the error; returns whether it loaded.
+    // Keeps the previous picture when the file cannot be read and reports
+    // the error; returns whether it loaded.
     bool loadPicture(const QString& fileName);
-    void showPictureStatistics();
-    void updateEdgeHint();
-    bool edgeIsUniform(std::uint8_t v) const;
 
-    // Drawings of "3D Dimensions" and the preview size.
-    void updateDimensionPictures();
-    void fitPreviewImage();
-
-    // Derived figures.
-    void updateSurfaceCount();
-    void widthChanged();
-    void reliefDepthChanged();
-    void unitChanged();
-    void refreshAllFigures();
-
-    // settings and recent files.
     void loadSettings();
     void saveSettings();
-    void addRecentFile(const QString& path, QMenu* menu);
-    QStringList recentFiles() const;  // top (most recent) first
+    void addRecentFile(const QString& path);
+    QStringList recentFiles() const { return recentFiles_->paths(); }  // most recent first
 
-    // Menu, panel and button handlers.
+    // Menu and button commands.
     void openPicture();
     void calculateAndSave();
     void showPreview();
     void updateRecentMenu();
     void showTips();
     void showAbout();
-    void openRecentFile(QAction* entry);
-    void edgeButtonClicked(QToolButton* sender);
     void blinkEdgeHint();
 
     // Controls, named as in the form design so handlers and tests read alike.
@@ -111,7 +96,6 @@ public:
     QAction* openAction = nullptr;
     QAction* saveAction = nullptr;
     QMenu* recentMenu = nullptr;
-    QAction* noRecentAction = nullptr;
     QAction* exitAction = nullptr;
     QMenu* viewMenu = nullptr;
     QAction* previewAction = nullptr;
@@ -175,24 +159,38 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Layout pieces (main_window_layout.cpp, main_window_menu.cpp).
     void buildMenu();
     void buildPanels();
     QWidget* buildPictureGroup();
     QWidget* buildAreaGroup();
     QWidget* buildDimensionsGroup();
     void connectHandlers();
+    void connectDocument();
 
-    void showPictureInPreview();
+    // Showing the document.
+    void showSettings();
+    void showPicture();
+    void showPictureStatistics();
+    void updateEdgeHint();
+    bool edgeIsUniform(std::uint8_t v) const;
+    void updateDimensionPictures();
+    void fitPreviewImage();
+    void refreshAllFigures();
     void showFileSize(float kilobytes, QLabel* value, QLabel* unit);
     void showIgesLimit(const Figures& figures, const ReliefSettings& settings);
-    void saveRelief(const QString& fileName, int filterIndex);
     void showResolutionZ();
+    void showUnit();
+    void rebuildRecentMenu();
+
+    void edgeButtonClicked(QToolButton* sender);
+    void openRecentFile(const QString& path);
+    void saveRelief(const QString& fileName, int filterIndex);
     void showError(const QString& text);
 
-    Picture picture_;
-    QString pictureFileName_;
-    double aspectRatio_ = 1.0;
+    ReliefDocument* document_ = nullptr;
+    RecentFiles* recentFiles_ = nullptr;
+    std::unique_ptr<UserDialogs> ownDialogs_;
+    UserDialogs* dialogs_ = nullptr;
     int saveDialogFilterIndex_ = 1;
     QString saveDialogFileName_;
     QPointer<ProgressDialog> progressDialog_;

@@ -129,7 +129,7 @@ void MainWindow::buildPanels()
     bottom->addWidget(buildDimensionsGroup(), 0);
     outer->addWidget(bottomPanel);
 
-    statusLabel = new QLabel(tr("Convert 2D images to 3D surfaces bases on brightness"));
+    statusLabel = new QLabel(tr("Convert 2D images to 3D surfaces based on brightness"));
     statusBar()->addWidget(statusLabel, 1);
     statusBar()->setFixedHeight(22);
     statusBar()->setSizeGripEnabled(false);
@@ -162,11 +162,11 @@ QWidget* MainWindow::buildPictureGroup()
     pixelCountLabel = valueLabel(g, tr("Total number of pixel"));
     grid->addWidget(pixelCountLabel, row++, 1);
 
-    grid->addWidget(caption(g, tr("Min Z"), tr("Lowest grayscale in picture -> set's bottom level")), row, 0);
+    grid->addWidget(caption(g, tr("Min Z"), tr("Lowest grayscale in picture -> sets bottom level")), row, 0);
     minGrayLabel = valueLabel(g, tr("lowest gray value of the image ->provides bottom level"));
     grid->addWidget(minGrayLabel, row++, 1);
 
-    grid->addWidget(caption(g, tr("Max Z"), tr("Highest grayscale in picture ->set's top level")), row, 0);
+    grid->addWidget(caption(g, tr("Max Z"), tr("Highest grayscale in picture ->sets top level")), row, 0);
     maxGrayLabel = valueLabel(g, tr("highest gray value of the image -> provides top-level"));
     grid->addWidget(maxGrayLabel, row++, 1);
 

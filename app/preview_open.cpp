@@ -11,17 +11,18 @@ namespace korvante {
 
 void MainWindow::showPreview()
 {
-    if (!picture_.loaded() || passRunning_)
+    if (!document_->hasPicture() || passRunning_)
         return;
-    const ReliefSettings snapshot = settingsFromControls();
+    const DocumentSnapshot taken = document_->snapshot();
+    const Picture& picture = *taken.picture;
     QString error;
     {
         // The window must be created and filled on this thread, so the pass
         // runs here and lets the window work between its rows.
         PassLock lock(*this);
-        DialogObserver observer(progressDialog(), picture_.raster.width(), picture_.raster.height());
+        DialogObserver observer(progressDialog(), picture.raster.width(), picture.raster.height());
         try {
-            runPreviewPass(this, picture_, snapshot, &observer);
+            runPreviewPass(this, picture, taken.settings, &observer);
         } catch (const std::bad_alloc&) {
             error = tr("The picture is too large for a 3D preview with the memory available.");
         } catch (const std::exception& e) {

@@ -9,6 +9,7 @@
 #include "app/pass_lock.h"
 #include "app/save_dialog.h"
 #include "app/saved_status.h"
+#include "app/user_dialogs.h"
 #include "dialogs/pass_runner.h"
 #include "relief/errors.h"
 #include "relief/figures.h"
@@ -23,10 +24,10 @@ std::string localPath(const QString& path) { return QFile::encodeName(path).toSt
 
 void MainWindow::calculateAndSave()
 {
-    if (!picture_.loaded() || passRunning_)
+    if (!document_->hasPicture() || passRunning_)
         return;
-    const std::optional<SaveChoice> choice = runSaveDialog(
-        this, proposedSaveName(saveDialogFileName_, pictureFileName_), saveDialogFilterIndex_);
+    const std::optional<SaveChoice> choice = dialogs_->chooseSaveFile(
+        this, proposedSaveName(saveDialogFileName_, document_->fileName()), saveDialogFilterIndex_);
     if (!choice)
         return;
     saveDialogFileName_ = choice->fileName;
@@ -38,17 +39,18 @@ void MainWindow::saveRelief(const QString& fileName, int filterIndex)
 {
     // Everything the pass reads is fixed here; the window stays usable
     // meanwhile but cannot change it.
-    const ReliefSettings snapshot = settingsFromControls();
+    const DocumentSnapshot taken = document_->snapshot();
+    const ReliefSettings& snapshot = taken.settings;
     ExportRequest request;
     request.kind = saveKindForFilter(filterIndex);
     request.outputPath = localPath(fileName);
-    request.sourceName = localPath(QDir::cleanPath(QFileInfo(pictureFileName_).absoluteFilePath()));
+    request.sourceName = localPath(QDir::cleanPath(QFileInfo(taken.fileName).absoluteFilePath()));
 
     ExportResult result;
     QString error;
     try {
         PassLock lock(*this);
-        const Picture& picture = picture_;
+        const Picture& picture = *taken.picture;
         PassRunner::run(
             [&](PassObserver& observer) {
                 result = exportRelief(picture, snapshot, request, &observer);
@@ -72,7 +74,7 @@ void MainWindow::saveRelief(const QString& fileName, int filterIndex)
 
     std::optional<std::int64_t> unoptimised;
     if (snapshot.mergeFlatRuns)
-        unoptimised = computeFigures(picture_, snapshot).surfaces;
+        unoptimised = computeFigures(*taken.picture, snapshot).surfaces;
     setStatusText(savedStatusText(request.kind, fileName, result.surfaceCount, unoptimised));
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// how single values are kept in the settings store: every value is text.
+// How single values are kept in the settings store: every value is text.
 // Booleans are "1"/"0", integers decimal digits, floats the shortest text
 // with up to 15 significant digits and '.' as decimal point, so a change of
 // the user's locale cannot turn them unreadable.
@@ -19,7 +19,6 @@ QString floatText(double v);
 bool readBool(const QSettings& store, const QString& name, bool fallback);
 int readInt(const QSettings& store, const QString& name, int fallback);
 double readFloat(const QSettings& store, const QString& name, double fallback);
-QString readText(const QSettings& store, const QString& name, const QString& fallback);
 
 // Parsing of the text forms, shared with the readers above.
 bool parseInt(const QString& text, int* out);

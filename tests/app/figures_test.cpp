@@ -239,7 +239,7 @@ private slots:
         w.unitCombo->setCurrentIndex(1);
         QCOMPARE(w.resolutionXYUnitLabel->text(), QStringLiteral("inch"));
         QCOMPARE(w.resolutionZUnitLabel->text(), QStringLiteral("inch"));
-        QCOMPARE(w.settingsFromControls().unitIndex, 1);
+        QCOMPARE(w.document().settings().unitIndex, 1);
         w.unitCombo->setCurrentIndex(0);
         QCOMPARE(w.resolutionXYUnitLabel->text(), QStringLiteral("mm"));
     }

@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(w.statusText(), QStringLiteral("File %1 loaded").arg(path));
         QVERIFY(w.pictureView->toolTip().startsWith(QStringLiteral("Preview grayscale image\n")));
         QVERIFY(w.pictureView->toolTip().endsWith(path));
-        QCOMPARE(w.aspectRatio(), double(picture.width()) / picture.height());
+        QCOMPARE(w.document().aspectRatio(), double(picture.width()) / picture.height());
         for (QAction* a : {w.saveAction, w.previewAction, w.recentMenu->menuAction()})
             QVERIFY(a->isEnabled());
         QVERIFY(w.darkEdgeButton->isEnabled());
@@ -169,7 +169,7 @@ private slots:
         QTest::mouseClick(w.darkEdgeButton, Qt::LeftButton);
         QVERIFY(w.darkEdgeButton->isChecked());
         QVERIFY(!w.brightEdgeButton->isChecked());
-        QVERIFY(edgeIsUniform(w.picture().raster, 10));
+        QVERIFY(edgeIsUniform(w.document().picture().raster, 10));
         QVERIFY(w.edgeHintLabel->isHidden());
         QCOMPARE(w.statusText(), QStringLiteral("Edgecolor changed"));
         QCOMPARE(qGray(w.pictureView->picture().pixel(0, 0)), 10);
@@ -181,7 +181,7 @@ private slots:
         QVERIFY(w.brightEdgeButton->isChecked());
         QVERIFY(!w.darkEdgeButton->isChecked());
         const int maxGray = w.maxGrayLabel->text().toInt();
-        QVERIFY(edgeIsUniform(w.picture().raster, static_cast<std::uint8_t>(maxGray)));
+        QVERIFY(edgeIsUniform(w.document().picture().raster, static_cast<std::uint8_t>(maxGray)));
         QCOMPARE(qGray(w.pictureView->picture().pixel(5, 0)), maxGray);
         // frame in the brightest gray with dark high leaves a gap: inner walls.
         QCOMPARE(w.surfaceCountLabel->text().toInt(), count.toInt() + 4);
@@ -267,8 +267,8 @@ private slots:
                                 w.grayLevelsLabel->text(), w.pictureTypeLabel->text(), w.surfaceCountLabel->text(),
                                 w.igesSizeLabel->text(), w.reliefHeightLabel->text(), w.statusText()};
         QCOMPARE(after, before);
-        QCOMPARE(w.pictureFileName(), good);
-        QCOMPARE(w.picture().raster.width(), 8);
+        QCOMPARE(w.document().fileName(), good);
+        QCOMPARE(w.document().picture().raster.width(), 8);
         QCOMPARE(w.pictureView->picture(), shown);
         QCOMPARE(w.recentFiles(), QStringList{good});
         QVERIFY(w.saveAction->isEnabled());
@@ -328,10 +328,11 @@ private slots:
         w.openAction->trigger();
         poll.stop();
         QCOMPARE(title, QStringLiteral("Open image"));
-        QCOMPARE(filters, (QStringList{"Image (*.jpg *.bmp)", "Bitmaps (*.bmp)", "Jpeg (*.jpg)", "All (*.*)"}));
+        QCOMPARE(filters, (QStringList{"Images (*.bmp *.jpg *.jpeg *.png)", "Bitmaps (*.bmp)", "Jpeg (*.jpg *.jpeg)",
+                                   "PNG (*.png)", "All (*.*)"}));
         QVERIFY(previewShown);
-        QCOMPARE(w.picture().loaded(), accept);
-        QCOMPARE(w.pictureFileName(), accept ? path : QString());
+        QCOMPARE(w.document().picture().loaded(), accept);
+        QCOMPARE(w.document().fileName(), accept ? path : QString());
         QCOMPARE(w.saveAction->isEnabled(), accept);
     }
 
@@ -346,7 +347,7 @@ private slots:
         QVERIFY(!w.saveAction->isEnabled());
         QVERIFY(!w.previewAction->isEnabled());
         QVERIFY(!w.darkEdgeButton->isEnabled());
-        QVERIFY(!w.picture().loaded());
+        QVERIFY(!w.document().picture().loaded());
         QCOMPARE(w.pictureWidthLabel->text(), QStringLiteral("-"));
         QVERIFY(w.recentFiles().isEmpty());
     }

@@ -227,19 +227,20 @@ private slots:
     {
         MainWindow w;
         w.show();
-        w.addRecentFile(path(1), w.recentMenu);
-        w.addRecentFile(path(2), w.recentMenu);
-        w.addRecentFile(path(1), w.recentMenu);
+        w.addRecentFile(path(1));
+        w.addRecentFile(path(2));
+        w.addRecentFile(path(1));
         QCOMPARE(w.recentFiles(), (QStringList{path(1), path(2)}));
-        w.addRecentFile(path(1).toUpper(), w.recentMenu);
+        w.addRecentFile(path(1).toUpper());
         QCOMPARE(w.recentFiles(), (QStringList{path(1).toUpper(), path(1), path(2)}));
-        w.addRecentFile(QStringLiteral("  \t") + path(2) + QStringLiteral(" \n"), w.recentMenu);
+        w.addRecentFile(QStringLiteral("  \t") + path(2) + QStringLiteral(" \n"));
         QCOMPARE(w.recentFiles(), (QStringList{path(2), path(1).toUpper(), path(1)}));
-        w.addRecentFile(QStringLiteral("   "), w.recentMenu);
+        w.addRecentFile(QStringLiteral("   "));
         QCOMPARE(w.recentMenu->actions().size(), 3);
-        QVERIFY(!w.recentMenu->actions().contains(w.noRecentAction) || w.noRecentAction == nullptr);
+        for (const QAction* entry : w.recentMenu->actions())
+            QVERIFY(entry->isEnabled() && entry->text() != QStringLiteral("empty"));
         // A path with an ampersand keeps it; the menu shows it as it is.
-        w.addRecentFile(QStringLiteral("/pictures/salt & pepper.bmp"), w.recentMenu);
+        w.addRecentFile(QStringLiteral("/pictures/salt & pepper.bmp"));
         QCOMPARE(w.recentFiles().first(), QStringLiteral("/pictures/salt & pepper.bmp"));
         QCOMPARE(w.recentMenu->actions().first()->text(), QStringLiteral("/pictures/salt && pepper.bmp"));
     }
@@ -251,7 +252,7 @@ private slots:
             MainWindow w;
             w.show();
             for (int i = 0; i < 11; ++i)
-                w.addRecentFile(path(i), w.recentMenu);
+                w.addRecentFile(path(i));
             for (int i = 10; i >= 1; --i)
                 expected << path(i);
             QCOMPARE(w.recentFiles(), expected);
@@ -292,8 +293,8 @@ private slots:
         {
             MainWindow w;
             w.show();
-            w.addRecentFile(missing, w.recentMenu);
-            w.addRecentFile(present, w.recentMenu);
+            w.addRecentFile(missing);
+            w.addRecentFile(present);
             QAction* gone = w.recentMenu->actions().at(1);
             {
                 MessageBoxAnswer answer(QMessageBox::No);
@@ -311,7 +312,7 @@ private slots:
             QCOMPARE(w.recentFiles(), QStringList{present});
             // Choosing an existing entry loads it.
             w.recentMenu->actions().at(0)->trigger();
-            QCOMPARE(w.pictureFileName(), present);
+            QCOMPARE(w.document().fileName(), present);
             QCOMPARE(w.pictureWidthLabel->text(), QStringLiteral("4"));
             w.close();
         }

@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(w.reliefDepthSpin->y(), 72);
         QVERIFY(w.edgeHintLabel->isHidden());
 
-        QCOMPARE(w.statusText(), QStringLiteral("Convert 2D images to 3D surfaces bases on brightness"));
+        QCOMPARE(w.statusText(), QStringLiteral("Convert 2D images to 3D surfaces based on brightness"));
         for (QLabel* value : {w.pictureWidthLabel, w.pictureHeightLabel, w.pixelCountLabel, w.minGrayLabel, w.maxGrayLabel,
                               w.grayLevelsLabel, w.pictureTypeLabel, w.surfaceCountLabel, w.resolutionXYLabel})
             QCOMPARE(value->text(), QStringLiteral("-"));
@@ -121,7 +121,7 @@ private slots:
         w.show();
         const QMap<QString, QAction*> actions{
             {"Oeffnen1", w.openAction}, {"Speichern1", w.saveAction}, {"Neuffnen1", w.recentMenu->menuAction()},
-            {"leer1", w.noRecentAction}, {"Beenden1", w.exitAction}, {"N3Dgerendert", w.previewAction},
+            {"leer1", w.recentMenu->actions().value(0)}, {"Beenden1", w.exitAction}, {"N3Dgerendert", w.previewAction},
             {"Hinweise1", w.tipsAction}, {"Ueber1", w.aboutAction}};
         QAction* action = actions.value(entry);
         QVERIFY(action);
