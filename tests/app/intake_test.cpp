@@ -3,15 +3,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 
 #include "app/main_window.h"
+#include "app/open_picture_dialog.h"
 #include "app/preview_image.h"
 #include "app/speed_button_group.h"
 #include "app_test_support.h"
@@ -250,7 +249,9 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(content);
         }
+        FakeDialogs dialogs;
         MainWindow w;
+        w.setUserDialogs(&dialogs);
         w.show();
         QVERIFY(w.loadPicture(good));
         const QStringList before{w.pictureWidthLabel->text(), w.pictureHeightLabel->text(), w.pixelCountLabel->text(),
@@ -258,10 +259,9 @@ private slots:
                                  w.igesSizeLabel->text(), w.reliefHeightLabel->text(), w.statusText()};
         const QImage shown = w.pictureView->picture();
 
-        MessageBoxAnswer answer(QMessageBox::Ok);
         QVERIFY(!w.loadPicture(bad));
-        QCOMPARE(answer.seen, 1);
-        QVERIFY2(answer.text.contains(name), qPrintable(answer.text));
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY2(dialogs.errors.first().contains(name), qPrintable(dialogs.errors.first()));
 
         const QStringList after{w.pictureWidthLabel->text(), w.pictureHeightLabel->text(), w.pixelCountLabel->text(),
                                 w.grayLevelsLabel->text(), w.pictureTypeLabel->text(), w.surfaceCountLabel->text(),
@@ -276,74 +276,71 @@ private slots:
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     }
 
-    void openDialogShowsAPreviewAndLoadsTheChoice_data()
+    // The real dialog: its title, its filters and the preview of the file
+    // under the cursor.
+    void openDialogHasItsFiltersAndAPreview()
+    {
+        QTemporaryDir dir;
+        const QString path = writeBmp(dir, "choice.bmp", framed(0, 90));
+        QString title;
+        QStringList filters;
+        bool previewShown = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            title = dialog->windowTitle();
+            filters = dialog->nameFilters();
+            emit dialog->currentChanged(path);
+            for (QLabel* label : dialog->findChildren<QLabel*>())
+                previewShown = previewShown || !label->pixmap().isNull();
+            dialog->reject();
+        });
+        poll.start(10);
+        QCOMPARE(runOpenPictureDialog(nullptr), QString());
+        poll.stop();
+        QCOMPARE(title, QStringLiteral("Open image"));
+        QCOMPARE(filters, (QStringList{"Images (*.bmp *.jpg *.jpeg *.png)", "Bitmaps (*.bmp)", "Jpeg (*.jpg *.jpeg)",
+                                       "PNG (*.png)", "All (*.*)"}));
+        QVERIFY(previewShown);
+    }
+
+    void openCommandLoadsTheChoice_data()
     {
         QTest::addColumn<bool>("accept");
         QTest::newRow("chosen") << true;
         QTest::newRow("cancelled") << false;
     }
 
-    void openDialogShowsAPreviewAndLoadsTheChoice()
+    void openCommandLoadsTheChoice()
     {
         QFETCH(bool, accept);
         QTemporaryDir dir;
         const QString path = writeBmp(dir, "choice.bmp", framed(0, 90));
+        FakeDialogs dialogs;
+        if (accept)
+            dialogs.openAnswer = path;
         MainWindow w;
+        w.setUserDialogs(&dialogs);
         w.show();
-        QString title;
-        QStringList filters;
-        bool previewShown = false;
-        // Keep answering on every tick until the dialog has gone, so a dialog
-        // that turns an answer down fails the test instead of hanging it.
-        QTimer poll;
-        QElapsedTimer waited;
-        waited.start();
-        QObject::connect(&poll, &QTimer::timeout, &w, [&] {
-            QFileDialog* dialog = nullptr;
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (auto* d = qobject_cast<QFileDialog*>(top); d && d->isVisible())
-                    dialog = d;
-            }
-            if (!dialog)
-                return;
-            if (title.isEmpty()) {
-                title = dialog->windowTitle();
-                filters = dialog->nameFilters();
-                dialog->setDirectory(dir.path());
-                dialog->selectFile(path);
-                // selectFile() leaves the name field alone while it has the
-                // keyboard focus, which it gets once the dialog is activated.
-                if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                    name->setText(path);
-                emit dialog->currentChanged(path);
-                for (QLabel* label : dialog->findChildren<QLabel*>())
-                    previewShown = previewShown || !label->pixmap().isNull();
-            }
-            if (accept && waited.elapsed() < 20000)
-                static_cast<QDialog*>(dialog)->accept();
-            else
-                dialog->reject();
-        });
-        poll.start(10);
         w.openAction->trigger();
-        poll.stop();
-        QCOMPARE(title, QStringLiteral("Open image"));
-        QCOMPARE(filters, (QStringList{"Images (*.bmp *.jpg *.jpeg *.png)", "Bitmaps (*.bmp)", "Jpeg (*.jpg *.jpeg)",
-                                   "PNG (*.png)", "All (*.*)"}));
-        QVERIFY(previewShown);
+        QCOMPARE(dialogs.openAsked, 1);
         QCOMPARE(w.document().picture().loaded(), accept);
         QCOMPARE(w.document().fileName(), accept ? path : QString());
         QCOMPARE(w.saveAction->isEnabled(), accept);
+        QVERIFY(dialogs.errors.isEmpty());
     }
 
     void failedFirstLoadLeavesCommandsDisabled()
     {
+        FakeDialogs dialogs;
         MainWindow w;
+        w.setUserDialogs(&dialogs);
         w.show();
-        MessageBoxAnswer answer(QMessageBox::Ok);
         QVERIFY(!w.loadPicture(QStringLiteral("/nonexistent/folder/picture.bmp")));
-        QCOMPARE(answer.seen, 1);
-        QVERIFY(answer.text.contains("picture.bmp"));
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY(dialogs.errors.first().contains("picture.bmp"));
         QVERIFY(!w.saveAction->isEnabled());
         QVERIFY(!w.previewAction->isEnabled());
         QVERIFY(!w.darkEdgeButton->isEnabled());

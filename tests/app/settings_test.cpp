@@ -291,24 +291,18 @@ private slots:
         const QString present = writeBmp(dir, "here.bmp", grayPicture(4, 3, [](int x, int) { return x * 50; }));
         const QString missing = dir.filePath("gone.bmp");
         {
+            FakeDialogs dialogs;
             MainWindow w;
+            w.setUserDialogs(&dialogs);
             w.show();
             w.addRecentFile(missing);
             w.addRecentFile(present);
-            QAction* gone = w.recentMenu->actions().at(1);
-            {
-                MessageBoxAnswer answer(QMessageBox::No);
-                gone->trigger();
-                QCOMPARE(answer.seen, 1);
-                QCOMPARE(answer.title, QStringLiteral("File not found"));
-                QCOMPARE(answer.text, QStringLiteral("Delete %1 item?").arg(missing));
-            }
+            w.recentMenu->actions().at(1)->trigger();
+            QCOMPARE(dialogs.questions, QStringList{QStringLiteral("File not found: Delete %1 item?").arg(missing)});
             QCOMPARE(w.recentFiles(), (QStringList{present, missing}));
-            {
-                MessageBoxAnswer answer(QMessageBox::Yes);
-                gone->trigger();
-                QCOMPARE(answer.seen, 1);
-            }
+            dialogs.yes = true;
+            w.recentMenu->actions().at(1)->trigger();
+            QCOMPARE(dialogs.questions.size(), 2);
             QCOMPARE(w.recentFiles(), QStringList{present});
             // Choosing an existing entry loads it.
             w.recentMenu->actions().at(0)->trigger();
