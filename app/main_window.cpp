@@ -38,6 +38,7 @@ MainWindow::MainWindow(QWidget* parent)
     buildMenu();
     buildPanels();
     pictureTypeCaption->setText(tr("Grayscale"));
+    nameControls();
     connectHandlers();
     connectDocument();
     rebuildRecentMenu();
@@ -142,6 +143,34 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == picturePanel && event->type() == QEvent::Resize)
         fitPreviewImage();
     return QMainWindow::eventFilter(watched, event);
+}
+
+QString MainWindow::readout(Readout which) const
+{
+    const QLabel* label = nullptr;
+    switch (which) {
+    case Readout::PictureWidth: label = pictureWidthLabel; break;
+    case Readout::PictureHeight: label = pictureHeightLabel; break;
+    case Readout::PixelCount: label = pixelCountLabel; break;
+    case Readout::MinGray: label = minGrayLabel; break;
+    case Readout::MaxGray: label = maxGrayLabel; break;
+    case Readout::GrayLevelsCaption: label = pictureTypeCaption; break;
+    case Readout::GrayLevels: label = grayLevelsLabel; break;
+    case Readout::PictureType: label = pictureTypeLabel; break;
+    case Readout::Surfaces: label = surfaceCountLabel; break;
+    case Readout::ReliefHeight: label = reliefHeightLabel; break;
+    case Readout::ResolutionXY: label = resolutionXYLabel; break;
+    case Readout::ResolutionXYUnit: label = resolutionXYUnitLabel; break;
+    case Readout::ResolutionZ: label = resolutionZLabel; break;
+    case Readout::ResolutionZUnit: label = resolutionZUnitLabel; break;
+    case Readout::IgesSize: label = igesSizeLabel; break;
+    case Readout::IgesSizeUnit: label = igesSizeUnitLabel; break;
+    case Readout::StlAsciiSize: label = stlAsciiSizeLabel; break;
+    case Readout::StlAsciiSizeUnit: label = stlAsciiSizeUnitLabel; break;
+    case Readout::StlBinarySize: label = stlBinarySizeLabel; break;
+    case Readout::StlBinarySizeUnit: label = stlBinarySizeUnitLabel; break;
+    }
+    return label->text();
 }
 
 QString MainWindow::statusText() const { return statusLabel->text(); }

@@ -85,7 +85,40 @@ public:
     void showAbout();
     void blinkEdgeHint();
 
-    // Controls, named as in the form design so handlers and tests read alike.
+    // What a label of the window shows, as the user reads it.
+    enum class Readout {
+        PictureWidth,
+        PictureHeight,
+        PixelCount,
+        MinGray,
+        MaxGray,
+        GrayLevelsCaption,
+        GrayLevels,
+        PictureType,
+        Surfaces,
+        ReliefHeight,
+        ResolutionXY,
+        ResolutionXYUnit,
+        ResolutionZ,
+        ResolutionZUnit,
+        IgesSize,
+        IgesSizeUnit,
+        StlAsciiSize,
+        StlAsciiSizeUnit,
+        StlBinarySize,
+        StlBinarySizeUnit,
+    };
+    QString readout(Readout which) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Each control has its member name as object name, for tests that click it.
+    void nameControls();
+
     QWidget* leftPanel = nullptr;
     QWidget* picturePanel = nullptr;
     QWidget* bottomPanel = nullptr;
@@ -153,12 +186,6 @@ public:
 
     QTimer* blinkTimer = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void buildMenu();
     void buildPanels();
     QWidget* buildPictureGroup();

@@ -1,4 +1,5 @@
 // The controls of the main window: panels, group boxes, labels, spin edits.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -6,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
@@ -100,7 +102,6 @@ void MainWindow::buildPanels()
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
     leftPanel = new QWidget(central);
-    leftPanel->setObjectName(QStringLiteral("PanelLinks"));
     leftPanel->setFixedWidth(185);
     leftPanel->setMinimumHeight(245);
     auto* leftLayout = new QVBoxLayout(leftPanel);
@@ -109,7 +110,6 @@ void MainWindow::buildPanels()
     top->addWidget(leftPanel);
 
     picturePanel = new QWidget(central);
-    picturePanel->setObjectName(QStringLiteral("PanelMitte"));
     picturePanel->resize(340, 240);
     picturePanel->installEventFilter(this);
     pictureView = new PreviewImage(picturePanel);
@@ -119,7 +119,6 @@ void MainWindow::buildPanels()
     outer->addLayout(top, 1);
 
     bottomPanel = new QWidget(central);
-    bottomPanel->setObjectName(QStringLiteral("Panel1"));
     bottomPanel->setFixedHeight(305);
     bottomPanel->setMinimumWidth(340);
     auto* bottom = new QHBoxLayout(bottomPanel);
@@ -349,6 +348,75 @@ QWidget* MainWindow::buildDimensionsGroup()
     setHint(edgeHintLabel, tr("If necessary, set a one pixel wide edge in the image to get even edge"));
     edgeHintLabel->setVisible(false);
     return dimensionsGroup;
+}
+
+void MainWindow::nameControls()
+{
+    const std::pair<QObject*, const char*> named[] = {
+        {leftPanel, "leftPanel"},
+        {picturePanel, "picturePanel"},
+        {bottomPanel, "bottomPanel"},
+        {pictureView, "pictureView"},
+        {statusLabel, "statusLabel"},
+        {fileMenu, "fileMenu"},
+        {openAction, "openAction"},
+        {saveAction, "saveAction"},
+        {recentMenu, "recentMenu"},
+        {exitAction, "exitAction"},
+        {viewMenu, "viewMenu"},
+        {previewAction, "previewAction"},
+        {helpMenu, "helpMenu"},
+        {tipsAction, "tipsAction"},
+        {aboutAction, "aboutAction"},
+        {pictureGroup, "pictureGroup"},
+        {pictureWidthLabel, "pictureWidthLabel"},
+        {pictureHeightLabel, "pictureHeightLabel"},
+        {pixelCountLabel, "pixelCountLabel"},
+        {minGrayLabel, "minGrayLabel"},
+        {maxGrayLabel, "maxGrayLabel"},
+        {pictureTypeCaption, "pictureTypeCaption"},
+        {grayLevelsLabel, "grayLevelsLabel"},
+        {pictureTypeLabel, "pictureTypeLabel"},
+        {darkEdgeButton, "darkEdgeButton"},
+        {brightEdgeButton, "brightEdgeButton"},
+        {edgeButtons, "edgeButtons"},
+        {areaGroup, "areaGroup"},
+        {darkHighButton, "darkHighButton"},
+        {darkLowButton, "darkLowButton"},
+        {ignoreWhiteCheck, "ignoreWhiteCheck"},
+        {closedBoxCheck, "closedBoxCheck"},
+        {embossedCheck, "embossedCheck"},
+        {decimalsSpin, "decimalsSpin"},
+        {mergeFlatRunsCheck, "mergeFlatRunsCheck"},
+        {surfaceCountLabel, "surfaceCountLabel"},
+        {resolutionXYLabel, "resolutionXYLabel"},
+        {resolutionXYUnitLabel, "resolutionXYUnitLabel"},
+        {resolutionZLabel, "resolutionZLabel"},
+        {resolutionZUnitLabel, "resolutionZUnitLabel"},
+        {igesSizeLabel, "igesSizeLabel"},
+        {igesSizeUnitLabel, "igesSizeUnitLabel"},
+        {stlAsciiSizeLabel, "stlAsciiSizeLabel"},
+        {stlAsciiSizeUnitLabel, "stlAsciiSizeUnitLabel"},
+        {stlBinarySizeLabel, "stlBinarySizeLabel"},
+        {stlBinarySizeUnitLabel, "stlBinarySizeUnitLabel"},
+        {dimensionsGroup, "dimensionsGroup"},
+        {boxDrawing, "boxDrawing"},
+        {reliefDarkHighDrawing, "reliefDarkHighDrawing"},
+        {reliefDarkLowDrawing, "reliefDarkLowDrawing"},
+        {embossedDarkHighDrawing, "embossedDarkHighDrawing"},
+        {embossedDarkLowDrawing, "embossedDarkLowDrawing"},
+        {reliefDepthSpin, "reliefDepthSpin"},
+        {borderWidthSpin, "borderWidthSpin"},
+        {boxDepthSpin, "boxDepthSpin"},
+        {widthSpin, "widthSpin"},
+        {heightCaption, "heightCaption"},
+        {reliefHeightLabel, "reliefHeightLabel"},
+        {unitCombo, "unitCombo"},
+        {edgeHintLabel, "edgeHintLabel"},
+        {blinkTimer, "blinkTimer"},
+    };
+    for (const auto& [control, name] : named)
+        control->setObjectName(QLatin1String(name));
 }
 
 }  // namespace korvante

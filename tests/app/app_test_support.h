@@ -45,6 +45,17 @@ inline QString writeBmp(const QTemporaryDir& dir, const QString& name, const QIm
     return path;
 }
 
+// A control of a window by its object name; the test fails at once when
+// there is none.
+template <typename T>
+T* child(const QObject& window, const char* name)
+{
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control named %s", name);
+    return found;
+}
+
 // The window's dialogs answered by the test: the chosen files and the answer
 // to every question are set beforehand, and what the window said is kept.
 class FakeDialogs : public korvante::UserDialogs {

@@ -20,6 +20,7 @@
 #include "dialogs/tips_window.h"
 
 using namespace korvante;
+using korvante_test::child;
 
 class LanguageTest : public QObject {
     Q_OBJECT
@@ -61,7 +62,7 @@ private slots:
     {
         QVERIFY(!installTranslation(*QCoreApplication::instance(), "xx", {KORVANTE_LANGUAGES_DIR}));
         MainWindow w;
-        QCOMPARE(w.fileMenu->title(), QStringLiteral("&File"));
+        QCOMPARE(child<QMenu>(w, "fileMenu")->title(), QStringLiteral("&File"));
     }
 
     // Last: the catalogue stays installed for the rest of the program.
@@ -71,12 +72,12 @@ private slots:
                                    {"/nonexistent", KORVANTE_LANGUAGES_DIR}));
         MainWindow w;
         QCOMPARE(w.windowTitle(), QStringLiteral("KORVANTE - 2D-nach-3D-Konverter"));
-        QCOMPARE(w.fileMenu->title(), QStringLiteral("&Datei"));
-        QCOMPARE(w.saveAction->text(), QStringLiteral("Berechnen&&&Speichern..."));
-        QCOMPARE(w.closedBoxCheck->text(), QStringLiteral("Würfel"));
-        QCOMPARE(w.dimensionsGroup->title(), QStringLiteral("3D-Abmessungen"));
-        QCOMPARE(w.edgeHintLabel->text(), QStringLiteral("Randfarbe setzen!"));
-        QCOMPARE(w.pictureTypeCaption->text(), QStringLiteral("Graustufen"));
+        QCOMPARE(child<QMenu>(w, "fileMenu")->title(), QStringLiteral("&Datei"));
+        QCOMPARE(child<QAction>(w, "saveAction")->text(), QStringLiteral("Berechnen&&&Speichern..."));
+        QCOMPARE(child<QCheckBox>(w, "closedBoxCheck")->text(), QStringLiteral("Würfel"));
+        QCOMPARE(child<QGroupBox>(w, "dimensionsGroup")->title(), QStringLiteral("3D-Abmessungen"));
+        QCOMPARE(child<QLabel>(w, "edgeHintLabel")->text(), QStringLiteral("Randfarbe setzen!"));
+        QCOMPARE(w.readout(MainWindow::Readout::GrayLevelsCaption), QStringLiteral("Graustufen"));
         QCOMPARE(w.statusText(), QStringLiteral("Wandelt 2D-Bilder anhand der Helligkeit in 3D-Flächen um"));
 
         TipsWindow tips;

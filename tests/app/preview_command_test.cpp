@@ -96,15 +96,15 @@ private slots:
         MainWindow& w = *program.mainWindow;
         w.show();
         QVERIFY(w.loadPicture(picture));
-        w.closedBoxCheck->setChecked(cube);
-        const qsizetype surfaces = w.surfaceCountLabel->text().toLongLong();
+        child<QCheckBox>(w, "closedBoxCheck")->setChecked(cube);
+        const qsizetype surfaces = w.readout(MainWindow::Readout::Surfaces).toLongLong();
         // The box: base, four walls, four border faces; the dark edge stands
         // at the box top already, so no inner walls.
         QCOMPARE(surfaces, cube ? 11 * 6 + 9 : 11 * 6);
 
         for (int opening = 1; opening <= 2; ++opening) {
             PassWatch watch(w, 0, false);
-            w.previewAction->trigger();
+            child<QAction>(w, "previewAction")->trigger();
             const QList<PreviewWindow*> previews = previewWindows();
             QCOMPARE(previews.size(), 1);
             PreviewWindow* preview = previews.constFirst();

@@ -32,32 +32,32 @@ private slots:
         QCOMPARE(w.height(), 611);
         QCOMPARE(w.pos(), QPoint(194, 125));
         QCOMPARE(w.windowTitle(), QStringLiteral("KORVANTE - 2D to 3D Converter"));
-        QVERIFY(w.closedBoxCheck->isChecked());
-        QVERIFY(!w.embossedCheck->isChecked());
-        QVERIFY(!w.ignoreWhiteCheck->isChecked());
-        QVERIFY(!w.mergeFlatRunsCheck->isChecked());
-        QVERIFY(w.darkHighButton->isChecked());
-        QVERIFY(!w.darkLowButton->isChecked());
-        QCOMPARE(w.unitCombo->currentText(), QStringLiteral("mm"));
-        QCOMPARE(w.unitCombo->count(), 2);
+        QVERIFY(child<QCheckBox>(w, "closedBoxCheck")->isChecked());
+        QVERIFY(!child<QCheckBox>(w, "embossedCheck")->isChecked());
+        QVERIFY(!child<QCheckBox>(w, "ignoreWhiteCheck")->isChecked());
+        QVERIFY(!child<QCheckBox>(w, "mergeFlatRunsCheck")->isChecked());
+        QVERIFY(child<QToolButton>(w, "darkHighButton")->isChecked());
+        QVERIFY(!child<QToolButton>(w, "darkLowButton")->isChecked());
+        QCOMPARE(child<QComboBox>(w, "unitCombo")->currentText(), QStringLiteral("mm"));
+        QCOMPARE(child<QComboBox>(w, "unitCombo")->count(), 2);
 
-        QVERIFY(!w.boxDrawing->isHidden());
-        QVERIFY(!w.reliefDarkHighDrawing->isHidden());
-        QVERIFY(w.reliefDarkLowDrawing->isHidden());
-        QVERIFY(w.embossedDarkHighDrawing->isHidden());
-        QVERIFY(w.embossedDarkLowDrawing->isHidden());
-        QVERIFY(!w.borderWidthSpin->isHidden());
-        QVERIFY(!w.boxDepthSpin->isHidden());
-        QCOMPARE(w.reliefDepthSpin->y(), 72);
-        QVERIFY(w.edgeHintLabel->isHidden());
+        QVERIFY(!child<QLabel>(w, "boxDrawing")->isHidden());
+        QVERIFY(!child<QLabel>(w, "reliefDarkHighDrawing")->isHidden());
+        QVERIFY(child<QLabel>(w, "reliefDarkLowDrawing")->isHidden());
+        QVERIFY(child<QLabel>(w, "embossedDarkHighDrawing")->isHidden());
+        QVERIFY(child<QLabel>(w, "embossedDarkLowDrawing")->isHidden());
+        QVERIFY(!child<QDoubleSpinBox>(w, "borderWidthSpin")->isHidden());
+        QVERIFY(!child<QDoubleSpinBox>(w, "boxDepthSpin")->isHidden());
+        QCOMPARE(child<QDoubleSpinBox>(w, "reliefDepthSpin")->y(), 72);
+        QVERIFY(child<QLabel>(w, "edgeHintLabel")->isHidden());
 
         QCOMPARE(w.statusText(), QStringLiteral("Convert 2D images to 3D surfaces based on brightness"));
-        for (QLabel* value : {w.pictureWidthLabel, w.pictureHeightLabel, w.pixelCountLabel, w.minGrayLabel, w.maxGrayLabel,
-                              w.grayLevelsLabel, w.pictureTypeLabel, w.surfaceCountLabel, w.resolutionXYLabel})
+        for (QLabel* value : {child<QLabel>(w, "pictureWidthLabel"), child<QLabel>(w, "pictureHeightLabel"), child<QLabel>(w, "pixelCountLabel"), child<QLabel>(w, "minGrayLabel"), child<QLabel>(w, "maxGrayLabel"),
+                              child<QLabel>(w, "grayLevelsLabel"), child<QLabel>(w, "pictureTypeLabel"), child<QLabel>(w, "surfaceCountLabel"), child<QLabel>(w, "resolutionXYLabel")})
             QCOMPARE(value->text(), QStringLiteral("-"));
-        QCOMPARE(w.pictureTypeCaption->text(), QStringLiteral("Grayscale"));
-        QVERIFY(!w.darkEdgeButton->isEnabled());
-        QVERIFY(!w.brightEdgeButton->isEnabled());
+        QCOMPARE(w.readout(MainWindow::Readout::GrayLevelsCaption), QStringLiteral("Grayscale"));
+        QVERIFY(!child<QToolButton>(w, "darkEdgeButton")->isEnabled());
+        QVERIFY(!child<QToolButton>(w, "brightEdgeButton")->isEnabled());
     }
 
     void spinEditsHaveTheirRangesAndDefaults_data()
@@ -80,19 +80,19 @@ private slots:
         QFETCH(double, max);
         MainWindow w;
         w.show();
-        const QMap<QString, QDoubleSpinBox*> spins{{"SpinEditTiefe3D", w.reliefDepthSpin},
-                                                   {"SpinEditRandBreite", w.borderWidthSpin},
-                                                   {"SpinEditGesamtTiefe3D", w.boxDepthSpin},
-                                                   {"SpinEditBreite3D", w.widthSpin}};
+        const QMap<QString, QDoubleSpinBox*> spins{{"SpinEditTiefe3D", child<QDoubleSpinBox>(w, "reliefDepthSpin")},
+                                                   {"SpinEditRandBreite", child<QDoubleSpinBox>(w, "borderWidthSpin")},
+                                                   {"SpinEditGesamtTiefe3D", child<QDoubleSpinBox>(w, "boxDepthSpin")},
+                                                   {"SpinEditBreite3D", child<QDoubleSpinBox>(w, "widthSpin")}};
         QDoubleSpinBox* spin = spins.value(name);
         QCOMPARE(spin->value(), value);
         QCOMPARE(spin->minimum(), min);
         QCOMPARE(spin->maximum(), max);
         QCOMPARE(spin->decimals(), 2);
         QCOMPARE(spin->singleStep(), 1.0);
-        QCOMPARE(w.decimalsSpin->value(), 4);
-        QCOMPARE(w.decimalsSpin->minimum(), 0);
-        QCOMPARE(w.decimalsSpin->maximum(), 9);
+        QCOMPARE(child<QSpinBox>(w, "decimalsSpin")->value(), 4);
+        QCOMPARE(child<QSpinBox>(w, "decimalsSpin")->minimum(), 0);
+        QCOMPARE(child<QSpinBox>(w, "decimalsSpin")->maximum(), 9);
     }
 
     void menuEntriesBeforeAPicture_data()
@@ -120,17 +120,17 @@ private slots:
         MainWindow w;
         w.show();
         const QMap<QString, QAction*> actions{
-            {"Oeffnen1", w.openAction}, {"Speichern1", w.saveAction}, {"Neuffnen1", w.recentMenu->menuAction()},
-            {"leer1", w.recentMenu->actions().value(0)}, {"Beenden1", w.exitAction}, {"N3Dgerendert", w.previewAction},
-            {"Hinweise1", w.tipsAction}, {"Ueber1", w.aboutAction}};
+            {"Oeffnen1", child<QAction>(w, "openAction")}, {"Speichern1", child<QAction>(w, "saveAction")}, {"Neuffnen1", child<QMenu>(w, "recentMenu")->menuAction()},
+            {"leer1", child<QMenu>(w, "recentMenu")->actions().value(0)}, {"Beenden1", child<QAction>(w, "exitAction")}, {"N3Dgerendert", child<QAction>(w, "previewAction")},
+            {"Hinweise1", child<QAction>(w, "tipsAction")}, {"Ueber1", child<QAction>(w, "aboutAction")}};
         QAction* action = actions.value(entry);
         QVERIFY(action);
         QCOMPARE(action->text(), caption);
         QCOMPARE(action->isEnabled(), enabled);
         QCOMPARE(!action->icon().isNull(), hasIcon);
-        QCOMPARE(w.fileMenu->title(), QStringLiteral("&File"));
-        QCOMPARE(w.viewMenu->title(), QStringLiteral("&View"));
-        QCOMPARE(w.helpMenu->title(), QStringLiteral("&Help"));
+        QCOMPARE(child<QMenu>(w, "fileMenu")->title(), QStringLiteral("&File"));
+        QCOMPARE(child<QMenu>(w, "viewMenu")->title(), QStringLiteral("&View"));
+        QCOMPARE(child<QMenu>(w, "helpMenu")->title(), QStringLiteral("&Help"));
     }
 
     // Driven through the controls themselves, so the handlers are covered too.
@@ -161,23 +161,23 @@ private slots:
         MainWindow w;
         w.show();
         if (!cube)
-            QTest::mouseClick(w.closedBoxCheck, Qt::LeftButton);
+            QTest::mouseClick(child<QCheckBox>(w, "closedBoxCheck"), Qt::LeftButton);
         if (embossed)
-            QTest::mouseClick(w.embossedCheck, Qt::LeftButton);
-        QTest::mouseClick(dark ? w.darkHighButton : w.darkLowButton, Qt::LeftButton);
-        QCOMPARE(w.closedBoxCheck->isChecked(), cube);
-        QCOMPARE(w.embossedCheck->isChecked(), embossed);
-        QCOMPARE(w.darkHighButton->isChecked(), dark);
-        QCOMPARE(w.darkLowButton->isChecked(), !dark);
+            QTest::mouseClick(child<QCheckBox>(w, "embossedCheck"), Qt::LeftButton);
+        QTest::mouseClick(dark ? child<QToolButton>(w, "darkHighButton") : child<QToolButton>(w, "darkLowButton"), Qt::LeftButton);
+        QCOMPARE(child<QCheckBox>(w, "closedBoxCheck")->isChecked(), cube);
+        QCOMPARE(child<QCheckBox>(w, "embossedCheck")->isChecked(), embossed);
+        QCOMPARE(child<QToolButton>(w, "darkHighButton")->isChecked(), dark);
+        QCOMPARE(child<QToolButton>(w, "darkLowButton")->isChecked(), !dark);
 
         const QMap<QString, QLabel*> reliefs{
-            {"Image2", w.reliefDarkHighDrawing}, {"Image2a", w.reliefDarkLowDrawing}, {"Image3", w.embossedDarkHighDrawing}, {"Image3a", w.embossedDarkLowDrawing}};
+            {"Image2", child<QLabel>(w, "reliefDarkHighDrawing")}, {"Image2a", child<QLabel>(w, "reliefDarkLowDrawing")}, {"Image3", child<QLabel>(w, "embossedDarkHighDrawing")}, {"Image3a", child<QLabel>(w, "embossedDarkLowDrawing")}};
         for (auto it = reliefs.begin(); it != reliefs.end(); ++it)
             QCOMPARE(!it.value()->isHidden(), it.key() == drawing);
-        QCOMPARE(!w.boxDrawing->isHidden(), cube);
-        QCOMPARE(!w.borderWidthSpin->isHidden(), cube);
-        QCOMPARE(!w.boxDepthSpin->isHidden(), cube);
-        QCOMPARE(w.reliefDepthSpin->y(), depthTop);
+        QCOMPARE(!child<QLabel>(w, "boxDrawing")->isHidden(), cube);
+        QCOMPARE(!child<QDoubleSpinBox>(w, "borderWidthSpin")->isHidden(), cube);
+        QCOMPARE(!child<QDoubleSpinBox>(w, "boxDepthSpin")->isHidden(), cube);
+        QCOMPARE(child<QDoubleSpinBox>(w, "reliefDepthSpin")->y(), depthTop);
     }
 
     void drawingsAreTransparentAndDistinct()
@@ -259,13 +259,13 @@ private slots:
         for (const QSize& size : {QSize(533, 611), QSize(900, 700), QSize(640, 900), QSize(1200, 620)}) {
             w.resize(size);
             QCoreApplication::processEvents();
-            const QSize image = w.pictureView->size();
-            const int roomW = w.picturePanel->width() - 10;
-            const int roomH = w.picturePanel->height() - 30;
+            const QSize image = child<PreviewImage>(w, "pictureView")->size();
+            const int roomW = child<QWidget>(w, "picturePanel")->width() - 10;
+            const int roomH = child<QWidget>(w, "picturePanel")->height() - 30;
             QVERIFY2(std::abs(image.width() - 2 * image.height()) <= 1, qPrintable(QString("%1x%2").arg(image.width()).arg(image.height())));
             QVERIFY(image.width() <= roomW && image.height() <= roomH);
             QVERIFY(image.width() == roomW || image.height() == roomH);
-            QCOMPARE(w.pictureView->pos(), QPoint(5, 15));
+            QCOMPARE(child<PreviewImage>(w, "pictureView")->pos(), QPoint(5, 15));
         }
     }
 };
