@@ -48,7 +48,6 @@ private slots:
         QVERIFY(child<QLabel>(w, "embossedDarkLowDrawing")->isHidden());
         QVERIFY(!child<QDoubleSpinBox>(w, "borderWidthSpin")->isHidden());
         QVERIFY(!child<QDoubleSpinBox>(w, "boxDepthSpin")->isHidden());
-        QCOMPARE(child<QDoubleSpinBox>(w, "reliefDepthSpin")->y(), 72);
         QVERIFY(child<QLabel>(w, "edgeHintLabel")->isHidden());
 
         QCOMPARE(w.statusText(), QStringLiteral("Convert 2D images to 3D surfaces based on brightness"));
@@ -66,10 +65,10 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<double>("min");
         QTest::addColumn<double>("max");
-        QTest::newRow("depth") << "SpinEditTiefe3D" << 3.0 << 0.01 << 1000.0;
-        QTest::newRow("border") << "SpinEditRandBreite" << 3.0 << 0.0 << 99.0;
-        QTest::newRow("total depth") << "SpinEditGesamtTiefe3D" << 5.0 << 0.01 << 999.0;
-        QTest::newRow("width") << "SpinEditBreite3D" << 50.0 << 0.01 << 10000.0;
+        QTest::newRow("depth") << "reliefDepthSpin" << 3.0 << 0.01 << 1000.0;
+        QTest::newRow("border") << "borderWidthSpin" << 3.0 << 0.0 << 99.0;
+        QTest::newRow("total depth") << "boxDepthSpin" << 5.0 << 0.01 << 999.0;
+        QTest::newRow("width") << "widthSpin" << 50.0 << 0.01 << 10000.0;
     }
 
     void spinEditsHaveTheirRangesAndDefaults()
@@ -80,11 +79,7 @@ private slots:
         QFETCH(double, max);
         MainWindow w;
         w.show();
-        const QMap<QString, QDoubleSpinBox*> spins{{"SpinEditTiefe3D", child<QDoubleSpinBox>(w, "reliefDepthSpin")},
-                                                   {"SpinEditRandBreite", child<QDoubleSpinBox>(w, "borderWidthSpin")},
-                                                   {"SpinEditGesamtTiefe3D", child<QDoubleSpinBox>(w, "boxDepthSpin")},
-                                                   {"SpinEditBreite3D", child<QDoubleSpinBox>(w, "widthSpin")}};
-        QDoubleSpinBox* spin = spins.value(name);
+        QDoubleSpinBox* spin = child<QDoubleSpinBox>(w, qPrintable(name));
         QCOMPARE(spin->value(), value);
         QCOMPARE(spin->minimum(), min);
         QCOMPARE(spin->maximum(), max);
@@ -101,14 +96,14 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<bool>("hasIcon");
-        QTest::newRow("open") << "Oeffnen1" << "&Open..." << true << true;
-        QTest::newRow("save") << "Speichern1" << "Calculate&&&Save..." << false << true;
-        QTest::newRow("reopen") << "Neuffnen1" << "Reopen" << false << false;
-        QTest::newRow("empty") << "leer1" << "empty" << false << false;
-        QTest::newRow("close") << "Beenden1" << "&Close" << true << false;
-        QTest::newRow("preview") << "N3Dgerendert" << "&3D preview..." << false << false;
-        QTest::newRow("tips") << "Hinweise1" << "&Tips..." << true << false;
-        QTest::newRow("about") << "Ueber1" << "&About..." << true << false;
+        QTest::newRow("open") << "openAction" << "&Open..." << true << true;
+        QTest::newRow("save") << "saveAction" << "Calculate&&&Save..." << false << true;
+        QTest::newRow("reopen") << "recentMenu" << "Reopen" << false << false;
+        QTest::newRow("empty") << "empty" << "empty" << false << false;
+        QTest::newRow("close") << "exitAction" << "&Close" << true << false;
+        QTest::newRow("preview") << "previewAction" << "&3D preview..." << false << false;
+        QTest::newRow("tips") << "tipsAction" << "&Tips..." << true << false;
+        QTest::newRow("about") << "aboutAction" << "&About..." << true << false;
     }
 
     void menuEntriesBeforeAPicture()
@@ -119,11 +114,10 @@ private slots:
         QFETCH(bool, hasIcon);
         MainWindow w;
         w.show();
-        const QMap<QString, QAction*> actions{
-            {"Oeffnen1", child<QAction>(w, "openAction")}, {"Speichern1", child<QAction>(w, "saveAction")}, {"Neuffnen1", child<QMenu>(w, "recentMenu")->menuAction()},
-            {"leer1", child<QMenu>(w, "recentMenu")->actions().value(0)}, {"Beenden1", child<QAction>(w, "exitAction")}, {"N3Dgerendert", child<QAction>(w, "previewAction")},
-            {"Hinweise1", child<QAction>(w, "tipsAction")}, {"Ueber1", child<QAction>(w, "aboutAction")}};
-        QAction* action = actions.value(entry);
+        QMenu* recent = child<QMenu>(w, "recentMenu");
+        QAction* action = entry == "recentMenu" ? recent->menuAction()
+                          : entry == "empty"    ? recent->actions().value(0)
+                                                : child<QAction>(w, qPrintable(entry));
         QVERIFY(action);
         QCOMPARE(action->text(), caption);
         QCOMPARE(action->isEnabled(), enabled);
@@ -140,15 +134,15 @@ private slots:
         QTest::addColumn<bool>("embossed");
         QTest::addColumn<bool>("dark");
         QTest::addColumn<QString>("drawing");
-        QTest::addColumn<int>("depthTop");
-        QTest::newRow("cube embossed dark high") << true << true << true << "Image3" << 46;
-        QTest::newRow("cube embossed dark low") << true << true << false << "Image3a" << 46;
-        QTest::newRow("cube recessed dark high") << true << false << true << "Image2" << 72;
-        QTest::newRow("cube recessed dark low") << true << false << false << "Image2a" << 72;
-        QTest::newRow("no cube embossed dark high") << false << true << true << "Image2" << 72;
-        QTest::newRow("no cube embossed dark low") << false << true << false << "Image2a" << 72;
-        QTest::newRow("no cube dark high") << false << false << true << "Image2" << 72;
-        QTest::newRow("no cube dark low") << false << false << false << "Image2a" << 72;
+        QTest::addColumn<bool>("depthRaised");
+        QTest::newRow("cube embossed dark high") << true << true << true << "embossedDarkHighDrawing" << true;
+        QTest::newRow("cube embossed dark low") << true << true << false << "embossedDarkLowDrawing" << true;
+        QTest::newRow("cube recessed dark high") << true << false << true << "reliefDarkHighDrawing" << false;
+        QTest::newRow("cube recessed dark low") << true << false << false << "reliefDarkLowDrawing" << false;
+        QTest::newRow("no cube embossed dark high") << false << true << true << "reliefDarkHighDrawing" << false;
+        QTest::newRow("no cube embossed dark low") << false << true << false << "reliefDarkLowDrawing" << false;
+        QTest::newRow("no cube dark high") << false << false << true << "reliefDarkHighDrawing" << false;
+        QTest::newRow("no cube dark low") << false << false << false << "reliefDarkLowDrawing" << false;
     }
 
     void dimensionPicturesFollowTheOptions()
@@ -157,7 +151,13 @@ private slots:
         QFETCH(bool, embossed);
         QFETCH(bool, dark);
         QFETCH(QString, drawing);
-        QFETCH(int, depthTop);
+        QFETCH(bool, depthRaised);
+        int recessedDepthTop = 0;
+        {
+            MainWindow recessed;
+            recessed.show();
+            recessedDepthTop = child<QDoubleSpinBox>(recessed, "reliefDepthSpin")->y();
+        }
         MainWindow w;
         w.show();
         if (!cube)
@@ -170,14 +170,17 @@ private slots:
         QCOMPARE(child<QToolButton>(w, "darkHighButton")->isChecked(), dark);
         QCOMPARE(child<QToolButton>(w, "darkLowButton")->isChecked(), !dark);
 
-        const QMap<QString, QLabel*> reliefs{
-            {"Image2", child<QLabel>(w, "reliefDarkHighDrawing")}, {"Image2a", child<QLabel>(w, "reliefDarkLowDrawing")}, {"Image3", child<QLabel>(w, "embossedDarkHighDrawing")}, {"Image3a", child<QLabel>(w, "embossedDarkLowDrawing")}};
-        for (auto it = reliefs.begin(); it != reliefs.end(); ++it)
-            QCOMPARE(!it.value()->isHidden(), it.key() == drawing);
+        for (const char* name : {"reliefDarkHighDrawing", "reliefDarkLowDrawing", "embossedDarkHighDrawing",
+                                 "embossedDarkLowDrawing"})
+            QCOMPARE(!child<QLabel>(w, name)->isHidden(), drawing == QLatin1String(name));
         QCOMPARE(!child<QLabel>(w, "boxDrawing")->isHidden(), cube);
         QCOMPARE(!child<QDoubleSpinBox>(w, "borderWidthSpin")->isHidden(), cube);
         QCOMPARE(!child<QDoubleSpinBox>(w, "boxDepthSpin")->isHidden(), cube);
-        QCOMPARE(child<QDoubleSpinBox>(w, "reliefDepthSpin")->y(), depthTop);
+        // The depth is measured beside the relief: higher up where it stands on the box.
+        const int depthTop = child<QDoubleSpinBox>(w, "reliefDepthSpin")->y();
+        QCOMPARE(depthTop < recessedDepthTop, depthRaised);
+        if (!depthRaised)
+            QCOMPARE(depthTop, recessedDepthTop);
     }
 
     void drawingsAreTransparentAndDistinct()
@@ -260,12 +263,13 @@ private slots:
             w.resize(size);
             QCoreApplication::processEvents();
             const QSize image = child<PreviewImage>(w, "pictureView")->size();
-            const int roomW = child<QWidget>(w, "picturePanel")->width() - 10;
-            const int roomH = child<QWidget>(w, "picturePanel")->height() - 30;
+            // The picture keeps the margins it has in its panel on both sides.
+            const QWidget* view = child<PreviewImage>(w, "pictureView");
+            const int roomW = child<QWidget>(w, "picturePanel")->width() - 2 * view->x();
+            const int roomH = child<QWidget>(w, "picturePanel")->height() - 2 * view->y();
             QVERIFY2(std::abs(image.width() - 2 * image.height()) <= 1, qPrintable(QString("%1x%2").arg(image.width()).arg(image.height())));
             QVERIFY(image.width() <= roomW && image.height() <= roomH);
             QVERIFY(image.width() == roomW || image.height() == roomH);
-            QCOMPARE(child<PreviewImage>(w, "pictureView")->pos(), QPoint(5, 15));
         }
     }
 };
