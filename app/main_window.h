@@ -1,8 +1,10 @@
 #pragma once
-// The main window: settings of the 3D result, the loaded picture with its
-// statistics and derived figures, menus and status line. Its behaviour is
-// spread over files with one job each (layout, intake, figures, settings,
-// recent files, drawings).
+// The main window: it shows a ReliefDocument (the picture with its
+// statistics, the settings of the 3D result and the derived figures) and turns
+// what the user does into changes of it. Its behaviour is spread over files
+// with one job each: main_window_layout (controls), main_window_intake
+// (pictures), main_window_figures (settings and figures shown),
+// main_window_settings (the store), main_window_recent (the "Reopen" menu).
 #include <QColor>
 #include <QMainWindow>
 #include <QPointer>
@@ -71,18 +73,14 @@ public:
     // the error; returns whether it loaded.
     bool loadPicture(const QString& fileName);
 
-    void loadSettings();
     void saveSettings();
     void addRecentFile(const QString& path);
     QStringList recentFiles() const { return recentFiles_->paths(); }  // most recent first
 
-    // Menu and button commands.
-    void openPicture();
+    // Commands of the menu that tests run without it.
     void calculateAndSave();
     void showPreview();
-    void updateRecentMenu();
-    void showTips();
-    void showAbout();
+    // One tick of the timer that blinks the edge hint.
     void blinkEdgeHint();
 
     // What a label of the window shows, as the user reads it.
@@ -193,6 +191,11 @@ private:
     QWidget* buildDimensionsGroup();
     void connectHandlers();
     void connectDocument();
+    void loadSettings();
+    void openPicture();
+    void updateRecentMenu();
+    void showTips();
+    void showAbout();
 
     // Showing the document.
     void showSettings();

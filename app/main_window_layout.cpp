@@ -46,7 +46,7 @@ QLabel* caption(QWidget* parent, const QString& text, const QString& hint = {})
     return label;
 }
 
-// caption on the left of the box, as the form design has it.
+// The caption stands left of the box, so the boxes line up in one column.
 QCheckBox* checkBox(QWidget* parent, const QString& text, bool checked, const QString& hint)
 {
     auto* box = new QCheckBox(text, parent);

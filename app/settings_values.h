@@ -14,8 +14,8 @@ QString intText(int v);
 QString floatText(double v);
 
 // A missing or unreadable value gives the default. A Boolean is true when its
-// text begins with "1". A float is read with '.' or, as older stores wrote
-// it, with the locale's decimal comma.
+// text begins with "1". A float is read with '.' or with a
+// decimal comma, which a store written under a German locale holds.
 bool readBool(const QSettings& store, const QString& name, bool fallback);
 int readInt(const QSettings& store, const QString& name, int fallback);
 double readFloat(const QSettings& store, const QString& name, double fallback);

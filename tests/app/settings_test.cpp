@@ -281,7 +281,7 @@ private slots:
         MainWindow w;
         w.show();
         QVERIFY(!child<QMenu>(w, "recentMenu")->menuAction()->isEnabled());
-        w.updateRecentMenu();
+        emit child<QMenu>(w, "fileMenu")->aboutToShow();
         QCOMPARE(child<QMenu>(w, "recentMenu")->menuAction()->isEnabled(), stored);
     }
 
