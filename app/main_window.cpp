@@ -179,25 +179,6 @@ void MainWindow::setStatusText(const QString& text) { statusLabel->setText(text)
 
 void MainWindow::showError(const QString& text) { dialogs_->showError(this, text); }
 
-void MainWindow::updateDimensionPictures()
-{
-    const ReliefSettings& s = document_->settings();
-    const bool cube = s.closedBox;
-    const bool embossed = s.embossed;
-    const bool dark = s.darkIsHigh;
-    borderWidthSpin->setVisible(cube);
-    boxDepthSpin->setVisible(cube);
-    boxDrawing->setVisible(cube);
-    updateEdgeHint();
-
-    const bool onTop = cube && embossed;
-    embossedDarkHighDrawing->setVisible(onTop && dark);
-    embossedDarkLowDrawing->setVisible(onTop && !dark);
-    reliefDarkHighDrawing->setVisible(!onTop && dark);
-    reliefDarkLowDrawing->setVisible(!onTop && !dark);
-    reliefDepthSpin->move(reliefDepthSpin->x(), onTop ? 46 : 72);
-}
-
 void MainWindow::fitPreviewImage()
 {
     const QSize size = fitPreviewSize(document_->aspectRatio(), picturePanel->width(), picturePanel->height(),
