@@ -77,7 +77,7 @@ public:
     void addRecentFile(const QString& path);
     QStringList recentFiles() const { return recentFiles_->paths(); }  // most recent first
 
-    // Commands of the menu that tests run without it.
+    // Menu commands, also run directly.
     void calculateAndSave();
     void showPreview();
     // One tick of the timer that blinks the edge hint.
