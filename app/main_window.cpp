@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
@@ -21,10 +20,16 @@
 #include "app/preview_image.h"
 #include "app/speed_button_group.h"
 #include "app/ui_hint.h"
+#include "app/user_dialogs.h"
 
 namespace korvante {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent),
+      document_(new ReliefDocument(this)),
+      recentFiles_(new RecentFiles(this)),
+      ownDialogs_(std::make_unique<QtUserDialogs>()),
+      dialogs_(ownDialogs_.get())
 {
     setWindowTitle(tr("KORVANTE - 2D to 3D Converter"));
     QFont small = font();
@@ -33,11 +38,19 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     buildMenu();
     buildPanels();
     pictureTypeCaption->setText(tr("Grayscale"));
+    nameControls();
     connectHandlers();
+    connectDocument();
+    rebuildRecentMenu();
     resize(525, 587);
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::setUserDialogs(UserDialogs* dialogs)
+{
+    dialogs_ = dialogs ? dialogs : ownDialogs_.get();
+}
 
 void MainWindow::setHelpWindows(QWidget* aboutBox, QWidget* tipsWindow)
 {
@@ -55,8 +68,6 @@ void MainWindow::buildMenu()
     setHint(saveAction, tr("calculate the 3D areas and save it in a IGES or STL file"));
     recentMenu = fileMenu->addMenu(tr("Reopen"));
     recentMenu->menuAction()->setEnabled(false);
-    noRecentAction = recentMenu->addAction(tr("empty"));
-    noRecentAction->setEnabled(false);
     fileMenu->addSeparator();
     exitAction = fileMenu->addAction(tr("&Close"));
 
@@ -81,29 +92,29 @@ void MainWindow::connectHandlers()
     connect(tipsAction, &QAction::triggered, this, [this] { showTips(); });
     connect(aboutAction, &QAction::triggered, this, [this] { showAbout(); });
 
-    // Every control that any figure depends on refreshes all figures, so no
-    // count is ever left from an earlier state.
-    auto refresh = [this] { refreshAllFigures(); };
-    connect(widthSpin, &QDoubleSpinBox::valueChanged, this, refresh);
-    connect(decimalsSpin, &QSpinBox::valueChanged, this, refresh);
-    connect(borderWidthSpin, &QDoubleSpinBox::valueChanged, this, refresh);
-    connect(boxDepthSpin, &QDoubleSpinBox::valueChanged, this, refresh);
-    connect(closedBoxCheck, &QCheckBox::toggled, this, refresh);
-    connect(embossedCheck, &QCheckBox::toggled, this, refresh);
-    connect(reliefDepthSpin, &QDoubleSpinBox::valueChanged, this, [this] {
-        reliefDepthChanged();
-        refreshAllFigures();
-    });
-    connect(darkHighButton, &QToolButton::toggled, this, [this] {
-        updateDimensionPictures();
-        refreshAllFigures();
-    });
-    connect(closedBoxCheck, &QCheckBox::toggled, this, [this] { updateDimensionPictures(); });
-    connect(embossedCheck, &QCheckBox::toggled, this, [this] { updateDimensionPictures(); });
-    connect(unitCombo, &QComboBox::currentIndexChanged, this, [this] { unitChanged(); });
+    ReliefDocument& d = *document_;
+    connect(widthSpin, &QDoubleSpinBox::valueChanged, &d, &ReliefDocument::setWidth);
+    connect(decimalsSpin, &QSpinBox::valueChanged, &d, &ReliefDocument::setDecimals);
+    connect(borderWidthSpin, &QDoubleSpinBox::valueChanged, &d, &ReliefDocument::setBorderWidth);
+    connect(boxDepthSpin, &QDoubleSpinBox::valueChanged, &d, &ReliefDocument::setBoxDepth);
+    connect(reliefDepthSpin, &QDoubleSpinBox::valueChanged, &d, &ReliefDocument::setReliefDepth);
+    connect(closedBoxCheck, &QCheckBox::toggled, &d, &ReliefDocument::setClosedBox);
+    connect(embossedCheck, &QCheckBox::toggled, &d, &ReliefDocument::setEmbossed);
+    connect(ignoreWhiteCheck, &QCheckBox::toggled, &d, &ReliefDocument::setIgnoreWhite);
+    connect(mergeFlatRunsCheck, &QCheckBox::toggled, &d, &ReliefDocument::setMergeFlatRuns);
+    connect(darkHighButton, &QToolButton::toggled, &d, &ReliefDocument::setDarkIsHigh);
+    connect(unitCombo, &QComboBox::currentIndexChanged, &d, &ReliefDocument::setUnitIndex);
     connect(edgeButtons, &SpeedButtonGroup::clicked, this,
             [this](QToolButton* b) { edgeButtonClicked(b); });
     connect(blinkTimer, &QTimer::timeout, this, [this] { blinkEdgeHint(); });
+}
+
+void MainWindow::connectDocument()
+{
+    connect(document_, &ReliefDocument::settingsChanged, this, [this] { showSettings(); });
+    connect(document_, &ReliefDocument::reliefDepthChanged, this, [this] { showResolutionZ(); });
+    connect(document_, &ReliefDocument::pictureChanged, this, [this] { showPicture(); });
+    connect(recentFiles_, &RecentFiles::changed, this, [this] { rebuildRecentMenu(); });
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -112,7 +123,6 @@ void MainWindow::showEvent(QShowEvent* event)
     if (shown_)
         return;
     shown_ = true;
-    aspectRatio_ = 1.0;
     loadSettings();
     updateDimensionPictures();
 }
@@ -135,53 +145,43 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-ReliefSettings MainWindow::settingsFromControls() const
+QString MainWindow::readout(Readout which) const
 {
-    ReliefSettings s;
-    s.dimensions.borderWidth = borderWidthSpin->value();
-    s.dimensions.width = widthSpin->value();
-    s.dimensions.reliefDepth = reliefDepthSpin->value();
-    s.dimensions.boxDepth = boxDepthSpin->value();
-    s.dimensions.decimals = decimalsSpin->value();
-    s.closedBox = closedBoxCheck->isChecked();
-    s.embossed = embossedCheck->isChecked();
-    s.ignoreWhite = ignoreWhiteCheck->isChecked();
-    s.mergeFlatRuns = mergeFlatRunsCheck->isChecked();
-    s.darkIsHigh = darkHighButton->isChecked();
-    s.unitIndex = unitCombo->currentIndex();
-    return s;
+    const QLabel* label = nullptr;
+    switch (which) {
+    case Readout::PictureWidth: label = pictureWidthLabel; break;
+    case Readout::PictureHeight: label = pictureHeightLabel; break;
+    case Readout::PixelCount: label = pixelCountLabel; break;
+    case Readout::MinGray: label = minGrayLabel; break;
+    case Readout::MaxGray: label = maxGrayLabel; break;
+    case Readout::GrayLevelsCaption: label = pictureTypeCaption; break;
+    case Readout::GrayLevels: label = grayLevelsLabel; break;
+    case Readout::PictureType: label = pictureTypeLabel; break;
+    case Readout::Surfaces: label = surfaceCountLabel; break;
+    case Readout::ReliefHeight: label = reliefHeightLabel; break;
+    case Readout::ResolutionXY: label = resolutionXYLabel; break;
+    case Readout::ResolutionXYUnit: label = resolutionXYUnitLabel; break;
+    case Readout::ResolutionZ: label = resolutionZLabel; break;
+    case Readout::ResolutionZUnit: label = resolutionZUnitLabel; break;
+    case Readout::IgesSize: label = igesSizeLabel; break;
+    case Readout::IgesSizeUnit: label = igesSizeUnitLabel; break;
+    case Readout::StlAsciiSize: label = stlAsciiSizeLabel; break;
+    case Readout::StlAsciiSizeUnit: label = stlAsciiSizeUnitLabel; break;
+    case Readout::StlBinarySize: label = stlBinarySizeLabel; break;
+    case Readout::StlBinarySizeUnit: label = stlBinarySizeUnitLabel; break;
+    }
+    return label->text();
 }
 
 QString MainWindow::statusText() const { return statusLabel->text(); }
 
 void MainWindow::setStatusText(const QString& text) { statusLabel->setText(text); }
 
-void MainWindow::showError(const QString& text)
-{
-    QMessageBox::critical(this, QStringLiteral("KORVANTE"), text);
-}
-
-void MainWindow::updateDimensionPictures()
-{
-    const bool cube = closedBoxCheck->isChecked();
-    const bool embossed = embossedCheck->isChecked();
-    const bool dark = darkHighButton->isChecked();
-    borderWidthSpin->setVisible(cube);
-    boxDepthSpin->setVisible(cube);
-    boxDrawing->setVisible(cube);
-    updateEdgeHint();
-
-    const bool onTop = cube && embossed;
-    embossedDarkHighDrawing->setVisible(onTop && dark);
-    embossedDarkLowDrawing->setVisible(onTop && !dark);
-    reliefDarkHighDrawing->setVisible(!onTop && dark);
-    reliefDarkLowDrawing->setVisible(!onTop && !dark);
-    reliefDepthSpin->move(reliefDepthSpin->x(), onTop ? 46 : 72);
-}
+void MainWindow::showError(const QString& text) { dialogs_->showError(this, text); }
 
 void MainWindow::fitPreviewImage()
 {
-    const QSize size = fitPreviewSize(aspectRatio_, picturePanel->width(), picturePanel->height(),
+    const QSize size = fitPreviewSize(document_->aspectRatio(), picturePanel->width(), picturePanel->height(),
                                       pictureView->x(), pictureView->y());
     pictureView->resize(std::max(0, size.width()), std::max(0, size.height()));
 }

@@ -1,15 +1,18 @@
 #pragma once
-// The main window: settings of the 3D result, the loaded picture with its
-// statistics and derived figures, menus and status line. Its behaviour is
-// spread over files with one job each (layout, intake, figures, settings,
-// recent files, drawings).
+// The main window: it shows a ReliefDocument (the picture with its
+// statistics, the settings of the 3D result and the derived figures) and turns
+// what the user does into changes of it. Its behaviour is spread over files
+// with one job each: main_window_layout (controls), main_window_intake
+// (pictures), main_window_figures (settings and figures shown),
+// main_window_settings (the store), main_window_recent (the "Reopen" menu).
 #include <QColor>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
-#include "relief/gray_raster.h"
-#include "relief/relief_settings.h"
+#include "app/recent_files.h"
+#include "app/relief_document.h"
 
 class QAction;
 class QCheckBox;
@@ -30,7 +33,7 @@ class PassRunner;
 class ProgressDialog;
 class PreviewImage;
 class SpeedButtonGroup;
-struct Figures;
+class UserDialogs;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -54,13 +57,14 @@ public:
     bool passRunning() const { return passRunning_; }
     void setPassRunning(bool running);
 
-    // The settings a pass takes as its snapshot.
-    ReliefSettings settingsFromControls() const;
+    // What the window shows; a pass takes its snapshot from here.
+    const ReliefDocument& document() const { return *document_; }
+    ReliefDocument& document() { return *document_; }
 
-    // The working picture; empty until the first successful load.
-    const Picture& picture() const { return picture_; }
-    const QString& pictureFileName() const { return pictureFileName_; }
-    double aspectRatio() const { return aspectRatio_; }
+    // The dialogs that ask the user; the program's own until replaced. The
+    // window does not own a replacement.
+    void setUserDialogs(UserDialogs* dialogs);
+
     int saveDialogFilterIndex() const { return saveDialogFilterIndex_; }
     void setSaveDialogFilterIndex(int index) { saveDialogFilterIndex_ = index; }
     // The name of the last save chosen in the save dialog; empty before.
@@ -68,42 +72,54 @@ public:
     QString statusText() const;
     void setStatusText(const QString& text);
 
-    // picture intake. loadPicture keeps the previous picture when the file
-    // cannot be read and reports the error; returns whether it loaded.
+    // Keeps the previous picture when the file cannot be read and reports
+    // the error; returns whether it loaded.
     bool loadPicture(const QString& fileName);
-    void showPictureStatistics();
-    void updateEdgeHint();
-    bool edgeIsUniform(std::uint8_t v) const;
 
-    // Drawings of "3D Dimensions" and the preview size.
-    void updateDimensionPictures();
-    void fitPreviewImage();
-
-    // Derived figures.
-    void updateSurfaceCount();
-    void widthChanged();
-    void reliefDepthChanged();
-    void unitChanged();
-    void refreshAllFigures();
-
-    // settings and recent files.
-    void loadSettings();
     void saveSettings();
-    void addRecentFile(const QString& path, QMenu* menu);
-    QStringList recentFiles() const;  // top (most recent) first
+    void addRecentFile(const QString& path);
+    QStringList recentFiles() const { return recentFiles_->paths(); }  // most recent first
 
-    // Menu, panel and button handlers.
-    void openPicture();
+    // Menu commands, also run directly.
     void calculateAndSave();
     void showPreview();
-    void updateRecentMenu();
-    void showTips();
-    void showAbout();
-    void openRecentFile(QAction* entry);
-    void edgeButtonClicked(QToolButton* sender);
+    // One tick of the timer that blinks the edge hint.
     void blinkEdgeHint();
 
-    // Controls, named as in the form design so handlers and tests read alike.
+    // What a label of the window shows, as the user reads it.
+    enum class Readout {
+        PictureWidth,
+        PictureHeight,
+        PixelCount,
+        MinGray,
+        MaxGray,
+        GrayLevelsCaption,
+        GrayLevels,
+        PictureType,
+        Surfaces,
+        ReliefHeight,
+        ResolutionXY,
+        ResolutionXYUnit,
+        ResolutionZ,
+        ResolutionZUnit,
+        IgesSize,
+        IgesSizeUnit,
+        StlAsciiSize,
+        StlAsciiSizeUnit,
+        StlBinarySize,
+        StlBinarySizeUnit,
+    };
+    QString readout(Readout which) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Each control has its member name as object name, for tests that click it.
+    void nameControls();
+
     QWidget* leftPanel = nullptr;
     QWidget* picturePanel = nullptr;
     QWidget* bottomPanel = nullptr;
@@ -114,7 +130,6 @@ public:
     QAction* openAction = nullptr;
     QAction* saveAction = nullptr;
     QMenu* recentMenu = nullptr;
-    QAction* noRecentAction = nullptr;
     QAction* exitAction = nullptr;
     QMenu* viewMenu = nullptr;
     QAction* previewAction = nullptr;
@@ -172,30 +187,43 @@ public:
 
     QTimer* blinkTimer = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    // Layout pieces (main_window_layout.cpp, main_window_menu.cpp).
     void buildMenu();
     void buildPanels();
     QWidget* buildPictureGroup();
     QWidget* buildAreaGroup();
     QWidget* buildDimensionsGroup();
     void connectHandlers();
+    void connectDocument();
+    void loadSettings();
+    void openPicture();
+    void updateRecentMenu();
+    void showTips();
+    void showAbout();
 
-    void showPictureInPreview();
+    // Showing the document.
+    void showSettings();
+    void showPicture();
+    void showPictureStatistics();
+    void updateEdgeHint();
+    bool edgeIsUniform(std::uint8_t v) const;
+    void updateDimensionPictures();
+    void fitPreviewImage();
+    void refreshAllFigures();
     void showFileSize(float kilobytes, QLabel* value, QLabel* unit);
     void showIgesLimit(const Figures& figures, const ReliefSettings& settings);
-    void saveRelief(const QString& fileName, int filterIndex);
     void showResolutionZ();
+    void showUnit();
+    void rebuildRecentMenu();
+
+    void edgeButtonClicked(QToolButton* sender);
+    void openRecentFile(const QString& path);
+    void saveRelief(const QString& fileName, int filterIndex);
     void showError(const QString& text);
 
-    Picture picture_;
-    QString pictureFileName_;
-    double aspectRatio_ = 1.0;
+    ReliefDocument* document_ = nullptr;
+    RecentFiles* recentFiles_ = nullptr;
+    std::unique_ptr<UserDialogs> ownDialogs_;
+    UserDialogs* dialogs_ = nullptr;
     int saveDialogFilterIndex_ = 1;
     QString saveDialogFileName_;
     QPointer<ProgressDialog> progressDialog_;

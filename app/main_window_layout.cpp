@@ -1,4 +1,5 @@
 // The controls of the main window: panels, group boxes, labels, spin edits.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -6,13 +7,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/dimension_drawings.h"
+#include "app/control_factory.h"
 #include "app/main_window.h"
 #include "app/glyphs.h"
 #include "app/preview_image.h"
@@ -20,73 +22,8 @@
 #include "app/ui_hint.h"
 
 namespace korvante {
-namespace {
 
-const QColor kNavy(0, 0, 128);
-
-QLabel* valueLabel(QWidget* parent, const QString& hint)
-{
-    auto* label = new QLabel(QStringLiteral("-"), parent);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, kNavy);
-    label->setPalette(pal);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (!hint.isEmpty())
-        setHint(label, hint);
-    return label;
-}
-
-QLabel* caption(QWidget* parent, const QString& text, const QString& hint = {})
-{
-    auto* label = new QLabel(text, parent);
-    if (!hint.isEmpty())
-        setHint(label, hint);
-    return label;
-}
-
-// caption on the left of the box, as the form design has it.
-QCheckBox* checkBox(QWidget* parent, const QString& text, bool checked, const QString& hint)
-{
-    auto* box = new QCheckBox(text, parent);
-    box->setLayoutDirection(Qt::RightToLeft);
-    box->setChecked(checked);
-    setHint(box, hint);
-    return box;
-}
-
-QDoubleSpinBox* floatSpin(QWidget* parent, double value, double min, double max, const QString& hint)
-{
-    auto* spin = new QDoubleSpinBox(parent);
-    spin->setDecimals(2);
-    spin->setSingleStep(1.0);
-    spin->setRange(min, max);
-    spin->setValue(value);
-    spin->setFixedSize(62, 21);
-    setHint(spin, hint);
-    return spin;
-}
-
-QLabel* drawing(QWidget* parent, DimensionDrawing which, bool visible)
-{
-    auto* image = new QLabel(parent);
-    image->setPixmap(drawDimensionPicture(which));
-    image->setGeometry(19, 33, kDrawingWidth, kDrawingHeight);
-    image->setAttribute(Qt::WA_TransparentForMouseEvents);
-    image->setVisible(visible);
-    return image;
-}
-
-// A group box whose children are placed at fixed coordinates of its inside.
-QWidget* clientArea(QGroupBox* group)
-{
-    auto* layout = new QVBoxLayout(group);
-    layout->setContentsMargins(2, 2, 2, 2);
-    auto* client = new QWidget(group);
-    layout->addWidget(client);
-    return client;
-}
-
-}  // namespace
+using namespace controls;
 
 void MainWindow::buildPanels()
 {
@@ -100,7 +37,6 @@ void MainWindow::buildPanels()
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
     leftPanel = new QWidget(central);
-    leftPanel->setObjectName(QStringLiteral("PanelLinks"));
     leftPanel->setFixedWidth(185);
     leftPanel->setMinimumHeight(245);
     auto* leftLayout = new QVBoxLayout(leftPanel);
@@ -109,7 +45,6 @@ void MainWindow::buildPanels()
     top->addWidget(leftPanel);
 
     picturePanel = new QWidget(central);
-    picturePanel->setObjectName(QStringLiteral("PanelMitte"));
     picturePanel->resize(340, 240);
     picturePanel->installEventFilter(this);
     pictureView = new PreviewImage(picturePanel);
@@ -119,7 +54,6 @@ void MainWindow::buildPanels()
     outer->addLayout(top, 1);
 
     bottomPanel = new QWidget(central);
-    bottomPanel->setObjectName(QStringLiteral("Panel1"));
     bottomPanel->setFixedHeight(305);
     bottomPanel->setMinimumWidth(340);
     auto* bottom = new QHBoxLayout(bottomPanel);
@@ -129,7 +63,7 @@ void MainWindow::buildPanels()
     bottom->addWidget(buildDimensionsGroup(), 0);
     outer->addWidget(bottomPanel);
 
-    statusLabel = new QLabel(tr("Convert 2D images to 3D surfaces bases on brightness"));
+    statusLabel = new QLabel(tr("Convert 2D images to 3D surfaces based on brightness"));
     statusBar()->addWidget(statusLabel, 1);
     statusBar()->setFixedHeight(22);
     statusBar()->setSizeGripEnabled(false);
@@ -162,11 +96,11 @@ QWidget* MainWindow::buildPictureGroup()
     pixelCountLabel = valueLabel(g, tr("Total number of pixel"));
     grid->addWidget(pixelCountLabel, row++, 1);
 
-    grid->addWidget(caption(g, tr("Min Z"), tr("Lowest grayscale in picture -> set's bottom level")), row, 0);
+    grid->addWidget(caption(g, tr("Min Z"), tr("Lowest grayscale in picture -> sets bottom level")), row, 0);
     minGrayLabel = valueLabel(g, tr("lowest gray value of the image ->provides bottom level"));
     grid->addWidget(minGrayLabel, row++, 1);
 
-    grid->addWidget(caption(g, tr("Max Z"), tr("Highest grayscale in picture ->set's top level")), row, 0);
+    grid->addWidget(caption(g, tr("Max Z"), tr("Highest grayscale in picture ->sets top level")), row, 0);
     maxGrayLabel = valueLabel(g, tr("highest gray value of the image -> provides top-level"));
     grid->addWidget(maxGrayLabel, row++, 1);
 
@@ -288,67 +222,73 @@ QWidget* MainWindow::buildAreaGroup()
     return areaGroup;
 }
 
-QWidget* MainWindow::buildDimensionsGroup()
+void MainWindow::nameControls()
 {
-    dimensionsGroup = new QGroupBox(tr("3D Dimensions"), bottomPanel);
-    dimensionsGroup->setFixedWidth(330);
-    QWidget* c = clientArea(dimensionsGroup);
-
-    boxDrawing = drawing(c, DimensionDrawing::Box, true);
-    reliefDarkHighDrawing = drawing(c, DimensionDrawing::ReliefDarkHigh, true);
-    reliefDarkLowDrawing = drawing(c, DimensionDrawing::ReliefDarkLow, false);
-    embossedDarkHighDrawing = drawing(c, DimensionDrawing::EmbossedDarkHigh, false);
-    embossedDarkLowDrawing = drawing(c, DimensionDrawing::EmbossedDarkLow, false);
-
-    reliefDepthSpin = floatSpin(c, 3, kReliefDepthRange.min, kReliefDepthRange.max,
-                                tr("Maximum depth in Z direction of the 3D surfaces"));
-    reliefDepthSpin->move(246, 46);
-    borderWidthSpin = floatSpin(c, 3, kBorderWidthRange.min, kBorderWidthRange.max, tr("Border width (all sides)"));
-    borderWidthSpin->move(62, 29);
-    borderWidthSpin->setVisible(false);
-    boxDepthSpin = floatSpin(c, 5, kBoxDepthRange.min, kBoxDepthRange.max,
-                                      tr("Total depth|must be larger than the depth of the structure"));
-    boxDepthSpin->move(6, 93);
-    boxDepthSpin->setVisible(false);
-    widthSpin = floatSpin(c, 50, kWidthRange.min, kWidthRange.max, tr("Default width of the total area"));
-    widthSpin->move(123, 111);
-
-    // Opaque, so the width line under them does not run through the text.
-    heightCaption = valueLabel(c, QString());
-    heightCaption->setText(QStringLiteral("x"));
-    heightCaption->setGeometry(188, 111, 10, 21);
-    reliefHeightLabel = valueLabel(c, QString());
-    reliefHeightLabel->setText(QStringLiteral("50"));
-    reliefHeightLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    reliefHeightLabel->setGeometry(201, 111, 14, 21);
-    for (QLabel* l : {heightCaption, reliefHeightLabel}) {
-        l->setAutoFillBackground(true);
-        setHint(l, tr("calculated height from width with aspect ratio"));
-    }
-
-    auto* label9 = caption(c, tr("All data in"));
-    label9->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label9->setGeometry(60, 152, 170, 21);
-    unitCombo = new QComboBox(c);
-    unitCombo->addItem(QStringLiteral("mm"));
-    unitCombo->addItem(tr("inch"));
-    unitCombo->setCurrentIndex(0);
-    unitCombo->setGeometry(236, 152, 72, 22);
-    setHint(unitCombo, tr("Only important for IGES; STL don't use units"));
-
-    edgeHintLabel = new QLabel(tr("Set edgecolor!"), c);
-    QFont bold = edgeHintLabel->font();
-    bold.setBold(true);
-    bold.setPixelSize(14);
-    edgeHintLabel->setFont(bold);
-    QPalette pal = edgeHintLabel->palette();
-    pal.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    edgeHintLabel->setPalette(pal);
-    edgeHintLabel->setAlignment(Qt::AlignCenter);
-    edgeHintLabel->setGeometry(0, 190, 326, 24);
-    setHint(edgeHintLabel, tr("If necessary, set a one pixel wide edge in the image to get even edge"));
-    edgeHintLabel->setVisible(false);
-    return dimensionsGroup;
+    const std::pair<QObject*, const char*> named[] = {
+        {leftPanel, "leftPanel"},
+        {picturePanel, "picturePanel"},
+        {bottomPanel, "bottomPanel"},
+        {pictureView, "pictureView"},
+        {statusLabel, "statusLabel"},
+        {fileMenu, "fileMenu"},
+        {openAction, "openAction"},
+        {saveAction, "saveAction"},
+        {recentMenu, "recentMenu"},
+        {exitAction, "exitAction"},
+        {viewMenu, "viewMenu"},
+        {previewAction, "previewAction"},
+        {helpMenu, "helpMenu"},
+        {tipsAction, "tipsAction"},
+        {aboutAction, "aboutAction"},
+        {pictureGroup, "pictureGroup"},
+        {pictureWidthLabel, "pictureWidthLabel"},
+        {pictureHeightLabel, "pictureHeightLabel"},
+        {pixelCountLabel, "pixelCountLabel"},
+        {minGrayLabel, "minGrayLabel"},
+        {maxGrayLabel, "maxGrayLabel"},
+        {pictureTypeCaption, "pictureTypeCaption"},
+        {grayLevelsLabel, "grayLevelsLabel"},
+        {pictureTypeLabel, "pictureTypeLabel"},
+        {darkEdgeButton, "darkEdgeButton"},
+        {brightEdgeButton, "brightEdgeButton"},
+        {edgeButtons, "edgeButtons"},
+        {areaGroup, "areaGroup"},
+        {darkHighButton, "darkHighButton"},
+        {darkLowButton, "darkLowButton"},
+        {ignoreWhiteCheck, "ignoreWhiteCheck"},
+        {closedBoxCheck, "closedBoxCheck"},
+        {embossedCheck, "embossedCheck"},
+        {decimalsSpin, "decimalsSpin"},
+        {mergeFlatRunsCheck, "mergeFlatRunsCheck"},
+        {surfaceCountLabel, "surfaceCountLabel"},
+        {resolutionXYLabel, "resolutionXYLabel"},
+        {resolutionXYUnitLabel, "resolutionXYUnitLabel"},
+        {resolutionZLabel, "resolutionZLabel"},
+        {resolutionZUnitLabel, "resolutionZUnitLabel"},
+        {igesSizeLabel, "igesSizeLabel"},
+        {igesSizeUnitLabel, "igesSizeUnitLabel"},
+        {stlAsciiSizeLabel, "stlAsciiSizeLabel"},
+        {stlAsciiSizeUnitLabel, "stlAsciiSizeUnitLabel"},
+        {stlBinarySizeLabel, "stlBinarySizeLabel"},
+        {stlBinarySizeUnitLabel, "stlBinarySizeUnitLabel"},
+        {dimensionsGroup, "dimensionsGroup"},
+        {boxDrawing, "boxDrawing"},
+        {reliefDarkHighDrawing, "reliefDarkHighDrawing"},
+        {reliefDarkLowDrawing, "reliefDarkLowDrawing"},
+        {embossedDarkHighDrawing, "embossedDarkHighDrawing"},
+        {embossedDarkLowDrawing, "embossedDarkLowDrawing"},
+        {reliefDepthSpin, "reliefDepthSpin"},
+        {borderWidthSpin, "borderWidthSpin"},
+        {boxDepthSpin, "boxDepthSpin"},
+        {widthSpin, "widthSpin"},
+        {heightCaption, "heightCaption"},
+        {reliefHeightLabel, "reliefHeightLabel"},
+        {unitCombo, "unitCombo"},
+        {edgeHintLabel, "edgeHintLabel"},
+        {blinkTimer, "blinkTimer"},
+    };
+    for (const auto& [control, name] : named)
+        control->setObjectName(QLatin1String(name));
 }
 
 }  // namespace korvante

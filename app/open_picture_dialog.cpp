@@ -36,9 +36,10 @@ QString runOpenPictureDialog(QWidget* parent)
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters({
-        QCoreApplication::translate("OpenPictureDialog", "Image (*.jpg *.bmp)"),
+        QCoreApplication::translate("OpenPictureDialog", "Images (*.bmp *.jpg *.jpeg *.png)"),
         QCoreApplication::translate("OpenPictureDialog", "Bitmaps (*.bmp)"),
-        QCoreApplication::translate("OpenPictureDialog", "Jpeg (*.jpg)"),
+        QCoreApplication::translate("OpenPictureDialog", "Jpeg (*.jpg *.jpeg)"),
+        QCoreApplication::translate("OpenPictureDialog", "PNG (*.png)"),
         QCoreApplication::translate("OpenPictureDialog", "All (*.*)"),
     });
 

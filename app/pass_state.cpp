@@ -1,19 +1,12 @@
-// The main window's side of a running pass: what the pass reads, the runner
-// and the progress dialog it shows, and what is locked meanwhile.
+// The main window's side of a running pass: the runner and the progress
+// dialog it shows, and what is locked meanwhile.
 #include <QMenuBar>
 
 #include "app/main_window.h"
-#include "app/pass_snapshot.h"
 #include "dialogs/pass_runner.h"
 #include "dialogs/progress_dialog.h"
 
 namespace korvante {
-
-PassSnapshot takePassSnapshot(const MainWindow& window)
-{
-    return PassSnapshot{std::make_shared<const Picture>(window.picture()),
-                        window.settingsFromControls()};
-}
 
 PassRunner& MainWindow::passRunner()
 {

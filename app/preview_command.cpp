@@ -7,7 +7,7 @@
 
 namespace korvante {
 
-PreviewRun PreviewCommand::run(const PassSnapshot& snapshot)
+PreviewRun PreviewCommand::run(const DocumentSnapshot& snapshot)
 {
     // Before the pass, so that a machine without openGL is not kept waiting
     // for a relief it cannot show.

@@ -4,7 +4,7 @@
 // window waits.
 #include <QPointer>
 
-#include "app/pass_snapshot.h"
+#include "app/relief_document.h"
 #include "preview/preview_window.h"
 #include "relief/pass.h"
 
@@ -31,7 +31,7 @@ public:
     // initialising OpenGL" before any pass starts; an aborted pass shows
     // nothing and leaves no window. Otherwise the window is shown and
     // mainWindow stays disabled until it closes.
-    PreviewRun run(const PassSnapshot& snapshot);
+    PreviewRun run(const DocumentSnapshot& snapshot);
 
 private:
     QWidget* mainWindow_;

@@ -10,9 +10,9 @@ namespace korvante {
 
 void MainWindow::showPreview()
 {
-    if (!picture_.loaded() || passRunning_)
+    if (!document_->hasPicture() || passRunning_)
         return;
-    const PassSnapshot snapshot = takePassSnapshot(*this);
+    const DocumentSnapshot snapshot = document_->snapshot();
     QString error;
     {
         PassLock lock(*this);

@@ -5,6 +5,7 @@
 
 #include "app/main_window.h"
 #include "app/language.h"
+#include "app/settings_keys.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/progress_dialog.h"
 #include "dialogs/tips_window.h"
@@ -36,8 +37,8 @@ void prepareApplication(QApplication& app)
     fedisableexcept(FE_ALL_EXCEPT);
     installTranslation(app, chooseLanguage(QCoreApplication::arguments(), qgetenv("LANG")),
                        catalogueFolders(QCoreApplication::applicationDirPath()));
-    QApplication::setApplicationName(QStringLiteral("KORVANTE"));
-    QApplication::setOrganizationName(QStringLiteral("Amek Tobrin"));
+    QApplication::setApplicationName(settings_keys::kApplication);
+    QApplication::setOrganizationName(settings_keys::kOrganisation);
 }
 
 }  // namespace korvante

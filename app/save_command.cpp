@@ -12,13 +12,14 @@
 #include "app/save_command.h"
 #include "app/save_dialog.h"
 #include "app/saved_status.h"
+#include "app/user_dialogs.h"
 #include "dialogs/pass_runner.h"
 #include "relief/errors.h"
 #include "relief/figures.h"
 
 namespace korvante {
 
-ExportResult SaveCommand::run(const PassSnapshot& snapshot, const ExportRequest& request)
+ExportResult SaveCommand::run(const DocumentSnapshot& snapshot, const ExportRequest& request)
 {
     // Shared with the worker, which owns its copies for as long as it runs.
     auto result = std::make_shared<ExportResult>();
@@ -39,10 +40,10 @@ std::string localPath(const QString& path) { return QFile::encodeName(path).toSt
 
 void MainWindow::calculateAndSave()
 {
-    if (!picture_.loaded() || passRunning_)
+    if (!document_->hasPicture() || passRunning_)
         return;
-    const std::optional<SaveChoice> choice = runSaveDialog(
-        this, proposedSaveName(saveDialogFileName_, pictureFileName_), saveDialogFilterIndex_);
+    const std::optional<SaveChoice> choice = dialogs_->chooseSaveFile(
+        this, proposedSaveName(saveDialogFileName_, document_->fileName()), saveDialogFilterIndex_);
     if (!choice)
         return;
     saveDialogFileName_ = choice->fileName;
@@ -52,11 +53,11 @@ void MainWindow::calculateAndSave()
 
 void MainWindow::saveRelief(const QString& fileName, int filterIndex)
 {
-    const PassSnapshot snapshot = takePassSnapshot(*this);
+    const DocumentSnapshot snapshot = document_->snapshot();
     ExportRequest request;
     request.kind = saveKindForFilter(filterIndex);
     request.outputPath = localPath(fileName);
-    request.sourceName = localPath(QDir::cleanPath(QFileInfo(pictureFileName_).absoluteFilePath()));
+    request.sourceName = localPath(QDir::cleanPath(QFileInfo(snapshot.fileName).absoluteFilePath()));
 
     ExportResult result;
     QString error;

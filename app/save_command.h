@@ -1,7 +1,7 @@
 #pragma once
 // One save: a pass over a snapshot straight into the chosen writer, run by
 // the pass runner with the progress dialog.
-#include "app/pass_snapshot.h"
+#include "app/relief_document.h"
 #include "writers/export.h"
 
 namespace korvante {
@@ -15,7 +15,7 @@ public:
 
     // Waits for the pass; an aborted save leaves the target as it was and
     // says so in its result. Errors of the pass or the writer pass through.
-    ExportResult run(const PassSnapshot& snapshot, const ExportRequest& request);
+    ExportResult run(const DocumentSnapshot& snapshot, const ExportRequest& request);
 
 private:
     PassRunner& runner_;

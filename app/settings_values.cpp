@@ -39,13 +39,6 @@ bool parseFloat(const QString& text, double* out)
     return true;
 }
 
-QString readText(const QSettings& store, const QString& name, const QString& fallback)
-{
-    if (!store.contains(name))
-        return fallback;
-    return store.value(name).toString();
-}
-
 bool readBool(const QSettings& store, const QString& name, bool fallback)
 {
     if (!store.contains(name))

@@ -1,5 +1,5 @@
 #pragma once
-// how single values are kept in the settings store: every value is text.
+// How single values are kept in the settings store: every value is text.
 // Booleans are "1"/"0", integers decimal digits, floats the shortest text
 // with up to 15 significant digits and '.' as decimal point, so a change of
 // the user's locale cannot turn them unreadable.
@@ -14,12 +14,11 @@ QString intText(int v);
 QString floatText(double v);
 
 // A missing or unreadable value gives the default. A Boolean is true when its
-// text begins with "1". A float is read with '.' or, as older stores wrote
-// it, with the locale's decimal comma.
+// text begins with "1". A float is read with '.' or with a
+// decimal comma, which a store written under a German locale holds.
 bool readBool(const QSettings& store, const QString& name, bool fallback);
 int readInt(const QSettings& store, const QString& name, int fallback);
 double readFloat(const QSettings& store, const QString& name, double fallback);
-QString readText(const QSettings& store, const QString& name, const QString& fallback);
 
 // Parsing of the text forms, shared with the readers above.
 bool parseInt(const QString& text, int* out);

@@ -12,16 +12,20 @@
         <translation>Bild öffnen</translation>
     </message>
     <message>
-        <source>Image (*.jpg *.bmp)</source>
-        <translation>Bild (*.jpg *.bmp)</translation>
+        <source>Images (*.bmp *.jpg *.jpeg *.png)</source>
+        <translation>Bilder (*.bmp *.jpg *.jpeg *.png)</translation>
     </message>
     <message>
         <source>Bitmaps (*.bmp)</source>
         <translation>Bitmaps (*.bmp)</translation>
     </message>
     <message>
-        <source>Jpeg (*.jpg)</source>
-        <translation>Jpeg (*.jpg)</translation>
+        <source>Jpeg (*.jpg *.jpeg)</source>
+        <translation>Jpeg (*.jpg *.jpeg)</translation>
+    </message>
+    <message>
+        <source>PNG (*.png)</source>
+        <translation>PNG (*.png)</translation>
     </message>
     <message>
         <source>All (*.*)</source>
@@ -153,7 +157,7 @@
         <translation>Vorschau</translation>
     </message>
     <message>
-        <source>Convert 2D images to 3D surfaces bases on brightness</source>
+        <source>Convert 2D images to 3D surfaces based on brightness</source>
         <translation>Wandelt 2D-Bilder anhand der Helligkeit in 3D-Flächen um</translation>
     </message>
     <message>
@@ -193,7 +197,7 @@
         <translation>Min Z</translation>
     </message>
     <message>
-        <source>Lowest grayscale in picture -&gt; set's bottom level</source>
+        <source>Lowest grayscale in picture -&gt; sets bottom level</source>
         <translation>Niedrigste Graustufe im Bild -&gt; legt die untere Ebene fest</translation>
     </message>
     <message>
@@ -205,7 +209,7 @@
         <translation>Max Z</translation>
     </message>
     <message>
-        <source>Highest grayscale in picture -&gt;set's top level</source>
+        <source>Highest grayscale in picture -&gt;sets top level</source>
         <translation>Höchste Graustufe im Bild -&gt; legt die obere Ebene fest</translation>
     </message>
     <message>
@@ -488,8 +492,8 @@
         <translation>2D-Bild:</translation>
     </message>
     <message>
-        <source>Windows bitmaps (*.bmp) and JPEG pictures (*.jpg) are accepted. A colour picture is turned into gray; a black and white picture gives just two levels, a flat bottom and a flat top.</source>
-        <translation>Windows-Bitmaps (*.bmp) und JPEG-Bilder (*.jpg) werden gelesen. Ein Farbbild wird in Grau umgewandelt; ein Schwarzweißbild ergibt nur zwei Ebenen, einen ebenen Boden und eine ebene Oberseite.</translation>
+        <source>Windows bitmaps (*.bmp), JPEG pictures (*.jpg, *.jpeg) and PNG pictures (*.png) are accepted. A colour picture is turned into gray; a black and white picture gives just two levels, a flat bottom and a flat top.</source>
+        <translation>Windows-Bitmaps (*.bmp), JPEG-Bilder (*.jpg, *.jpeg) und PNG-Bilder (*.png) werden gelesen. Ein Farbbild wird in Grau umgewandelt; ein Schwarzweißbild ergibt nur zwei Ebenen, einen ebenen Boden und eine ebene Oberseite.</translation>
     </message>
     <message>
         <source>Border color:</source>

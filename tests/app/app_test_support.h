@@ -11,6 +11,9 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
+
+#include "app/user_dialogs.h"
 
 namespace korvante_test {
 
@@ -41,6 +44,53 @@ inline QString writeBmp(const QTemporaryDir& dir, const QString& name, const QIm
         qFatal("cannot write %s", qPrintable(path));
     return path;
 }
+
+// A control of a window by its object name; the test fails at once when
+// there is none.
+template <typename T>
+T* child(const QObject& window, const char* name)
+{
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control named %s", name);
+    return found;
+}
+
+// The window's dialogs answered by the test: the chosen files and the answer
+// to every question are set beforehand, and what the window said is kept.
+class FakeDialogs : public korvante::UserDialogs {
+public:
+    std::optional<QString> chooseOpenFile(QWidget*) override
+    {
+        ++openAsked;
+        return openAnswer;
+    }
+    std::optional<korvante::SaveChoice> chooseSaveFile(QWidget*, const QString& proposal,
+                                                       int filterIndex) override
+    {
+        saveProposal = proposal;
+        saveFilterShown = filterIndex;
+        ++saveAsked;
+        return saveAnswer;
+    }
+    void showError(QWidget*, const QString& text) override { errors << text; }
+    bool askYesNo(QWidget*, const QString& title, const QString& question) override
+    {
+        questions << title + QStringLiteral(": ") + question;
+        return yes;
+    }
+
+    std::optional<QString> openAnswer;
+    std::optional<korvante::SaveChoice> saveAnswer;
+    bool yes = false;
+
+    int openAsked = 0;
+    int saveAsked = 0;
+    QString saveProposal;
+    int saveFilterShown = 0;
+    QStringList errors;
+    QStringList questions;
+};
 
 // Answers the next modal message box with `button`, keeping its title and
 // text for the test to check.

@@ -88,14 +88,14 @@ private slots:
     {
         MainWindow w;
         w.show();
-        w.widthSpin->setValue(80);
-        w.decimalsSpin->setValue(6);
-        QCOMPARE(w.surfaceCountLabel->text(), QStringLiteral("-"));
-        QCOMPARE(w.resolutionXYLabel->text(), QStringLiteral("-"));
-        QCOMPARE(w.igesSizeLabel->text(), QStringLiteral("-"));
-        QCOMPARE(w.reliefHeightLabel->text(), QStringLiteral("50"));
-        w.reliefDepthSpin->setValue(4);
-        QCOMPARE(w.resolutionZLabel->text(), QStringLiteral("0"));
+        child<QDoubleSpinBox>(w, "widthSpin")->setValue(80);
+        child<QSpinBox>(w, "decimalsSpin")->setValue(6);
+        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("-"));
+        QCOMPARE(w.readout(MainWindow::Readout::ResolutionXY), QStringLiteral("-"));
+        QCOMPARE(w.readout(MainWindow::Readout::IgesSize), QStringLiteral("-"));
+        QCOMPARE(w.readout(MainWindow::Readout::ReliefHeight), QStringLiteral("50"));
+        child<QDoubleSpinBox>(w, "reliefDepthSpin")->setValue(4);
+        QCOMPARE(w.readout(MainWindow::Readout::ResolutionZ), QStringLiteral("0"));
     }
 
     // 101 x 101, box, border 3, no inner walls, 4 decimals.
@@ -105,20 +105,20 @@ private slots:
         MainWindow w;
         w.show();
         QVERIFY(w.loadPicture(writeBmp(dir, "p101.bmp", framedPicture(101, 101))));
-        QCOMPARE(w.surfaceCountLabel->text(), QStringLiteral("10009"));
-        QCOMPARE(w.igesSizeLabel->text(), QStringLiteral("   4.7"));
-        QCOMPARE(w.igesSizeUnitLabel->text(), QStringLiteral("MB"));
-        QCOMPARE(w.stlAsciiSizeLabel->text(), QStringLiteral("   3.9"));
-        QCOMPARE(w.stlAsciiSizeUnitLabel->text(), QStringLiteral("MB"));
-        QCOMPARE(w.stlBinarySizeLabel->text(), QStringLiteral("   1.0"));
-        QCOMPARE(w.stlBinarySizeUnitLabel->text(), QStringLiteral("MB"));
-        QCOMPARE(w.stlBinarySizeUnitLabel->toolTip(), QStringLiteral("MegaByte"));
-        QCOMPARE(w.resolutionXYLabel->text(), QStringLiteral("0.5000"));
-        QCOMPARE(w.reliefHeightLabel->text(), QStringLiteral("50.00"));
-        QCOMPARE(textColour(w.igesSizeLabel), kNavy);
+        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("10009"));
+        QCOMPARE(w.readout(MainWindow::Readout::IgesSize), QStringLiteral("   4.7"));
+        QCOMPARE(w.readout(MainWindow::Readout::IgesSizeUnit), QStringLiteral("MB"));
+        QCOMPARE(w.readout(MainWindow::Readout::StlAsciiSize), QStringLiteral("   3.9"));
+        QCOMPARE(w.readout(MainWindow::Readout::StlAsciiSizeUnit), QStringLiteral("MB"));
+        QCOMPARE(w.readout(MainWindow::Readout::StlBinarySize), QStringLiteral("   1.0"));
+        QCOMPARE(w.readout(MainWindow::Readout::StlBinarySizeUnit), QStringLiteral("MB"));
+        QCOMPARE(child<QLabel>(w, "stlBinarySizeUnitLabel")->toolTip(), QStringLiteral("MegaByte"));
+        QCOMPARE(w.readout(MainWindow::Readout::ResolutionXY), QStringLiteral("0.5000"));
+        QCOMPARE(w.readout(MainWindow::Readout::ReliefHeight), QStringLiteral("50.00"));
+        QCOMPARE(textColour(child<QLabel>(w, "igesSizeLabel")), kNavy);
 
-        QTest::mouseClick(w.closedBoxCheck, Qt::LeftButton);
-        QCOMPARE(w.surfaceCountLabel->text(), QStringLiteral("10000"));
+        QTest::mouseClick(child<QCheckBox>(w, "closedBoxCheck"), Qt::LeftButton);
+        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("10000"));
     }
 
     // Border width and the dark/bright choice change the box faces; the
@@ -129,19 +129,19 @@ private slots:
         MainWindow w;
         w.show();
         QVERIFY(w.loadPicture(writeBmp(dir, "p101.bmp", framedPicture(101, 101))));
-        QCOMPARE(w.surfaceCountLabel->text(), QStringLiteral("10009"));
+        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("10009"));
         // Dark low with a frame in the darkest gray leaves a gap to the box top.
-        QTest::mouseClick(w.darkLowButton, Qt::LeftButton);
-        QCOMPARE(w.surfaceCountLabel->text(), QStringLiteral("10013"));
-        w.borderWidthSpin->setValue(0);
-        QCOMPARE(w.surfaceCountLabel->text(), QStringLiteral("10005"));
-        QTest::mouseClick(w.darkHighButton, Qt::LeftButton);
-        QCOMPARE(w.surfaceCountLabel->text(), QStringLiteral("10005"));
-        w.borderWidthSpin->setValue(2);
-        QCOMPARE(w.surfaceCountLabel->text(), QStringLiteral("10009"));
-        QTest::mouseClick(w.embossedCheck, Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(w, "darkLowButton"), Qt::LeftButton);
+        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("10013"));
+        child<QDoubleSpinBox>(w, "borderWidthSpin")->setValue(0);
+        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("10005"));
+        QTest::mouseClick(child<QToolButton>(w, "darkHighButton"), Qt::LeftButton);
+        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("10005"));
+        child<QDoubleSpinBox>(w, "borderWidthSpin")->setValue(2);
+        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("10009"));
+        QTest::mouseClick(child<QCheckBox>(w, "embossedCheck"), Qt::LeftButton);
         // embossed, dark high, frame in the darkest gray: inner walls needed.
-        QCOMPARE(w.surfaceCountLabel->text(), QStringLiteral("10013"));
+        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("10013"));
     }
 
     void threeByThreeWithoutBoxIsInKilobytes()
@@ -149,13 +149,13 @@ private slots:
         QTemporaryDir dir;
         MainWindow w;
         w.show();
-        QTest::mouseClick(w.closedBoxCheck, Qt::LeftButton);
+        QTest::mouseClick(child<QCheckBox>(w, "closedBoxCheck"), Qt::LeftButton);
         QVERIFY(w.loadPicture(writeBmp(dir, "p3.bmp", grayPicture(3, 3, [](int x, int y) { return x * 100 + y; }))));
-        QCOMPARE(w.surfaceCountLabel->text(), QStringLiteral("4"));
-        QCOMPARE(w.igesSizeLabel->text(), QStringLiteral("   1.9"));
-        QCOMPARE(w.igesSizeUnitLabel->text(), QStringLiteral("kB"));
-        QCOMPARE(w.igesSizeUnitLabel->toolTip(), QStringLiteral("kiloByte"));
-        QCOMPARE(w.resolutionXYLabel->text(), QStringLiteral("25.0000"));
+        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("4"));
+        QCOMPARE(w.readout(MainWindow::Readout::IgesSize), QStringLiteral("   1.9"));
+        QCOMPARE(w.readout(MainWindow::Readout::IgesSizeUnit), QStringLiteral("kB"));
+        QCOMPARE(child<QLabel>(w, "igesSizeUnitLabel")->toolTip(), QStringLiteral("kiloByte"));
+        QCOMPARE(w.readout(MainWindow::Readout::ResolutionXY), QStringLiteral("25.0000"));
     }
 
     void hugeEstimatesAreRed()
@@ -163,18 +163,18 @@ private slots:
         QTemporaryDir dir;
         MainWindow w;
         w.show();
-        w.decimalsSpin->setValue(9);
+        child<QSpinBox>(w, "decimalsSpin")->setValue(9);
         QVERIFY(w.loadPicture(writeBmp(dir, "big.bmp", grayPicture(3000, 2000, [](int x, int y) { return (x + y) % 256; }))));
-        QCOMPARE(textColour(w.igesSizeLabel), kRed);
-        QCOMPARE(textColour(w.stlAsciiSizeLabel), kRed);
-        QCOMPARE(textColour(w.stlBinarySizeLabel), kNavy);
-        QCOMPARE(w.stlBinarySizeLabel->text(), QStringLiteral(" 571.7"));
-        QCOMPARE(w.stlBinarySizeUnitLabel->text(), QStringLiteral("MB"));
-        QCOMPARE(w.pixelCountLabel->text(), QStringLiteral("6,000,000     "));
+        QCOMPARE(textColour(child<QLabel>(w, "igesSizeLabel")), kRed);
+        QCOMPARE(textColour(child<QLabel>(w, "stlAsciiSizeLabel")), kRed);
+        QCOMPARE(textColour(child<QLabel>(w, "stlBinarySizeLabel")), kNavy);
+        QCOMPARE(w.readout(MainWindow::Readout::StlBinarySize), QStringLiteral(" 571.7"));
+        QCOMPARE(w.readout(MainWindow::Readout::StlBinarySizeUnit), QStringLiteral("MB"));
+        QCOMPARE(w.readout(MainWindow::Readout::PixelCount), QStringLiteral("6,000,000     "));
         // Fewer decimals bring STL ASCII under the limit: the colour follows.
-        w.decimalsSpin->setValue(0);
-        QCOMPARE(textColour(w.stlAsciiSizeLabel), kNavy);
-        QCOMPARE(textColour(w.igesSizeLabel), kRed);
+        child<QSpinBox>(w, "decimalsSpin")->setValue(0);
+        QCOMPARE(textColour(child<QLabel>(w, "stlAsciiSizeLabel")), kNavy);
+        QCOMPARE(textColour(child<QLabel>(w, "igesSizeLabel")), kRed);
     }
 
     void resolutionZSharesTheDepthAmongTheGrayLevels()
@@ -184,10 +184,10 @@ private slots:
         w.show();
         const int grays[] = {0, 128, 255};
         QVERIFY(w.loadPicture(writeBmp(dir, "three.bmp", grayPicture(6, 4, [&](int x, int) { return grays[x % 3]; }))));
-        QCOMPARE(w.grayLevelsLabel->text(), QStringLiteral("3"));
-        QCOMPARE(w.resolutionZLabel->text(), QStringLiteral("1.5000"));
-        w.reliefDepthSpin->setValue(5);
-        QCOMPARE(w.resolutionZLabel->text(), QStringLiteral("2.5000"));
+        QCOMPARE(w.readout(MainWindow::Readout::GrayLevels), QStringLiteral("3"));
+        QCOMPARE(w.readout(MainWindow::Readout::ResolutionZ), QStringLiteral("1.5000"));
+        child<QDoubleSpinBox>(w, "reliefDepthSpin")->setValue(5);
+        QCOMPARE(w.readout(MainWindow::Readout::ResolutionZ), QStringLiteral("2.5000"));
     }
 
     void totalDepthFollowsTheDepthUnlessEmbossed_data()
@@ -204,9 +204,9 @@ private slots:
         QFETCH(double, expected);
         MainWindow w;
         w.show();
-        w.embossedCheck->setChecked(embossed);
-        w.reliefDepthSpin->setValue(10);
-        QCOMPARE(w.boxDepthSpin->value(), expected);
+        child<QCheckBox>(w, "embossedCheck")->setChecked(embossed);
+        child<QDoubleSpinBox>(w, "reliefDepthSpin")->setValue(10);
+        QCOMPARE(child<QDoubleSpinBox>(w, "boxDepthSpin")->value(), expected);
     }
 
     void pictureOnePixelWideOrHighShowsNoResolution_data()
@@ -224,24 +224,24 @@ private slots:
         QTemporaryDir dir;
         MainWindow w;
         w.show();
-        QTest::mouseClick(w.closedBoxCheck, Qt::LeftButton);
+        QTest::mouseClick(child<QCheckBox>(w, "closedBoxCheck"), Qt::LeftButton);
         QVERIFY(w.loadPicture(writeBmp(dir, "thin.bmp", grayPicture(size.width(), size.height(), [](int x, int y) { return 40 * (x + y); }))));
-        QCOMPARE(w.resolutionXYLabel->text(), QStringLiteral("-"));
-        QCOMPARE(w.surfaceCountLabel->text(), count);
-        QVERIFY(!w.reliefHeightLabel->text().contains("inf", Qt::CaseInsensitive));
-        QVERIFY(!w.reliefHeightLabel->text().contains("nan", Qt::CaseInsensitive));
+        QCOMPARE(w.readout(MainWindow::Readout::ResolutionXY), QStringLiteral("-"));
+        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), count);
+        QVERIFY(!w.readout(MainWindow::Readout::ReliefHeight).contains("inf", Qt::CaseInsensitive));
+        QVERIFY(!w.readout(MainWindow::Readout::ReliefHeight).contains("nan", Qt::CaseInsensitive));
     }
 
     void unitLabelsFollowTheUnit()
     {
         MainWindow w;
         w.show();
-        w.unitCombo->setCurrentIndex(1);
-        QCOMPARE(w.resolutionXYUnitLabel->text(), QStringLiteral("inch"));
-        QCOMPARE(w.resolutionZUnitLabel->text(), QStringLiteral("inch"));
-        QCOMPARE(w.settingsFromControls().unitIndex, 1);
-        w.unitCombo->setCurrentIndex(0);
-        QCOMPARE(w.resolutionXYUnitLabel->text(), QStringLiteral("mm"));
+        child<QComboBox>(w, "unitCombo")->setCurrentIndex(1);
+        QCOMPARE(w.readout(MainWindow::Readout::ResolutionXYUnit), QStringLiteral("inch"));
+        QCOMPARE(w.readout(MainWindow::Readout::ResolutionZUnit), QStringLiteral("inch"));
+        QCOMPARE(w.document().settings().unitIndex, 1);
+        child<QComboBox>(w, "unitCombo")->setCurrentIndex(0);
+        QCOMPARE(w.readout(MainWindow::Readout::ResolutionXYUnit), QStringLiteral("mm"));
     }
 };
 

@@ -3,15 +3,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 
 #include "app/main_window.h"
+#include "app/open_picture_dialog.h"
 #include "app/preview_image.h"
 #include "app/speed_button_group.h"
 #include "app_test_support.h"
@@ -75,22 +74,22 @@ private slots:
         MainWindow w;
         w.show();
         QVERIFY(w.loadPicture(path));
-        QCOMPARE(w.pictureTypeLabel->text(), type);
-        QCOMPARE(w.minGrayLabel->text(), minZ);
-        QCOMPARE(w.maxGrayLabel->text(), maxZ);
-        QCOMPARE(w.grayLevelsLabel->text(), levels);
-        QCOMPARE(w.pictureWidthLabel->text(), QString::number(picture.width()));
-        QCOMPARE(w.pictureHeightLabel->text(), QString::number(picture.height()));
-        QCOMPARE(w.pixelCountLabel->text(), QString::number(picture.width() * picture.height()).leftJustified(14));
+        QCOMPARE(w.readout(MainWindow::Readout::PictureType), type);
+        QCOMPARE(w.readout(MainWindow::Readout::MinGray), minZ);
+        QCOMPARE(w.readout(MainWindow::Readout::MaxGray), maxZ);
+        QCOMPARE(w.readout(MainWindow::Readout::GrayLevels), levels);
+        QCOMPARE(w.readout(MainWindow::Readout::PictureWidth), QString::number(picture.width()));
+        QCOMPARE(w.readout(MainWindow::Readout::PictureHeight), QString::number(picture.height()));
+        QCOMPARE(w.readout(MainWindow::Readout::PixelCount), QString::number(picture.width() * picture.height()).leftJustified(14));
         // The colour notice is replaced by the load notice once loading ends.
         QCOMPARE(w.statusText(), QStringLiteral("File %1 loaded").arg(path));
-        QVERIFY(w.pictureView->toolTip().startsWith(QStringLiteral("Preview grayscale image\n")));
-        QVERIFY(w.pictureView->toolTip().endsWith(path));
-        QCOMPARE(w.aspectRatio(), double(picture.width()) / picture.height());
-        for (QAction* a : {w.saveAction, w.previewAction, w.recentMenu->menuAction()})
+        QVERIFY(child<PreviewImage>(w, "pictureView")->toolTip().startsWith(QStringLiteral("Preview grayscale image\n")));
+        QVERIFY(child<PreviewImage>(w, "pictureView")->toolTip().endsWith(path));
+        QCOMPARE(w.document().aspectRatio(), double(picture.width()) / picture.height());
+        for (QAction* a : {child<QAction>(w, "saveAction"), child<QAction>(w, "previewAction"), child<QMenu>(w, "recentMenu")->menuAction()})
             QVERIFY(a->isEnabled());
-        QVERIFY(w.darkEdgeButton->isEnabled());
-        QVERIFY(w.brightEdgeButton->isEnabled());
+        QVERIFY(child<QToolButton>(w, "darkEdgeButton")->isEnabled());
+        QVERIFY(child<QToolButton>(w, "brightEdgeButton")->isEnabled());
         QCOMPARE(w.recentFiles(), QStringList{path});
     }
 
@@ -100,7 +99,7 @@ private slots:
         MainWindow w;
         w.show();
         QVERIFY(w.loadPicture(writeBmp(dir, "chess.bmp", grayPicture(2, 2, [](int x, int y) { return (x + y) % 2 ? 255 : 0; }))));
-        const QImage shown = w.pictureView->grab().toImage();
+        const QImage shown = child<PreviewImage>(w, "pictureView")->grab().toImage();
         QVERIFY(shown.width() > 50);
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x) {
@@ -136,12 +135,12 @@ private slots:
         QTemporaryDir dir;
         MainWindow w;
         w.show();
-        w.closedBoxCheck->setChecked(cube);
+        child<QCheckBox>(w, "closedBoxCheck")->setChecked(cube);
         QVERIFY(w.loadPicture(writeBmp(dir, "edge.bmp", picture)));
-        QCOMPARE(!w.edgeHintLabel->isHidden(), hint);
-        QCOMPARE(w.darkEdgeButton->isChecked(), darkDown);
-        QCOMPARE(w.brightEdgeButton->isChecked(), brightDown);
-        QVERIFY(w.edgeButtons->allowAllUp());
+        QCOMPARE(!child<QLabel>(w, "edgeHintLabel")->isHidden(), hint);
+        QCOMPARE(child<QToolButton>(w, "darkEdgeButton")->isChecked(), darkDown);
+        QCOMPARE(child<QToolButton>(w, "brightEdgeButton")->isChecked(), brightDown);
+        QVERIFY(child<SpeedButtonGroup>(w, "edgeButtons")->allowAllUp());
     }
 
     void hintFollowsTheBox()
@@ -150,11 +149,11 @@ private slots:
         MainWindow w;
         w.show();
         QVERIFY(w.loadPicture(writeBmp(dir, "ragged.bmp", raggedPicture())));
-        QVERIFY(!w.edgeHintLabel->isHidden());
-        QTest::mouseClick(w.closedBoxCheck, Qt::LeftButton);
-        QVERIFY(w.edgeHintLabel->isHidden());
-        QTest::mouseClick(w.closedBoxCheck, Qt::LeftButton);
-        QVERIFY(!w.edgeHintLabel->isHidden());
+        QVERIFY(!child<QLabel>(w, "edgeHintLabel")->isHidden());
+        QTest::mouseClick(child<QCheckBox>(w, "closedBoxCheck"), Qt::LeftButton);
+        QVERIFY(child<QLabel>(w, "edgeHintLabel")->isHidden());
+        QTest::mouseClick(child<QCheckBox>(w, "closedBoxCheck"), Qt::LeftButton);
+        QVERIFY(!child<QLabel>(w, "edgeHintLabel")->isHidden());
     }
 
     void edgeColourButtonsPaintTheFrame()
@@ -163,34 +162,34 @@ private slots:
         MainWindow w;
         w.show();
         QVERIFY(w.loadPicture(writeBmp(dir, "ragged.bmp", raggedPicture())));
-        QCOMPARE(w.minGrayLabel->text(), QStringLiteral("10"));
-        const QString count = w.surfaceCountLabel->text();
+        QCOMPARE(w.readout(MainWindow::Readout::MinGray), QStringLiteral("10"));
+        const QString count = w.readout(MainWindow::Readout::Surfaces);
 
-        QTest::mouseClick(w.darkEdgeButton, Qt::LeftButton);
-        QVERIFY(w.darkEdgeButton->isChecked());
-        QVERIFY(!w.brightEdgeButton->isChecked());
-        QVERIFY(edgeIsUniform(w.picture().raster, 10));
-        QVERIFY(w.edgeHintLabel->isHidden());
+        QTest::mouseClick(child<QToolButton>(w, "darkEdgeButton"), Qt::LeftButton);
+        QVERIFY(child<QToolButton>(w, "darkEdgeButton")->isChecked());
+        QVERIFY(!child<QToolButton>(w, "brightEdgeButton")->isChecked());
+        QVERIFY(edgeIsUniform(w.document().picture().raster, 10));
+        QVERIFY(child<QLabel>(w, "edgeHintLabel")->isHidden());
         QCOMPARE(w.statusText(), QStringLiteral("Edgecolor changed"));
-        QCOMPARE(qGray(w.pictureView->picture().pixel(0, 0)), 10);
-        QCOMPARE(qGray(w.pictureView->picture().pixel(11, 8)), 10);
+        QCOMPARE(qGray(child<PreviewImage>(w, "pictureView")->picture().pixel(0, 0)), 10);
+        QCOMPARE(qGray(child<PreviewImage>(w, "pictureView")->picture().pixel(11, 8)), 10);
         // Dark high, recessed, frame in the darkest gray: no inner walls yet.
-        QCOMPARE(w.surfaceCountLabel->text(), count);
+        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), count);
 
-        QTest::mouseClick(w.brightEdgeButton, Qt::LeftButton);
-        QVERIFY(w.brightEdgeButton->isChecked());
-        QVERIFY(!w.darkEdgeButton->isChecked());
-        const int maxGray = w.maxGrayLabel->text().toInt();
-        QVERIFY(edgeIsUniform(w.picture().raster, static_cast<std::uint8_t>(maxGray)));
-        QCOMPARE(qGray(w.pictureView->picture().pixel(5, 0)), maxGray);
+        QTest::mouseClick(child<QToolButton>(w, "brightEdgeButton"), Qt::LeftButton);
+        QVERIFY(child<QToolButton>(w, "brightEdgeButton")->isChecked());
+        QVERIFY(!child<QToolButton>(w, "darkEdgeButton")->isChecked());
+        const int maxGray = w.readout(MainWindow::Readout::MaxGray).toInt();
+        QVERIFY(edgeIsUniform(w.document().picture().raster, static_cast<std::uint8_t>(maxGray)));
+        QCOMPARE(qGray(child<PreviewImage>(w, "pictureView")->picture().pixel(5, 0)), maxGray);
         // frame in the brightest gray with dark high leaves a gap: inner walls.
-        QCOMPARE(w.surfaceCountLabel->text().toInt(), count.toInt() + 4);
+        QCOMPARE(w.readout(MainWindow::Readout::Surfaces).toInt(), count.toInt() + 4);
         // The statistics stay those found at the load.
-        QCOMPARE(w.minGrayLabel->text(), QStringLiteral("10"));
+        QCOMPARE(w.readout(MainWindow::Readout::MinGray), QStringLiteral("10"));
 
         // Once a button was used, clicking the down one keeps it down.
-        QTest::mouseClick(w.brightEdgeButton, Qt::LeftButton);
-        QVERIFY(w.brightEdgeButton->isChecked());
+        QTest::mouseClick(child<QToolButton>(w, "brightEdgeButton"), Qt::LeftButton);
+        QVERIFY(child<QToolButton>(w, "brightEdgeButton")->isChecked());
     }
 
     void downButtonMayBeReleasedRightAfterALoad()
@@ -199,13 +198,13 @@ private slots:
         MainWindow w;
         w.show();
         QVERIFY(w.loadPicture(writeBmp(dir, "framed.bmp", framed(0, 50))));
-        QVERIFY(w.darkEdgeButton->isChecked());
-        QTest::mouseClick(w.darkEdgeButton, Qt::LeftButton);
-        QVERIFY(!w.darkEdgeButton->isChecked());
-        QVERIFY(!w.edgeButtons->allowAllUp());
-        QTest::mouseClick(w.darkEdgeButton, Qt::LeftButton);
-        QTest::mouseClick(w.darkEdgeButton, Qt::LeftButton);
-        QVERIFY(w.darkEdgeButton->isChecked());
+        QVERIFY(child<QToolButton>(w, "darkEdgeButton")->isChecked());
+        QTest::mouseClick(child<QToolButton>(w, "darkEdgeButton"), Qt::LeftButton);
+        QVERIFY(!child<QToolButton>(w, "darkEdgeButton")->isChecked());
+        QVERIFY(!child<SpeedButtonGroup>(w, "edgeButtons")->allowAllUp());
+        QTest::mouseClick(child<QToolButton>(w, "darkEdgeButton"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(w, "darkEdgeButton"), Qt::LeftButton);
+        QVERIFY(child<QToolButton>(w, "darkEdgeButton")->isChecked());
     }
 
     void hintBlinksRedAndGrayWhileShown()
@@ -213,18 +212,18 @@ private slots:
         QTemporaryDir dir;
         MainWindow w;
         w.show();
-        QCOMPARE(w.blinkTimer->interval(), 1000);
-        QVERIFY(w.blinkTimer->isActive());
+        QCOMPARE(child<QTimer>(w, "blinkTimer")->interval(), 1000);
+        QVERIFY(child<QTimer>(w, "blinkTimer")->isActive());
         QVERIFY(w.loadPicture(writeBmp(dir, "ragged.bmp", raggedPicture())));
-        auto colour = [&] { return w.edgeHintLabel->palette().color(QPalette::WindowText); };
+        auto colour = [&] { return child<QLabel>(w, "edgeHintLabel")->palette().color(QPalette::WindowText); };
         QCOMPARE(colour(), QColor(255, 0, 0));
         w.blinkEdgeHint();
         QCOMPARE(colour(), QColor(128, 128, 128));
         w.blinkEdgeHint();
         QCOMPARE(colour(), QColor(255, 0, 0));
         w.blinkEdgeHint();
-        w.closedBoxCheck->setChecked(false);
-        QVERIFY(w.edgeHintLabel->isHidden());
+        child<QCheckBox>(w, "closedBoxCheck")->setChecked(false);
+        QVERIFY(child<QLabel>(w, "edgeHintLabel")->isHidden());
         w.blinkEdgeHint();
         QCOMPARE(colour(), QColor(128, 128, 128));
     }
@@ -250,104 +249,103 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(content);
         }
+        FakeDialogs dialogs;
         MainWindow w;
+        w.setUserDialogs(&dialogs);
         w.show();
         QVERIFY(w.loadPicture(good));
-        const QStringList before{w.pictureWidthLabel->text(), w.pictureHeightLabel->text(), w.pixelCountLabel->text(),
-                                 w.grayLevelsLabel->text(), w.pictureTypeLabel->text(), w.surfaceCountLabel->text(),
-                                 w.igesSizeLabel->text(), w.reliefHeightLabel->text(), w.statusText()};
-        const QImage shown = w.pictureView->picture();
+        const QStringList before{w.readout(MainWindow::Readout::PictureWidth), w.readout(MainWindow::Readout::PictureHeight), w.readout(MainWindow::Readout::PixelCount),
+                                 w.readout(MainWindow::Readout::GrayLevels), w.readout(MainWindow::Readout::PictureType), w.readout(MainWindow::Readout::Surfaces),
+                                 w.readout(MainWindow::Readout::IgesSize), w.readout(MainWindow::Readout::ReliefHeight), w.statusText()};
+        const QImage shown = child<PreviewImage>(w, "pictureView")->picture();
 
-        MessageBoxAnswer answer(QMessageBox::Ok);
         QVERIFY(!w.loadPicture(bad));
-        QCOMPARE(answer.seen, 1);
-        QVERIFY2(answer.text.contains(name), qPrintable(answer.text));
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY2(dialogs.errors.first().contains(name), qPrintable(dialogs.errors.first()));
 
-        const QStringList after{w.pictureWidthLabel->text(), w.pictureHeightLabel->text(), w.pixelCountLabel->text(),
-                                w.grayLevelsLabel->text(), w.pictureTypeLabel->text(), w.surfaceCountLabel->text(),
-                                w.igesSizeLabel->text(), w.reliefHeightLabel->text(), w.statusText()};
+        const QStringList after{w.readout(MainWindow::Readout::PictureWidth), w.readout(MainWindow::Readout::PictureHeight), w.readout(MainWindow::Readout::PixelCount),
+                                w.readout(MainWindow::Readout::GrayLevels), w.readout(MainWindow::Readout::PictureType), w.readout(MainWindow::Readout::Surfaces),
+                                w.readout(MainWindow::Readout::IgesSize), w.readout(MainWindow::Readout::ReliefHeight), w.statusText()};
         QCOMPARE(after, before);
-        QCOMPARE(w.pictureFileName(), good);
-        QCOMPARE(w.picture().raster.width(), 8);
-        QCOMPARE(w.pictureView->picture(), shown);
+        QCOMPARE(w.document().fileName(), good);
+        QCOMPARE(w.document().picture().raster.width(), 8);
+        QCOMPARE(child<PreviewImage>(w, "pictureView")->picture(), shown);
         QCOMPARE(w.recentFiles(), QStringList{good});
-        QVERIFY(w.saveAction->isEnabled());
-        QVERIFY(w.darkEdgeButton->isChecked());
+        QVERIFY(child<QAction>(w, "saveAction")->isEnabled());
+        QVERIFY(child<QToolButton>(w, "darkEdgeButton")->isChecked());
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     }
 
-    void openDialogShowsAPreviewAndLoadsTheChoice_data()
+    // The real dialog: its title, its filters and the preview of the file
+    // under the cursor.
+    void openDialogHasItsFiltersAndAPreview()
+    {
+        QTemporaryDir dir;
+        const QString path = writeBmp(dir, "choice.bmp", framed(0, 90));
+        QString title;
+        QStringList filters;
+        bool previewShown = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            title = dialog->windowTitle();
+            filters = dialog->nameFilters();
+            emit dialog->currentChanged(path);
+            for (QLabel* label : dialog->findChildren<QLabel*>())
+                previewShown = previewShown || !label->pixmap().isNull();
+            dialog->reject();
+        });
+        poll.start(10);
+        QCOMPARE(runOpenPictureDialog(nullptr), QString());
+        poll.stop();
+        QCOMPARE(title, QStringLiteral("Open image"));
+        QCOMPARE(filters, (QStringList{"Images (*.bmp *.jpg *.jpeg *.png)", "Bitmaps (*.bmp)", "Jpeg (*.jpg *.jpeg)",
+                                       "PNG (*.png)", "All (*.*)"}));
+        QVERIFY(previewShown);
+    }
+
+    void openCommandLoadsTheChoice_data()
     {
         QTest::addColumn<bool>("accept");
         QTest::newRow("chosen") << true;
         QTest::newRow("cancelled") << false;
     }
 
-    void openDialogShowsAPreviewAndLoadsTheChoice()
+    void openCommandLoadsTheChoice()
     {
         QFETCH(bool, accept);
         QTemporaryDir dir;
         const QString path = writeBmp(dir, "choice.bmp", framed(0, 90));
+        FakeDialogs dialogs;
+        if (accept)
+            dialogs.openAnswer = path;
         MainWindow w;
+        w.setUserDialogs(&dialogs);
         w.show();
-        QString title;
-        QStringList filters;
-        bool previewShown = false;
-        // Keep answering on every tick until the dialog has gone, so a dialog
-        // that turns an answer down fails the test instead of hanging it.
-        QTimer poll;
-        QElapsedTimer waited;
-        waited.start();
-        QObject::connect(&poll, &QTimer::timeout, &w, [&] {
-            QFileDialog* dialog = nullptr;
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (auto* d = qobject_cast<QFileDialog*>(top); d && d->isVisible())
-                    dialog = d;
-            }
-            if (!dialog)
-                return;
-            if (title.isEmpty()) {
-                title = dialog->windowTitle();
-                filters = dialog->nameFilters();
-                dialog->setDirectory(dir.path());
-                dialog->selectFile(path);
-                // selectFile() leaves the name field alone while it has the
-                // keyboard focus, which it gets once the dialog is activated.
-                if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                    name->setText(path);
-                emit dialog->currentChanged(path);
-                for (QLabel* label : dialog->findChildren<QLabel*>())
-                    previewShown = previewShown || !label->pixmap().isNull();
-            }
-            if (accept && waited.elapsed() < 20000)
-                static_cast<QDialog*>(dialog)->accept();
-            else
-                dialog->reject();
-        });
-        poll.start(10);
-        w.openAction->trigger();
-        poll.stop();
-        QCOMPARE(title, QStringLiteral("Open image"));
-        QCOMPARE(filters, (QStringList{"Image (*.jpg *.bmp)", "Bitmaps (*.bmp)", "Jpeg (*.jpg)", "All (*.*)"}));
-        QVERIFY(previewShown);
-        QCOMPARE(w.picture().loaded(), accept);
-        QCOMPARE(w.pictureFileName(), accept ? path : QString());
-        QCOMPARE(w.saveAction->isEnabled(), accept);
+        child<QAction>(w, "openAction")->trigger();
+        QCOMPARE(dialogs.openAsked, 1);
+        QCOMPARE(w.document().picture().loaded(), accept);
+        QCOMPARE(w.document().fileName(), accept ? path : QString());
+        QCOMPARE(child<QAction>(w, "saveAction")->isEnabled(), accept);
+        QVERIFY(dialogs.errors.isEmpty());
     }
 
     void failedFirstLoadLeavesCommandsDisabled()
     {
+        FakeDialogs dialogs;
         MainWindow w;
+        w.setUserDialogs(&dialogs);
         w.show();
-        MessageBoxAnswer answer(QMessageBox::Ok);
         QVERIFY(!w.loadPicture(QStringLiteral("/nonexistent/folder/picture.bmp")));
-        QCOMPARE(answer.seen, 1);
-        QVERIFY(answer.text.contains("picture.bmp"));
-        QVERIFY(!w.saveAction->isEnabled());
-        QVERIFY(!w.previewAction->isEnabled());
-        QVERIFY(!w.darkEdgeButton->isEnabled());
-        QVERIFY(!w.picture().loaded());
-        QCOMPARE(w.pictureWidthLabel->text(), QStringLiteral("-"));
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY(dialogs.errors.first().contains("picture.bmp"));
+        QVERIFY(!child<QAction>(w, "saveAction")->isEnabled());
+        QVERIFY(!child<QAction>(w, "previewAction")->isEnabled());
+        QVERIFY(!child<QToolButton>(w, "darkEdgeButton")->isEnabled());
+        QVERIFY(!w.document().picture().loaded());
+        QCOMPARE(w.readout(MainWindow::Readout::PictureWidth), QStringLiteral("-"));
         QVERIFY(w.recentFiles().isEmpty());
     }
 };

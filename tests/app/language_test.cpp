@@ -20,6 +20,41 @@
 #include "dialogs/tips_window.h"
 
 using namespace korvante;
+using korvante_test::child;
+
+namespace {
+
+// Every caption, value and button text of the window after loading a wide
+// picture, which cannot be read in full where it is shown. The status line is
+// left out: a long path may run past it by design.
+QStringList clippedTexts(MainWindow& w)
+{
+    QTemporaryDir dir;
+    korvante_test::clearSettings();
+    w.show();
+    w.loadPicture(korvante_test::writeBmp(dir, "wide.bmp", korvante_test::grayPicture(480, 160, [](int x, int y) {
+        return (x * 3 + y) % 256;
+    })));
+    QCoreApplication::processEvents();
+    QStringList clipped;
+    for (QLabel* label : w.findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty() || label->objectName() == QLatin1String("statusLabel"))
+            continue;
+        if (label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width())
+            clipped << label->text();
+    }
+    for (QAbstractButton* button : w.findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && !button->text().isEmpty() && button->sizeHint().width() > button->width())
+            clipped << button->text();
+    }
+    for (QGroupBox* group : w.findChildren<QGroupBox*>()) {
+        if (group->fontMetrics().horizontalAdvance(group->title()) > group->width())
+            clipped << group->title();
+    }
+    return clipped;
+}
+
+}  // namespace
 
 class LanguageTest : public QObject {
     Q_OBJECT
@@ -61,7 +96,13 @@ private slots:
     {
         QVERIFY(!installTranslation(*QCoreApplication::instance(), "xx", {KORVANTE_LANGUAGES_DIR}));
         MainWindow w;
-        QCOMPARE(w.fileMenu->title(), QStringLiteral("&File"));
+        QCOMPARE(child<QMenu>(w, "fileMenu")->title(), QStringLiteral("&File"));
+    }
+
+    void englishCaptionsFit()
+    {
+        MainWindow w;
+        QCOMPARE(clippedTexts(w), QStringList());
     }
 
     // Last: the catalogue stays installed for the rest of the program.
@@ -71,12 +112,12 @@ private slots:
                                    {"/nonexistent", KORVANTE_LANGUAGES_DIR}));
         MainWindow w;
         QCOMPARE(w.windowTitle(), QStringLiteral("KORVANTE - 2D-nach-3D-Konverter"));
-        QCOMPARE(w.fileMenu->title(), QStringLiteral("&Datei"));
-        QCOMPARE(w.saveAction->text(), QStringLiteral("Berechnen&&&Speichern..."));
-        QCOMPARE(w.closedBoxCheck->text(), QStringLiteral("Würfel"));
-        QCOMPARE(w.dimensionsGroup->title(), QStringLiteral("3D-Abmessungen"));
-        QCOMPARE(w.edgeHintLabel->text(), QStringLiteral("Randfarbe setzen!"));
-        QCOMPARE(w.pictureTypeCaption->text(), QStringLiteral("Graustufen"));
+        QCOMPARE(child<QMenu>(w, "fileMenu")->title(), QStringLiteral("&Datei"));
+        QCOMPARE(child<QAction>(w, "saveAction")->text(), QStringLiteral("Berechnen&&&Speichern..."));
+        QCOMPARE(child<QCheckBox>(w, "closedBoxCheck")->text(), QStringLiteral("Würfel"));
+        QCOMPARE(child<QGroupBox>(w, "dimensionsGroup")->title(), QStringLiteral("3D-Abmessungen"));
+        QCOMPARE(child<QLabel>(w, "edgeHintLabel")->text(), QStringLiteral("Randfarbe setzen!"));
+        QCOMPARE(w.readout(MainWindow::Readout::GrayLevelsCaption), QStringLiteral("Graustufen"));
         QCOMPARE(w.statusText(), QStringLiteral("Wandelt 2D-Bilder anhand der Helligkeit in 3D-Flächen um"));
 
         TipsWindow tips;
@@ -102,6 +143,8 @@ private slots:
                  QStringLiteral("STL ASCII Datei /o/r.stl mit 1 Flächen gespeichert von 4 nicht opt. "
                                 "Flächen = 75.0 % Einsparung"));
         QCOMPARE(saveDialogFilters().constLast(), QStringLiteral("Alle (*.*)"));
+
+        QCOMPARE(clippedTexts(w), QStringList());
     }
 };
 

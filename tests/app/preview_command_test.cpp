@@ -107,15 +107,15 @@ private slots:
         MainWindow& w = *program.mainWindow;
         w.show();
         QVERIFY(w.loadPicture(picture));
-        w.closedBoxCheck->setChecked(cube);
-        const qsizetype surfaces = w.surfaceCountLabel->text().toLongLong();
+        child<QCheckBox>(w, "closedBoxCheck")->setChecked(cube);
+        const qsizetype surfaces = w.readout(MainWindow::Readout::Surfaces).toLongLong();
         // The box: base, four walls, four border faces; the dark edge stands
         // at the box top already, so no inner walls.
         QCOMPARE(surfaces, cube ? 11 * 6 + 9 : 11 * 6);
 
         for (int opening = 1; opening <= 2; ++opening) {
             PassWatch watch(w, 0, false);
-            w.previewAction->trigger();
+            child<QAction>(w, "previewAction")->trigger();
             const QList<PreviewWindow*> previews = previewWindows();
             QCOMPARE(previews.size(), 1);
             PreviewWindow* preview = previews.constFirst();
@@ -216,8 +216,8 @@ private slots:
         MainWindow& w = *program.mainWindow;
         w.show();
         QVERIFY(w.loadPicture(first));
-        w.closedBoxCheck->setChecked(false);
-        w.mergeFlatRunsCheck->setChecked(true);
+        child<QCheckBox>(w, "closedBoxCheck")->setChecked(false);
+        child<QCheckBox>(w, "mergeFlatRunsCheck")->setChecked(true);
 
         const auto piecesShown = [&w]() -> qsizetype {
             const QList<PreviewWindow*> previews = previewWindows();
@@ -244,8 +244,8 @@ private slots:
                     &w,
                     [&] {
                         QVERIFY(w.loadPicture(flat));
-                        w.closedBoxCheck->setChecked(true);
-                        w.mergeFlatRunsCheck->setChecked(false);
+                        child<QCheckBox>(w, "closedBoxCheck")->setChecked(true);
+                        child<QCheckBox>(w, "mergeFlatRunsCheck")->setChecked(false);
                     },
                     Qt::BlockingQueuedConnection);
             },
@@ -253,7 +253,7 @@ private slots:
 
         w.showPreview();
         QVERIFY(changed.load());
-        QCOMPARE(int(w.picture().minGray), 90);
+        QCOMPARE(int(w.document().picture().minGray), 90);
         QCOMPARE(piecesShown(), undisturbed);
         QCOMPARE(w.progressDialog().progressLabel->text().section("\r\n", 0, 0),
                  QStringLiteral("Computed records: 6 of 6"));

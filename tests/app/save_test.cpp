@@ -40,13 +40,13 @@ struct Variant {
 
     void apply(MainWindow& w) const
     {
-        w.closedBoxCheck->setChecked(cube);
-        w.embossedCheck->setChecked(embossed);
-        (darkLow ? w.darkLowButton : w.darkHighButton)->click();
-        w.ignoreWhiteCheck->setChecked(ignoreWhite);
-        w.mergeFlatRunsCheck->setChecked(optimise);
-        w.decimalsSpin->setValue(decimals);
-        w.unitCombo->setCurrentIndex(unit);
+        child<QCheckBox>(w, "closedBoxCheck")->setChecked(cube);
+        child<QCheckBox>(w, "embossedCheck")->setChecked(embossed);
+        (darkLow ? child<QToolButton>(w, "darkLowButton") : child<QToolButton>(w, "darkHighButton"))->click();
+        child<QCheckBox>(w, "ignoreWhiteCheck")->setChecked(ignoreWhite);
+        child<QCheckBox>(w, "mergeFlatRunsCheck")->setChecked(optimise);
+        child<QSpinBox>(w, "decimalsSpin")->setValue(decimals);
+        child<QComboBox>(w, "unitCombo")->setCurrentIndex(unit);
     }
 
     QStringList cliOptions() const
@@ -264,10 +264,10 @@ private slots:
         w.show();
         QVERIFY(w.loadPicture(picture));
         variant.apply(w);
-        const std::int64_t unoptimised = w.surfaceCountLabel->text().toLongLong();
+        const std::int64_t unoptimised = w.readout(MainWindow::Readout::Surfaces).toLongLong();
 
         SaveDialogAnswer answer(dir.filePath(typed), filterIndex);
-        w.saveAction->trigger();
+        child<QAction>(w, "saveAction")->trigger();
         QCOMPARE(answer.seen, 1);
         const QString output = dir.filePath(written);
         const QByteArray data = readAll(output);
@@ -412,8 +412,8 @@ private slots:
         MainWindow& w = *program.mainWindow;
         w.show();
         QVERIFY(w.loadPicture(picture));
-        w.closedBoxCheck->setChecked(false);
-        w.mergeFlatRunsCheck->setChecked(true);
+        child<QCheckBox>(w, "closedBoxCheck")->setChecked(false);
+        child<QCheckBox>(w, "mergeFlatRunsCheck")->setChecked(true);
         ProgressDialog& dialog = w.progressDialog();
         const QString designed = dialog.progressLabel->text();
 
@@ -481,7 +481,7 @@ private slots:
         MainWindow& w = *program.mainWindow;
         w.show();
         QVERIFY(w.loadPicture(picture));
-        w.decimalsSpin->setValue(9);
+        child<QSpinBox>(w, "decimalsSpin")->setValue(9);
         w.setStatusText("before the save");
 
         SaveDialogAnswer answer(target, filterIndex);
@@ -562,19 +562,19 @@ private slots:
         MainWindow& w = *program.mainWindow;
         w.show();
         QVERIFY(w.loadPicture(small));
-        const QString hint = w.igesSizeLabel->toolTip();
+        const QString hint = child<QLabel>(w, "igesSizeLabel")->toolTip();
         QVERIFY(!hint.isEmpty());
-        const QColor usual = w.igesSizeLabel->palette().color(QPalette::WindowText);
+        const QColor usual = child<QLabel>(w, "igesSizeLabel")->palette().color(QPalette::WindowText);
         QVERIFY(usual != QColor(255, 0, 0));
 
         QVERIFY(w.loadPicture(huge));
-        QCOMPARE(w.igesSizeLabel->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-        const QString warning = w.igesSizeLabel->toolTip();
+        QCOMPARE(child<QLabel>(w, "igesSizeLabel")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        const QString warning = child<QLabel>(w, "igesSizeLabel")->toolTip();
         QVERIFY(warning.startsWith(hint + "\n"));
-        QVERIFY(warning.contains(w.surfaceCountLabel->text()));
+        QVERIFY(warning.contains(w.readout(MainWindow::Readout::Surfaces)));
         QVERIFY(warning.contains("STL"));
         // STL has no such limit.
-        QVERIFY(w.stlBinarySizeLabel->palette().color(QPalette::WindowText) != QColor(255, 0, 0));
+        QVERIFY(child<QLabel>(w, "stlBinarySizeLabel")->palette().color(QPalette::WindowText) != QColor(255, 0, 0));
 
         w.setStatusText("before the save");
         const QString target = dir.filePath("huge.igs");
@@ -589,8 +589,8 @@ private slots:
 
         // Back to a picture that fits: the figure is an ordinary one again.
         QVERIFY(w.loadPicture(small));
-        QCOMPARE(w.igesSizeLabel->toolTip(), hint);
-        QCOMPARE(w.igesSizeLabel->palette().color(QPalette::WindowText), usual);
+        QCOMPARE(child<QLabel>(w, "igesSizeLabel")->toolTip(), hint);
+        QCOMPARE(child<QLabel>(w, "igesSizeLabel")->palette().color(QPalette::WindowText), usual);
     }
 };
 

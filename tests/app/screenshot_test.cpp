@@ -49,8 +49,8 @@ private slots:
         QVERIFY(w.loadPicture(sample));
         QTest::qWait(200);
         QVERIFY(w.statusText().contains(QDir::toNativeSeparators(sample)));
-        QVERIFY(w.surfaceCountLabel->text() != QStringLiteral("-"));
-        QVERIFY(w.pictureView->width() > 100);
+        QVERIFY(w.readout(MainWindow::Readout::Surfaces) != QStringLiteral("-"));
+        QVERIFY(child<PreviewImage>(w, "pictureView")->width() > 100);
 
         const QImage shot = w.grab().toImage();
         QCOMPARE(shot.size(), w.size() * shot.devicePixelRatio());
@@ -61,8 +61,8 @@ private slots:
         qInfo("screenshot: %s", qPrintable(out));
 
         // The other drawing of the box: the relief standing on it, dark low.
-        QTest::mouseClick(w.embossedCheck, Qt::LeftButton);
-        QTest::mouseClick(w.darkLowButton, Qt::LeftButton);
+        QTest::mouseClick(child<QCheckBox>(w, "embossedCheck"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(w, "darkLowButton"), Qt::LeftButton);
         QTest::qWait(100);
         const QString embossed = QStringLiteral(KORVANTE_SCREENSHOT).replace(".png", "-embossed.png");
         QVERIFY(w.grab().toImage().save(embossed, "PNG"));
@@ -94,7 +94,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCursor::setPos(0, 0);
         QTest::qWait(100);
-        QCOMPARE(w.fileMenu->title(), QStringLiteral("&Datei"));
+        QCOMPARE(child<QMenu>(w, "fileMenu")->title(), QStringLiteral("&Datei"));
         const QString out = QStringLiteral(KORVANTE_SCREENSHOT).replace(".png", "-de.png");
         QVERIFY(w.grab().toImage().save(out, "PNG"));
         w.close();

@@ -55,17 +55,17 @@ private slots:
         {
             MainWindow w;
             w.show();
-            w.closedBoxCheck->setChecked(false);
-            w.embossedCheck->setChecked(true);
-            w.mergeFlatRunsCheck->setChecked(true);
-            QTest::mouseClick(w.darkLowButton, Qt::LeftButton);
-            w.decimalsSpin->setValue(7);
-            w.reliefDepthSpin->setValue(2.25);
-            w.boxDepthSpin->setValue(12.5);
-            w.widthSpin->setValue(123.45);
-            w.borderWidthSpin->setValue(0);
-            w.ignoreWhiteCheck->setChecked(true);
-            w.unitCombo->setCurrentIndex(1);
+            child<QCheckBox>(w, "closedBoxCheck")->setChecked(false);
+            child<QCheckBox>(w, "embossedCheck")->setChecked(true);
+            child<QCheckBox>(w, "mergeFlatRunsCheck")->setChecked(true);
+            QTest::mouseClick(child<QToolButton>(w, "darkLowButton"), Qt::LeftButton);
+            child<QSpinBox>(w, "decimalsSpin")->setValue(7);
+            child<QDoubleSpinBox>(w, "reliefDepthSpin")->setValue(2.25);
+            child<QDoubleSpinBox>(w, "boxDepthSpin")->setValue(12.5);
+            child<QDoubleSpinBox>(w, "widthSpin")->setValue(123.45);
+            child<QDoubleSpinBox>(w, "borderWidthSpin")->setValue(0);
+            child<QCheckBox>(w, "ignoreWhiteCheck")->setChecked(true);
+            child<QComboBox>(w, "unitCombo")->setCurrentIndex(1);
             w.setSaveDialogFilterIndex(3);
             w.resize(700, 650);
             w.move(50, 60);
@@ -81,25 +81,25 @@ private slots:
 
         MainWindow w;
         w.show();
-        QVERIFY(!w.closedBoxCheck->isChecked());
-        QVERIFY(w.embossedCheck->isChecked());
-        QVERIFY(w.mergeFlatRunsCheck->isChecked());
-        QVERIFY(!w.darkHighButton->isChecked());
-        QVERIFY(w.darkLowButton->isChecked());
-        QCOMPARE(w.decimalsSpin->value(), 7);
-        QCOMPARE(w.reliefDepthSpin->value(), 2.25);
-        QCOMPARE(w.boxDepthSpin->value(), 12.5);
-        QCOMPARE(w.widthSpin->value(), 123.45);
-        QCOMPARE(w.borderWidthSpin->value(), 0.0);
-        QVERIFY(w.ignoreWhiteCheck->isChecked());
-        QCOMPARE(w.unitCombo->currentIndex(), 1);
-        QCOMPARE(w.resolutionXYUnitLabel->text(), QStringLiteral("inch"));
+        QVERIFY(!child<QCheckBox>(w, "closedBoxCheck")->isChecked());
+        QVERIFY(child<QCheckBox>(w, "embossedCheck")->isChecked());
+        QVERIFY(child<QCheckBox>(w, "mergeFlatRunsCheck")->isChecked());
+        QVERIFY(!child<QToolButton>(w, "darkHighButton")->isChecked());
+        QVERIFY(child<QToolButton>(w, "darkLowButton")->isChecked());
+        QCOMPARE(child<QSpinBox>(w, "decimalsSpin")->value(), 7);
+        QCOMPARE(child<QDoubleSpinBox>(w, "reliefDepthSpin")->value(), 2.25);
+        QCOMPARE(child<QDoubleSpinBox>(w, "boxDepthSpin")->value(), 12.5);
+        QCOMPARE(child<QDoubleSpinBox>(w, "widthSpin")->value(), 123.45);
+        QCOMPARE(child<QDoubleSpinBox>(w, "borderWidthSpin")->value(), 0.0);
+        QVERIFY(child<QCheckBox>(w, "ignoreWhiteCheck")->isChecked());
+        QCOMPARE(child<QComboBox>(w, "unitCombo")->currentIndex(), 1);
+        QCOMPARE(w.readout(MainWindow::Readout::ResolutionXYUnit), QStringLiteral("inch"));
         QCOMPARE(w.saveDialogFilterIndex(), 3);
         QCOMPARE(w.size(), QSize(700, 650));
         QCOMPARE(w.pos(), QPoint(50, 60));
         // Dark low, embossed, no box: the drawing follows the restored options.
-        QVERIFY(!w.reliefDarkLowDrawing->isHidden());
-        QVERIFY(w.boxDrawing->isHidden());
+        QVERIFY(!child<QLabel>(w, "reliefDarkLowDrawing")->isHidden());
+        QVERIFY(child<QLabel>(w, "boxDrawing")->isHidden());
     }
 
     void storedTextsAreRead_data()
@@ -130,15 +130,15 @@ private slots:
         MainWindow w;
         w.show();
         const QMap<QString, std::function<double()>> read{
-            {"Wuerfel", [&] { return double(w.closedBoxCheck->isChecked()); }},
-            {"Erhaben", [&] { return double(w.embossedCheck->isChecked()); }},
-            {"Optimiert", [&] { return double(w.mergeFlatRunsCheck->isChecked()); }},
-            {"SchwarzDick", [&] { return double(w.darkHighButton->isChecked() && !w.darkLowButton->isChecked()); }},
-            {"Breite", [&] { return w.widthSpin->value(); }},
-            {"Tiefe", [&] { return w.reliefDepthSpin->value(); }},
-            {"Rand", [&] { return w.borderWidthSpin->value(); }},
-            {"Stellen", [&] { return double(w.decimalsSpin->value()); }},
-            {"Einheit", [&] { return double(w.unitCombo->currentIndex()); }}};
+            {"Wuerfel", [&] { return double(child<QCheckBox>(w, "closedBoxCheck")->isChecked()); }},
+            {"Erhaben", [&] { return double(child<QCheckBox>(w, "embossedCheck")->isChecked()); }},
+            {"Optimiert", [&] { return double(child<QCheckBox>(w, "mergeFlatRunsCheck")->isChecked()); }},
+            {"SchwarzDick", [&] { return double(child<QToolButton>(w, "darkHighButton")->isChecked() && !child<QToolButton>(w, "darkLowButton")->isChecked()); }},
+            {"Breite", [&] { return child<QDoubleSpinBox>(w, "widthSpin")->value(); }},
+            {"Tiefe", [&] { return child<QDoubleSpinBox>(w, "reliefDepthSpin")->value(); }},
+            {"Rand", [&] { return child<QDoubleSpinBox>(w, "borderWidthSpin")->value(); }},
+            {"Stellen", [&] { return double(child<QSpinBox>(w, "decimalsSpin")->value()); }},
+            {"Einheit", [&] { return double(child<QComboBox>(w, "unitCombo")->currentIndex()); }}};
         QCOMPARE(read.value(name)(), expected);
     }
 
@@ -150,11 +150,11 @@ private slots:
               {"Datei1", "/pictures/b.bmp"}});
         MainWindow w;
         w.show();
-        QCOMPARE(w.decimalsSpin->value(), 4);
+        QCOMPARE(child<QSpinBox>(w, "decimalsSpin")->value(), 4);
         QCOMPARE(w.width(), 533);
         QCOMPARE(w.height(), 640);
-        QCOMPARE(w.widthSpin->value(), 75.0);
-        QCOMPARE(w.unitCombo->currentIndex(), 1);
+        QCOMPARE(child<QDoubleSpinBox>(w, "widthSpin")->value(), 75.0);
+        QCOMPARE(child<QComboBox>(w, "unitCombo")->currentIndex(), 1);
         QCOMPARE(w.saveDialogFilterIndex(), 2);
         QCOMPARE(w.recentFiles(), (QStringList{"/pictures/b.bmp", "/pictures/a.bmp"}));
     }
@@ -165,16 +165,16 @@ private slots:
         {
             MainWindow w;
             w.show();
-            w.widthSpin->setValue(12.5);
-            w.reliefDepthSpin->setValue(0.75);
+            child<QDoubleSpinBox>(w, "widthSpin")->setValue(12.5);
+            child<QDoubleSpinBox>(w, "reliefDepthSpin")->setValue(0.75);
             w.close();
         }
         QCOMPARE(stored("Breite"), QStringLiteral("12.5"));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         MainWindow w;
         w.show();
-        QCOMPARE(w.widthSpin->value(), 12.5);
-        QCOMPARE(w.reliefDepthSpin->value(), 0.75);
+        QCOMPARE(child<QDoubleSpinBox>(w, "widthSpin")->value(), 12.5);
+        QCOMPARE(child<QDoubleSpinBox>(w, "reliefDepthSpin")->value(), 0.75);
     }
 
     void floatTexts_data()
@@ -227,21 +227,22 @@ private slots:
     {
         MainWindow w;
         w.show();
-        w.addRecentFile(path(1), w.recentMenu);
-        w.addRecentFile(path(2), w.recentMenu);
-        w.addRecentFile(path(1), w.recentMenu);
+        w.addRecentFile(path(1));
+        w.addRecentFile(path(2));
+        w.addRecentFile(path(1));
         QCOMPARE(w.recentFiles(), (QStringList{path(1), path(2)}));
-        w.addRecentFile(path(1).toUpper(), w.recentMenu);
+        w.addRecentFile(path(1).toUpper());
         QCOMPARE(w.recentFiles(), (QStringList{path(1).toUpper(), path(1), path(2)}));
-        w.addRecentFile(QStringLiteral("  \t") + path(2) + QStringLiteral(" \n"), w.recentMenu);
+        w.addRecentFile(QStringLiteral("  \t") + path(2) + QStringLiteral(" \n"));
         QCOMPARE(w.recentFiles(), (QStringList{path(2), path(1).toUpper(), path(1)}));
-        w.addRecentFile(QStringLiteral("   "), w.recentMenu);
-        QCOMPARE(w.recentMenu->actions().size(), 3);
-        QVERIFY(!w.recentMenu->actions().contains(w.noRecentAction) || w.noRecentAction == nullptr);
+        w.addRecentFile(QStringLiteral("   "));
+        QCOMPARE(child<QMenu>(w, "recentMenu")->actions().size(), 3);
+        for (const QAction* entry : child<QMenu>(w, "recentMenu")->actions())
+            QVERIFY(entry->isEnabled() && entry->text() != QStringLiteral("empty"));
         // A path with an ampersand keeps it; the menu shows it as it is.
-        w.addRecentFile(QStringLiteral("/pictures/salt & pepper.bmp"), w.recentMenu);
+        w.addRecentFile(QStringLiteral("/pictures/salt & pepper.bmp"));
         QCOMPARE(w.recentFiles().first(), QStringLiteral("/pictures/salt & pepper.bmp"));
-        QCOMPARE(w.recentMenu->actions().first()->text(), QStringLiteral("/pictures/salt && pepper.bmp"));
+        QCOMPARE(child<QMenu>(w, "recentMenu")->actions().first()->text(), QStringLiteral("/pictures/salt && pepper.bmp"));
     }
 
     void eleventhPicturePushesTheOldestOut()
@@ -251,7 +252,7 @@ private slots:
             MainWindow w;
             w.show();
             for (int i = 0; i < 11; ++i)
-                w.addRecentFile(path(i), w.recentMenu);
+                w.addRecentFile(path(i));
             for (int i = 10; i >= 1; --i)
                 expected << path(i);
             QCOMPARE(w.recentFiles(), expected);
@@ -262,7 +263,7 @@ private slots:
         MainWindow w;
         w.show();
         QCOMPARE(w.recentFiles(), expected);
-        QVERIFY(!w.recentMenu->menuAction()->isEnabled());
+        QVERIFY(!child<QMenu>(w, "recentMenu")->menuAction()->isEnabled());
     }
 
     void fileMenuEnablesReopenWhenTheStoreHasEntries_data()
@@ -279,9 +280,9 @@ private slots:
             seed({{"Datei0", path(0)}});
         MainWindow w;
         w.show();
-        QVERIFY(!w.recentMenu->menuAction()->isEnabled());
-        w.updateRecentMenu();
-        QCOMPARE(w.recentMenu->menuAction()->isEnabled(), stored);
+        QVERIFY(!child<QMenu>(w, "recentMenu")->menuAction()->isEnabled());
+        emit child<QMenu>(w, "fileMenu")->aboutToShow();
+        QCOMPARE(child<QMenu>(w, "recentMenu")->menuAction()->isEnabled(), stored);
     }
 
     void missingFileEntryIsRemovedOnlyOnYes()
@@ -290,29 +291,23 @@ private slots:
         const QString present = writeBmp(dir, "here.bmp", grayPicture(4, 3, [](int x, int) { return x * 50; }));
         const QString missing = dir.filePath("gone.bmp");
         {
+            FakeDialogs dialogs;
             MainWindow w;
+            w.setUserDialogs(&dialogs);
             w.show();
-            w.addRecentFile(missing, w.recentMenu);
-            w.addRecentFile(present, w.recentMenu);
-            QAction* gone = w.recentMenu->actions().at(1);
-            {
-                MessageBoxAnswer answer(QMessageBox::No);
-                gone->trigger();
-                QCOMPARE(answer.seen, 1);
-                QCOMPARE(answer.title, QStringLiteral("File not found"));
-                QCOMPARE(answer.text, QStringLiteral("Delete %1 item?").arg(missing));
-            }
+            w.addRecentFile(missing);
+            w.addRecentFile(present);
+            child<QMenu>(w, "recentMenu")->actions().at(1)->trigger();
+            QCOMPARE(dialogs.questions, QStringList{QStringLiteral("File not found: Delete %1 item?").arg(missing)});
             QCOMPARE(w.recentFiles(), (QStringList{present, missing}));
-            {
-                MessageBoxAnswer answer(QMessageBox::Yes);
-                gone->trigger();
-                QCOMPARE(answer.seen, 1);
-            }
+            dialogs.yes = true;
+            child<QMenu>(w, "recentMenu")->actions().at(1)->trigger();
+            QCOMPARE(dialogs.questions.size(), 2);
             QCOMPARE(w.recentFiles(), QStringList{present});
             // Choosing an existing entry loads it.
-            w.recentMenu->actions().at(0)->trigger();
-            QCOMPARE(w.pictureFileName(), present);
-            QCOMPARE(w.pictureWidthLabel->text(), QStringLiteral("4"));
+            child<QMenu>(w, "recentMenu")->actions().at(0)->trigger();
+            QCOMPARE(w.document().fileName(), present);
+            QCOMPARE(w.readout(MainWindow::Readout::PictureWidth), QStringLiteral("4"));
             w.close();
         }
         QCOMPARE(stored("Datei0"), present);

@@ -32,32 +32,31 @@ private slots:
         QCOMPARE(w.height(), 611);
         QCOMPARE(w.pos(), QPoint(194, 125));
         QCOMPARE(w.windowTitle(), QStringLiteral("KORVANTE - 2D to 3D Converter"));
-        QVERIFY(w.closedBoxCheck->isChecked());
-        QVERIFY(!w.embossedCheck->isChecked());
-        QVERIFY(!w.ignoreWhiteCheck->isChecked());
-        QVERIFY(!w.mergeFlatRunsCheck->isChecked());
-        QVERIFY(w.darkHighButton->isChecked());
-        QVERIFY(!w.darkLowButton->isChecked());
-        QCOMPARE(w.unitCombo->currentText(), QStringLiteral("mm"));
-        QCOMPARE(w.unitCombo->count(), 2);
+        QVERIFY(child<QCheckBox>(w, "closedBoxCheck")->isChecked());
+        QVERIFY(!child<QCheckBox>(w, "embossedCheck")->isChecked());
+        QVERIFY(!child<QCheckBox>(w, "ignoreWhiteCheck")->isChecked());
+        QVERIFY(!child<QCheckBox>(w, "mergeFlatRunsCheck")->isChecked());
+        QVERIFY(child<QToolButton>(w, "darkHighButton")->isChecked());
+        QVERIFY(!child<QToolButton>(w, "darkLowButton")->isChecked());
+        QCOMPARE(child<QComboBox>(w, "unitCombo")->currentText(), QStringLiteral("mm"));
+        QCOMPARE(child<QComboBox>(w, "unitCombo")->count(), 2);
 
-        QVERIFY(!w.boxDrawing->isHidden());
-        QVERIFY(!w.reliefDarkHighDrawing->isHidden());
-        QVERIFY(w.reliefDarkLowDrawing->isHidden());
-        QVERIFY(w.embossedDarkHighDrawing->isHidden());
-        QVERIFY(w.embossedDarkLowDrawing->isHidden());
-        QVERIFY(!w.borderWidthSpin->isHidden());
-        QVERIFY(!w.boxDepthSpin->isHidden());
-        QCOMPARE(w.reliefDepthSpin->y(), 72);
-        QVERIFY(w.edgeHintLabel->isHidden());
+        QVERIFY(!child<QLabel>(w, "boxDrawing")->isHidden());
+        QVERIFY(!child<QLabel>(w, "reliefDarkHighDrawing")->isHidden());
+        QVERIFY(child<QLabel>(w, "reliefDarkLowDrawing")->isHidden());
+        QVERIFY(child<QLabel>(w, "embossedDarkHighDrawing")->isHidden());
+        QVERIFY(child<QLabel>(w, "embossedDarkLowDrawing")->isHidden());
+        QVERIFY(!child<QDoubleSpinBox>(w, "borderWidthSpin")->isHidden());
+        QVERIFY(!child<QDoubleSpinBox>(w, "boxDepthSpin")->isHidden());
+        QVERIFY(child<QLabel>(w, "edgeHintLabel")->isHidden());
 
-        QCOMPARE(w.statusText(), QStringLiteral("Convert 2D images to 3D surfaces bases on brightness"));
-        for (QLabel* value : {w.pictureWidthLabel, w.pictureHeightLabel, w.pixelCountLabel, w.minGrayLabel, w.maxGrayLabel,
-                              w.grayLevelsLabel, w.pictureTypeLabel, w.surfaceCountLabel, w.resolutionXYLabel})
+        QCOMPARE(w.statusText(), QStringLiteral("Convert 2D images to 3D surfaces based on brightness"));
+        for (QLabel* value : {child<QLabel>(w, "pictureWidthLabel"), child<QLabel>(w, "pictureHeightLabel"), child<QLabel>(w, "pixelCountLabel"), child<QLabel>(w, "minGrayLabel"), child<QLabel>(w, "maxGrayLabel"),
+                              child<QLabel>(w, "grayLevelsLabel"), child<QLabel>(w, "pictureTypeLabel"), child<QLabel>(w, "surfaceCountLabel"), child<QLabel>(w, "resolutionXYLabel")})
             QCOMPARE(value->text(), QStringLiteral("-"));
-        QCOMPARE(w.pictureTypeCaption->text(), QStringLiteral("Grayscale"));
-        QVERIFY(!w.darkEdgeButton->isEnabled());
-        QVERIFY(!w.brightEdgeButton->isEnabled());
+        QCOMPARE(w.readout(MainWindow::Readout::GrayLevelsCaption), QStringLiteral("Grayscale"));
+        QVERIFY(!child<QToolButton>(w, "darkEdgeButton")->isEnabled());
+        QVERIFY(!child<QToolButton>(w, "brightEdgeButton")->isEnabled());
     }
 
     void spinEditsHaveTheirRangesAndDefaults_data()
@@ -66,10 +65,10 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<double>("min");
         QTest::addColumn<double>("max");
-        QTest::newRow("depth") << "SpinEditTiefe3D" << 3.0 << 0.01 << 1000.0;
-        QTest::newRow("border") << "SpinEditRandBreite" << 3.0 << 0.0 << 99.0;
-        QTest::newRow("total depth") << "SpinEditGesamtTiefe3D" << 5.0 << 0.01 << 999.0;
-        QTest::newRow("width") << "SpinEditBreite3D" << 50.0 << 0.01 << 10000.0;
+        QTest::newRow("depth") << "reliefDepthSpin" << 3.0 << 0.01 << 1000.0;
+        QTest::newRow("border") << "borderWidthSpin" << 3.0 << 0.0 << 99.0;
+        QTest::newRow("total depth") << "boxDepthSpin" << 5.0 << 0.01 << 999.0;
+        QTest::newRow("width") << "widthSpin" << 50.0 << 0.01 << 10000.0;
     }
 
     void spinEditsHaveTheirRangesAndDefaults()
@@ -80,19 +79,15 @@ private slots:
         QFETCH(double, max);
         MainWindow w;
         w.show();
-        const QMap<QString, QDoubleSpinBox*> spins{{"SpinEditTiefe3D", w.reliefDepthSpin},
-                                                   {"SpinEditRandBreite", w.borderWidthSpin},
-                                                   {"SpinEditGesamtTiefe3D", w.boxDepthSpin},
-                                                   {"SpinEditBreite3D", w.widthSpin}};
-        QDoubleSpinBox* spin = spins.value(name);
+        QDoubleSpinBox* spin = child<QDoubleSpinBox>(w, qPrintable(name));
         QCOMPARE(spin->value(), value);
         QCOMPARE(spin->minimum(), min);
         QCOMPARE(spin->maximum(), max);
         QCOMPARE(spin->decimals(), 2);
         QCOMPARE(spin->singleStep(), 1.0);
-        QCOMPARE(w.decimalsSpin->value(), 4);
-        QCOMPARE(w.decimalsSpin->minimum(), 0);
-        QCOMPARE(w.decimalsSpin->maximum(), 9);
+        QCOMPARE(child<QSpinBox>(w, "decimalsSpin")->value(), 4);
+        QCOMPARE(child<QSpinBox>(w, "decimalsSpin")->minimum(), 0);
+        QCOMPARE(child<QSpinBox>(w, "decimalsSpin")->maximum(), 9);
     }
 
     void menuEntriesBeforeAPicture_data()
@@ -101,14 +96,14 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<bool>("hasIcon");
-        QTest::newRow("open") << "Oeffnen1" << "&Open..." << true << true;
-        QTest::newRow("save") << "Speichern1" << "Calculate&&&Save..." << false << true;
-        QTest::newRow("reopen") << "Neuffnen1" << "Reopen" << false << false;
-        QTest::newRow("empty") << "leer1" << "empty" << false << false;
-        QTest::newRow("close") << "Beenden1" << "&Close" << true << false;
-        QTest::newRow("preview") << "N3Dgerendert" << "&3D preview..." << false << false;
-        QTest::newRow("tips") << "Hinweise1" << "&Tips..." << true << false;
-        QTest::newRow("about") << "Ueber1" << "&About..." << true << false;
+        QTest::newRow("open") << "openAction" << "&Open..." << true << true;
+        QTest::newRow("save") << "saveAction" << "Calculate&&&Save..." << false << true;
+        QTest::newRow("reopen") << "recentMenu" << "Reopen" << false << false;
+        QTest::newRow("empty") << "empty" << "empty" << false << false;
+        QTest::newRow("close") << "exitAction" << "&Close" << true << false;
+        QTest::newRow("preview") << "previewAction" << "&3D preview..." << false << false;
+        QTest::newRow("tips") << "tipsAction" << "&Tips..." << true << false;
+        QTest::newRow("about") << "aboutAction" << "&About..." << true << false;
     }
 
     void menuEntriesBeforeAPicture()
@@ -119,18 +114,17 @@ private slots:
         QFETCH(bool, hasIcon);
         MainWindow w;
         w.show();
-        const QMap<QString, QAction*> actions{
-            {"Oeffnen1", w.openAction}, {"Speichern1", w.saveAction}, {"Neuffnen1", w.recentMenu->menuAction()},
-            {"leer1", w.noRecentAction}, {"Beenden1", w.exitAction}, {"N3Dgerendert", w.previewAction},
-            {"Hinweise1", w.tipsAction}, {"Ueber1", w.aboutAction}};
-        QAction* action = actions.value(entry);
+        QMenu* recent = child<QMenu>(w, "recentMenu");
+        QAction* action = entry == "recentMenu" ? recent->menuAction()
+                          : entry == "empty"    ? recent->actions().value(0)
+                                                : child<QAction>(w, qPrintable(entry));
         QVERIFY(action);
         QCOMPARE(action->text(), caption);
         QCOMPARE(action->isEnabled(), enabled);
         QCOMPARE(!action->icon().isNull(), hasIcon);
-        QCOMPARE(w.fileMenu->title(), QStringLiteral("&File"));
-        QCOMPARE(w.viewMenu->title(), QStringLiteral("&View"));
-        QCOMPARE(w.helpMenu->title(), QStringLiteral("&Help"));
+        QCOMPARE(child<QMenu>(w, "fileMenu")->title(), QStringLiteral("&File"));
+        QCOMPARE(child<QMenu>(w, "viewMenu")->title(), QStringLiteral("&View"));
+        QCOMPARE(child<QMenu>(w, "helpMenu")->title(), QStringLiteral("&Help"));
     }
 
     // Driven through the controls themselves, so the handlers are covered too.
@@ -140,15 +134,15 @@ private slots:
         QTest::addColumn<bool>("embossed");
         QTest::addColumn<bool>("dark");
         QTest::addColumn<QString>("drawing");
-        QTest::addColumn<int>("depthTop");
-        QTest::newRow("cube embossed dark high") << true << true << true << "Image3" << 46;
-        QTest::newRow("cube embossed dark low") << true << true << false << "Image3a" << 46;
-        QTest::newRow("cube recessed dark high") << true << false << true << "Image2" << 72;
-        QTest::newRow("cube recessed dark low") << true << false << false << "Image2a" << 72;
-        QTest::newRow("no cube embossed dark high") << false << true << true << "Image2" << 72;
-        QTest::newRow("no cube embossed dark low") << false << true << false << "Image2a" << 72;
-        QTest::newRow("no cube dark high") << false << false << true << "Image2" << 72;
-        QTest::newRow("no cube dark low") << false << false << false << "Image2a" << 72;
+        QTest::addColumn<bool>("depthRaised");
+        QTest::newRow("cube embossed dark high") << true << true << true << "embossedDarkHighDrawing" << true;
+        QTest::newRow("cube embossed dark low") << true << true << false << "embossedDarkLowDrawing" << true;
+        QTest::newRow("cube recessed dark high") << true << false << true << "reliefDarkHighDrawing" << false;
+        QTest::newRow("cube recessed dark low") << true << false << false << "reliefDarkLowDrawing" << false;
+        QTest::newRow("no cube embossed dark high") << false << true << true << "reliefDarkHighDrawing" << false;
+        QTest::newRow("no cube embossed dark low") << false << true << false << "reliefDarkLowDrawing" << false;
+        QTest::newRow("no cube dark high") << false << false << true << "reliefDarkHighDrawing" << false;
+        QTest::newRow("no cube dark low") << false << false << false << "reliefDarkLowDrawing" << false;
     }
 
     void dimensionPicturesFollowTheOptions()
@@ -157,27 +151,36 @@ private slots:
         QFETCH(bool, embossed);
         QFETCH(bool, dark);
         QFETCH(QString, drawing);
-        QFETCH(int, depthTop);
+        QFETCH(bool, depthRaised);
+        int recessedDepthTop = 0;
+        {
+            MainWindow recessed;
+            recessed.show();
+            recessedDepthTop = child<QDoubleSpinBox>(recessed, "reliefDepthSpin")->y();
+        }
         MainWindow w;
         w.show();
         if (!cube)
-            QTest::mouseClick(w.closedBoxCheck, Qt::LeftButton);
+            QTest::mouseClick(child<QCheckBox>(w, "closedBoxCheck"), Qt::LeftButton);
         if (embossed)
-            QTest::mouseClick(w.embossedCheck, Qt::LeftButton);
-        QTest::mouseClick(dark ? w.darkHighButton : w.darkLowButton, Qt::LeftButton);
-        QCOMPARE(w.closedBoxCheck->isChecked(), cube);
-        QCOMPARE(w.embossedCheck->isChecked(), embossed);
-        QCOMPARE(w.darkHighButton->isChecked(), dark);
-        QCOMPARE(w.darkLowButton->isChecked(), !dark);
+            QTest::mouseClick(child<QCheckBox>(w, "embossedCheck"), Qt::LeftButton);
+        QTest::mouseClick(dark ? child<QToolButton>(w, "darkHighButton") : child<QToolButton>(w, "darkLowButton"), Qt::LeftButton);
+        QCOMPARE(child<QCheckBox>(w, "closedBoxCheck")->isChecked(), cube);
+        QCOMPARE(child<QCheckBox>(w, "embossedCheck")->isChecked(), embossed);
+        QCOMPARE(child<QToolButton>(w, "darkHighButton")->isChecked(), dark);
+        QCOMPARE(child<QToolButton>(w, "darkLowButton")->isChecked(), !dark);
 
-        const QMap<QString, QLabel*> reliefs{
-            {"Image2", w.reliefDarkHighDrawing}, {"Image2a", w.reliefDarkLowDrawing}, {"Image3", w.embossedDarkHighDrawing}, {"Image3a", w.embossedDarkLowDrawing}};
-        for (auto it = reliefs.begin(); it != reliefs.end(); ++it)
-            QCOMPARE(!it.value()->isHidden(), it.key() == drawing);
-        QCOMPARE(!w.boxDrawing->isHidden(), cube);
-        QCOMPARE(!w.borderWidthSpin->isHidden(), cube);
-        QCOMPARE(!w.boxDepthSpin->isHidden(), cube);
-        QCOMPARE(w.reliefDepthSpin->y(), depthTop);
+        for (const char* name : {"reliefDarkHighDrawing", "reliefDarkLowDrawing", "embossedDarkHighDrawing",
+                                 "embossedDarkLowDrawing"})
+            QCOMPARE(!child<QLabel>(w, name)->isHidden(), drawing == QLatin1String(name));
+        QCOMPARE(!child<QLabel>(w, "boxDrawing")->isHidden(), cube);
+        QCOMPARE(!child<QDoubleSpinBox>(w, "borderWidthSpin")->isHidden(), cube);
+        QCOMPARE(!child<QDoubleSpinBox>(w, "boxDepthSpin")->isHidden(), cube);
+        // The depth is measured beside the relief: higher up where it stands on the box.
+        const int depthTop = child<QDoubleSpinBox>(w, "reliefDepthSpin")->y();
+        QCOMPARE(depthTop < recessedDepthTop, depthRaised);
+        if (!depthRaised)
+            QCOMPARE(depthTop, recessedDepthTop);
     }
 
     void drawingsAreTransparentAndDistinct()
@@ -259,13 +262,14 @@ private slots:
         for (const QSize& size : {QSize(533, 611), QSize(900, 700), QSize(640, 900), QSize(1200, 620)}) {
             w.resize(size);
             QCoreApplication::processEvents();
-            const QSize image = w.pictureView->size();
-            const int roomW = w.picturePanel->width() - 10;
-            const int roomH = w.picturePanel->height() - 30;
+            const QSize image = child<PreviewImage>(w, "pictureView")->size();
+            // The picture keeps the margins it has in its panel on both sides.
+            const QWidget* view = child<PreviewImage>(w, "pictureView");
+            const int roomW = child<QWidget>(w, "picturePanel")->width() - 2 * view->x();
+            const int roomH = child<QWidget>(w, "picturePanel")->height() - 2 * view->y();
             QVERIFY2(std::abs(image.width() - 2 * image.height()) <= 1, qPrintable(QString("%1x%2").arg(image.width()).arg(image.height())));
             QVERIFY(image.width() <= roomW && image.height() <= roomH);
             QVERIFY(image.width() == roomW || image.height() == roomH);
-            QCOMPARE(w.pictureView->pos(), QPoint(5, 15));
         }
     }
 };

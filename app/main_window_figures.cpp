@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QSpinBox>
+#include <QToolButton>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -26,30 +28,49 @@ void setValueColour(QLabel* label, const QColor& colour)
 
 }  // namespace
 
-void MainWindow::updateSurfaceCount()
+void MainWindow::showSettings()
 {
-    if (!picture_.loaded())
-        return;
-    const Figures f = computeFigures(picture_, settingsFromControls());
-    surfaceCountLabel->setText(QString::number(f.surfaces));
+    const ReliefSettings& s = document_->settings();
+    // A field is only set when it differs, so one being typed in keeps its text.
+    const auto show = [](QDoubleSpinBox* spin, double value) {
+        if (spin->value() != value)
+            spin->setValue(value);
+    };
+    show(widthSpin, s.dimensions.width);
+    show(reliefDepthSpin, s.dimensions.reliefDepth);
+    show(boxDepthSpin, s.dimensions.boxDepth);
+    show(borderWidthSpin, s.dimensions.borderWidth);
+    if (decimalsSpin->value() != s.dimensions.decimals)
+        decimalsSpin->setValue(s.dimensions.decimals);
+    closedBoxCheck->setChecked(s.closedBox);
+    embossedCheck->setChecked(s.embossed);
+    ignoreWhiteCheck->setChecked(s.ignoreWhite);
+    mergeFlatRunsCheck->setChecked(s.mergeFlatRuns);
+    darkHighButton->setChecked(s.darkIsHigh);
+    darkLowButton->setChecked(!s.darkIsHigh);
+    unitCombo->setCurrentIndex(s.unitIndex);
+    showUnit();
+    updateDimensionPictures();
+    refreshAllFigures();
 }
 
-void MainWindow::widthChanged()
+void MainWindow::refreshAllFigures()
 {
-    if (!picture_.loaded())
+    if (!document_->figures())
         return;
-    updateSurfaceCount();
-    const Figures f = computeFigures(picture_, settingsFromControls());
+    const Figures& f = *document_->figures();
+    surfaceCountLabel->setText(QString::number(f.surfaces));
     reliefHeightLabel->setText(formatN(f.height3D));
     reliefHeightLabel->adjustSize();
     reliefHeightLabel->setFixedHeight(21);
     // A picture without cells has no smallest cell to show.
-    const bool hasCells = f.resolutionXY.has_value() && picture_.raster.height() > 1;
+    const bool hasCells = f.resolutionXY.has_value() && document_->picture().raster.height() > 1;
     resolutionXYLabel->setText(hasCells ? Format6_4f(*f.resolutionXY) : QStringLiteral("-"));
     showFileSize(f.igesKb, igesSizeLabel, igesSizeUnitLabel);
-    showIgesLimit(f, settingsFromControls());
+    showIgesLimit(f, document_->settings());
     showFileSize(f.stlAsciiKb, stlAsciiSizeLabel, stlAsciiSizeUnitLabel);
     showFileSize(f.stlBinaryKb, stlBinarySizeLabel, stlBinarySizeUnitLabel);
+    showResolutionZ();
 }
 
 void MainWindow::showFileSize(float kilobytes, QLabel* value, QLabel* unit)
@@ -86,31 +107,16 @@ void MainWindow::showIgesLimit(const Figures& f, const ReliefSettings& s)
 
 void MainWindow::showResolutionZ()
 {
-    const Figures f = computeFigures(picture_, settingsFromControls());
-    resolutionZLabel->setText(picture_.grayLevelCount < 2 ? QStringLiteral("0")
-                                                          : Format6_4f(f.resolutionZ));
+    const std::optional<Figures>& f = document_->figures();
+    resolutionZLabel->setText(!f || document_->picture().grayLevelCount < 2 ? QStringLiteral("0")
+                                                                             : Format6_4f(f->resolutionZ));
 }
 
-void MainWindow::reliefDepthChanged()
+void MainWindow::showUnit()
 {
-    showResolutionZ();
-    ReliefSettings s = settingsFromControls();
-    keepTotalDepthAtLeastDepth(s);
-    if (s.dimensions.boxDepth != boxDepthSpin->value())
-        boxDepthSpin->setValue(s.dimensions.boxDepth);
-}
-
-void MainWindow::refreshAllFigures()
-{
-    widthChanged();
-    if (picture_.loaded())
-        showResolutionZ();
-}
-
-void MainWindow::unitChanged()
-{
-    resolutionXYUnitLabel->setText(unitCombo->currentText());
-    resolutionZUnitLabel->setText(unitCombo->currentText());
+    const QString unit = unitCombo->itemText(document_->settings().unitIndex);
+    resolutionXYUnitLabel->setText(unit);
+    resolutionZUnitLabel->setText(unit);
 }
 
 }  // namespace korvante

@@ -1,4 +1,4 @@
-// picture intake in the main window: the open command, loading, statistics,
+// Picture intake in the main window: the open command, loading, statistics,
 // the edge hint and the edge colour command.
 #include <QAction>
 #include <QApplication>
@@ -8,13 +8,14 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <optional>
 #include <QTimer>
 #include <QToolButton>
 #include <new>
 
 #include "app/main_window.h"
 #include "app/number_format.h"
-#include "app/open_picture_dialog.h"
+#include "app/user_dialogs.h"
 #include "app/preview_image.h"
 #include "app/speed_button_group.h"
 #include "image/load_picture.h"
@@ -48,9 +49,8 @@ const QColor kHintGray(128, 128, 128);
 
 void MainWindow::openPicture()
 {
-    const QString fileName = runOpenPictureDialog(this);
-    if (!fileName.isEmpty())
-        loadPicture(fileName);
+    if (const std::optional<QString> fileName = dialogs_->chooseOpenFile(this))
+        loadPicture(*fileName);
 }
 
 bool MainWindow::loadPicture(const QString& fileName)
@@ -76,38 +76,23 @@ bool MainWindow::loadPicture(const QString& fileName)
         showError(error);
         return false;
     }
-    picture_ = std::move(loaded);
     WaitCursor wait;
-    pictureFileName_ = fileName;
-    addRecentFile(fileName, recentMenu);
+    const PictureType type = loaded.type;
+    document_->setPicture(std::move(loaded), fileName);
+    addRecentFile(fileName);
     recentMenu->menuAction()->setEnabled(true);
-    aspectRatio_ = double(picture_.raster.width()) / double(picture_.raster.height());
-    fitPreviewImage();
-
-    switch (picture_.type) {
-    case PictureType::Color:
-        pictureTypeLabel->setText(tr("Color image"));
+    if (type == PictureType::Color)
         setStatusText(tr("Color image converted in grayscale"));
-        break;
-    case PictureType::BlackWhite: pictureTypeLabel->setText(tr("Black/white")); break;
-    case PictureType::Grayscale: pictureTypeLabel->setText(tr("Grayscale")); break;
-    }
-    maxGrayLabel->setText(QString::number(picture_.maxGray));
-    minGrayLabel->setText(QString::number(picture_.minGray));
-
-    showPictureInPreview();
-    showPictureStatistics();
-    widthChanged();
-    reliefDepthChanged();
 
     saveAction->setEnabled(true);
     previewAction->setEnabled(true);
     darkEdgeButton->setEnabled(true);
     brightEdgeButton->setEnabled(true);
 
+    const Picture& picture = document_->picture();
     edgeButtons->setAllowAllUp(true);
-    edgeButtons->setDown(darkEdgeButton, edgeIsUniform(picture_.minGray));
-    if (edgeIsUniform(picture_.maxGray))
+    edgeButtons->setDown(darkEdgeButton, edgeIsUniform(picture.minGray));
+    if (edgeIsUniform(picture.maxGray))
         edgeButtons->setDown(brightEdgeButton, true);
     else
         brightEdgeButton->setChecked(false);
@@ -119,41 +104,55 @@ bool MainWindow::loadPicture(const QString& fileName)
     return true;
 }
 
-void MainWindow::showPictureInPreview() { pictureView->setPicture(toImage(picture_.raster)); }
+void MainWindow::showPicture()
+{
+    const Picture& picture = document_->picture();
+    fitPreviewImage();
+    switch (picture.type) {
+    case PictureType::Color: pictureTypeLabel->setText(tr("Color image")); break;
+    case PictureType::BlackWhite: pictureTypeLabel->setText(tr("Black/white")); break;
+    case PictureType::Grayscale: pictureTypeLabel->setText(tr("Grayscale")); break;
+    }
+    maxGrayLabel->setText(QString::number(picture.maxGray));
+    minGrayLabel->setText(QString::number(picture.minGray));
+    pictureView->setPicture(toImage(picture.raster));
+    showPictureStatistics();
+    refreshAllFigures();
+    updateEdgeHint();
+}
 
 void MainWindow::showPictureStatistics()
 {
-    const std::int64_t w = picture_.raster.width();
-    const std::int64_t h = picture_.raster.height();
+    const GrayRaster& raster = document_->picture().raster;
+    const std::int64_t w = raster.width();
+    const std::int64_t h = raster.height();
     pictureWidthLabel->setText(QString::number(w));
     pictureHeightLabel->setText(QString::number(h));
     pixelCountLabel->setText(FormatMinus14_0n(static_cast<double>(w * h)));
-    grayLevelsLabel->setText(QString::number(picture_.grayLevelCount));
+    grayLevelsLabel->setText(QString::number(document_->picture().grayLevelCount));
 }
 
 bool MainWindow::edgeIsUniform(std::uint8_t v) const
 {
-    return picture_.loaded() && korvante::edgeIsUniform(picture_.raster, v);
+    return document_->hasPicture() && korvante::edgeIsUniform(document_->picture().raster, v);
 }
 
 void MainWindow::updateEdgeHint()
 {
-    if (!picture_.loaded())
+    if (!document_->hasPicture())
         return;
-    edgeHintLabel->setVisible(closedBoxCheck->isChecked() && !edgeIsUniform(picture_.maxGray) &&
-                                      !edgeIsUniform(picture_.minGray));
+    const Picture& picture = document_->picture();
+    edgeHintLabel->setVisible(document_->settings().closedBox && !edgeIsUniform(picture.maxGray) &&
+                              !edgeIsUniform(picture.minGray));
 }
 
 void MainWindow::edgeButtonClicked(QToolButton* sender)
 {
-    if (!picture_.loaded())
+    if (!document_->hasPicture())
         return;
     edgeButtons->setAllowAllUp(false);
-    paintEdgeColour(picture_, sender == brightEdgeButton);
-    showPictureInPreview();
+    document_->paintEdge(sender == brightEdgeButton);
     setStatusText(tr("Edgecolor changed"));
-    refreshAllFigures();
-    updateEdgeHint();
 }
 
 void MainWindow::blinkEdgeHint()

@@ -1,0 +1,20 @@
+#pragma once
+// The kinds of control the main window is made of, each with its look and
+// hint set in one place.
+#include <QString>
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+class QWidget;
+
+namespace korvante::controls {
+
+// A navy, right-aligned value that shows "-" until it has one.
+QLabel* valueLabel(QWidget* parent, const QString& hint);
+QLabel* caption(QWidget* parent, const QString& text, const QString& hint = {});
+QCheckBox* checkBox(QWidget* parent, const QString& text, bool checked, const QString& hint);
+// Two decimals, steps of one, 62 x 21 pixels.
+QDoubleSpinBox* floatSpin(QWidget* parent, double value, double min, double max, const QString& hint);
+
+}  // namespace korvante::controls

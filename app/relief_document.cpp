@@ -1,0 +1,169 @@
+#include "app/relief_document.h"
+
+#include <QString>
+#include <algorithm>
+
+#include "image/load_picture.h"
+
+namespace korvante {
+namespace {
+
+double roundedToHundredths(double value) { return QString::number(value, 'f', 2).toDouble(); }
+
+}  // namespace
+
+double boundedLength(double value, ValueRange range)
+{
+    return std::clamp(roundedToHundredths(value), roundedToHundredths(range.min),
+                      roundedToHundredths(range.max));
+}
+
+ReliefDocument::ReliefDocument(QObject* parent)
+    : QObject(parent), picture_(std::make_shared<const Picture>())
+{
+}
+
+double ReliefDocument::aspectRatio() const
+{
+    if (!hasPicture())
+        return 1.0;
+    return double(picture_->raster.width()) / double(picture_->raster.height());
+}
+
+DocumentSnapshot ReliefDocument::snapshot() const { return {picture_, settings_, fileName_}; }
+
+void ReliefDocument::setPicture(Picture picture, const QString& fileName)
+{
+    picture_ = std::make_shared<const Picture>(std::move(picture));
+    fileName_ = fileName;
+    ReliefSettings raised = settings_;
+    keepTotalDepthAtLeastDepth(raised);
+    setBoxDepth(raised.dimensions.boxDepth);
+    recomputeFigures();
+    emit pictureChanged();
+}
+
+void ReliefDocument::paintEdge(bool bright)
+{
+    if (!hasPicture())
+        return;
+    auto painted = std::make_shared<Picture>(*picture_);
+    paintEdgeColour(*painted, bright);
+    picture_ = std::move(painted);
+    recomputeFigures();
+    emit pictureChanged();
+}
+
+void ReliefDocument::setWidth(double width)
+{
+    const double v = boundedLength(width, kWidthRange);
+    if (v == settings_.dimensions.width)
+        return;
+    settings_.dimensions.width = v;
+    settingsEdited();
+}
+
+void ReliefDocument::setReliefDepth(double depth)
+{
+    const double v = boundedLength(depth, kReliefDepthRange);
+    if (v == settings_.dimensions.reliefDepth)
+        return;
+    settings_.dimensions.reliefDepth = v;
+    settingsEdited();
+    emit reliefDepthChanged();
+    ReliefSettings raised = settings_;
+    keepTotalDepthAtLeastDepth(raised);
+    setBoxDepth(raised.dimensions.boxDepth);
+}
+
+void ReliefDocument::setBoxDepth(double depth)
+{
+    const double v = boundedLength(depth, kBoxDepthRange);
+    if (v == settings_.dimensions.boxDepth)
+        return;
+    settings_.dimensions.boxDepth = v;
+    settingsEdited();
+}
+
+void ReliefDocument::setBorderWidth(double width)
+{
+    const double v = boundedLength(width, kBorderWidthRange);
+    if (v == settings_.dimensions.borderWidth)
+        return;
+    settings_.dimensions.borderWidth = v;
+    settingsEdited();
+}
+
+void ReliefDocument::setDecimals(int decimals)
+{
+    const int v = std::clamp(decimals, kDecimalsMin, kDecimalsMax);
+    if (v == settings_.dimensions.decimals)
+        return;
+    settings_.dimensions.decimals = v;
+    settingsEdited();
+}
+
+void ReliefDocument::setClosedBox(bool closed)
+{
+    if (closed == settings_.closedBox)
+        return;
+    settings_.closedBox = closed;
+    settingsEdited();
+}
+
+void ReliefDocument::setEmbossed(bool embossed)
+{
+    if (embossed == settings_.embossed)
+        return;
+    settings_.embossed = embossed;
+    settingsEdited();
+}
+
+void ReliefDocument::setIgnoreWhite(bool ignore)
+{
+    if (ignore == settings_.ignoreWhite)
+        return;
+    settings_.ignoreWhite = ignore;
+    settingsEdited();
+}
+
+void ReliefDocument::setMergeFlatRuns(bool merge)
+{
+    if (merge == settings_.mergeFlatRuns)
+        return;
+    settings_.mergeFlatRuns = merge;
+    settingsEdited();
+}
+
+void ReliefDocument::setDarkIsHigh(bool darkIsHigh)
+{
+    if (darkIsHigh == settings_.darkIsHigh)
+        return;
+    settings_.darkIsHigh = darkIsHigh;
+    settingsEdited();
+}
+
+void ReliefDocument::setUnitIndex(int index)
+{
+    const int v = index >= 0 && index < kUnitCount ? index : 0;
+    if (v == settings_.unitIndex)
+        return;
+    settings_.unitIndex = v;
+    settingsEdited();
+}
+
+void ReliefDocument::settingsEdited()
+{
+    recomputeFigures();
+    emit settingsChanged();
+}
+
+void ReliefDocument::recomputeFigures()
+{
+    if (hasPicture())
+        figures_ = computeFigures(*picture_, settings_);
+    else
+        figures_.reset();
+}
+
+}  // namespace korvante

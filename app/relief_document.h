@@ -1,0 +1,88 @@
+#pragma once
+// What the main window shows and a pass reads: the picture, its file name,
+// the relief settings and the figures derived from them. The window turns
+// user actions into changes of the document and shows what it holds, so no
+// value is ever read back from a control.
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "relief/figures.h"
+#include "relief/gray_raster.h"
+#include "relief/relief_settings.h"
+
+namespace korvante {
+
+// Everything a pass reads, taken at its start. The picture is shared and
+// never changed in place, so the user may go on while the pass runs.
+struct DocumentSnapshot {
+    std::shared_ptr<const Picture> picture;
+    ReliefSettings settings;
+    QString fileName;
+};
+
+// The unit choices: 0 "mm", 1 "inch".
+inline constexpr int kUnitCount = 2;
+
+class ReliefDocument : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ReliefDocument(QObject* parent = nullptr);
+
+    bool hasPicture() const { return picture_->loaded(); }
+    // An empty picture until the first one is set.
+    const Picture& picture() const { return *picture_; }
+    const QString& fileName() const { return fileName_; }
+    const ReliefSettings& settings() const { return settings_; }
+    // The figures of the picture under the settings; none without a picture.
+    const std::optional<Figures>& figures() const { return figures_; }
+    // Width over height of the picture, 1 without one.
+    double aspectRatio() const;
+
+    DocumentSnapshot snapshot() const;
+
+    // A new picture also raises a recessed box's total depth to the depth.
+    void setPicture(Picture picture, const QString& fileName);
+    // Paints the one-pixel frame of the picture in its darkest or brightest
+    // gray; a pass that holds the previous picture keeps it unchanged.
+    void paintEdge(bool bright);
+
+    // Lengths are rounded to two decimals and bounded to their ranges, as
+    // the fields that show them would. A change of the depth raises a
+    // recessed box's total depth to it.
+    void setWidth(double width);
+    void setReliefDepth(double depth);
+    void setBoxDepth(double depth);
+    void setBorderWidth(double width);
+    void setDecimals(int decimals);
+    void setClosedBox(bool closed);
+    void setEmbossed(bool embossed);
+    void setIgnoreWhite(bool ignore);
+    void setMergeFlatRuns(bool merge);
+    void setDarkIsHigh(bool darkIsHigh);
+    // An index that names no unit selects "mm".
+    void setUnitIndex(int index);
+
+signals:
+    void pictureChanged();
+    void settingsChanged();
+    // Only the relief depth, apart from every other setting: it alone shows a
+    // figure before a picture is loaded.
+    void reliefDepthChanged();
+
+private:
+    void settingsEdited();
+    void recomputeFigures();
+
+    std::shared_ptr<const Picture> picture_;
+    QString fileName_;
+    ReliefSettings settings_;
+    std::optional<Figures> figures_;
+};
+
+// A length as a field with two decimals and this range holds it.
+double boundedLength(double value, ValueRange range);
+
+}  // namespace korvante

@@ -1,0 +1,38 @@
+#pragma once
+// Every name under which the desktop program keeps a value in the per-user
+// settings store. Existing users' stored settings use these names: none of
+// them may change.
+#include <QLatin1String>
+#include <QString>
+
+namespace korvante::settings_keys {
+
+// The store itself: organisation and application.
+inline constexpr QLatin1String kOrganisation("Amek Tobrin");  // must not change: names the store
+inline constexpr QLatin1String kApplication("KORVANTE");      // must not change: names the store
+
+inline constexpr QLatin1String kClosedBox("Wuerfel");       // must not change: stored by existing users
+inline constexpr QLatin1String kEmbossed("Erhaben");        // must not change: stored by existing users
+inline constexpr QLatin1String kMergeFlatRuns("Optimiert"); // must not change: stored by existing users
+inline constexpr QLatin1String kDarkIsHigh("SchwarzDick");  // must not change: stored by existing users
+inline constexpr QLatin1String kDecimals("Stellen");        // must not change: stored by existing users
+inline constexpr QLatin1String kReliefDepth("Tiefe");       // must not change: stored by existing users
+inline constexpr QLatin1String kBoxDepth("Gesamttiefe");    // must not change: stored by existing users
+inline constexpr QLatin1String kWidth("Breite");            // must not change: stored by existing users
+inline constexpr QLatin1String kBorderWidth("Rand");        // must not change: stored by existing users
+inline constexpr QLatin1String kIgnoreWhite("Transparent"); // must not change: stored by existing users
+inline constexpr QLatin1String kUnit("Einheit");            // must not change: stored by existing users
+inline constexpr QLatin1String kSaveFilter("Typ3D");        // must not change: stored by existing users
+
+inline constexpr QLatin1String kWindowWidth("FensterBreite");  // must not change: stored by existing users
+inline constexpr QLatin1String kWindowHeight("FensterHoehe");  // must not change: stored by existing users
+inline constexpr QLatin1String kWindowTop("FensterOben");      // must not change: stored by existing users
+inline constexpr QLatin1String kWindowLeft("FensterLinks");    // must not change: stored by existing users
+inline constexpr QLatin1String kWindowMaximised("FensterMax"); // must not change: stored by existing users
+
+// Recent pictures are "Datei0" (the oldest) upwards; must not change: stored
+// by existing users.
+inline constexpr QLatin1String kRecentFilePrefix("Datei");
+inline QString recentFile(int slot) { return kRecentFilePrefix + QString::number(slot); }
+
+}  // namespace korvante::settings_keys

@@ -1,0 +1,76 @@
+#include "app/stored_settings.h"
+
+#include <QSettings>
+
+#include "app/relief_document.h"
+#include "app/settings_keys.h"
+#include "app/settings_values.h"
+
+namespace korvante {
+
+namespace keys = settings_keys;
+
+const QList<StoredSetting>& storedSettings()
+{
+    static const QList<StoredSetting> table{
+        {keys::kClosedBox, StoredKind::Bool, 1,
+         [](const ReliefSettings& s) { return double(s.closedBox); },
+         [](ReliefDocument& d, double v) { d.setClosedBox(v != 0); }},
+        {keys::kEmbossed, StoredKind::Bool, 0,
+         [](const ReliefSettings& s) { return double(s.embossed); },
+         [](ReliefDocument& d, double v) { d.setEmbossed(v != 0); }},
+        {keys::kMergeFlatRuns, StoredKind::Bool, 0,
+         [](const ReliefSettings& s) { return double(s.mergeFlatRuns); },
+         [](ReliefDocument& d, double v) { d.setMergeFlatRuns(v != 0); }},
+        {keys::kDarkIsHigh, StoredKind::Bool, 1,
+         [](const ReliefSettings& s) { return double(s.darkIsHigh); },
+         [](ReliefDocument& d, double v) { d.setDarkIsHigh(v != 0); }},
+        {keys::kDecimals, StoredKind::Int, 4,
+         [](const ReliefSettings& s) { return double(s.dimensions.decimals); },
+         [](ReliefDocument& d, double v) { d.setDecimals(int(v)); }},
+        {keys::kReliefDepth, StoredKind::Float, 3,
+         [](const ReliefSettings& s) { return s.dimensions.reliefDepth; },
+         [](ReliefDocument& d, double v) { d.setReliefDepth(v); }},
+        {keys::kBoxDepth, StoredKind::Float, 5,
+         [](const ReliefSettings& s) { return s.dimensions.boxDepth; },
+         [](ReliefDocument& d, double v) { d.setBoxDepth(v); }},
+        {keys::kWidth, StoredKind::Float, 50,
+         [](const ReliefSettings& s) { return s.dimensions.width; },
+         [](ReliefDocument& d, double v) { d.setWidth(v); }},
+        {keys::kBorderWidth, StoredKind::Float, 3,
+         [](const ReliefSettings& s) { return s.dimensions.borderWidth; },
+         [](ReliefDocument& d, double v) { d.setBorderWidth(v); }},
+        {keys::kIgnoreWhite, StoredKind::Bool, 0,
+         [](const ReliefSettings& s) { return double(s.ignoreWhite); },
+         [](ReliefDocument& d, double v) { d.setIgnoreWhite(v != 0); }},
+        {keys::kUnit, StoredKind::Int, 0,
+         [](const ReliefSettings& s) { return double(s.unitIndex); },
+         [](ReliefDocument& d, double v) { d.setUnitIndex(int(v)); }},
+    };
+    return table;
+}
+
+void loadDocumentSettings(const QSettings& store, ReliefDocument& document)
+{
+    for (const StoredSetting& s : storedSettings()) {
+        switch (s.kind) {
+        case StoredKind::Bool: s.write(document, readBool(store, s.key, s.fallback != 0)); break;
+        case StoredKind::Int: s.write(document, readInt(store, s.key, int(s.fallback))); break;
+        case StoredKind::Float: s.write(document, readFloat(store, s.key, s.fallback)); break;
+        }
+    }
+}
+
+void saveDocumentSettings(QSettings& store, const ReliefDocument& document)
+{
+    for (const StoredSetting& s : storedSettings()) {
+        const double v = s.read(document.settings());
+        switch (s.kind) {
+        case StoredKind::Bool: store.setValue(s.key, boolText(v != 0)); break;
+        case StoredKind::Int: store.setValue(s.key, intText(int(v))); break;
+        case StoredKind::Float: store.setValue(s.key, floatText(v)); break;
+        }
+    }
+}
+
+}  // namespace korvante

@@ -1,0 +1,34 @@
+#include "app/user_dialogs.h"
+
+#include <QMessageBox>
+
+#include "app/open_picture_dialog.h"
+
+namespace korvante {
+
+std::optional<QString> QtUserDialogs::chooseOpenFile(QWidget* parent)
+{
+    const QString fileName = runOpenPictureDialog(parent);
+    if (fileName.isEmpty())
+        return std::nullopt;
+    return fileName;
+}
+
+std::optional<SaveChoice> QtUserDialogs::chooseSaveFile(QWidget* parent, const QString& proposal,
+                                                        int filterIndex)
+{
+    return runSaveDialog(parent, proposal, filterIndex);
+}
+
+void QtUserDialogs::showError(QWidget* parent, const QString& text)
+{
+    QMessageBox::critical(parent, QStringLiteral("KORVANTE"), text);
+}
+
+bool QtUserDialogs::askYesNo(QWidget* parent, const QString& title, const QString& question)
+{
+    return QMessageBox::question(parent, title, question, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+}  // namespace korvante

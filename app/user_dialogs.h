@@ -1,0 +1,39 @@
+#pragma once
+// The dialogs through which the main window asks the user something: which
+// picture to open, where to save, whether to go on, and what went wrong.
+// Tests give the window their own answers instead.
+#include <QString>
+#include <optional>
+
+#include "app/save_dialog.h"
+
+class QWidget;
+
+namespace korvante {
+
+class UserDialogs {
+public:
+    virtual ~UserDialogs() = default;
+
+    // The picture to open; none when the user cancels.
+    virtual std::optional<QString> chooseOpenFile(QWidget* parent) = 0;
+    // Where and as what to save, starting from the proposal and the filter
+    // of filterIndex; none when the user cancels.
+    virtual std::optional<SaveChoice> chooseSaveFile(QWidget* parent, const QString& proposal,
+                                                     int filterIndex) = 0;
+    virtual void showError(QWidget* parent, const QString& text) = 0;
+    // True for Yes.
+    virtual bool askYesNo(QWidget* parent, const QString& title, const QString& question) = 0;
+};
+
+// The program's own dialogs.
+class QtUserDialogs : public UserDialogs {
+public:
+    std::optional<QString> chooseOpenFile(QWidget* parent) override;
+    std::optional<SaveChoice> chooseSaveFile(QWidget* parent, const QString& proposal,
+                                             int filterIndex) override;
+    void showError(QWidget* parent, const QString& text) override;
+    bool askYesNo(QWidget* parent, const QString& title, const QString& question) override;
+};
+
+}  // namespace korvante

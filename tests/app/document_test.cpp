@@ -1,0 +1,247 @@
+// The relief document on its own: how its setters bound and round values,
+// when the total depth follows the depth, what a snapshot keeps, the table of
+// stored settings, and the recent-file list.
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/recent_files.h"
+#include "app/relief_document.h"
+#include "app/settings_keys.h"
+#include "app/stored_settings.h"
+#include "app_test_support.h"
+
+using namespace korvante;
+using namespace korvante_test;
+
+namespace {
+
+Picture smallPicture(int w, int h, std::uint8_t gray)
+{
+    Picture p;
+    p.raster = GrayRaster(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            p.raster.set(x, y, static_cast<std::uint8_t>(gray + (x + y) % 3));
+    p.minGray = gray;
+    p.maxGray = static_cast<std::uint8_t>(gray + 2);
+    p.grayLevelCount = 3;
+    p.aspectRatio = double(w) / double(h);
+    return p;
+}
+
+}  // namespace
+
+class DocumentTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { clearSettings(); }
+
+    void lengthsAreRoundedAndBounded_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<double>("given");
+        QTest::addColumn<double>("kept");
+        QTest::newRow("width rounds") << "width" << 12.345 << 12.35;
+        QTest::newRow("width below range") << "width" << 0.0 << 0.01;
+        QTest::newRow("width above range") << "width" << 20000.0 << 10000.0;
+        QTest::newRow("border above range") << "border" << 250.0 << 99.0;
+        QTest::newRow("border zero") << "border" << 0.0 << 0.0;
+        QTest::newRow("depth above range") << "depth" << 1500.0 << 1000.0;
+        QTest::newRow("total depth above range") << "total" << 1500.0 << 999.0;
+        QTest::newRow("total depth rounds") << "total" << 7.004 << 7.0;
+    }
+
+    void lengthsAreRoundedAndBounded()
+    {
+        QFETCH(QString, field);
+        QFETCH(double, given);
+        QFETCH(double, kept);
+        ReliefDocument d;
+        d.setEmbossed(true);  // keeps the total depth out of the depth's way
+        const QMap<QString, std::function<double()>> set{
+            {"width", [&] { d.setWidth(given); return d.settings().dimensions.width; }},
+            {"border", [&] { d.setBorderWidth(given); return d.settings().dimensions.borderWidth; }},
+            {"depth", [&] { d.setReliefDepth(given); return d.settings().dimensions.reliefDepth; }},
+            {"total", [&] { d.setBoxDepth(given); return d.settings().dimensions.boxDepth; }}};
+        QCOMPARE(set.value(field)(), kept);
+    }
+
+    void decimalsAndUnitStayInTheirRange_data()
+    {
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<int>("expectedDecimals");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<int>("expectedUnit");
+        QTest::newRow("inside") << 6 << 6 << 1 << 1;
+        QTest::newRow("too many decimals, unknown unit") << 12 << 9 << 2 << 0;
+        QTest::newRow("negative") << -1 << 0 << -1 << 0;
+    }
+
+    void decimalsAndUnitStayInTheirRange()
+    {
+        QFETCH(int, decimals);
+        QFETCH(int, expectedDecimals);
+        QFETCH(int, unit);
+        QFETCH(int, expectedUnit);
+        ReliefDocument d;
+        d.setUnitIndex(1);
+        d.setDecimals(decimals);
+        d.setUnitIndex(unit);
+        QCOMPARE(d.settings().dimensions.decimals, expectedDecimals);
+        QCOMPARE(d.settings().unitIndex, expectedUnit);
+    }
+
+    // The total depth follows a deeper relief only in a recessed box, and only
+    // when the depth changes: a total depth set afterwards stands.
+    void totalDepthFollowsTheDepth_data()
+    {
+        QTest::addColumn<bool>("embossed");
+        QTest::addColumn<double>("depth");
+        QTest::addColumn<double>("total");
+        QTest::newRow("recessed, deeper") << false << 8.0 << 8.0;
+        QTest::newRow("recessed, shallower") << false << 2.0 << 5.0;
+        QTest::newRow("embossed, deeper") << true << 8.0 << 5.0;
+        QTest::newRow("recessed, beyond the total's range") << false << 1000.0 << 999.0;
+    }
+
+    void totalDepthFollowsTheDepth()
+    {
+        QFETCH(bool, embossed);
+        QFETCH(double, depth);
+        QFETCH(double, total);
+        ReliefDocument d;
+        d.setEmbossed(embossed);
+        d.setReliefDepth(depth);
+        QCOMPARE(d.settings().dimensions.boxDepth, total);
+        d.setBoxDepth(1.0);
+        QCOMPARE(d.settings().dimensions.boxDepth, 1.0);
+    }
+
+    void aNewPictureRaisesTheTotalDepth()
+    {
+        ReliefDocument d;
+        d.setEmbossed(true);
+        d.setReliefDepth(9);
+        d.setEmbossed(false);
+        QCOMPARE(d.settings().dimensions.boxDepth, 5.0);
+        d.setPicture(smallPicture(4, 3, 10), QStringLiteral("/p.bmp"));
+        QCOMPARE(d.settings().dimensions.boxDepth, 9.0);
+    }
+
+    void signalsOnlyForChanges()
+    {
+        ReliefDocument d;
+        QSignalSpy settings(&d, &ReliefDocument::settingsChanged);
+        QSignalSpy depth(&d, &ReliefDocument::reliefDepthChanged);
+        QSignalSpy picture(&d, &ReliefDocument::pictureChanged);
+        d.setWidth(50);
+        d.setClosedBox(true);
+        d.setReliefDepth(3.001);
+        QCOMPARE(settings.count(), 0);
+        QCOMPARE(depth.count(), 0);
+        d.setReliefDepth(4);
+        QCOMPARE(depth.count(), 1);
+        QVERIFY(settings.count() >= 1);
+        d.setPicture(smallPicture(3, 3, 0), QStringLiteral("/q.bmp"));
+        QCOMPARE(picture.count(), 1);
+    }
+
+    void figuresFollowThePictureAndTheSettings()
+    {
+        ReliefDocument d;
+        QVERIFY(!d.figures());
+        QCOMPARE(d.aspectRatio(), 1.0);
+        d.setClosedBox(false);
+        d.setPicture(smallPicture(5, 3, 20), QStringLiteral("/w.bmp"));
+        QVERIFY(d.figures());
+        QCOMPARE(d.figures()->surfaces, std::int64_t(4 * 2));
+        QCOMPARE(d.aspectRatio(), 5.0 / 3.0);
+        d.setWidth(10);
+        QCOMPARE(d.figures()->height3D, 6.0);
+    }
+
+    // A pass holds its snapshot while the user goes on painting and editing.
+    void aSnapshotStaysAsItWasTaken()
+    {
+        ReliefDocument d;
+        d.setPicture(smallPicture(4, 4, 50), QStringLiteral("/s.bmp"));
+        const DocumentSnapshot taken = d.snapshot();
+        d.paintEdge(false);
+        d.setWidth(77);
+        QCOMPARE(taken.fileName, QStringLiteral("/s.bmp"));
+        QCOMPARE(taken.settings.dimensions.width, 50.0);
+        QCOMPARE(taken.picture->raster.at(0, 1), std::uint8_t(51));
+        QCOMPARE(d.picture().raster.at(0, 1), std::uint8_t(50));
+        QVERIFY(taken.picture.get() != &d.picture());
+    }
+
+    // Loading what was saved gives the same settings; a missing key its default.
+    void storedSettingsRoundTrip()
+    {
+        ReliefDocument saved;
+        saved.setClosedBox(false);
+        saved.setEmbossed(true);
+        saved.setMergeFlatRuns(true);
+        saved.setDarkIsHigh(false);
+        saved.setDecimals(7);
+        saved.setReliefDepth(2.25);
+        saved.setBoxDepth(12.5);
+        saved.setWidth(123.45);
+        saved.setBorderWidth(0);
+        saved.setIgnoreWhite(true);
+        saved.setUnitIndex(1);
+        {
+            QSettings store(settings_keys::kOrganisation, settings_keys::kApplication);
+            saveDocumentSettings(store, saved);
+        }
+        QSettings store(settings_keys::kOrganisation, settings_keys::kApplication);
+        QCOMPARE(store.allKeys().size(), storedSettings().size());
+        ReliefDocument loaded;
+        loadDocumentSettings(store, loaded);
+        const ReliefSettings& a = saved.settings();
+        const ReliefSettings& b = loaded.settings();
+        QCOMPARE(b.closedBox, a.closedBox);
+        QCOMPARE(b.embossed, a.embossed);
+        QCOMPARE(b.mergeFlatRuns, a.mergeFlatRuns);
+        QCOMPARE(b.darkIsHigh, a.darkIsHigh);
+        QCOMPARE(b.dimensions.decimals, a.dimensions.decimals);
+        QCOMPARE(b.dimensions.reliefDepth, a.dimensions.reliefDepth);
+        QCOMPARE(b.dimensions.boxDepth, a.dimensions.boxDepth);
+        QCOMPARE(b.dimensions.width, a.dimensions.width);
+        QCOMPARE(b.dimensions.borderWidth, a.dimensions.borderWidth);
+        QCOMPARE(b.ignoreWhite, a.ignoreWhite);
+        QCOMPARE(b.unitIndex, a.unitIndex);
+
+        clearSettings();
+        ReliefDocument fresh;
+        loadDocumentSettings(QSettings(settings_keys::kOrganisation, settings_keys::kApplication), fresh);
+        QCOMPARE(fresh.settings().dimensions.width, ReliefSettings().dimensions.width);
+        QCOMPARE(fresh.settings().closedBox, ReliefSettings().closedBox);
+    }
+
+    void recentFilesKeepTheirRules()
+    {
+        RecentFiles list;
+        QSignalSpy changed(&list, &RecentFiles::changed);
+        QVERIFY(!list.everFilled());
+        list.add(QStringLiteral(" \t"));
+        QCOMPARE(changed.count(), 0);
+        for (int i = 0; i < 12; ++i)
+            list.add(QStringLiteral("/p%1.bmp").arg(i));
+        QCOMPARE(list.paths().size(), RecentFiles::kMaxCount);
+        QCOMPARE(list.paths().first(), QStringLiteral("/p11.bmp"));
+        QCOMPARE(list.paths().last(), QStringLiteral("/p2.bmp"));
+        list.add(QStringLiteral("  /p5.bmp\n"));
+        QCOMPARE(list.paths().first(), QStringLiteral("/p5.bmp"));
+        QCOMPARE(list.paths().size(), RecentFiles::kMaxCount);
+        list.add(QStringLiteral("/P5.bmp"));
+        QCOMPARE(list.paths().mid(0, 2), (QStringList{"/P5.bmp", "/p5.bmp"}));
+        list.remove(QStringLiteral("/p5.bmp"));
+        QVERIFY(!list.paths().contains(QStringLiteral("/p5.bmp")));
+        QVERIFY(list.everFilled());
+    }
+};
+
+QTEST_MAIN(DocumentTest)
+#include "document_test.moc"
