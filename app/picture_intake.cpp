@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <new>
 
+#include "app/error_text.h"
 #include "app/main_window.h"
 #include "app/number_format.h"
 #include "app/open_picture_dialog.h"
@@ -66,10 +67,10 @@ bool MainWindow::loadPicture(const QString& fileName)
             loaded = loadPictureFile(QFile::encodeName(fileName).toStdString());
         } catch (const std::bad_alloc&) {
             error = tr("%1: the picture is too large for the memory available.").arg(shownName);
+        } catch (const Error& e) {
+            error = errorText(e);
         } catch (const std::exception& e) {
-            error = QString::fromLocal8Bit(e.what());
-            if (!error.contains(fileName) && !error.contains(QFileInfo(fileName).fileName()))
-                error = tr("%1: %2").arg(shownName, error);
+            error = tr("%1: %2").arg(shownName, QString::fromLocal8Bit(e.what()));
         }
     }
     if (!error.isEmpty()) {

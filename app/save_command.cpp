@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <new>
 
+#include "app/error_text.h"
 #include "app/main_window.h"
 #include "app/pass_lock.h"
 #include "app/save_dialog.h"
@@ -40,7 +41,7 @@ void MainWindow::saveRelief(const QString& fileName, int filterIndex)
     // meanwhile but cannot change it.
     const ReliefSettings snapshot = settingsFromControls();
     ExportRequest request;
-    request.kind = saveKindForFilter(filterIndex);
+    request.format = saveFormatForFilter(filterIndex);
     request.outputPath = localPath(fileName);
     request.sourceName = localPath(QDir::cleanPath(QFileInfo(pictureFileName_).absoluteFilePath()));
 
@@ -57,10 +58,10 @@ void MainWindow::saveRelief(const QString& fileName, int filterIndex)
             progressDialog(), picture.raster.width(), picture.raster.height());
     } catch (const std::bad_alloc&) {
         error = tr("%1: not enough memory to save this relief").arg(fileName);
+    } catch (const Error& e) {
+        error = errorText(e);
     } catch (const std::exception& e) {
-        error = QString::fromLocal8Bit(e.what());
-        if (!error.contains(fileName))
-            error = tr("%1: %2").arg(fileName, error);
+        error = tr("%1: %2").arg(fileName, QString::fromLocal8Bit(e.what()));
     }
     if (!error.isEmpty()) {
         showError(error);
@@ -73,7 +74,7 @@ void MainWindow::saveRelief(const QString& fileName, int filterIndex)
     std::optional<std::int64_t> unoptimised;
     if (snapshot.mergeFlatRuns)
         unoptimised = computeFigures(picture_, snapshot).surfaces;
-    setStatusText(savedStatusText(request.kind, fileName, result.surfaceCount, unoptimised));
+    setStatusText(savedStatusText(request.format, fileName, result.surfaceCount, unoptimised));
 }
 
 }  // namespace korvante

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "cli/error_message.h"
 #include "cli/help.h"
 #include "cli/info.h"
 #include "cli/options.h"
@@ -40,6 +41,9 @@ int runInfo(const CliOptions& options)
             paintEdgeColour(picture, *options.edgeBright);
         std::fputs(infoText(picture, options.settings).c_str(), stdout);
         return 0;
+    } catch (const Error& e) {
+        std::fprintf(stderr, "korvante-cli: %s\n", errorMessage(e, input).c_str());
+        return kExitFailed;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "korvante-cli: %s\n", e.what());
         return kExitFailed;

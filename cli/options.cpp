@@ -1,12 +1,11 @@
 #include "cli/options.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 
 #include "cli/parse_number.h"
+#include "cli/text_list.h"
 
 namespace korvante::cli {
 
@@ -43,22 +42,23 @@ int rangedInteger(const std::string& option, const std::string& text, int min, i
     return static_cast<int>(*value);
 }
 
-OutputKind formatNamed(const std::string& text)
+FormatId formatOption(const std::string& text)
 {
-    if (text == "iges")
-        return OutputKind::Iges;
-    if (text == "stl-ascii")
-        return OutputKind::StlAscii;
-    if (text == "stl-binary")
-        return OutputKind::StlBinary;
-    throw UsageError("--format must be iges, stl-ascii or stl-binary, not " + Quoted(text));
+    if (const auto id = formatNamed(text))
+        return *id;
+    throw UsageError("--format must be " + formatNameList(", ", " or ") + ", not " + Quoted(text));
 }
 
-std::string lowercase(std::string s)
+// Every extension any format claims, in table order, each once.
+std::string claimedExtensionList()
 {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
+    std::vector<std::string> extensions;
+    for (const OutputFormat& format : outputFormats())
+        for (const char* extension : format.extensions)
+            if (format.claimsExtensions &&
+                std::find(extensions.begin(), extensions.end(), extension) == extensions.end())
+                extensions.emplace_back(extension);
+    return joinedList(extensions, ", ", " or ");
 }
 
 struct OptionSpec {
@@ -76,7 +76,7 @@ const std::vector<OptionSpec>& optionTable()
         {"--output-dir", nullptr, true,
          [](CliOptions& o, const std::string&, const std::string& v) { o.outputDir = v; }},
         {"--format", "-f", true,
-         [](CliOptions& o, const std::string&, const std::string& v) { o.format = formatNamed(v); }},
+         [](CliOptions& o, const std::string&, const std::string& v) { o.format = formatOption(v); }},
         {"--width", nullptr, true,
          [](CliOptions& o, const std::string& n, const std::string& v) {
              o.settings.dimensions.width = rangedDouble(n, v, kWidthRange);
@@ -163,31 +163,32 @@ void checkInputsAndOutputs(const CliOptions& o)
     if (!o.output.empty()) {
         if (o.inputs.size() != 1)
             throw UsageError("-o takes one picture; for several use --output-dir DIR");
-        kindForOutputPath(o.output, o.format);  // throws on an unknown extension
+        formatForOutputPath(o.output, o.format);  // throws on an unknown extension
     }
     if (!o.outputDir.empty() && !o.format)
-        throw UsageError("with --output-dir, choose the format with --format iges|stl-ascii|stl-binary");
+        throw UsageError("with --output-dir, choose the format with --format " +
+                         formatNameList("|", "|"));
 }
 
 }  // namespace
 
-OutputKind kindForOutputPath(const std::string& outputPath, const std::optional<OutputKind>& format)
+FormatId formatForOutputPath(const std::string& outputPath, const std::optional<FormatId>& format)
 {
     if (format)
         return *format;
-    const std::string ext = lowercase(std::filesystem::path(outputPath).extension().string());
-    if (ext == ".igs" || ext == ".iges")
-        return OutputKind::Iges;
-    if (ext == ".stl")
-        return OutputKind::StlBinary;
-    throw UsageError("cannot tell the format of " + Quoted(outputPath) +
-                     " from its extension (.igs, .iges or .stl); choose one with "
-                     "--format iges|stl-ascii|stl-binary");
+    if (const auto id = formatForExtension(outputPath))
+        return *id;
+    throw UsageError("cannot tell the format of " + Quoted(outputPath) + " from its extension (" +
+                     claimedExtensionList() + "); choose one with --format " +
+                     formatNameList("|", "|"));
 }
 
-const char* extensionFor(OutputKind kind)
+std::string formatNameList(const char* joiner, const char* last)
 {
-    return kind == OutputKind::Iges ? ".igs" : ".stl";
+    std::vector<std::string> names;
+    for (const OutputFormat& format : outputFormats())
+        names.emplace_back(format.cliName);
+    return joinedList(names, joiner, last);
 }
 
 CliOptions parseCommandLine(const std::vector<std::string>& args)

@@ -3,6 +3,7 @@
 // output of the worker threads goes through one Console so that a line is
 // never cut by another line or by the progress bar.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -11,6 +12,9 @@
 #include "relief/pass.h"
 
 namespace korvante::cli {
+
+// "%dmin %ds" of whole elapsed seconds, as the progress bar shows them.
+std::string durationText(std::int64_t elapsedSeconds);
 
 class Console {
 public:

@@ -1,6 +1,7 @@
 #include "image/jpeg_picture_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
@@ -114,7 +115,7 @@ Picture readJpegPicture(const std::string& path)
     JpegSession s;
     s.file = std::fopen(path.c_str(), "rb");
     if (!s.file)
-        throw pictureError(path, "the file cannot be opened");
+        throw pictureError(path, "the file cannot be opened", systemErrorOf(errno));
 
     s.info.err = jpeg_std_error(&s.errors.manager);
     s.errors.manager.error_exit = errorExit;

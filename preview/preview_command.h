@@ -15,7 +15,7 @@ struct PreviewRun {
     PassResult pass;
 };
 
-// Creates the window (KorvanteError "error initialising openGL" when openGL
+// Creates the window (Error "error initialising openGL" when openGL
 // is missing; nothing else happens then), runs the pass with observer
 // watching it, and unless it was cancelled disables mainWindow and shows the
 // window without modality; closing it enables mainWindow again. A cancelled

@@ -1,7 +1,5 @@
 #include "relief/mapping.h"
 
-#include <cstdio>
-
 namespace korvante {
 
 namespace {
@@ -90,15 +88,6 @@ bool innerWallsNeeded(const ReliefSettings& settings, const Picture& picture)
             return true;
     }
     return false;
-}
-
-std::string formatDuration(std::int64_t elapsedSeconds)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%lldmin %llds",
-                  static_cast<long long>(elapsedSeconds / 60),
-                  static_cast<long long>(elapsedSeconds % 60));
-    return text;
 }
 
 }  // namespace korvante

@@ -2,7 +2,6 @@
 // pixel column, pixel row and gray value to model X, Y and Z, and the small
 // raster queries that the pass, the box logic and the figures share.
 #include <cstdint>
-#include <string>
 
 #include "relief/gray_raster.h"
 #include "relief/relief_settings.h"
@@ -36,8 +35,5 @@ int igesUnitCode(int unitIndex);
 // Whether the box needs its four inner walls to close the gap between the
 // relief's edge and the box top.
 bool innerWallsNeeded(const ReliefSettings& settings, const Picture& picture);
-
-// "%dmin %ds" of whole elapsed seconds.
-std::string formatDuration(std::int64_t elapsedSeconds);
 
 }  // namespace korvante

@@ -162,7 +162,7 @@ int runPreviewWithoutOpenGL()
     RowCounter rows;
     try {
         runPreviewPass(&mainWindow, gradientPicture(), {}, &rows);
-    } catch (const KorvanteError& e) {
+    } catch (const Error& e) {
         std::printf("%s|%d|%d\n", e.what(), mainWindow.isEnabled() ? 1 : 0, rows.rows);
         return anyPreviewWindow() ? 3 : 0;
     }
