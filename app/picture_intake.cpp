@@ -38,7 +38,7 @@ QImage toImage(const GrayRaster& raster)
     if (image.isNull())
         return image;
     for (int y = 0; y < raster.height(); ++y)
-        std::copy_n(raster.Row(y), raster.width(), image.scanLine(y));
+        std::copy_n(raster.row(y), raster.width(), image.scanLine(y));
     return image;
 }
 

@@ -68,12 +68,12 @@ int main(int argc, char** argv)
     case CliMode::Help:
         std::fputs(helpText().c_str(), stdout);
         return 0;
-    case CliMode::version:
+    case CliMode::Version:
         std::fputs(versionText().c_str(), stdout);
         return 0;
-    case CliMode::info:
+    case CliMode::Info:
         return runInfo(options);
-    case CliMode::convert:
+    case CliMode::Convert:
         break;
     }
 

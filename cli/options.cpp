@@ -11,7 +11,7 @@ namespace korvante::cli {
 
 namespace {
 
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
 std::string numberText(double v)
 {
@@ -24,7 +24,7 @@ double rangedDouble(const std::string& option, const std::string& text, ValueRan
 {
     const auto value = parseDouble(text);
     if (!value)
-        throw UsageError(option + " needs a number, not " + Quoted(text));
+        throw UsageError(option + " needs a number, not " + quoted(text));
     if (*value < range.min || *value > range.max)
         throw UsageError(option + " must be between " + numberText(range.min) + " and " +
                          numberText(range.max) + ", not " + text);
@@ -35,7 +35,7 @@ int rangedInteger(const std::string& option, const std::string& text, int min, i
 {
     const auto value = parseInteger(text);
     if (!value)
-        throw UsageError(option + " needs a whole number, not " + Quoted(text));
+        throw UsageError(option + " needs a whole number, not " + quoted(text));
     if (*value < min || *value > max)
         throw UsageError(option + " must be between " + std::to_string(min) + " and " +
                          std::to_string(max) + ", not " + text);
@@ -46,7 +46,7 @@ FormatId formatOption(const std::string& text)
 {
     if (const auto id = formatNamed(text))
         return *id;
-    throw UsageError("--format must be " + formatNameList(", ", " or ") + ", not " + Quoted(text));
+    throw UsageError("--format must be " + formatNameList(", ", " or ") + ", not " + quoted(text));
 }
 
 // Every extension any format claims, in table order, each once.
@@ -104,7 +104,7 @@ const std::vector<OptionSpec>& optionTable()
              else if (v == "inch")
                  o.settings.unitIndex = 1;
              else
-                 throw UsageError("--unit must be mm or inch, not " + Quoted(v));
+                 throw UsageError("--unit must be mm or inch, not " + quoted(v));
          }},
         {"--no-cube", nullptr, false,
          [](CliOptions& o, const std::string&, const std::string&) { o.settings.closedBox = false; }},
@@ -123,10 +123,10 @@ const std::vector<OptionSpec>& optionTable()
              else if (v == "bright")
                  o.edgeBright = true;
              else
-                 throw UsageError("--edge-colour must be dark or bright, not " + Quoted(v));
+                 throw UsageError("--edge-colour must be dark or bright, not " + quoted(v));
          }},
         {"--info", nullptr, false,
-         [](CliOptions& o, const std::string&, const std::string&) { o.mode = CliMode::info; }},
+         [](CliOptions& o, const std::string&, const std::string&) { o.mode = CliMode::Info; }},
         {"--quiet", "-q", false,
          [](CliOptions& o, const std::string&, const std::string&) { o.quiet = true; }},
         {"--jobs", "-j", true,
@@ -149,7 +149,7 @@ void checkInputsAndOutputs(const CliOptions& o)
 {
     if (o.inputs.empty())
         throw UsageError("no input picture given");
-    if (o.mode == CliMode::info) {
+    if (o.mode == CliMode::Info) {
         if (o.inputs.size() != 1)
             throw UsageError("--info takes exactly one picture");
         if (!o.output.empty() || !o.outputDir.empty())
@@ -178,7 +178,7 @@ FormatId formatForOutputPath(const std::string& outputPath, const std::optional<
         return *format;
     if (const auto id = formatForExtension(outputPath))
         return *id;
-    throw UsageError("cannot tell the format of " + Quoted(outputPath) + " from its extension (" +
+    throw UsageError("cannot tell the format of " + quoted(outputPath) + " from its extension (" +
                      claimedExtensionList() + "); choose one with --format " +
                      formatNameList("|", "|"));
 }
@@ -212,7 +212,7 @@ CliOptions parseCommandLine(const std::vector<std::string>& args)
             return o;
         }
         if (arg == "--version") {
-            o.mode = CliMode::version;
+            o.mode = CliMode::Version;
             return o;
         }
         std::string name = arg;
@@ -223,7 +223,7 @@ CliOptions parseCommandLine(const std::vector<std::string>& args)
         }
         const OptionSpec* entry = findOption(name);
         if (!entry)
-            throw UsageError("unknown option " + Quoted(name));
+            throw UsageError("unknown option " + quoted(name));
         if (entry->takesValue && !value) {
             if (i + 1 >= args.size())
                 throw UsageError(name + " needs a value");

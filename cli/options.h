@@ -16,10 +16,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class CliMode { convert, info, Help, version };
+enum class CliMode { Convert, Info, Help, Version };
 
 struct CliOptions {
-    CliMode mode = CliMode::convert;
+    CliMode mode = CliMode::Convert;
     std::vector<std::string> inputs;
     std::string output;     // -o, one input
     std::string outputDir;  // --output-dir, any number of inputs

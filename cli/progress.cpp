@@ -72,7 +72,7 @@ void Console::update(int slot, const RowProgress& progress)
     drawLocked();
 }
 
-void Console::End(int slot)
+void Console::end(int slot)
 {
     std::lock_guard lock(mutex_);
     slots_[static_cast<std::size_t>(slot)].active = false;
@@ -142,7 +142,7 @@ ConversionObserver::ConversionObserver(Console& console, const std::string& name
 {
 }
 
-ConversionObserver::~ConversionObserver() { console_.End(slot_); }
+ConversionObserver::~ConversionObserver() { console_.end(slot_); }
 
 bool ConversionObserver::rowFinished(const RowProgress& progress)
 {

@@ -24,7 +24,7 @@ public:
     // A conversion of name starts or ends; begin returns its slot.
     int begin(const std::string& name);
     void update(int slot, const RowProgress& progress);
-    void End(int slot);
+    void end(int slot);
 
     // One whole line on stream (stdout or stderr); the bar is taken away first
     // and drawn again after it.

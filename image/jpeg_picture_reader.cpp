@@ -178,7 +178,7 @@ Picture readJpegPicture(const std::string& path)
             throwJpegError(path, s);
         if (got != 1)
             throw pictureError(path, "the JPEG decoder stopped at line " + std::to_string(y));
-        std::uint8_t* gray = picture.raster.Row(y);
+        std::uint8_t* gray = picture.raster.row(y);
         if (components == 1) {
             std::copy_n(line.data(), width, gray);
             tallyGray(gray, width, tally);
