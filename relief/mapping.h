@@ -22,9 +22,6 @@ double rowToY(std::int32_t r, std::int32_t height, double reliefWidth, double as
 double grayToZ(std::uint8_t g, std::uint8_t minGray, std::uint8_t maxGray, bool darkHigh,
                double reliefDepth);
 
-// The 32-bit colour word $00BBGGRR of a gray value.
-constexpr std::uint32_t grayToColor(std::uint8_t g) { return g * 0x010101u; }
-
 // True when every pixel of the four outermost rows and columns has gray v;
 // false for an empty raster.
 bool edgeIsUniform(const GrayRaster& raster, std::uint8_t v);
