@@ -520,13 +520,15 @@ private slots:
         // Not a folder under /proc: the dialog would list it, and reading some
         // of its files never ends.
         QTest::addColumn<QString>("folder");  // relative to the test folder
-        QTest::newRow("parent is a file") << "plain.txt";
-        QTest::newRow("missing folder") << "no/such/folder";
+        QTest::addColumn<QString>("reason");  // the system's words
+        QTest::newRow("parent is a file") << "plain.txt" << "(Not a directory)";
+        QTest::newRow("missing folder") << "no/such/folder" << "(No such file or directory)";
     }
 
     void aFailedWriteNamesTheFileAndChangesNothing()
     {
         QFETCH(QString, folder);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
         writeText(dir.filePath("plain.txt"), "not a folder");
         const QString picture = writeBmp(dir, "p.bmp", framedPicture(6, 5));
@@ -543,6 +545,7 @@ private slots:
         QCOMPARE(answer.seen, 1);
         QCOMPARE(box.seen, 1);
         QVERIFY2(box.text.contains(target), qPrintable(box.text));
+        QVERIFY2(box.text.endsWith(reason), qPrintable(box.text));
         QVERIFY(box.text.size() > target.size() + 10);
         QCOMPARE(w.statusText(), QStringLiteral("before the save"));
         QVERIFY(!QFileInfo::exists(target));
