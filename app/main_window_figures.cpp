@@ -12,9 +12,10 @@
 
 #include "app/main_window.h"
 #include "app/number_format.h"
+#include "app/size_display.h"
 #include "app/ui_hint.h"
 #include "relief/figures.h"
-#include "writers/iges/iges_limits.h"
+#include "writers/output_format.h"
 
 namespace korvante {
 namespace {
@@ -66,10 +67,14 @@ void MainWindow::refreshAllFigures()
     // A picture without cells has no smallest cell to show.
     const bool hasCells = f.resolutionXY.has_value() && document_->picture().raster.height() > 1;
     resolutionXYLabel->setText(hasCells ? Format6_4f(*f.resolutionXY) : QStringLiteral("-"));
-    showFileSize(f.igesKb, igesSizeLabel, igesSizeUnitLabel);
+    const int decimals = document_->settings().dimensions.decimals;
+    const auto estimateKb = [&](FormatId id) {
+        return outputFormat(id).estimateKb(f.surfaces, decimals);
+    };
+    showFileSize(estimateKb(FormatId::Iges), igesSizeLabel, igesSizeUnitLabel);
     showIgesLimit(f, document_->settings());
-    showFileSize(f.stlAsciiKb, stlAsciiSizeLabel, stlAsciiSizeUnitLabel);
-    showFileSize(f.stlBinaryKb, stlBinarySizeLabel, stlBinarySizeUnitLabel);
+    showFileSize(estimateKb(FormatId::StlAscii), stlAsciiSizeLabel, stlAsciiSizeUnitLabel);
+    showFileSize(estimateKb(FormatId::StlBinary), stlBinarySizeLabel, stlBinarySizeUnitLabel);
     showResolutionZ();
 }
 
@@ -91,7 +96,8 @@ void MainWindow::showIgesLimit(const Figures& f, const ReliefSettings& s)
                                     s.dimensions.reliefDepth, s.dimensions.boxDepth});
     const double bound = std::nextafter(extent + 0.5 * std::pow(10.0, -s.dimensions.decimals),
                                         std::numeric_limits<double>::infinity());
-    if (!std::isfinite(bound) || igesFits(f.surfaces, s.dimensions.decimals, bound)) {
+    const OutputFormat& iges = outputFormat(FormatId::Iges);
+    if (!std::isfinite(bound) || surfacesFit(iges, f.surfaces, s.dimensions.decimals, bound)) {
         setHint(igesSizeLabel, hint);
         return;
     }
@@ -100,7 +106,7 @@ void MainWindow::showIgesLimit(const Figures& f, const ReliefSettings& s)
         tr("%1 surfaces are more than one IGES file can hold with %2 decimals (about %3). "
            "Turn on optimisation, use a smaller picture or fewer decimals, or save as STL.")
             .arg(QString::number(f.surfaces), QString::number(s.dimensions.decimals),
-                 QString::number(igesMaxSurfaces(s.dimensions.decimals, bound)));
+                 QString::number(iges.maxSurfaces(s.dimensions.decimals, bound)));
     igesSizeLabel->setToolTip(hint + QLatin1Char('\n') + why);
     igesSizeLabel->setStatusTip(why);
 }

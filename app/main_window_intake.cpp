@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <optional>
@@ -13,6 +12,7 @@
 #include <QToolButton>
 #include <new>
 
+#include "app/error_text.h"
 #include "app/main_window.h"
 #include "app/number_format.h"
 #include "app/user_dialogs.h"
@@ -38,7 +38,7 @@ QImage toImage(const GrayRaster& raster)
     if (image.isNull())
         return image;
     for (int y = 0; y < raster.height(); ++y)
-        std::copy_n(raster.Row(y), raster.width(), image.scanLine(y));
+        std::copy_n(raster.row(y), raster.width(), image.scanLine(y));
     return image;
 }
 
@@ -66,10 +66,10 @@ bool MainWindow::loadPicture(const QString& fileName)
             loaded = loadPictureFile(QFile::encodeName(fileName).toStdString());
         } catch (const std::bad_alloc&) {
             error = tr("%1: the picture is too large for the memory available.").arg(shownName);
+        } catch (const Error& e) {
+            error = errorText(e);
         } catch (const std::exception& e) {
-            error = QString::fromLocal8Bit(e.what());
-            if (!error.contains(fileName) && !error.contains(QFileInfo(fileName).fileName()))
-                error = tr("%1: %2").arg(shownName, error);
+            error = tr("%1: %2").arg(shownName, QString::fromLocal8Bit(e.what()));
         }
     }
     if (!error.isEmpty()) {

@@ -27,7 +27,7 @@ public:
     {
     }
 
-    // Waits for the pass. Without openGL it throws KorvanteError "Error
+    // Waits for the pass. Without openGL it throws Error "Error
     // initialising OpenGL" before any pass starts; an aborted pass shows
     // nothing and leaves no window. Otherwise the window is shown and
     // mainWindow stays disabled until it closes.

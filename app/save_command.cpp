@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "app/error_text.h"
 #include "app/main_window.h"
 #include "app/pass_lock.h"
 #include "app/save_command.h"
@@ -55,7 +56,7 @@ void MainWindow::saveRelief(const QString& fileName, int filterIndex)
 {
     const DocumentSnapshot snapshot = document_->snapshot();
     ExportRequest request;
-    request.kind = saveKindForFilter(filterIndex);
+    request.format = saveFormatForFilter(filterIndex);
     request.outputPath = localPath(fileName);
     request.sourceName = localPath(QDir::cleanPath(QFileInfo(snapshot.fileName).absoluteFilePath()));
 
@@ -66,10 +67,10 @@ void MainWindow::saveRelief(const QString& fileName, int filterIndex)
         result = SaveCommand(passRunner(), progressDialog()).run(snapshot, request);
     } catch (const std::bad_alloc&) {
         error = tr("%1: not enough memory to save this relief").arg(fileName);
+    } catch (const Error& e) {
+        error = errorText(e);
     } catch (const std::exception& e) {
-        error = QString::fromLocal8Bit(e.what());
-        if (!error.contains(fileName))
-            error = tr("%1: %2").arg(fileName, error);
+        error = tr("%1: %2").arg(fileName, QString::fromLocal8Bit(e.what()));
     }
     if (!error.isEmpty()) {
         showError(error);
@@ -82,7 +83,7 @@ void MainWindow::saveRelief(const QString& fileName, int filterIndex)
     std::optional<std::int64_t> unoptimised;
     if (snapshot.settings.mergeFlatRuns)
         unoptimised = computeFigures(*snapshot.picture, snapshot.settings).surfaces;
-    setStatusText(savedStatusText(request.kind, fileName, result.surfaceCount, unoptimised));
+    setStatusText(savedStatusText(request.format, fileName, result.surfaceCount, unoptimised));
 }
 
 }  // namespace korvante

@@ -19,22 +19,26 @@ int validIndex(int filterIndex)
 
 QStringList saveDialogFilters()
 {
-    // Qt separates the patterns of one filter by spaces.
-    return {
-        translate("IGES (*.igs *.iges)"),
-        translate("STL ASCII (*.stl)"),
-        translate("STL Binary (*.stl)"),
-        translate("All (*.*)"),
-    };
+    QStringList filters;
+    for (const OutputFormat& format : outputFormats())
+        filters << QCoreApplication::translate("OutputFormat", format.dialogFilter);
+    filters << translate("All (*.*)");
+    return filters;
 }
 
 QString saveDialogSuffix(int filterIndex)
 {
-    const OutputKind kind = saveKindForFilter(filterIndex);
-    return kind == OutputKind::Iges ? QStringLiteral("igs") : QStringLiteral("stl");
+    // The extension without its point.
+    return QString::fromLatin1(outputFormat(saveFormatForFilter(filterIndex)).extensions.front() + 1);
 }
 
-OutputKind saveKindForFilter(int filterIndex) { return outputKindFor(true, filterIndex); }
+FormatId saveFormatForFilter(int filterIndex)
+{
+    const auto& formats = outputFormats();
+    if (filterIndex >= 1 && filterIndex <= static_cast<int>(formats.size()))
+        return formats[static_cast<std::size_t>(filterIndex - 1)].id;
+    return FormatId::Iges;
+}
 
 QString proposedSaveName(const QString& lastSaveName, const QString& pictureFileName)
 {

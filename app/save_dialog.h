@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "relief/quad.h"
+#include "writers/output_format.h"
 
 class QWidget;
 
@@ -19,9 +19,9 @@ QStringList saveDialogFilters();
 // the filter with this index: "stl" for the two STL filters, "igs" otherwise.
 QString saveDialogSuffix(int filterIndex);
 
-// The format a filter index stands for: 2 STL ASCII, 3 STL binary, anything
-// else (1 "IGES", 4 "All") IGES.
-OutputKind saveKindForFilter(int filterIndex);
+// The format a filter index stands for: the formats in their table order
+// (1 IGES, 2 STL ASCII, 3 STL binary), anything else (4 "All") IGES.
+FormatId saveFormatForFilter(int filterIndex);
 
 // The name the dialog proposes: the previous save's name once there was one,
 // else the picture's own name without its extension, in its folder (a point

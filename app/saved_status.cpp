@@ -3,15 +3,15 @@
 #include <QCoreApplication>
 #include <QLocale>
 
-#include "writers/export.h"
+#include "writers/output_format.h"
 
 namespace korvante {
 
-QString savedStatusText(OutputKind kind, const QString& fileName, std::int64_t surfaces,
+QString savedStatusText(FormatId format, const QString& fileName, std::int64_t surfaces,
                         std::optional<std::int64_t> unoptimised)
 {
     const char* context = "korvante::MainWindow";
-    QString text = QString::fromLatin1(savedKindPrefix(kind)) +
+    QString text = QString::fromLatin1(outputFormat(format).statusPrefix) +
                    QCoreApplication::translate(context, "File %1 saved with %2 surfaces")
                        .arg(fileName, QString::number(surfaces));
     if (unoptimised && *unoptimised > 0) {

@@ -6,14 +6,14 @@
 
 #include <QString>
 
-#include "relief/quad.h"
+#include "writers/output_format.h"
 
 namespace korvante {
 
 // unoptimised is the count without optimisation, given when optimisation was
 // on; a count of 0 (no cells, no box) has no reduction to tell. The reduction
 // has one decimal in the default locale's format.
-QString savedStatusText(OutputKind kind, const QString& fileName, std::int64_t surfaces,
+QString savedStatusText(FormatId format, const QString& fileName, std::int64_t surfaces,
                         std::optional<std::int64_t> unoptimised);
 
 }  // namespace korvante

@@ -49,7 +49,7 @@ Picture makePicture(int n)
     p.raster = GrayRaster(n, n);
     std::uint32_t s = 12345;
     for (int y = 0; y < n; ++y) {
-        std::uint8_t* row = p.raster.Row(y);
+        std::uint8_t* row = p.raster.row(y);
         for (int x = 0; x < n; ++x) {
             s = s * 1664525u + 1013904223u;
             row[x] = static_cast<std::uint8_t>((x + y) / 8 + (s >> 28));

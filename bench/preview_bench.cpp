@@ -76,8 +76,8 @@ void sendMouse(QWidget* w, QEvent::Type type, Qt::MouseButtons held)
     QApplication::sendEvent(w, &e);
 }
 
-// The drawing the preview used to do: every piece re-sent on every frame from
-// its own heap copy, with one colour, one normal and four vertices.
+// The baseline: immediate-mode drawing, every piece re-sent on every frame
+// from its own heap copy, with one colour, one normal and four vertices.
 void drawImmediate(QOpenGLFunctions_1_5& gl, const std::vector<std::unique_ptr<Quad3D>>& quads,
                    const PreviewScene& scene, bool solid)
 {

@@ -28,7 +28,7 @@
 
 namespace fs = std::filesystem;
 using korvante::ExportRequest;
-using korvante::OutputKind;
+using korvante::FormatId;
 
 namespace {
 
@@ -116,7 +116,7 @@ double plainWriteSeconds(const fs::path& file, std::uintmax_t bytes)
     return seconds;
 }
 
-void convert(const fs::path& folder, const std::string& picturePath, OutputKind kind,
+void convert(const fs::path& folder, const std::string& picturePath, FormatId kind,
              const char* name)
 {
     korvante::ReliefSettings settings;
@@ -170,8 +170,8 @@ int main(int argc, char** argv)
 
     for (auto [w, h] : {std::pair{1000, 1000}, std::pair{3000, 2000}}) {
         const std::string picture = makePicture(folder, w, h);
-        convert(folder, picture, OutputKind::StlBinary, "STL binary");
-        convert(folder, picture, OutputKind::StlAscii, "STL ASCII");
+        convert(folder, picture, FormatId::StlBinary, "STL binary");
+        convert(folder, picture, FormatId::StlAscii, "STL ASCII");
         fs::remove(picture);
     }
     if (ownFolder)

@@ -26,16 +26,17 @@ std::vector<Conversion> planConversions(const CliOptions& options)
     std::vector<Conversion> jobs;
     if (!options.output.empty()) {
         jobs.push_back({absolutePath(options.inputs.front()), absolutePath(options.output),
-                        kindForOutputPath(options.output, options.format)});
+                        formatForOutputPath(options.output, options.format)});
         return jobs;
     }
-    const OutputKind kind = *options.format;
+    const FormatId format = *options.format;
+    const char* extension = outputFormat(format).extensions.front();
     const fs::path dir = absolutePath(options.outputDir);
     std::map<std::string, std::string> inputOfOutput;
     for (const auto& input : options.inputs) {
-        Conversion job{absolutePath(input), "", kind};
+        Conversion job{absolutePath(input), "", format};
         fs::path name = fs::path(job.input).filename();
-        name.replace_extension(extensionFor(kind));
+        name.replace_extension(extension);
         job.output = (dir / name).lexically_normal().string();
         const auto [it, fresh] = inputOfOutput.emplace(job.output, job.input);
         if (!fresh)

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <new>
 
+#include "cli/error_message.h"
 #include "cli/signals.h"
 #include "image/load_picture.h"
 #include "relief/errors.h"
@@ -21,23 +22,13 @@ std::string stoppedText(const std::string& output)
     return "stopped; " + output + " was not changed";
 }
 
-// Loader and writer messages name their file already; a message that does not
-// gets the picture's name so that a batch shows which conversion failed.
-std::string errorText(const Conversion& job, const std::string& message)
-{
-    if (message.find(job.input) != std::string::npos || message.find(job.output) != std::string::npos)
-        return message;
-    return job.input + ": " + message;
-}
-
-
 }  // namespace
 
-std::string savedStatusText(OutputKind kind, const std::string& path, std::int64_t surfaces,
+std::string savedStatusText(FormatId format, const std::string& path, std::int64_t surfaces,
                             std::optional<std::int64_t> unoptimised)
 {
-    std::string text = std::string(savedKindPrefix(kind)) + "File " + path + " saved with " +
-                       std::to_string(surfaces) + " surfaces";
+    std::string text = std::string(outputFormat(format).statusPrefix) + "File " + path +
+                       " saved with " + std::to_string(surfaces) + " surfaces";
     if (unoptimised && *unoptimised > 0) {
         const double n = static_cast<double>(*unoptimised);
         const double reduction = 100.0 - static_cast<double>(surfaces) / n * 100.0;
@@ -60,7 +51,7 @@ ConversionReport convert(const Conversion& job, const CliOptions& options, Conso
         if (stopRequested())
             return {Outcome::Stopped, stoppedText(job.output)};
 
-        const ExportRequest request{job.kind, job.output, job.input};
+        const ExportRequest request{job.format, job.output, job.input};
         ExportResult result;
         {
             ConversionObserver observer(console, std::filesystem::path(job.input).filename().string());
@@ -72,11 +63,16 @@ ConversionReport convert(const Conversion& job, const CliOptions& options, Conso
         std::optional<std::int64_t> unoptimised;
         if (options.settings.mergeFlatRuns)
             unoptimised = computeFigures(picture, options.settings).surfaces;
-        return {Outcome::Saved, savedStatusText(job.kind, job.output, result.surfaceCount, unoptimised)};
+        return {Outcome::Saved,
+                savedStatusText(job.format, job.output, result.surfaceCount, unoptimised)};
     } catch (const std::bad_alloc&) {
         return {Outcome::Failed, job.input + ": not enough memory to convert this picture"};
+    } catch (const Error& e) {
+        // An error that names no file is told about the picture, so that a
+        // batch shows which conversion failed.
+        return {Outcome::Failed, errorMessage(e, job.input)};
     } catch (const std::exception& e) {
-        return {Outcome::Failed, errorText(job, e.what())};
+        return {Outcome::Failed, job.input + ": " + e.what()};
     }
 }
 

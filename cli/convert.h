@@ -12,7 +12,7 @@ namespace korvante::cli {
 struct Conversion {
     std::string input;   // absolute, lexically normal
     std::string output;  // absolute, lexically normal
-    OutputKind kind = OutputKind::StlBinary;
+    FormatId format = FormatId::StlBinary;
 };
 
 enum class Outcome { Saved, Failed, Stopped };
@@ -27,7 +27,7 @@ ConversionReport convert(const Conversion& job, const CliOptions& options, Conso
 // The save command's status text: "STL Binary file /x.stl saved with 10 surfaces",
 // followed with optimisation by the reduction against the unoptimised count.
 // An unoptimised count of 0 has no reduction to show (it would divide by zero).
-std::string savedStatusText(OutputKind kind, const std::string& path, std::int64_t surfaces,
+std::string savedStatusText(FormatId format, const std::string& path, std::int64_t surfaces,
                             std::optional<std::int64_t> unoptimised);
 
 }  // namespace korvante::cli

@@ -1,6 +1,86 @@
 #include "cli/help.h"
 
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+#include "cli/options.h"
+#include "cli/text_list.h"
+#include "writers/output_format.h"
+
 namespace korvante::cli {
+
+namespace {
+
+constexpr std::size_t kDescriptionColumn = 25;
+constexpr std::size_t kLineWidth = 77;
+
+// One option: its head, then its description from column 25, wrapped at word
+// boundaries so that no line passes kLineWidth.
+std::string optionText(const std::string& head, const std::string& description)
+{
+    std::string text = head + std::string(kDescriptionColumn - head.size(), ' ');
+    std::size_t column = kDescriptionColumn;
+    bool lineStarted = false;
+    std::istringstream words(description);
+    for (std::string word; words >> word;) {
+        if (lineStarted && column + 1 + word.size() > kLineWidth) {
+            text += "\n" + std::string(kDescriptionColumn, ' ');
+            column = kDescriptionColumn;
+            lineStarted = false;
+        }
+        if (lineStarted) {
+            text += ' ';
+            ++column;
+        }
+        text += word;
+        column += word.size();
+        lineStarted = true;
+    }
+    return text + "\n";
+}
+
+// ".igs or .stl": the extensions a batch gives its files.
+std::string batchExtensions()
+{
+    std::vector<std::string> extensions;
+    for (const OutputFormat& format : outputFormats()) {
+        const std::string extension = format.extensions.front();
+        if (std::find(extensions.begin(), extensions.end(), extension) == extensions.end())
+            extensions.push_back(extension);
+    }
+    return joinedList(extensions, ", ", " or ");
+}
+
+// ".igs/.iges IGES, .stl STL binary": which extension picks which format.
+std::string extensionChoices()
+{
+    std::vector<std::string> choices;
+    for (const OutputFormat& format : outputFormats()) {
+        if (!format.claimsExtensions)
+            continue;
+        std::vector<std::string> extensions(format.extensions.begin(), format.extensions.end());
+        choices.push_back(joinedList(extensions, "/", "/") + " " + format.name);
+    }
+    return joinedList(choices, ", ", ", ");
+}
+
+std::string outputOptions()
+{
+    return optionText("  -o, --output FILE", "write the relief to FILE") +
+           optionText("      --output-dir DIR",
+                      "write one file per input into DIR, named after the input with the "
+                      "format's extension (" +
+                          batchExtensions() + ")") +
+           optionText("  -f, --format FORMAT", formatNameList(", ", " or ") +
+                                                   "; without it the extension of FILE decides: " +
+                                                   extensionChoices()) +
+           optionText("      --info",
+                      "print the picture's figures and the estimates for the chosen settings "
+                      "instead of converting");
+}
+
+}  // namespace
 
 std::string helpText()
 {
@@ -12,15 +92,7 @@ Turns a picture (BMP, JPEG or PNG) into a 3D relief: every pixel's brightness
 becomes a height. The relief is written as IGES or STL.
 
 Output:
-  -o, --output FILE      write the relief to FILE
-      --output-dir DIR   write one file per input into DIR, named after the
-                         input with the format's extension (.igs or .stl)
-  -f, --format FORMAT    iges, stl-ascii or stl-binary; without it the
-                         extension of FILE decides: .igs/.iges IGES, .stl STL
-                         binary
-      --info             print the picture's figures and the estimates for
-                         the chosen settings instead of converting
-
+)" + outputOptions() + R"(
 Relief settings (defaults as in the desktop program):
       --width N          relief width in X, 0.01..10000 (50)
       --depth N          relief height span in Z, 0.01..1000 (3)

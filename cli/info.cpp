@@ -1,11 +1,13 @@
 #include "cli/info.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "image/load_picture.h"
 #include "relief/figures.h"
 #include "relief/mapping.h"
+#include "writers/output_format.h"
 
 namespace korvante::cli {
 
@@ -19,6 +21,14 @@ std::string fixed(double value, int decimals)
 }
 
 const char* yesNo(bool b) { return b ? "true" : "false"; }
+
+// "stl_binary_kb" for the format stl-binary.
+std::string sizeKey(const OutputFormat& format)
+{
+    std::string key = format.cliName;
+    std::replace(key.begin(), key.end(), '-', '_');
+    return key + "_kb";
+}
 
 }  // namespace
 
@@ -43,9 +53,10 @@ std::string infoText(const Picture& picture, const ReliefSettings& settings)
     line("height_3d", fixed(f.height3D, 4));
     line("resolution_xy", f.resolutionXY ? fixed(*f.resolutionXY, 4) : "-");
     line("resolution_z", fixed(f.resolutionZ, 4));
-    line("iges_kb", fixed(f.igesKb, 1));
-    line("stl_ascii_kb", fixed(f.stlAsciiKb, 1));
-    line("stl_binary_kb", fixed(f.stlBinaryKb, 1));
+    for (const OutputFormat& format : outputFormats()) {
+        const float kb = format.estimateKb(f.surfaces, settings.dimensions.decimals);
+        line(sizeKey(format).c_str(), fixed(kb, 1));
+    }
     return text;
 }
 

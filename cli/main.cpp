@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "cli/error_message.h"
 #include "cli/help.h"
 #include "cli/info.h"
 #include "cli/options.h"
@@ -40,6 +41,9 @@ int runInfo(const CliOptions& options)
             paintEdgeColour(picture, *options.edgeBright);
         std::fputs(infoText(picture, options.settings).c_str(), stdout);
         return 0;
+    } catch (const Error& e) {
+        std::fprintf(stderr, "korvante-cli: %s\n", errorMessage(e, input).c_str());
+        return kExitFailed;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "korvante-cli: %s\n", e.what());
         return kExitFailed;
@@ -64,12 +68,12 @@ int main(int argc, char** argv)
     case CliMode::Help:
         std::fputs(helpText().c_str(), stdout);
         return 0;
-    case CliMode::version:
+    case CliMode::Version:
         std::fputs(versionText().c_str(), stdout);
         return 0;
-    case CliMode::info:
+    case CliMode::Info:
         return runInfo(options);
-    case CliMode::convert:
+    case CliMode::Convert:
         break;
     }
 

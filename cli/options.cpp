@@ -1,18 +1,17 @@
 #include "cli/options.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 
 #include "cli/parse_number.h"
+#include "cli/text_list.h"
 
 namespace korvante::cli {
 
 namespace {
 
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
 std::string numberText(double v)
 {
@@ -25,7 +24,7 @@ double rangedDouble(const std::string& option, const std::string& text, ValueRan
 {
     const auto value = parseDouble(text);
     if (!value)
-        throw UsageError(option + " needs a number, not " + Quoted(text));
+        throw UsageError(option + " needs a number, not " + quoted(text));
     if (*value < range.min || *value > range.max)
         throw UsageError(option + " must be between " + numberText(range.min) + " and " +
                          numberText(range.max) + ", not " + text);
@@ -36,29 +35,30 @@ int rangedInteger(const std::string& option, const std::string& text, int min, i
 {
     const auto value = parseInteger(text);
     if (!value)
-        throw UsageError(option + " needs a whole number, not " + Quoted(text));
+        throw UsageError(option + " needs a whole number, not " + quoted(text));
     if (*value < min || *value > max)
         throw UsageError(option + " must be between " + std::to_string(min) + " and " +
                          std::to_string(max) + ", not " + text);
     return static_cast<int>(*value);
 }
 
-OutputKind formatNamed(const std::string& text)
+FormatId formatOption(const std::string& text)
 {
-    if (text == "iges")
-        return OutputKind::Iges;
-    if (text == "stl-ascii")
-        return OutputKind::StlAscii;
-    if (text == "stl-binary")
-        return OutputKind::StlBinary;
-    throw UsageError("--format must be iges, stl-ascii or stl-binary, not " + Quoted(text));
+    if (const auto id = formatNamed(text))
+        return *id;
+    throw UsageError("--format must be " + formatNameList(", ", " or ") + ", not " + quoted(text));
 }
 
-std::string lowercase(std::string s)
+// Every extension any format claims, in table order, each once.
+std::string claimedExtensionList()
 {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
+    std::vector<std::string> extensions;
+    for (const OutputFormat& format : outputFormats())
+        for (const char* extension : format.extensions)
+            if (format.claimsExtensions &&
+                std::find(extensions.begin(), extensions.end(), extension) == extensions.end())
+                extensions.emplace_back(extension);
+    return joinedList(extensions, ", ", " or ");
 }
 
 struct OptionSpec {
@@ -76,7 +76,7 @@ const std::vector<OptionSpec>& optionTable()
         {"--output-dir", nullptr, true,
          [](CliOptions& o, const std::string&, const std::string& v) { o.outputDir = v; }},
         {"--format", "-f", true,
-         [](CliOptions& o, const std::string&, const std::string& v) { o.format = formatNamed(v); }},
+         [](CliOptions& o, const std::string&, const std::string& v) { o.format = formatOption(v); }},
         {"--width", nullptr, true,
          [](CliOptions& o, const std::string& n, const std::string& v) {
              o.settings.dimensions.width = rangedDouble(n, v, kWidthRange);
@@ -104,7 +104,7 @@ const std::vector<OptionSpec>& optionTable()
              else if (v == "inch")
                  o.settings.unitIndex = 1;
              else
-                 throw UsageError("--unit must be mm or inch, not " + Quoted(v));
+                 throw UsageError("--unit must be mm or inch, not " + quoted(v));
          }},
         {"--no-cube", nullptr, false,
          [](CliOptions& o, const std::string&, const std::string&) { o.settings.closedBox = false; }},
@@ -123,10 +123,10 @@ const std::vector<OptionSpec>& optionTable()
              else if (v == "bright")
                  o.edgeBright = true;
              else
-                 throw UsageError("--edge-colour must be dark or bright, not " + Quoted(v));
+                 throw UsageError("--edge-colour must be dark or bright, not " + quoted(v));
          }},
         {"--info", nullptr, false,
-         [](CliOptions& o, const std::string&, const std::string&) { o.mode = CliMode::info; }},
+         [](CliOptions& o, const std::string&, const std::string&) { o.mode = CliMode::Info; }},
         {"--quiet", "-q", false,
          [](CliOptions& o, const std::string&, const std::string&) { o.quiet = true; }},
         {"--jobs", "-j", true,
@@ -149,7 +149,7 @@ void checkInputsAndOutputs(const CliOptions& o)
 {
     if (o.inputs.empty())
         throw UsageError("no input picture given");
-    if (o.mode == CliMode::info) {
+    if (o.mode == CliMode::Info) {
         if (o.inputs.size() != 1)
             throw UsageError("--info takes exactly one picture");
         if (!o.output.empty() || !o.outputDir.empty())
@@ -163,31 +163,32 @@ void checkInputsAndOutputs(const CliOptions& o)
     if (!o.output.empty()) {
         if (o.inputs.size() != 1)
             throw UsageError("-o takes one picture; for several use --output-dir DIR");
-        kindForOutputPath(o.output, o.format);  // throws on an unknown extension
+        formatForOutputPath(o.output, o.format);  // throws on an unknown extension
     }
     if (!o.outputDir.empty() && !o.format)
-        throw UsageError("with --output-dir, choose the format with --format iges|stl-ascii|stl-binary");
+        throw UsageError("with --output-dir, choose the format with --format " +
+                         formatNameList("|", "|"));
 }
 
 }  // namespace
 
-OutputKind kindForOutputPath(const std::string& outputPath, const std::optional<OutputKind>& format)
+FormatId formatForOutputPath(const std::string& outputPath, const std::optional<FormatId>& format)
 {
     if (format)
         return *format;
-    const std::string ext = lowercase(std::filesystem::path(outputPath).extension().string());
-    if (ext == ".igs" || ext == ".iges")
-        return OutputKind::Iges;
-    if (ext == ".stl")
-        return OutputKind::StlBinary;
-    throw UsageError("cannot tell the format of " + Quoted(outputPath) +
-                     " from its extension (.igs, .iges or .stl); choose one with "
-                     "--format iges|stl-ascii|stl-binary");
+    if (const auto id = formatForExtension(outputPath))
+        return *id;
+    throw UsageError("cannot tell the format of " + quoted(outputPath) + " from its extension (" +
+                     claimedExtensionList() + "); choose one with --format " +
+                     formatNameList("|", "|"));
 }
 
-const char* extensionFor(OutputKind kind)
+std::string formatNameList(const char* joiner, const char* last)
 {
-    return kind == OutputKind::Iges ? ".igs" : ".stl";
+    std::vector<std::string> names;
+    for (const OutputFormat& format : outputFormats())
+        names.emplace_back(format.cliName);
+    return joinedList(names, joiner, last);
 }
 
 CliOptions parseCommandLine(const std::vector<std::string>& args)
@@ -211,7 +212,7 @@ CliOptions parseCommandLine(const std::vector<std::string>& args)
             return o;
         }
         if (arg == "--version") {
-            o.mode = CliMode::version;
+            o.mode = CliMode::Version;
             return o;
         }
         std::string name = arg;
@@ -222,7 +223,7 @@ CliOptions parseCommandLine(const std::vector<std::string>& args)
         }
         const OptionSpec* entry = findOption(name);
         if (!entry)
-            throw UsageError("unknown option " + Quoted(name));
+            throw UsageError("unknown option " + quoted(name));
         if (entry->takesValue && !value) {
             if (i + 1 >= args.size())
                 throw UsageError(name + " needs a value");

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "relief/quad.h"
 #include "relief/relief_settings.h"
+#include "writers/output_format.h"
 
 namespace korvante::cli {
 
@@ -16,14 +16,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class CliMode { convert, info, Help, version };
+enum class CliMode { Convert, Info, Help, Version };
 
 struct CliOptions {
-    CliMode mode = CliMode::convert;
+    CliMode mode = CliMode::Convert;
     std::vector<std::string> inputs;
     std::string output;     // -o, one input
     std::string outputDir;  // --output-dir, any number of inputs
-    std::optional<OutputKind> format;
+    std::optional<FormatId> format;
     ReliefSettings settings;         // desktop defaults unless an option changed them
     std::optional<bool> edgeBright;   // --edge-colour: paint the frame before the pass
     bool quiet = false;
@@ -36,11 +36,13 @@ inline constexpr int kJobsMax = 64;
 // the offending option or value. The total-depth rule is already applied.
 CliOptions parseCommandLine(const std::vector<std::string>& args);
 
-// The output kind of a target path: --format if given, otherwise the
-// extension (.igs/.iges IGES, .stl STL binary, any letter case).
-OutputKind kindForOutputPath(const std::string& outputPath, const std::optional<OutputKind>& format);
+// The format of a target path: --format if given, otherwise the format its
+// extension picks (any letter case). Throws UsageError when none does.
+FormatId formatForOutputPath(const std::string& outputPath, const std::optional<FormatId>& format);
 
-// The file extension written for a kind in a batch: ".igs" or ".stl".
-const char* extensionFor(OutputKind kind);
+// "iges, stl-ascii or stl-binary" (joiner ", " and last " or ") and
+// "iges|stl-ascii|stl-binary" (joiner and last "|"): the formats' names for
+// the help and the messages.
+std::string formatNameList(const char* joiner, const char* last);
 
 }  // namespace korvante::cli

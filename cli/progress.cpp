@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "cli/signals.h"
-#include "relief/mapping.h"
 
 namespace korvante::cli {
 
@@ -39,6 +39,14 @@ std::string gauge(int percent, int width)
 
 }  // namespace
 
+std::string durationText(std::int64_t elapsedSeconds)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%lldmin %llds", static_cast<long long>(elapsedSeconds / 60),
+                  static_cast<long long>(elapsedSeconds % 60));
+    return text;
+}
+
 Console::Console(bool barEnabled, int filesTotal) : barEnabled_(barEnabled), filesTotal_(filesTotal) {}
 
 int Console::begin(const std::string& name)
@@ -64,7 +72,7 @@ void Console::update(int slot, const RowProgress& progress)
     drawLocked();
 }
 
-void Console::End(int slot)
+void Console::end(int slot)
 {
     std::lock_guard lock(mutex_);
     slots_[static_cast<std::size_t>(slot)].active = false;
@@ -121,7 +129,7 @@ std::string Console::barTextLocked() const
         const int percent = percentDone(p);
         text += active.front()->name + " " + gauge(percent, 20) + " " + std::to_string(p.rowsDone) +
                 "/" + std::to_string(p.rowsTotal) + " rows " + std::to_string(percent) + "% " +
-                formatDuration(p.elapsedSeconds);
+                durationText(p.elapsedSeconds);
         return text;
     }
     for (const Slot* s : active)
@@ -134,7 +142,7 @@ ConversionObserver::ConversionObserver(Console& console, const std::string& name
 {
 }
 
-ConversionObserver::~ConversionObserver() { console_.End(slot_); }
+ConversionObserver::~ConversionObserver() { console_.end(slot_); }
 
 bool ConversionObserver::rowFinished(const RowProgress& progress)
 {

@@ -3,6 +3,7 @@
 // output of the worker threads goes through one Console so that a line is
 // never cut by another line or by the progress bar.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -12,6 +13,9 @@
 
 namespace korvante::cli {
 
+// "%dmin %ds" of whole elapsed seconds, as the progress bar shows them.
+std::string durationText(std::int64_t elapsedSeconds);
+
 class Console {
 public:
     // barEnabled: draw the progress bar (stderr is a terminal and not --quiet).
@@ -20,7 +24,7 @@ public:
     // A conversion of name starts or ends; begin returns its slot.
     int begin(const std::string& name);
     void update(int slot, const RowProgress& progress);
-    void End(int slot);
+    void end(int slot);
 
     // One whole line on stream (stdout or stderr); the bar is taken away first
     // and drawn again after it.

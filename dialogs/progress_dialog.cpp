@@ -10,9 +10,19 @@
 #include <QShowEvent>
 
 #include "dialogs/progress_bar.h"
-#include "relief/mapping.h"
 
 namespace korvante {
+
+namespace {
+
+// "%dmin %ds" of whole elapsed seconds, in every language.
+QString durationText(std::int64_t elapsedSeconds)
+{
+    return QStringLiteral("%1min %2s")
+        .arg(QString::number(elapsedSeconds / 60), QString::number(elapsedSeconds % 60));
+}
+
+}  // namespace
 
 ProgressDialog::ProgressDialog(QWidget* parent) : QDialog(parent)
 {
@@ -75,7 +85,7 @@ QString ProgressDialog::rowText(const RowProgress& progress)
                           tr("Duration: %5");
     return lines.arg(QString::number(progress.rowsDone), QString::number(progress.rowsTotal),
                      QString::number(progress.cellsDone), QString::number(progress.cellsTotal),
-                     QString::fromStdString(formatDuration(progress.elapsedSeconds)));
+                     durationText(progress.elapsedSeconds));
 }
 
 void ProgressDialog::abortClicked()

@@ -1,5 +1,6 @@
 #include "image/bmp_check.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -120,7 +121,7 @@ void checkBmpFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw pictureError(path, "the file cannot be opened");
+        throw pictureError(path, "the file cannot be opened", systemErrorOf(errno));
     in.seekg(0, std::ios::end);
     const auto fileSize = static_cast<std::uint64_t>(in.tellg());
     in.seekg(0);

@@ -1,6 +1,7 @@
 #include "image/jpeg_picture_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
@@ -114,7 +115,7 @@ Picture readJpegPicture(const std::string& path)
     JpegSession s;
     s.file = std::fopen(path.c_str(), "rb");
     if (!s.file)
-        throw pictureError(path, "the file cannot be opened");
+        throw pictureError(path, "the file cannot be opened", systemErrorOf(errno));
 
     s.info.err = jpeg_std_error(&s.errors.manager);
     s.errors.manager.error_exit = errorExit;
@@ -177,7 +178,7 @@ Picture readJpegPicture(const std::string& path)
             throwJpegError(path, s);
         if (got != 1)
             throw pictureError(path, "the JPEG decoder stopped at line " + std::to_string(y));
-        std::uint8_t* gray = picture.raster.Row(y);
+        std::uint8_t* gray = picture.raster.row(y);
         if (components == 1) {
             std::copy_n(line.data(), width, gray);
             tallyGray(gray, width, tally);

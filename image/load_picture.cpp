@@ -1,7 +1,6 @@
 #include "image/load_picture.h"
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -36,8 +35,7 @@ PictureKind readKind(const std::string& path)
 
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw pictureError(path, std::string("the file cannot be opened (") +
-                                     std::strerror(errno) + ")");
+        throw pictureError(path, "the file cannot be opened", systemErrorOf(errno));
     unsigned char head[kPictureSignatureBytes] = {};
     in.read(reinterpret_cast<char*>(head), sizeof head);
     const auto got = static_cast<std::size_t>(in.gcount());
@@ -54,7 +52,7 @@ PictureKind readKind(const std::string& path)
 Picture loadPictureFile(const std::string& path)
 {
     if (path.empty())
-        throw ImageError("Cannot read a picture: no file name was given.");
+        throw ImageError("no file name was given");
     const std::string absolute = absolutePath(path);
 
     Picture picture;

@@ -2,9 +2,10 @@
 
 namespace korvante {
 
-ImageError pictureError(const std::string& path, const std::string& problem)
+ImageError pictureError(const std::string& path, const std::string& problem,
+                        std::error_code systemError)
 {
-    return ImageError("Cannot read the picture \"" + path + "\": " + problem + ".");
+    return ImageError(problem, path, systemError);
 }
 
 void checkPictureSize(const std::string& path, std::int64_t width, std::int64_t height)

@@ -3,6 +3,7 @@
 // before it allocates anything for the pixels.
 #include <cstdint>
 #include <string>
+#include <system_error>
 
 #include "relief/errors.h"
 
@@ -14,8 +15,9 @@ namespace korvante {
 inline constexpr std::uint64_t kMaxPictureSide = 65535;
 inline constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 30;
 
-// "Cannot read the picture "PATH": PROBLEM."
-ImageError pictureError(const std::string& path, const std::string& problem);
+// The error for a picture at path; systemError when the system said why.
+ImageError pictureError(const std::string& path, const std::string& problem,
+                        std::error_code systemError = {});
 
 // Throws pictureError when a header announces a size outside the limits.
 void checkPictureSize(const std::string& path, std::int64_t width, std::int64_t height);

@@ -41,7 +41,7 @@ void convertIndexed(const QImage& image, GrayRaster& raster, GrayTally& tally)
     }
     for (std::int32_t y = 0; y < raster.height(); ++y) {
         const uchar* in = image.constScanLine(y);
-        std::uint8_t* out = raster.Row(y);
+        std::uint8_t* out = raster.row(y);
         for (std::int32_t x = 0; x < raster.width(); ++x) {
             out[x] = grayOf[in[x]];
             tally.colorFound |= colouredOf[in[x]];
@@ -59,19 +59,19 @@ void convertRows(const QImage& image, GrayRaster& raster, GrayTally& tally)
         return;
     case QImage::Format_Grayscale8:
         for (std::int32_t y = 0; y < raster.height(); ++y) {
-            std::copy_n(image.constScanLine(y), w, raster.Row(y));
-            tallyGray(raster.Row(y), w, tally);
+            std::copy_n(image.constScanLine(y), w, raster.row(y));
+            tallyGray(raster.row(y), w, tally);
         }
         return;
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
         for (std::int32_t y = 0; y < raster.height(); ++y)
             convertToGray(reinterpret_cast<const std::uint32_t*>(image.constScanLine(y)), w,
-                          raster.Row(y), tally);
+                          raster.row(y), tally);
         return;
     case QImage::Format_RGB888:
         for (std::int32_t y = 0; y < raster.height(); ++y)
-            convertToGray(image.constScanLine(y), w, raster.Row(y), tally);
+            convertToGray(image.constScanLine(y), w, raster.row(y), tally);
         return;
     default:
         // Rarer layouts (1-bit, 16-bit, 16 bits a channel) go through Qt's own
@@ -80,7 +80,7 @@ void convertRows(const QImage& image, GrayRaster& raster, GrayTally& tally)
             const QImage row = image.copy(0, y, w, 1).convertToFormat(QImage::Format_RGB888);
             if (row.isNull())
                 throw std::bad_alloc();
-            convertToGray(row.constScanLine(0), w, raster.Row(y), tally);
+            convertToGray(row.constScanLine(0), w, raster.row(y), tally);
         }
         return;
     }

@@ -89,7 +89,7 @@ void requireOpenGL()
             context.doneCurrent();
     }
     if (!ok) {
-        throw KorvanteError(
+        throw Error(
             QCoreApplication::translate("korvante::PreviewWindow", "Error initialising OpenGL")
                 .toStdString());
     }

@@ -26,7 +26,7 @@ enum class DetailLevel { Full, Coarse };
 // client-side arrays of the fixed pipeline.
 QSurfaceFormat previewSurfaceFormat();
 
-// Throws KorvanteError "error initialising openGL" when no context of that
+// Throws Error "error initialising openGL" when no context of that
 // format can be made current.
 void requireOpenGL();
 

@@ -16,7 +16,7 @@ class PreviewWindow : public QWidget {
     Q_OBJECT
 public:
     // mainWindow is enabled again when this window closes, and destroys it
-    // when it goes first. Throws KorvanteError "error initialising openGL"
+    // when it goes first. Throws Error "error initialising openGL"
     // when no openGL context can be had.
     explicit PreviewWindow(QWidget* mainWindow = nullptr);
     // The same, showing a scene a pass has filled.

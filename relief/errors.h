@@ -1,32 +1,67 @@
 #pragma once
-// The exceptions the core raises. Every message is meant to be shown to the
-// user as it stands, so it names the file and says what went wrong.
+// The exceptions the core raises. Each keeps its facts apart: the file it
+// concerns, what went wrong with it and, where the system said why, the
+// system's error. Front ends build their own message from these parts;
+// what() is a complete English message for logs and for callers that only
+// know std::exception.
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace korvante {
 
-class KorvanteError : public std::runtime_error {
+class Error : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // problem without the path, e.g. "cannot create the file"; path empty
+    // when no file is concerned.
+    explicit Error(const std::string& problem, const std::string& path = {},
+                   std::error_code systemError = {});
+
+    const std::string& path() const noexcept { return path_; }
+    const std::string& problem() const noexcept { return problem_; }
+    std::error_code systemError() const noexcept { return systemError_; }
+
+    // "problem (system reason)", or problem alone without a system error.
+    std::string problemWithReason() const;
+
+protected:
+    Error(const std::string& message, const std::string& problem, const std::string& path,
+          std::error_code systemError);
+
+private:
+    std::string path_;
+    std::string problem_;
+    std::error_code systemError_;
 };
 
+// The system's error for an errno value; no error for 0.
+std::error_code systemErrorOf(int errnoValue);
+
 // A picture that cannot be read: missing, damaged, not a picture, too large.
-class ImageError : public KorvanteError {
+// what() reads "Cannot read the picture "PATH": PROBLEM (REASON)."
+class ImageError : public Error {
 public:
-    using KorvanteError::KorvanteError;
+    explicit ImageError(const std::string& problem, const std::string& path = {},
+                        std::error_code systemError = {});
 };
 
 // Creating, writing or replacing an output file failed.
-class FileError : public KorvanteError {
+class FileError : public Error {
 public:
-    using KorvanteError::KorvanteError;
+    using Error::Error;
 };
 
 // The model cannot be expressed in the chosen format (e.g. too many IGES lines).
-class FormatLimitError : public KorvanteError {
+class FormatLimitError : public Error {
 public:
-    using KorvanteError::KorvanteError;
+    using Error::Error;
+};
+
+// A caller broke a rule of the interface it uses: a mistake in the program,
+// never something the user can mend.
+class LogicError : public Error {
+public:
+    using Error::Error;
 };
 
 }  // namespace korvante

@@ -1,7 +1,8 @@
 #pragma once
 // The figures the desktop program shows before anything is computed and that
-// `korvante-cli --info` prints: surface count, height, resolutions, estimated
-// file sizes. Kept free of any toolkit so both front ends share them.
+// `korvante-cli --info` prints: surface count, height, resolutions. The file
+// size estimates come from the surface count through each output format.
+// Kept free of any toolkit so both front ends share them.
 #include <cstdint>
 #include <optional>
 
@@ -16,20 +17,8 @@ struct Figures {
     double height3D = 0.0;                   // width / aspectRatio
     std::optional<double> resolutionXY;      // width / (W-1); none for a picture one pixel wide
     double resolutionZ = 0.0;                // reliefDepth / (grayLevelCount-1), 0 below two levels
-    float igesKb = 0.0f;                     // size estimates in kB (1024 bytes)
-    float stlAsciiKb = 0.0f;
-    float stlBinaryKb = 0.0f;
 };
 
 Figures computeFigures(const Picture& picture, const ReliefSettings& settings);
-
-// A size estimate as the window shows it: above 100 kB it switches to MB;
-// red above 2000 MB.
-struct SizeDisplay {
-    float value = 0.0f;
-    bool megabytes = false;
-    bool huge = false;
-};
-SizeDisplay sizeForDisplay(float kilobytes);
 
 }  // namespace korvante

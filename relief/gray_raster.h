@@ -22,8 +22,8 @@ public:
     std::uint8_t at(std::int32_t x, std::int32_t y) const { return pixels_[index(x, y)]; }
     void set(std::int32_t x, std::int32_t y, std::uint8_t g) { pixels_[index(x, y)] = g; }
 
-    const std::uint8_t* Row(std::int32_t y) const { return pixels_.data() + index(0, y); }
-    std::uint8_t* Row(std::int32_t y) { return pixels_.data() + index(0, y); }
+    const std::uint8_t* row(std::int32_t y) const { return pixels_.data() + index(0, y); }
+    std::uint8_t* row(std::int32_t y) { return pixels_.data() + index(0, y); }
 
 private:
     std::size_t index(std::int32_t x, std::int32_t y) const

@@ -1,7 +1,5 @@
 #include "relief/mapping.h"
 
-#include <cstdio>
-
 namespace korvante {
 
 namespace {
@@ -50,8 +48,8 @@ bool edgeIsUniform(const GrayRaster& raster, std::uint8_t v)
         return false;
     const std::int32_t w = raster.width();
     const std::int32_t h = raster.height();
-    const std::uint8_t* top = raster.Row(0);
-    const std::uint8_t* bottom = raster.Row(h - 1);
+    const std::uint8_t* top = raster.row(0);
+    const std::uint8_t* bottom = raster.row(h - 1);
     for (std::int32_t x = 0; x < w; ++x)
         if (top[x] != v)
             return false;
@@ -90,15 +88,6 @@ bool innerWallsNeeded(const ReliefSettings& settings, const Picture& picture)
             return true;
     }
     return false;
-}
-
-std::string formatDuration(std::int64_t elapsedSeconds)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%lldmin %llds",
-                  static_cast<long long>(elapsedSeconds / 60),
-                  static_cast<long long>(elapsedSeconds % 60));
-    return text;
 }
 
 }  // namespace korvante

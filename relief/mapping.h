@@ -2,7 +2,6 @@
 // pixel column, pixel row and gray value to model X, Y and Z, and the small
 // raster queries that the pass, the box logic and the figures share.
 #include <cstdint>
-#include <string>
 
 #include "relief/gray_raster.h"
 #include "relief/relief_settings.h"
@@ -23,9 +22,6 @@ double rowToY(std::int32_t r, std::int32_t height, double reliefWidth, double as
 double grayToZ(std::uint8_t g, std::uint8_t minGray, std::uint8_t maxGray, bool darkHigh,
                double reliefDepth);
 
-// The 32-bit colour word $00BBGGRR of a gray value.
-constexpr std::uint32_t grayToColor(std::uint8_t g) { return g * 0x010101u; }
-
 // True when every pixel of the four outermost rows and columns has gray v;
 // false for an empty raster.
 bool edgeIsUniform(const GrayRaster& raster, std::uint8_t v);
@@ -36,8 +32,5 @@ int igesUnitCode(int unitIndex);
 // Whether the box needs its four inner walls to close the gap between the
 // relief's edge and the box top.
 bool innerWallsNeeded(const ReliefSettings& settings, const Picture& picture);
-
-// "%dmin %ds" of whole elapsed seconds.
-std::string formatDuration(std::int64_t elapsedSeconds);
 
 }  // namespace korvante

@@ -65,7 +65,7 @@ PassResult runPass(const Picture& picture, const ReliefSettings& settings,
     progress.cellsTotal = cellsPerRow * progress.rowsTotal;
 
     for (std::int32_t r = 0; r + 1 < height; ++r) {
-        emitter.startRow(r, raster.Row(r), raster.Row(r + 1));
+        emitter.startRow(r, raster.row(r), raster.row(r + 1));
         processRow(emitter, width, settings);
         if (observer) {
             progress.rowsDone = r + 1;

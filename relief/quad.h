@@ -19,12 +19,6 @@ struct Quad3D {
     Point3D p1, p2, p3, p4;
 };
 
-enum class OutputKind { Preview, Iges, StlAscii, StlBinary };
-
-// The save dialog's filter index: 2 STL ASCII, 3 STL binary, anything else
-// (1 IGES, 4 "All") IGES; without a file it is the preview.
-OutputKind outputKindFor(bool toFile, int filterIndex);
-
 // The coordinate tables of one pass: X of every column, Y of every row, Z of
 // every gray value. Every relief corner is one of these values, which lets a
 // writer format each distinct coordinate once.

@@ -10,112 +10,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
-#include <streambuf>
-#include <system_error>
+#include <ostream>
 
 #include "relief/errors.h"
+#include "writers/file_descriptor_buffer.h"
 
 namespace korvante {
 
 namespace {
-
-std::string reason(int error) { return std::system_category().message(error); }
-
-// A stream buffer straight on a file descriptor, so that a failed write keeps
-// the system's error and a large buffer comes without a copy. Writes as large
-// as the buffer bypass it.
-class FileDescriptorBuffer : public std::streambuf {
-public:
-    static constexpr std::size_t kBytes = std::size_t{1} << 20;
-
-    explicit FileDescriptorBuffer(int fd) : fd_(fd), buffer_(new char[kBytes])
-    {
-        setp(buffer_.get(), buffer_.get() + kBytes);
-    }
-
-    int error() const { return error_; }
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        if (!drain())
-            return traits_type::eof();
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
-    }
-
-    std::streamsize xsputn(const char* s, std::streamsize n) override
-    {
-        const auto room = static_cast<std::streamsize>(epptr() - pptr());
-        if (n <= room) {
-            std::memcpy(pptr(), s, static_cast<std::size_t>(n));
-            pbump(static_cast<int>(n));
-            return n;
-        }
-        if (!drain())
-            return 0;
-        if (n >= static_cast<std::streamsize>(kBytes))
-            return writeAll(s, static_cast<std::size_t>(n)) ? n : 0;
-        std::memcpy(pptr(), s, static_cast<std::size_t>(n));
-        pbump(static_cast<int>(n));
-        return n;
-    }
-
-    int sync() override { return drain() ? 0 : -1; }
-
-    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override
-    {
-        if (!drain())
-            return pos_type(off_type(-1));
-        const int whence =
-            dir == std::ios_base::beg ? SEEK_SET : (dir == std::ios_base::cur ? SEEK_CUR : SEEK_END);
-        const off_t at = ::lseek(fd_, static_cast<off_t>(off), whence);
-        if (at < 0) {
-            error_ = errno;
-            return pos_type(off_type(-1));
-        }
-        return pos_type(static_cast<off_type>(at));
-    }
-
-    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override
-    {
-        return seekoff(off_type(pos), std::ios_base::beg, which);
-    }
-
-private:
-    bool drain()
-    {
-        const auto n = static_cast<std::size_t>(pptr() - pbase());
-        setp(buffer_.get(), buffer_.get() + kBytes);
-        return n == 0 || writeAll(buffer_.get(), n);
-    }
-
-    bool writeAll(const char* s, std::size_t n)
-    {
-        if (error_ != 0)
-            return false;
-        while (n > 0) {
-            const ssize_t done = ::write(fd_, s, n);
-            if (done < 0) {
-                if (errno == EINTR)
-                    continue;
-                error_ = errno;
-                return false;
-            }
-            s += done;
-            n -= static_cast<std::size_t>(done);
-        }
-        return true;
-    }
-
-    int fd_;
-    std::unique_ptr<char[]> buffer_;
-    int error_ = 0;
-};
 
 // Temporary files of the saves under way, in storage that a signal handler
 // may read: a slot is published (state 2) only once its name is complete.
@@ -186,7 +88,7 @@ public:
                 break;
         }
         if (fd_ < 0)
-            throw FileError(target + ": cannot create the file (" + reason(error) + ")");
+            throw FileError("cannot create the file", target, systemErrorOf(error));
         slot_ = publishTempFile(path_);
         if (replacing)
             (void)::fchmod(fd_, old.st_mode & 07777);
@@ -231,14 +133,17 @@ void checkTargetIsAFile(const std::string& path)
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        throw FileError(path + ": not a regular file; give the name of a file to write");
+        throw FileError("not a regular file; give the name of a file to write", path);
 }
 
 bool writeFileAtomically(const std::string& path, const std::function<bool(std::ostream&)>& write)
 {
     checkTargetIsAFile(path);
     TempFile temp(path);
-    const std::string writeError = path + ": write error (Disk full?)";
+    // The system's reason when it gave one: a full disk says so.
+    const auto writeError = [&](int error) {
+        return FileError("write error", path, systemErrorOf(error));
+    };
 
     FileDescriptorBuffer buffer(temp.fd());
     std::ostream out(&buffer);
@@ -248,15 +153,15 @@ bool writeFileAtomically(const std::string& path, const std::function<bool(std::
             return false;  // cancelled: the temporary file goes, path is untouched
         out.flush();
     } catch (const std::ios_base::failure&) {
-        throw FileError(writeError);
+        throw writeError(buffer.error());
     }
     // A writer that cleared the stream's exceptions must not slip a short file through.
     if (buffer.error() != 0 || !out.good())
-        throw FileError(writeError);
+        throw writeError(buffer.error());
     if (!temp.close())
-        throw FileError(writeError);
+        throw writeError(errno);
     if (::rename(temp.path().c_str(), path.c_str()) != 0)
-        throw FileError(path + ": cannot replace the file (" + reason(errno) + ")");
+        throw FileError("cannot replace the file", path, systemErrorOf(errno));
     temp.committed();
     return true;
 }

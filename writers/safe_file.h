@@ -10,8 +10,8 @@ namespace korvante {
 // Runs write on a stream into a temporary file in path's folder, with stream
 // exceptions on. If write returns true the temporary file replaces path; if it
 // returns false (cancelled) or throws, the temporary file is removed and path
-// stays as it was. write failures become FileError naming path, e.g.
-// "write error (Disk full?)". Returns whether path was replaced.
+// stays as it was. Failures become FileError with path and, where the system
+// gave one, its error (a full disk: ENOSPC). Returns whether path was replaced.
 //
 // The stream is seekable (an STL binary count can be set afterwards). A
 // replaced file keeps the permission bits of the file it replaces.

@@ -33,11 +33,7 @@
     </message>
 </context>
 <context>
-    <name>SaveDialog</name>
-    <message>
-        <source>save choose 3D format (Default: IGES)</source>
-        <translation>Speichern: 3D-Format wählen (Standard: IGES)</translation>
-    </message>
+    <name>OutputFormat</name>
     <message>
         <source>IGES (*.igs *.iges)</source>
         <translation>IGES (*.igs *.iges)</translation>
@@ -49,6 +45,13 @@
     <message>
         <source>STL Binary (*.stl)</source>
         <translation>STL Binär (*.stl)</translation>
+    </message>
+</context>
+<context>
+    <name>SaveDialog</name>
+    <message>
+        <source>save choose 3D format (Default: IGES)</source>
+        <translation>Speichern: 3D-Format wählen (Standard: IGES)</translation>
     </message>
     <message>
         <source>All (*.*)</source>

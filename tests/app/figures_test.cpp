@@ -11,6 +11,7 @@
 
 #include "app/main_window.h"
 #include "app/number_format.h"
+#include "app/size_display.h"
 #include "app_test_support.h"
 
 using namespace korvante;
@@ -142,6 +143,33 @@ private slots:
         QTest::mouseClick(child<QCheckBox>(w, "embossedCheck"), Qt::LeftButton);
         // embossed, dark high, frame in the darkest gray: inner walls needed.
         QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("10013"));
+    }
+
+    void sizeDisplaySwitchesToMegabytesAboveHundredKilobytes_data()
+    {
+        QTest::addColumn<float>("kilobytes");
+        QTest::addColumn<bool>("megabytes");
+        QTest::addColumn<bool>("huge");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("nothing") << 0.0f << false << false << "0.0";
+        QTest::newRow("100 kB") << 100.0f << false << false << "100.0";
+        QTest::newRow("just above") << 100.1f << true << false << "0.1";
+        QTest::newRow("2000 MB") << 1024.0f * 2000.0f << true << false << "2000.0";
+        QTest::newRow("above 2000 MB") << 1024.0f * 2000.5f << true << true << "2000.5";
+        QTest::newRow("worked example IGES") << 10009 * 492.0f / 1024.0f << true << false << "4.7";
+        QTest::newRow("nine decimals STL ASCII") << 3067793.0f << true << true << "2995.9";
+    }
+
+    void sizeDisplaySwitchesToMegabytesAboveHundredKilobytes()
+    {
+        QFETCH(float, kilobytes);
+        QFETCH(bool, megabytes);
+        QFETCH(bool, huge);
+        QFETCH(QString, shown);
+        const SizeDisplay d = sizeForDisplay(kilobytes);
+        QCOMPARE(d.megabytes, megabytes);
+        QCOMPARE(d.huge, huge);
+        QCOMPARE(QString::number(d.value, 'f', 1), shown);
     }
 
     void threeByThreeWithoutBoxIsInKilobytes()

@@ -139,7 +139,7 @@ private slots:
         row.elapsedSeconds = 65;
         QCOMPARE(ProgressDialog::rowText(row),
                  QStringLiteral("Berechnete Zeilen: 1 von 2\r\nBerechnete Flächen: 3 von 6\r\nDauer: 1min 5s"));
-        QCOMPARE(savedStatusText(OutputKind::StlAscii, "/o/r.stl", 1, 4),
+        QCOMPARE(savedStatusText(FormatId::StlAscii, "/o/r.stl", 1, 4),
                  QStringLiteral("STL ASCII Datei /o/r.stl mit 1 Flächen gespeichert von 4 nicht opt. "
                                 "Flächen = 75.0 % Einsparung"));
         QCOMPARE(saveDialogFilters().constLast(), QStringLiteral("Alle (*.*)"));

@@ -12,8 +12,10 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QToolButton>
+#include <cerrno>
 #include <cstring>
 
+#include "app/error_text.h"
 #include "app/main_window.h"
 #include "app/program.h"
 #include "app/save_dialog.h"
@@ -377,15 +379,15 @@ private slots:
         QTest::addColumn<qint64>("surfaces");
         QTest::addColumn<qint64>("unoptimised");  // -1: optimisation off
         QTest::addColumn<QString>("expected");
-        QTest::newRow("no optimisation") << "C" << int(OutputKind::Iges) << qint64(40) << qint64(-1)
+        QTest::newRow("no optimisation") << "C" << int(FormatId::Iges) << qint64(40) << qint64(-1)
                                          << "IGES File /o/r.igs saved with 40 surfaces";
-        QTest::newRow("a quarter") << "C" << int(OutputKind::StlAscii) << qint64(2500) << qint64(10000)
+        QTest::newRow("a quarter") << "C" << int(FormatId::StlAscii) << qint64(2500) << qint64(10000)
                                    << "STL ASCII File /o/r.igs saved with 2500 surfaces of 10000 not opt. "
                                       "surfaces = 75.0 % reduction";
-        QTest::newRow("rounded, German") << "de_DE" << int(OutputKind::StlBinary) << qint64(2) << qint64(3)
+        QTest::newRow("rounded, German") << "de_DE" << int(FormatId::StlBinary) << qint64(2) << qint64(3)
                                          << "STL Binary File /o/r.igs saved with 2 surfaces of 3 not opt. "
                                             "surfaces = 33,3 % reduction";
-        QTest::newRow("nothing to reduce") << "C" << int(OutputKind::StlBinary) << qint64(0) << qint64(0)
+        QTest::newRow("nothing to reduce") << "C" << int(FormatId::StlBinary) << qint64(0) << qint64(0)
                                            << "STL Binary File /o/r.igs saved with 0 surfaces";
     }
 
@@ -397,7 +399,7 @@ private slots:
         QFETCH(qint64, unoptimised);
         QFETCH(QString, expected);
         QLocale::setDefault(QLocale(locale));
-        const QString text = savedStatusText(OutputKind(kind), "/o/r.igs", surfaces,
+        const QString text = savedStatusText(FormatId(kind), "/o/r.igs", surfaces,
                                              unoptimised < 0 ? std::nullopt
                                                              : std::optional<std::int64_t>(unoptimised));
         QLocale::setDefault(QLocale::c());
@@ -518,13 +520,15 @@ private slots:
         // Not a folder under /proc: the dialog would list it, and reading some
         // of its files never ends.
         QTest::addColumn<QString>("folder");  // relative to the test folder
-        QTest::newRow("parent is a file") << "plain.txt";
-        QTest::newRow("missing folder") << "no/such/folder";
+        QTest::addColumn<QString>("reason");  // the system's words
+        QTest::newRow("parent is a file") << "plain.txt" << "(Not a directory)";
+        QTest::newRow("missing folder") << "no/such/folder" << "(No such file or directory)";
     }
 
     void aFailedWriteNamesTheFileAndChangesNothing()
     {
         QFETCH(QString, folder);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
         writeText(dir.filePath("plain.txt"), "not a folder");
         const QString picture = writeBmp(dir, "p.bmp", framedPicture(6, 5));
@@ -541,6 +545,7 @@ private slots:
         QCOMPARE(answer.seen, 1);
         QCOMPARE(box.seen, 1);
         QVERIFY2(box.text.contains(target), qPrintable(box.text));
+        QVERIFY2(box.text.endsWith(reason), qPrintable(box.text));
         QVERIFY(box.text.size() > target.size() + 10);
         QCOMPARE(w.statusText(), QStringLiteral("before the save"));
         QVERIFY(!QFileInfo::exists(target));
@@ -591,6 +596,37 @@ private slots:
         QVERIFY(w.loadPicture(small));
         QCOMPARE(child<QLabel>(w, "igesSizeLabel")->toolTip(), hint);
         QCOMPARE(child<QLabel>(w, "igesSizeLabel")->palette().color(QPalette::WindowText), usual);
+    }
+
+    void errorTextPutsTheFileProblemAndReasonTogether_data()
+    {
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("systemError");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("full disk") << "write error" << "/out/r.stl" << ENOSPC
+                                   << "/out/r.stl: write error (No space left on device)";
+        QTest::newRow("missing folder") << "cannot create the file" << "/no/such/r.stl" << ENOENT
+                                        << "/no/such/r.stl: cannot create the file (No such file or directory)";
+        QTest::newRow("no system reason") << "not a regular file" << "/dev/null" << 0
+                                          << "/dev/null: not a regular file";
+        QTest::newRow("no file") << "the date cannot be written" << "" << 0 << "the date cannot be written";
+    }
+
+    void errorTextPutsTheFileProblemAndReasonTogether()
+    {
+        QFETCH(QString, problem);
+        QFETCH(QString, path);
+        QFETCH(int, systemError);
+        QFETCH(QString, shown);
+        const FileError error(problem.toStdString(), path.toStdString(), systemErrorOf(systemError));
+        QCOMPARE(errorText(error), shown);
+    }
+
+    void aPictureErrorNamesThePictureOnce()
+    {
+        const ImageError error("the file is empty", "/p/a.bmp");
+        QCOMPARE(errorText(error), QStringLiteral("/p/a.bmp: the file is empty"));
     }
 };
 

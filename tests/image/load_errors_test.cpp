@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <functional>
 
@@ -101,6 +103,10 @@ TEST_P(LoadError, NamesTheFileAndTheProblem)
         const std::string message = e.what();
         EXPECT_NE(message.find(path), std::string::npos) << message;
         EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+        // The parts stay apart for the front ends.
+        EXPECT_EQ(e.path(), path);
+        EXPECT_NE(e.problem().find(c.problem), std::string::npos) << e.problem();
+        EXPECT_EQ(e.problem().find(path), std::string::npos) << e.problem();
     }
 }
 
@@ -137,6 +143,28 @@ INSTANTIATE_TEST_SUITE_P(
                   [] { const Bytes b = pngSample(); return cut(b, b.size() - 20); }, "cannot be decoded"},
         ErrorCase{"png_too_large", [] { return pngHeaderAnnouncing(60000, 60000); }, "too large"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Reading is refused by the system: its reason travels with the error.
+TEST(LoadErrorUnreadable, CarriesTheSystemsReason)
+{
+    TempFolder folder;
+    const std::string path = folder.write("locked.bmp", rgbBmp());
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    if (std::FILE* probe = std::fopen(path.c_str(), "rb")) {
+        std::fclose(probe);
+        GTEST_SKIP() << "running with the right to read any file";
+    }
+    try {
+        loadPictureFile(path);
+        FAIL() << "no error";
+    } catch (const ImageError& e) {
+        EXPECT_EQ(e.path(), path);
+        EXPECT_EQ(e.problem(), "the file cannot be opened");
+        EXPECT_EQ(e.systemError(), std::errc::permission_denied);
+        EXPECT_EQ(std::string(e.what()), "Cannot read the picture \"" + path +
+                                             "\": the file cannot be opened (Permission denied).");
+    }
+}
 
 TEST(LoadErrorFolder, AFolderIsNoPicture)
 {

@@ -163,7 +163,7 @@ int runPreviewWithoutOpenGL()
     computeSurfaces(gradientPicture(), {}, scene, nullptr);
     try {
         PreviewWindow::open(std::move(scene), &mainWindow);
-    } catch (const KorvanteError& e) {
+    } catch (const Error& e) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         std::printf("%s|%d|%d\n", e.what(), mainWindow.isEnabled() ? 1 : 0,
                     anyPreviewWindow() ? 1 : 0);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "recording.h"
@@ -27,13 +25,6 @@ Picture gradientPicture(int w, int h)
     return makePicture(rows);
 }
 
-std::string oneDecimal(float v)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(v));
-    return text;
-}
-
 }  // namespace
 
 TEST(computeFigures, HundredAndOneSquare)
@@ -46,18 +37,6 @@ TEST(computeFigures, HundredAndOneSquare)
     EXPECT_EQ(f.height3D, 50.0);
     ASSERT_TRUE(f.resolutionXY.has_value());
     EXPECT_EQ(*f.resolutionXY, 0.5);
-
-    struct Shown {
-        float kb;
-        const char* value;
-    };
-    const Shown shown[] = {{f.igesKb, "4.7"}, {f.stlAsciiKb, "3.9"}, {f.stlBinaryKb, "1.0"}};
-    for (const Shown& sh : shown) {
-        const SizeDisplay d = sizeForDisplay(sh.kb);
-        EXPECT_TRUE(d.megabytes);
-        EXPECT_FALSE(d.huge);
-        EXPECT_EQ(oneDecimal(d.value), sh.value);
-    }
 
     s.closedBox = false;
     EXPECT_EQ(computeFigures(p, s).surfaces, 10000);
@@ -94,13 +73,6 @@ TEST(computeFigures, ThreeByThreeWithoutBox)
     s.closedBox = false;
     const Figures f = computeFigures(gradientPicture(3, 3), s);
     EXPECT_EQ(f.surfaces, 4);
-    const SizeDisplay d = sizeForDisplay(f.igesKb);
-    EXPECT_FALSE(d.megabytes);
-    EXPECT_EQ(oneDecimal(d.value), "1.9");
-    // 4 surfaces: 4 x 492 bytes; 8 triangles of 202 bytes plus 35; 8 x 50 + 84.
-    EXPECT_FLOAT_EQ(f.igesKb, 1968.0f / 1024.0f);
-    EXPECT_FLOAT_EQ(f.stlAsciiKb, 1651.0f / 1024.0f);
-    EXPECT_FLOAT_EQ(f.stlBinaryKb, 484.0f / 1024.0f);
 }
 
 TEST(computeFigures, ResolutionZSharesTheDepthAmongGrayLevels)
@@ -130,19 +102,6 @@ TEST(computeFigures, LargePictureWithNineDecimals)
     s.dimensions.decimals = 9;
     const Figures f = computeFigures(p, s);
     EXPECT_EQ(f.surfaces, 2999 * 1999 + 9);
-
-    const SizeDisplay iges = sizeForDisplay(f.igesKb);
-    const SizeDisplay ascii = sizeForDisplay(f.stlAsciiKb);
-    const SizeDisplay binary = sizeForDisplay(f.stlBinaryKb);
-    EXPECT_TRUE(iges.megabytes);
-    EXPECT_TRUE(iges.huge);
-    EXPECT_EQ(oneDecimal(iges.value), "2812.9");
-    EXPECT_TRUE(ascii.megabytes);
-    EXPECT_TRUE(ascii.huge);  // more than 2^31 bytes: no integer wrap-around
-    EXPECT_EQ(oneDecimal(ascii.value), "2995.9");
-    EXPECT_TRUE(binary.megabytes);
-    EXPECT_FALSE(binary.huge);
-    EXPECT_EQ(oneDecimal(binary.value), "571.7");
     EXPECT_DOUBLE_EQ(f.height3D, 50.0 / 1.5);
 }
 
@@ -154,30 +113,5 @@ TEST(computeFigures, OnePixelWidePicture)
     EXPECT_FALSE(f.resolutionXY.has_value());
     EXPECT_EQ(f.surfaces, boxFaceCount(s, p));
     EXPECT_EQ(f.height3D, 250.0);  // aspect 1/5
-    EXPECT_TRUE(std::isfinite(f.igesKb));
-    EXPECT_TRUE(std::isfinite(f.stlAsciiKb));
-    EXPECT_TRUE(std::isfinite(f.stlBinaryKb));
 }
 
-TEST(sizeForDisplay, SwitchesToMegabytesAboveHundredKilobytes)
-{
-    struct Case {
-        float kb;
-        bool megabytes, huge;
-        const char* shown;
-    };
-    const Case cases[] = {
-        {0.0f, false, false, "0.0"},
-        {100.0f, false, false, "100.0"},
-        {100.1f, true, false, "0.1"},
-        {1024.0f * 2000.0f, true, false, "2000.0"},
-        {1024.0f * 2000.5f, true, true, "2000.5"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.shown);
-        const SizeDisplay d = sizeForDisplay(c.kb);
-        EXPECT_EQ(d.megabytes, c.megabytes);
-        EXPECT_EQ(d.huge, c.huge);
-        EXPECT_EQ(oneDecimal(d.value), c.shown);
-    }
-}

@@ -169,29 +169,8 @@ TEST(innerWallsNeeded, FollowsBoxKindDarkChoiceAndEdge)
     }
 }
 
-TEST(SmallHelpers, UnitCodeDurationAndOutputKind)
+TEST(SmallHelpers, IgesUnitCode)
 {
     EXPECT_EQ(igesUnitCode(0), 2);
     EXPECT_EQ(igesUnitCode(1), 1);
-
-    EXPECT_EQ(formatDuration(0), "0min 0s");
-    EXPECT_EQ(formatDuration(59), "0min 59s");
-    EXPECT_EQ(formatDuration(125), "2min 5s");
-    EXPECT_EQ(formatDuration(3600), "60min 0s");
-
-    struct Case {
-        bool toFile;
-        int filter;
-        OutputKind kind;
-    };
-    const Case cases[] = {
-        {false, 1, OutputKind::Preview}, {false, 2, OutputKind::Preview},
-        {false, 3, OutputKind::Preview}, {true, 1, OutputKind::Iges},
-        {true, 2, OutputKind::StlAscii}, {true, 3, OutputKind::StlBinary},
-        {true, 4, OutputKind::Iges},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.toFile) + " filter " + std::to_string(c.filter));
-        EXPECT_EQ(outputKindFor(c.toFile, c.filter), c.kind);
-    }
 }

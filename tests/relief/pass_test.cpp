@@ -264,7 +264,7 @@ TEST(Emitter, CountsAPieceOnlyOnceTheConsumerTookIt)
         RecordingConsumer rec;
         rec.throwAt = 1;
         Emitter emitter(rec, grid);
-        emitter.startRow(0, p.raster.Row(0), p.raster.Row(1));
+        emitter.startRow(0, p.raster.row(0), p.raster.row(1));
         auto emit = [&] {
             if (c.relief)
                 emitter.emitCellSpan(0, 1);

@@ -108,7 +108,7 @@ TEST_P(ExportStl, AsciiFileEqualsThePlainWriterByteForByte)
     ScratchDir dir;
     const std::string target = dir.file("relief.stl");
     const ExportResult result =
-        exportRelief(picture, settings, {OutputKind::StlAscii, target, picture.fileName});
+        exportRelief(picture, settings, {FormatId::StlAscii, target, picture.fileName});
     EXPECT_FALSE(result.cancelled);
     EXPECT_EQ(result.surfaceCount, pass.surfaceCount);
     const std::string file = ReadFile(target);
@@ -128,7 +128,7 @@ TEST_P(ExportStl, BinaryFileCountsTheRecordsThatFollow)
     ScratchDir dir;
     const std::string target = dir.file("relief.stl");
     const ExportResult result =
-        exportRelief(picture, settings, {OutputKind::StlBinary, target, picture.fileName});
+        exportRelief(picture, settings, {FormatId::StlBinary, target, picture.fileName});
     EXPECT_EQ(result.surfaceCount, pass.surfaceCount);
     const std::string file = ReadFile(target);
     ASSERT_EQ(file.size(), 84 + 100 * static_cast<std::size_t>(pass.surfaceCount));
@@ -152,8 +152,8 @@ TEST(ExportStl, ModelWithoutPiecesGivesJustTheFrame)
     const Picture picture = randomPicture(1, 5, 9);  // no cells
     const ReliefSettings settings = make(false, false, false, false, true, 4);
     ScratchDir dir;
-    exportRelief(picture, settings, {OutputKind::StlBinary, dir.file("b.stl"), ""});
-    exportRelief(picture, settings, {OutputKind::StlAscii, dir.file("a.stl"), ""});
+    exportRelief(picture, settings, {FormatId::StlBinary, dir.file("b.stl"), ""});
+    exportRelief(picture, settings, {FormatId::StlAscii, dir.file("a.stl"), ""});
     EXPECT_EQ(ReadFile(dir.file("b.stl")),
               "STL Binary KORVANTE Tobrin" + std::string(54, ' ') + std::string(4, '\0'));
     EXPECT_EQ(ReadFile(dir.file("a.stl")), "solid KORVANTE\r\nendsolid Tobrin\r\n");
@@ -170,7 +170,7 @@ private:
 
 struct KindCase {
     const char* name;
-    OutputKind kind;
+    FormatId kind;
 };
 
 class ExportInterrupted : public testing::TestWithParam<KindCase> {};
@@ -216,9 +216,12 @@ TEST_P(ExportInterrupted, WriteFailureLeavesTheOldFileAndNoTemporaryFile)
                      {GetParam().kind, target, picture.fileName});
         ADD_FAILURE() << "the failed write went unnoticed";
     } catch (const FileError& e) {
-        // The IGES writer words its own errors.
-        if (GetParam().kind != OutputKind::Iges) {
-            EXPECT_EQ(std::string(e.what()), target + ": write error (Disk full?)");
+        // The IGES writer words its own errors, but every writer names the target.
+        EXPECT_EQ(e.path(), target);
+        if (GetParam().kind != FormatId::Iges) {
+            EXPECT_EQ(e.problem(), "write error");
+            EXPECT_EQ(e.systemError(), std::errc::file_too_large);
+            EXPECT_EQ(std::string(e.what()), target + ": write error (File too large)");
         }
     }
     EXPECT_EQ(ReadFile(target), "the previous save");
@@ -226,28 +229,13 @@ TEST_P(ExportInterrupted, WriteFailureLeavesTheOldFileAndNoTemporaryFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ExportInterrupted,
-                         testing::Values(KindCase{"StlAscii", OutputKind::StlAscii},
-                                         KindCase{"StlBinary", OutputKind::StlBinary},
-                                         KindCase{"Iges", OutputKind::Iges}),
+                         testing::Values(KindCase{"StlAscii", FormatId::StlAscii},
+                                         KindCase{"StlBinary", FormatId::StlBinary},
+                                         KindCase{"Iges", FormatId::Iges}),
                          [](const testing::TestParamInfo<KindCase>& info) {
                              return info.param.name;
                          });
 
-TEST(Export, PreviewIsNoFileKind)
-{
-    ScratchDir dir;
-    EXPECT_THROW(exportRelief(randomPicture(3, 3, 1), ReliefSettings{},
-                              {OutputKind::Preview, dir.file("x"), ""}),
-                 KorvanteError);
-    EXPECT_EQ(dir.listing(), "");
-}
-
-TEST(Export, SavedKindPrefixes)
-{
-    EXPECT_STREQ(savedKindPrefix(OutputKind::Iges), "IGES ");
-    EXPECT_STREQ(savedKindPrefix(OutputKind::StlAscii), "STL ASCII ");
-    EXPECT_STREQ(savedKindPrefix(OutputKind::StlBinary), "STL Binary ");
-}
 
 }  // namespace
 }  // namespace korvante

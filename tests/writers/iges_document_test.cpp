@@ -221,7 +221,7 @@ TEST(IgesDocument, MalformedSourceDateEpochIsAnError)
         try {
             igesDateStampNow();
             ADD_FAILURE() << "accepted '" << bad << "'";
-        } catch (const KorvanteError& e) {
+        } catch (const Error& e) {
             EXPECT_NE(std::string(e.what()).find("SOURCE_DATE_EPOCH"), std::string::npos);
         }
     }
@@ -244,6 +244,7 @@ TEST(IgesDocument, ASectionMayReachButNotPassItsLineLimit)
             doc.igesAddSurface(kFirst, 4);
             ADD_FAILURE() << "limit " << c.limit << " passed";
         } catch (const FormatLimitError& e) {
+            EXPECT_EQ(e.path(), "C:\\out\\relief.igs");
             const std::string m = e.what();
             for (const char* part : {"C:\\out\\relief.igs", "too many surfaces for IGES",
                                      "optimisation", "smaller picture", "STL"})
@@ -303,6 +304,8 @@ TEST_F(IgesSpoolFolder, AMissingFolderIsAFileError)
     } catch (const FileError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("/out/a.igs: cannot create a temporary file", 0), 0u)
             << e.what();
+        EXPECT_EQ(e.path(), "/out/a.igs");
+        EXPECT_EQ(e.systemError(), std::errc::no_such_file_or_directory);
     }
 }
 

@@ -202,8 +202,8 @@ TEST(IgesExport, LimitEstimateForTheWindow)
             << c.decimals << " / " << c.maxCoordinate;
         EXPECT_EQ(igesMaxSurfaces(c.decimals, c.maxCoordinate), 9'999'999 / c.lines);
     }
-    EXPECT_TRUE(igesFits(1579LL * 1579 + 13, 4));
-    EXPECT_FALSE(igesFits(2'500'000, 4));
+    EXPECT_LE(1579LL * 1579 + 13, igesMaxSurfaces(4));
+    EXPECT_GT(2'500'000, igesMaxSurfaces(4));
 }
 
 }  // namespace

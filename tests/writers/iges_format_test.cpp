@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <locale>
-#include <stdexcept>
 #include <string>
 
+#include "relief/errors.h"
 #include "writers/iges/iges_format.h"
 
 namespace korvante {
@@ -43,8 +43,8 @@ TEST(IgesFormat, RealsAreFixedWithDecimalsAndD0)
         appendIgesReal(appended, c.value, c.decimals);
         EXPECT_EQ(appended, std::string("x") + c.expected + ",");
     }
-    EXPECT_THROW(igesReal(1.0, 10), std::invalid_argument);
-    EXPECT_THROW(igesReal(1.0, -1), std::invalid_argument);
+    EXPECT_THROW(igesReal(1.0, 10), LogicError);
+    EXPECT_THROW(igesReal(1.0, -1), LogicError);
 }
 
 struct CommaDecimals : std::numpunct<char> {

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -93,7 +94,10 @@ TEST(SafeFile, FailedWriteKeepsTheOldFileAndNamesTheTarget)
         });
         ADD_FAILURE() << "a write beyond the limit went unnoticed";
     } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()), target + ": write error (Disk full?)");
+        EXPECT_EQ(e.path(), target);
+        EXPECT_EQ(e.problem(), "write error");
+        EXPECT_EQ(e.systemError(), std::errc::file_too_large);
+        EXPECT_EQ(std::string(e.what()), target + ": write error (File too large)");
     }
     EXPECT_EQ(ReadFile(target), "old contents");
     EXPECT_EQ(dir.listing(), "model.stl\n");
@@ -118,6 +122,7 @@ struct PlaceCase {
     const char* name;
     std::function<std::string(const ScratchDir&)> target;  // prepares the place
     const char* reason;                                    // the system's words
+    int systemError;                                       // errno, 0 when the system said nothing
 };
 
 class SafeFileUnusablePlaces : public testing::TestWithParam<PlaceCase> {};
@@ -138,6 +143,9 @@ TEST_P(SafeFileUnusablePlaces, ErrorNamesTheTargetAndTheReason)
         const std::string message = e.what();
         EXPECT_EQ(message.rfind(target + ": ", 0), 0u) << message;
         EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        EXPECT_EQ(e.path(), target);
+        EXPECT_EQ(e.problem().find(target), std::string::npos) << e.problem();
+        EXPECT_EQ(e.systemError(), systemErrorOf(c.systemError));
     }
     EXPECT_EQ(dir.listing(), before);
 }
@@ -146,20 +154,20 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SafeFileUnusablePlaces,
     testing::Values(PlaceCase{"MissingFolder",
                               [](const ScratchDir& d) { return d.file("nowhere/model.stl"); },
-                              "No such file or directory"},
+                              "No such file or directory", ENOENT},
                     PlaceCase{"TargetIsAFolder",
                               [](const ScratchDir& d) {
                                   std::filesystem::create_directory(d.file("model.stl"));
                                   return d.file("model.stl");
                               },
-                              "not a regular file"},
+                              "not a regular file", 0},
                     // Renaming over a pipe or device would replace the node itself.
                     PlaceCase{"TargetIsAPipe",
                               [](const ScratchDir& d) {
                                   ::mkfifo(d.file("model.stl").c_str(), 0600);
                                   return d.file("model.stl");
                               },
-                              "not a regular file"}),
+                              "not a regular file", 0}),
     [](const testing::TestParamInfo<PlaceCase>& info) { return info.param.name; });
 
 TEST(SafeFile, ReplacedFileKeepsItsPermissions)

@@ -42,7 +42,7 @@ std::string field(const std::string& report, const std::string& name)
 
 struct AdmeshCase {
     const char* name;
-    OutputKind kind;
+    FormatId kind;
     bool embossed;
     bool optimise;
 };
@@ -71,10 +71,10 @@ TEST_P(StlAdmesh, ReadsEveryFacetWithoutComplaint)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StlAdmesh,
-    testing::Values(AdmeshCase{"Ascii", OutputKind::StlAscii, false, false},
-                    AdmeshCase{"Binary", OutputKind::StlBinary, false, false},
-                    AdmeshCase{"AsciiEmbossedOptimised", OutputKind::StlAscii, true, true},
-                    AdmeshCase{"BinaryEmbossedOptimised", OutputKind::StlBinary, true, true}),
+    testing::Values(AdmeshCase{"Ascii", FormatId::StlAscii, false, false},
+                    AdmeshCase{"Binary", FormatId::StlBinary, false, false},
+                    AdmeshCase{"AsciiEmbossedOptimised", FormatId::StlAscii, true, true},
+                    AdmeshCase{"BinaryEmbossedOptimised", FormatId::StlBinary, true, true}),
     [](const testing::TestParamInfo<AdmeshCase>& info) { return info.param.name; });
 
 }  // namespace

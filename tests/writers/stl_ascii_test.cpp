@@ -18,7 +18,7 @@ namespace {
 std::string block(const Quad3D& q, int decimals)
 {
     std::ostringstream out;
-    EXPECT_EQ(stlAsciiAddSurface(out, q, decimals), 0);
+    stlAsciiAddSurface(out, q, decimals);
     return out.str();
 }
 

@@ -14,7 +14,7 @@ namespace {
 std::string records(const Quad3D& q)
 {
     std::ostringstream out;
-    EXPECT_EQ(stlBinaryAddSurface(out, q), 0);
+    stlBinaryAddSurface(out, q);
     return out.str();
 }
 

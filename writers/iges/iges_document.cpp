@@ -1,7 +1,5 @@
 #include "writers/iges/iges_document.h"
 
-#include <stdexcept>
-
 #include "relief/errors.h"
 #include "writers/iges/iges_format.h"
 #include "writers/iges/iges_global.h"
@@ -32,7 +30,7 @@ int IgesDocument::igesBegin(const std::string& sourceName, const std::string& fi
                             int unitFlag)
 {
     if (begun_)
-        throw std::logic_error("an IGES document is begun once");
+        throw LogicError("an IGES document is begun once");
     begun_ = true;
     fileName_ = fileName;
     sCount_ = gCount_ = dCount_ = pCount_ = 0;
@@ -44,7 +42,7 @@ int IgesDocument::igesBegin(const std::string& sourceName, const std::string& fi
     const std::string globalLines =
         igesSplitLines(global.text, 'G', gCount_, 0, global.parameterEnds);
     if (gCount_ > options_.maxSectionLines)
-        throw FormatLimitError(fileName_ + ": the file names are too long for an IGES file");
+        throw FormatLimitError("the file names are too long for an IGES file", fileName_);
     const std::string startLine = igesSplitLines(std::string(kIgesWidth, ' '), 'S', sCount_);
 
     spool_ = std::make_unique<IgesSpool>(options_.spoolFolder, fileName_);
@@ -75,7 +73,7 @@ int IgesDocument::igesAddSurface(const Quad3D& q, int decimals)
 int IgesDocument::igesAddSurfaceTokens(const std::array<std::string_view, 12>& tokens)
 {
     if (!begun_ || finished_)
-        throw std::logic_error("IGES surface outside IgesBegin..IgesFinish");
+        throw LogicError("IGES surface outside igesBegin..igesFinish");
     text_.assign(kFixedHead);
     for (std::string_view t : tokens)
         text_.append(t);
@@ -112,7 +110,7 @@ int IgesDocument::igesAddSurfaceTokens(const std::array<std::string_view, 12>& t
 void IgesDocument::igesFinish()
 {
     if (!begun_ || finished_)
-        throw std::logic_error("IgesFinish without a begun IGES document");
+        throw LogicError("igesFinish without a begun IGES document");
     finished_ = true;
     flushDirectory();
     flushParameters();
@@ -148,9 +146,10 @@ void IgesDocument::flushParameters()
 void IgesDocument::tooManySurfaces() const
 {
     throw FormatLimitError(
-        fileName_ + ": the relief has too many surfaces for IGES (a section of the file would " +
-        "pass " + std::to_string(options_.maxSectionLines) +
-        " lines). Turn on optimisation, use a smaller picture, or save as STL.");
+        "the relief has too many surfaces for IGES (a section of the file would pass " +
+            std::to_string(options_.maxSectionLines) +
+            " lines). Turn on optimisation, use a smaller picture, or save as STL.",
+        fileName_);
 }
 
 }  // namespace korvante

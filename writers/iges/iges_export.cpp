@@ -83,10 +83,11 @@ void checkBeforePass(const Picture& picture, const ReliefSettings& settings,
         surfaces * std::max(2, igesMinLinesPerSurface(settings.dimensions.decimals));
     if (leastLines > maxLines)
         throw FormatLimitError(
-            fileName + ": the relief has too many surfaces for IGES (" +
-            std::to_string(surfaces) + " surfaces would pass the " + std::to_string(maxLines) +
-            " lines a section may have). Turn on optimisation, use a smaller picture, or save "
-            "as STL.");
+            "the relief has too many surfaces for IGES (" + std::to_string(surfaces) +
+                " surfaces would pass the " + std::to_string(maxLines) +
+                " lines a section may have). Turn on optimisation, use a smaller picture, or "
+                "save as STL.",
+            fileName);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ namespace korvante {
 // sequence numbers, with part of the file already in out; run it inside
 // writeFileAtomically so that nothing of it reaches the target. A cancelled
 // pass leaves the file unfinished (no parameter or terminate lines).
-// igesFits (iges_limits.h) estimates beforehand whether a relief will fit.
+// The IGES entry of outputFormats() estimates beforehand whether a relief
+// will fit.
 PassResult writeIges(std::ostream& out, const Picture& picture, const ReliefSettings& settings,
                       const std::string& sourceName, const std::string& fileName,
                       PassObserver* observer);

@@ -1,8 +1,9 @@
 #include "writers/iges/iges_format.h"
 
 #include <charconv>
-#include <stdexcept>
 #include <system_error>
+
+#include "relief/errors.h"
 
 namespace korvante {
 
@@ -13,7 +14,7 @@ int dataWidth(char letter)
     switch (letter) {
     case 'S': case 'G': case 'D': case 'T': return kIgesWidth;
     case 'P': return kIgesParameterWidth;
-    default: throw std::invalid_argument(std::string("no IGES section '") + letter + "'");
+    default: throw LogicError(std::string("no IGES section '") + letter + "'");
     }
 }
 
@@ -78,13 +79,13 @@ std::string igesHollerith(std::string_view text)
 void appendIgesReal(std::string& out, double value, int decimals)
 {
     if (decimals < 0 || decimals > 9)
-        throw std::invalid_argument("decimals must be 0 to 9, not " + std::to_string(decimals));
+        throw LogicError("decimals must be 0 to 9, not " + std::to_string(decimals));
     if (value == 0.0)
         value = 0.0;  // a negative zero (the border -R at R = 0) prints as 0
     char buf[400];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
     if (res.ec != std::errc())
-        throw std::invalid_argument("coordinate cannot be written: " + std::to_string(value));
+        throw LogicError("coordinate cannot be written: " + std::to_string(value));
     out.append(buf, res.ptr);
     out.append("D0,");
 }
@@ -120,7 +121,7 @@ std::string igesSplitLines(std::string_view text, char letter, std::int64_t& cou
     std::vector<bool> ends(text.size(), false);
     for (std::size_t p : parameterEnds) {
         if (p >= text.size() || !isDelimiter(text[p]))
-            throw std::invalid_argument("parameter end outside the text or not a delimiter");
+            throw LogicError("parameter end outside the text or not a delimiter");
         ends[p] = true;
     }
     return split(text, letter, counter, pointer, [&ends](std::size_t i) { return ends[i]; });

@@ -35,8 +35,8 @@ std::string igesDateStamp(std::time_t t, bool utc)
     const bool ok = (utc ? gmtime_r(&t, &tm) : localtime_r(&t, &tm)) != nullptr;
 #endif
     if (!ok)
-        throw KorvanteError("the date " + std::to_string(static_cast<long long>(t)) +
-                            " cannot be written into an IGES file");
+        throw Error("the date " + std::to_string(static_cast<long long>(t)) +
+                    " cannot be written into an IGES file");
     char buf[64];
     std::snprintf(buf, sizeof buf, "%04d%02d%02d.%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1,
                   tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
@@ -52,8 +52,9 @@ std::string igesDateStampNow()
     char* end = nullptr;
     const long long seconds = std::strtoll(epoch, &end, 10);
     if (*epoch == '\0' || *end != '\0' || errno != 0 || seconds < 0)
-        throw KorvanteError(std::string("SOURCE_DATE_EPOCH must be a whole number of seconds "
-                                        "since 1970, not \"") + epoch + "\"");
+        throw Error(std::string("SOURCE_DATE_EPOCH must be a whole number of seconds "
+                                "since 1970, not \"") +
+                    epoch + "\"");
     return igesDateStamp(static_cast<std::time_t>(seconds), true);
 }
 

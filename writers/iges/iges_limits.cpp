@@ -51,9 +51,4 @@ std::int64_t igesMaxSurfaces(int decimals, double maxAbsCoordinate)
     return kIgesMaxSectionLines / lines;
 }
 
-bool igesFits(std::int64_t surfaceCount, int decimals, double maxAbsCoordinate)
-{
-    return surfaceCount <= igesMaxSurfaces(decimals, maxAbsCoordinate);
-}
-
 }  // namespace korvante

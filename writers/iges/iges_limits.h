@@ -18,9 +18,6 @@ int igesLinesPerSurface(int decimals, double maxAbsCoordinate = 10.0);
 // 2,499,999 (four parameter lines a surface).
 std::int64_t igesMaxSurfaces(int decimals, double maxAbsCoordinate = 10.0);
 
-// Whether surfaceCount surfaces fit by that estimate.
-bool igesFits(std::int64_t surfaceCount, int decimals, double maxAbsCoordinate = 10.0);
-
 // Parameter lines that any surface needs at least with `decimals` decimals.
 int igesMinLinesPerSurface(int decimals);
 

@@ -31,7 +31,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
-    [[noreturn]] void fail(const char* what) const;
+    [[noreturn]] void fail(const char* what, int error) const;
 
     std::FILE* file_ = nullptr;
     std::filesystem::path path_;

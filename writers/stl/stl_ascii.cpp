@@ -49,11 +49,10 @@ std::size_t stlAsciiFacetBlock(char* out, const Quad3D& q, int decimals)
     return static_cast<std::size_t>(p - out);
 }
 
-int stlAsciiAddSurface(std::ostream& out, const Quad3D& q, int decimals)
+void stlAsciiAddSurface(std::ostream& out, const Quad3D& q, int decimals)
 {
     char block[kStlAsciiBlockMaxChars];
     out.write(block, static_cast<std::streamsize>(stlAsciiFacetBlock(block, q, decimals)));
-    return 0;
 }
 
 }  // namespace korvante

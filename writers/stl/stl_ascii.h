@@ -8,8 +8,8 @@
 
 namespace korvante {
 
-// "solid KORVANTE" and "endsolid Tobrin": the names differ on purpose, files
-// have always been written so. Without the line end.
+// "solid KORVANTE" and "endsolid Tobrin": the two names differ, and files must
+// keep them byte for byte. Without the line end.
 const char* stlAsciiSolidLine();
 const char* stlAsciiEndSolidLine();
 
@@ -20,7 +20,7 @@ inline constexpr std::size_t kStlAsciiBlockMaxChars = 2 * (65 + 13 + 3 * 59 + 9 
 // least kStlAsciiBlockMaxChars bytes) and returns their length.
 std::size_t stlAsciiFacetBlock(char* out, const Quad3D& q, int decimals);
 
-// Appends q's 14 lines to out in one write. Returns 0, as it always has.
-int stlAsciiAddSurface(std::ostream& out, const Quad3D& q, int decimals);
+// Appends q's 14 lines to out in one write.
+void stlAsciiAddSurface(std::ostream& out, const Quad3D& q, int decimals);
 
 }  // namespace korvante

@@ -64,12 +64,11 @@ void stlBinaryFacetRecords(unsigned char* out, const Quad3D& q)
     putFacet(putFacet(out, stlFacetA(q)), stlFacetB(q));
 }
 
-int stlBinaryAddSurface(std::ostream& out, const Quad3D& q)
+void stlBinaryAddSurface(std::ostream& out, const Quad3D& q)
 {
     unsigned char records[2 * kStlBinaryFacetBytes];
     stlBinaryFacetRecords(records, q);
     out.write(reinterpret_cast<const char*>(records), sizeof records);
-    return 0;
 }
 
 }  // namespace korvante

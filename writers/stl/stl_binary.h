@@ -25,7 +25,7 @@ std::array<char, 4> stlBinaryCountBytes(std::uint32_t facets);
 // Writes q's two facet records (facet A, then B) into out, 2 * 50 bytes.
 void stlBinaryFacetRecords(unsigned char* out, const Quad3D& q);
 
-// Appends q's two facet records to out. Returns 0, as it always has.
-int stlBinaryAddSurface(std::ostream& out, const Quad3D& q);
+// Appends q's two facet records to out.
+void stlBinaryAddSurface(std::ostream& out, const Quad3D& q);
 
 }  // namespace korvante

@@ -1,0 +1,38 @@
+#pragma once
+// A stream buffer straight on a file descriptor, so that a failed write keeps
+// the system's error (errno) and a large buffer comes without a copy. Writes
+// as large as the buffer bypass it.
+#include <cstddef>
+#include <ios>
+#include <memory>
+#include <streambuf>
+
+namespace korvante {
+
+class FileDescriptorBuffer : public std::streambuf {
+public:
+    static constexpr std::size_t kBytes = std::size_t{1} << 20;
+
+    // fd stays open and owned by the caller.
+    explicit FileDescriptorBuffer(int fd);
+
+    // errno of the first write or seek that failed, 0 while none has.
+    int error() const { return error_; }
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+    int sync() override;
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override;
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override;
+
+private:
+    bool drain();
+    bool writeAll(const char* s, std::size_t n);
+
+    int fd_;
+    std::unique_ptr<char[]> buffer_;
+    int error_ = 0;
+};
+
+}  // namespace korvante
