@@ -163,14 +163,24 @@ QString MainWindow::readout(Readout which) const
     case Readout::ResolutionXYUnit: label = resolutionXYUnitLabel; break;
     case Readout::ResolutionZ: label = resolutionZLabel; break;
     case Readout::ResolutionZUnit: label = resolutionZUnitLabel; break;
-    case Readout::IgesSize: label = igesSizeLabel; break;
-    case Readout::IgesSizeUnit: label = igesSizeUnitLabel; break;
-    case Readout::StlAsciiSize: label = stlAsciiSizeLabel; break;
-    case Readout::StlAsciiSizeUnit: label = stlAsciiSizeUnitLabel; break;
-    case Readout::StlBinarySize: label = stlBinarySizeLabel; break;
-    case Readout::StlBinarySizeUnit: label = stlBinarySizeUnitLabel; break;
     }
     return label->text();
+}
+
+QString MainWindow::fileSizeReadout(FormatId format) const
+{
+    for (const FileSizeRow& row : fileSizeRows_)
+        if (row.format == format)
+            return row.value->text();
+    return {};
+}
+
+QString MainWindow::fileSizeUnitReadout(FormatId format) const
+{
+    for (const FileSizeRow& row : fileSizeRows_)
+        if (row.format == format)
+            return row.unit->text();
+    return {};
 }
 
 QString MainWindow::statusText() const { return statusLabel->text(); }

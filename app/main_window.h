@@ -10,9 +10,11 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "app/recent_files.h"
 #include "app/relief_document.h"
+#include "writers/output_format.h"
 
 class QAction;
 class QCheckBox;
@@ -102,14 +104,11 @@ public:
         ResolutionXYUnit,
         ResolutionZ,
         ResolutionZUnit,
-        IgesSize,
-        IgesSizeUnit,
-        StlAsciiSize,
-        StlAsciiSizeUnit,
-        StlBinarySize,
-        StlBinarySizeUnit,
     };
     QString readout(Readout which) const;
+    // The size estimate of a format and its unit, as shown.
+    QString fileSizeReadout(FormatId format) const;
+    QString fileSizeUnitReadout(FormatId format) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -163,12 +162,13 @@ private:
     QLabel* resolutionXYUnitLabel = nullptr;
     QLabel* resolutionZLabel = nullptr;
     QLabel* resolutionZUnitLabel = nullptr;
-    QLabel* igesSizeLabel = nullptr;
-    QLabel* igesSizeUnitLabel = nullptr;
-    QLabel* stlAsciiSizeLabel = nullptr;
-    QLabel* stlAsciiSizeUnitLabel = nullptr;
-    QLabel* stlBinarySizeLabel = nullptr;
-    QLabel* stlBinarySizeUnitLabel = nullptr;
+    // One size estimate per output format, in the order of the format table.
+    struct FileSizeRow {
+        FormatId format;
+        QLabel* value = nullptr;
+        QLabel* unit = nullptr;
+    };
+    std::vector<FileSizeRow> fileSizeRows_;
 
     QGroupBox* dimensionsGroup = nullptr;
     QLabel* boxDrawing = nullptr;
@@ -210,7 +210,8 @@ private:
     void fitPreviewImage();
     void refreshAllFigures();
     void showFileSize(float kilobytes, QLabel* value, QLabel* unit);
-    void showIgesLimit(const Figures& figures, const ReliefSettings& settings);
+    void showSurfaceLimit(const FileSizeRow& row, const Figures& figures,
+                          const ReliefSettings& settings);
     void showResolutionZ();
     void showUnit();
     void rebuildRecentMenu();

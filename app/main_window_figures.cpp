@@ -1,5 +1,6 @@
 // The derived figures of the main window: surface count, height, resolutions
 // and size estimates, computed by the same code as the command-line --info.
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -71,10 +72,10 @@ void MainWindow::refreshAllFigures()
     const auto estimateKb = [&](FormatId id) {
         return outputFormat(id).estimateKb(f.surfaces, decimals);
     };
-    showFileSize(estimateKb(FormatId::Iges), igesSizeLabel, igesSizeUnitLabel);
-    showIgesLimit(f, document_->settings());
-    showFileSize(estimateKb(FormatId::StlAscii), stlAsciiSizeLabel, stlAsciiSizeUnitLabel);
-    showFileSize(estimateKb(FormatId::StlBinary), stlBinarySizeLabel, stlBinarySizeUnitLabel);
+    for (const FileSizeRow& row : fileSizeRows_) {
+        showFileSize(estimateKb(row.format), row.value, row.unit);
+        showSurfaceLimit(row, f, document_->settings());
+    }
     showResolutionZ();
 }
 
@@ -87,28 +88,31 @@ void MainWindow::showFileSize(float kilobytes, QLabel* value, QLabel* unit)
     value->setText(Format6_1n(d.value));
 }
 
-void MainWindow::showIgesLimit(const Figures& f, const ReliefSettings& s)
+void MainWindow::showSurfaceLimit(const FileSizeRow& row, const Figures& f, const ReliefSettings& s)
 {
-    const QString hint = tr("estimated size of the IGES file to be stored");
+    const OutputFormat& format = outputFormat(row.format);
+    if (!format.maxSurfaces)
+        return;
+    const QString hint = QCoreApplication::translate("OutputFormat", format.sizeHint);
     // The largest coordinate the model can have, box included, plus what
     // rounding to the decimals may add: the lines a surface needs grow with it.
     const double extent = std::max({s.dimensions.width + s.dimensions.borderWidth, f.height3D + s.dimensions.borderWidth,
                                     s.dimensions.reliefDepth, s.dimensions.boxDepth});
     const double bound = std::nextafter(extent + 0.5 * std::pow(10.0, -s.dimensions.decimals),
                                         std::numeric_limits<double>::infinity());
-    const OutputFormat& iges = outputFormat(FormatId::Iges);
-    if (!std::isfinite(bound) || surfacesFit(iges, f.surfaces, s.dimensions.decimals, bound)) {
-        setHint(igesSizeLabel, hint);
+    if (!std::isfinite(bound) || surfacesFit(format, f.surfaces, s.dimensions.decimals, bound)) {
+        setHint(row.value, hint);
         return;
     }
-    setValueColour(igesSizeLabel, QColor(255, 0, 0));
+    setValueColour(row.value, QColor(255, 0, 0));
     const QString why =
-        tr("%1 surfaces are more than one IGES file can hold with %2 decimals (about %3). "
+        tr("%1 surfaces are more than one %4 file can hold with %2 decimals (about %3). "
            "Turn on optimisation, use a smaller picture or fewer decimals, or save as STL.")
             .arg(QString::number(f.surfaces), QString::number(s.dimensions.decimals),
-                 QString::number(iges.maxSurfaces(s.dimensions.decimals, bound)));
-    igesSizeLabel->setToolTip(hint + QLatin1Char('\n') + why);
-    igesSizeLabel->setStatusTip(why);
+                 QString::number(format.maxSurfaces(s.dimensions.decimals, bound)),
+                 QString::fromLatin1(format.name));
+    row.value->setToolTip(hint + QLatin1Char('\n') + why);
+    row.value->setStatusTip(why);
 }
 
 void MainWindow::showResolutionZ()

@@ -1,5 +1,6 @@
 // The controls of the main window: panels, group boxes, labels, spin edits.
 #include <QAction>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <string_view>
 
 #include "app/control_factory.h"
 #include "app/main_window.h"
@@ -20,8 +22,30 @@
 #include "app/preview_image.h"
 #include "app/speed_button_group.h"
 #include "app/ui_hint.h"
+#include "writers/output_format.h"
 
 namespace korvante {
+
+namespace {
+
+// The object name stem of a format's size labels: "stl-ascii" gives
+// stlAsciiSizeLabel and stlAsciiSizeUnitLabel.
+QString sizeLabelStem(const OutputFormat& format)
+{
+    QString stem;
+    bool upper = false;
+    for (const char c : std::string_view(format.cliName)) {
+        if (c == '-') {
+            upper = true;
+            continue;
+        }
+        stem += upper ? QChar::fromLatin1(c).toUpper() : QChar::fromLatin1(c);
+        upper = false;
+    }
+    return stem;
+}
+
+}  // namespace
 
 using namespace controls;
 
@@ -210,13 +234,15 @@ QWidget* MainWindow::buildAreaGroup()
               QStringLiteral("mm"), QString(), &resolutionXYLabel, &resolutionXYUnitLabel);
     figureRow(tr("Resolution Z"), tr("smallest Z dimension of a single 3D surface"),
               QStringLiteral("mm"), QString(), &resolutionZLabel, &resolutionZUnitLabel);
-    figureRow(tr("IGES about"), tr("estimated size of the IGES file to be stored"),
-              QStringLiteral("MB"), tr("MegaByte"), &igesSizeLabel, &igesSizeUnitLabel);
-    figureRow(tr("STL ASCII about"), tr("estimated size of the STL ASCII file to be stored"),
-              QStringLiteral("MB"), tr("MegaByte"), &stlAsciiSizeLabel, &stlAsciiSizeUnitLabel);
-    figureRow(tr("STL Binary about"), tr("estimated size of the STL Binary file to be stored"),
-              QStringLiteral("MB"), tr("MegaByte"), &stlBinarySizeLabel,
-              &stlBinarySizeUnitLabel);
+    for (const OutputFormat& format : outputFormats()) {
+        FileSizeRow sizeRow{format.id};
+        figureRow(QCoreApplication::translate("OutputFormat", format.sizeCaption),
+                  QCoreApplication::translate("OutputFormat", format.sizeHint), QStringLiteral("MB"),
+                  tr("MegaByte"), &sizeRow.value, &sizeRow.unit);
+        sizeRow.value->setObjectName(sizeLabelStem(format) + QStringLiteral("SizeLabel"));
+        sizeRow.unit->setObjectName(sizeLabelStem(format) + QStringLiteral("SizeUnitLabel"));
+        fileSizeRows_.push_back(sizeRow);
+    }
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(1, 1);
     return areaGroup;
@@ -265,12 +291,6 @@ void MainWindow::nameControls()
         {resolutionXYUnitLabel, "resolutionXYUnitLabel"},
         {resolutionZLabel, "resolutionZLabel"},
         {resolutionZUnitLabel, "resolutionZUnitLabel"},
-        {igesSizeLabel, "igesSizeLabel"},
-        {igesSizeUnitLabel, "igesSizeUnitLabel"},
-        {stlAsciiSizeLabel, "stlAsciiSizeLabel"},
-        {stlAsciiSizeUnitLabel, "stlAsciiSizeUnitLabel"},
-        {stlBinarySizeLabel, "stlBinarySizeLabel"},
-        {stlBinarySizeUnitLabel, "stlBinarySizeUnitLabel"},
         {dimensionsGroup, "dimensionsGroup"},
         {boxDrawing, "boxDrawing"},
         {reliefDarkHighDrawing, "reliefDarkHighDrawing"},

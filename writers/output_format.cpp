@@ -19,6 +19,8 @@ namespace {
 const std::vector<OutputFormat> kFormats = {
     {FormatId::Iges, "IGES", "iges", {".igs", ".iges"}, true,
      QT_TRANSLATE_NOOP("OutputFormat", "IGES (*.igs *.iges)"), "IGES ",
+     QT_TRANSLATE_NOOP("OutputFormat", "IGES about"),
+     QT_TRANSLATE_NOOP("OutputFormat", "estimated size of the IGES file to be stored"),
      [](std::int64_t surfaces, int) {
          const float n = static_cast<float>(surfaces);
          return n * 492.0f / 1024.0f;
@@ -29,6 +31,8 @@ const std::vector<OutputFormat> kFormats = {
      writeIges},
     {FormatId::StlAscii, "STL ASCII", "stl-ascii", {".stl"}, false,
      QT_TRANSLATE_NOOP("OutputFormat", "STL ASCII (*.stl)"), "STL ASCII ",
+     QT_TRANSLATE_NOOP("OutputFormat", "STL ASCII about"),
+     QT_TRANSLATE_NOOP("OutputFormat", "estimated size of the STL ASCII file to be stored"),
      [](std::int64_t surfaces, int decimals) {
          const float n = static_cast<float>(surfaces);
          const float bytesPerTriangle = static_cast<float>((decimals - 1) * 12 + 166);
@@ -37,6 +41,8 @@ const std::vector<OutputFormat> kFormats = {
      nullptr, writeStlAsciiFile},
     {FormatId::StlBinary, "STL binary", "stl-binary", {".stl"}, true,
      QT_TRANSLATE_NOOP("OutputFormat", "STL Binary (*.stl)"), "STL Binary ",
+     QT_TRANSLATE_NOOP("OutputFormat", "STL Binary about"),
+     QT_TRANSLATE_NOOP("OutputFormat", "estimated size of the STL Binary file to be stored"),
      [](std::int64_t surfaces, int) {
          const float n = static_cast<float>(surfaces);
          return (n * 50.0f * 2.0f + 84.0f) / 1024.0f;

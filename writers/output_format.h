@@ -43,6 +43,10 @@ struct OutputFormat {
     const char* dialogFilter;
     // Start of the status text of a finished save: "STL Binary ".
     const char* statusPrefix;
+    // The desktop window's row for the size estimate: its caption and the
+    // hint of caption and value, translated in the context "OutputFormat".
+    const char* sizeCaption;
+    const char* sizeHint;
     // Estimated file size in kB (1024 bytes) before any pass has run:
     // unoptimised, every white cell included.
     float (*estimateKb)(std::int64_t surfaces, int decimals);

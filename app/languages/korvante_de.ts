@@ -46,6 +46,30 @@
         <source>STL Binary (*.stl)</source>
         <translation>STL Binär (*.stl)</translation>
     </message>
+    <message>
+        <source>IGES about</source>
+        <translation>IGES etwa</translation>
+    </message>
+    <message>
+        <source>estimated size of the IGES file to be stored</source>
+        <translation>geschätzte Größe der zu speichernden IGES-Datei</translation>
+    </message>
+    <message>
+        <source>STL ASCII about</source>
+        <translation>STL ASCII etwa</translation>
+    </message>
+    <message>
+        <source>estimated size of the STL ASCII file to be stored</source>
+        <translation>geschätzte Größe der zu speichernden STL-ASCII-Datei</translation>
+    </message>
+    <message>
+        <source>STL Binary about</source>
+        <translation>STL binär etwa</translation>
+    </message>
+    <message>
+        <source>estimated size of the STL Binary file to be stored</source>
+        <translation>geschätzte Größe der zu speichernden binären STL-Datei</translation>
+    </message>
 </context>
 <context>
     <name>SaveDialog</name>
@@ -336,30 +360,6 @@
         <translation>kleinste Z-Abmessung einer einzelnen 3D-Fläche</translation>
     </message>
     <message>
-        <source>IGES about</source>
-        <translation>IGES etwa</translation>
-    </message>
-    <message>
-        <source>estimated size of the IGES file to be stored</source>
-        <translation>geschätzte Größe der zu speichernden IGES-Datei</translation>
-    </message>
-    <message>
-        <source>STL ASCII about</source>
-        <translation>STL ASCII etwa</translation>
-    </message>
-    <message>
-        <source>estimated size of the STL ASCII file to be stored</source>
-        <translation>geschätzte Größe der zu speichernden STL-ASCII-Datei</translation>
-    </message>
-    <message>
-        <source>STL Binary about</source>
-        <translation>STL binär etwa</translation>
-    </message>
-    <message>
-        <source>estimated size of the STL Binary file to be stored</source>
-        <translation>geschätzte Größe der zu speichernden binären STL-Datei</translation>
-    </message>
-    <message>
         <source>3D Dimensions</source>
         <translation>3D-Abmessungen</translation>
     </message>
@@ -460,8 +460,8 @@
         <translation>Das Bild ist für eine 3D-Vorschau mit dem verfügbaren Arbeitsspeicher zu groß.</translation>
     </message>
     <message>
-        <source>%1 surfaces are more than one IGES file can hold with %2 decimals (about %3). Turn on optimisation, use a smaller picture or fewer decimals, or save as STL.</source>
-        <translation>%1 Flächen sind mehr, als eine IGES-Datei mit %2 Nachkommastellen fassen kann (etwa %3). Optimierung einschalten, ein kleineres Bild oder weniger Nachkommastellen wählen oder als STL speichern.</translation>
+        <source>%1 surfaces are more than one %4 file can hold with %2 decimals (about %3). Turn on optimisation, use a smaller picture or fewer decimals, or save as STL.</source>
+        <translation>%1 Flächen sind mehr, als eine %4-Datei mit %2 Nachkommastellen fassen kann (etwa %3). Optimierung einschalten, ein kleineres Bild oder weniger Nachkommastellen wählen oder als STL speichern.</translation>
     </message>
 </context>
 <context>

@@ -93,7 +93,7 @@ private slots:
         child<QSpinBox>(w, "decimalsSpin")->setValue(6);
         QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("-"));
         QCOMPARE(w.readout(MainWindow::Readout::ResolutionXY), QStringLiteral("-"));
-        QCOMPARE(w.readout(MainWindow::Readout::IgesSize), QStringLiteral("-"));
+        QCOMPARE(w.fileSizeReadout(FormatId::Iges), QStringLiteral("-"));
         QCOMPARE(w.readout(MainWindow::Readout::ReliefHeight), QStringLiteral("50"));
         child<QDoubleSpinBox>(w, "reliefDepthSpin")->setValue(4);
         QCOMPARE(w.readout(MainWindow::Readout::ResolutionZ), QStringLiteral("0"));
@@ -107,12 +107,12 @@ private slots:
         w.show();
         QVERIFY(w.loadPicture(writeBmp(dir, "p101.bmp", framedPicture(101, 101))));
         QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("10009"));
-        QCOMPARE(w.readout(MainWindow::Readout::IgesSize), QStringLiteral("   4.7"));
-        QCOMPARE(w.readout(MainWindow::Readout::IgesSizeUnit), QStringLiteral("MB"));
-        QCOMPARE(w.readout(MainWindow::Readout::StlAsciiSize), QStringLiteral("   3.9"));
-        QCOMPARE(w.readout(MainWindow::Readout::StlAsciiSizeUnit), QStringLiteral("MB"));
-        QCOMPARE(w.readout(MainWindow::Readout::StlBinarySize), QStringLiteral("   1.0"));
-        QCOMPARE(w.readout(MainWindow::Readout::StlBinarySizeUnit), QStringLiteral("MB"));
+        QCOMPARE(w.fileSizeReadout(FormatId::Iges), QStringLiteral("   4.7"));
+        QCOMPARE(w.fileSizeUnitReadout(FormatId::Iges), QStringLiteral("MB"));
+        QCOMPARE(w.fileSizeReadout(FormatId::StlAscii), QStringLiteral("   3.9"));
+        QCOMPARE(w.fileSizeUnitReadout(FormatId::StlAscii), QStringLiteral("MB"));
+        QCOMPARE(w.fileSizeReadout(FormatId::StlBinary), QStringLiteral("   1.0"));
+        QCOMPARE(w.fileSizeUnitReadout(FormatId::StlBinary), QStringLiteral("MB"));
         QCOMPARE(child<QLabel>(w, "stlBinarySizeUnitLabel")->toolTip(), QStringLiteral("MegaByte"));
         QCOMPARE(w.readout(MainWindow::Readout::ResolutionXY), QStringLiteral("0.5000"));
         QCOMPARE(w.readout(MainWindow::Readout::ReliefHeight), QStringLiteral("50.00"));
@@ -180,8 +180,8 @@ private slots:
         QTest::mouseClick(child<QCheckBox>(w, "closedBoxCheck"), Qt::LeftButton);
         QVERIFY(w.loadPicture(writeBmp(dir, "p3.bmp", grayPicture(3, 3, [](int x, int y) { return x * 100 + y; }))));
         QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("4"));
-        QCOMPARE(w.readout(MainWindow::Readout::IgesSize), QStringLiteral("   1.9"));
-        QCOMPARE(w.readout(MainWindow::Readout::IgesSizeUnit), QStringLiteral("kB"));
+        QCOMPARE(w.fileSizeReadout(FormatId::Iges), QStringLiteral("   1.9"));
+        QCOMPARE(w.fileSizeUnitReadout(FormatId::Iges), QStringLiteral("kB"));
         QCOMPARE(child<QLabel>(w, "igesSizeUnitLabel")->toolTip(), QStringLiteral("kiloByte"));
         QCOMPARE(w.readout(MainWindow::Readout::ResolutionXY), QStringLiteral("25.0000"));
     }
@@ -196,8 +196,8 @@ private slots:
         QCOMPARE(textColour(child<QLabel>(w, "igesSizeLabel")), kRed);
         QCOMPARE(textColour(child<QLabel>(w, "stlAsciiSizeLabel")), kRed);
         QCOMPARE(textColour(child<QLabel>(w, "stlBinarySizeLabel")), kNavy);
-        QCOMPARE(w.readout(MainWindow::Readout::StlBinarySize), QStringLiteral(" 571.7"));
-        QCOMPARE(w.readout(MainWindow::Readout::StlBinarySizeUnit), QStringLiteral("MB"));
+        QCOMPARE(w.fileSizeReadout(FormatId::StlBinary), QStringLiteral(" 571.7"));
+        QCOMPARE(w.fileSizeUnitReadout(FormatId::StlBinary), QStringLiteral("MB"));
         QCOMPARE(w.readout(MainWindow::Readout::PixelCount), QStringLiteral("6,000,000     "));
         // Fewer decimals bring STL ASCII under the limit: the colour follows.
         child<QSpinBox>(w, "decimalsSpin")->setValue(0);

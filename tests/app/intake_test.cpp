@@ -256,7 +256,7 @@ private slots:
         QVERIFY(w.loadPicture(good));
         const QStringList before{w.readout(MainWindow::Readout::PictureWidth), w.readout(MainWindow::Readout::PictureHeight), w.readout(MainWindow::Readout::PixelCount),
                                  w.readout(MainWindow::Readout::GrayLevels), w.readout(MainWindow::Readout::PictureType), w.readout(MainWindow::Readout::Surfaces),
-                                 w.readout(MainWindow::Readout::IgesSize), w.readout(MainWindow::Readout::ReliefHeight), w.statusText()};
+                                 w.fileSizeReadout(FormatId::Iges), w.readout(MainWindow::Readout::ReliefHeight), w.statusText()};
         const QImage shown = child<PreviewImage>(w, "pictureView")->picture();
 
         QVERIFY(!w.loadPicture(bad));
@@ -265,7 +265,7 @@ private slots:
 
         const QStringList after{w.readout(MainWindow::Readout::PictureWidth), w.readout(MainWindow::Readout::PictureHeight), w.readout(MainWindow::Readout::PixelCount),
                                 w.readout(MainWindow::Readout::GrayLevels), w.readout(MainWindow::Readout::PictureType), w.readout(MainWindow::Readout::Surfaces),
-                                w.readout(MainWindow::Readout::IgesSize), w.readout(MainWindow::Readout::ReliefHeight), w.statusText()};
+                                w.fileSizeReadout(FormatId::Iges), w.readout(MainWindow::Readout::ReliefHeight), w.statusText()};
         QCOMPARE(after, before);
         QCOMPARE(w.document().fileName(), good);
         QCOMPARE(w.document().picture().raster.width(), 8);
