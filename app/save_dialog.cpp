@@ -50,33 +50,46 @@ QString proposedSaveName(const QString& lastSaveName, const QString& pictureFile
     return QDir::cleanPath(picture.absoluteDir().filePath(picture.completeBaseName()));
 }
 
-std::optional<SaveChoice> runSaveDialog(QWidget* parent, const QString& proposal, int filterIndex)
+std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent, const QString& proposal, int filterIndex)
 {
-    QFileDialog dialog(parent, translate("save choose 3D format (Default: IGES)"));
+    auto dialog = std::make_unique<QFileDialog>(parent, translate("save choose 3D format (Default: IGES)"));
     // The same dialog on every desktop, as the open dialog has.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
     const QStringList filters = saveDialogFilters();
-    dialog.setNameFilters(filters);
+    dialog->setNameFilters(filters);
     const int index = validIndex(filterIndex);
-    dialog.selectNameFilter(filters.at(index - 1));
+    dialog->selectNameFilter(filters.at(index - 1));
     // The dialog adds the extension itself, so that it asks about replacing
     // the file that will really be written.
-    dialog.setDefaultSuffix(saveDialogSuffix(index));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog, filters](const QString& filter) {
-                         dialog.setDefaultSuffix(saveDialogSuffix(validIndex(filters.indexOf(filter) + 1)));
-                     });
+    dialog->setDefaultSuffix(saveDialogSuffix(index));
+    QFileDialog* shown = dialog.get();
+    QObject::connect(shown, &QFileDialog::filterSelected, shown, [shown, filters](const QString& filter) {
+        shown->setDefaultSuffix(saveDialogSuffix(validIndex(filters.indexOf(filter) + 1)));
+    });
     if (!proposal.isEmpty())
-        dialog.selectFile(proposal);
+        dialog->selectFile(proposal);
+    return dialog;
+}
 
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+std::optional<SaveChoice> saveChoiceOf(const QFileDialog& dialog)
+{
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty())
         return std::nullopt;
     SaveChoice choice;
-    choice.fileName = QDir::cleanPath(QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath());
-    choice.filterIndex = validIndex(filters.indexOf(dialog.selectedNameFilter()) + 1);
+    choice.fileName = QDir::cleanPath(QFileInfo(files.constFirst()).absoluteFilePath());
+    choice.filterIndex = validIndex(saveDialogFilters().indexOf(dialog.selectedNameFilter()) + 1);
     return choice;
+}
+
+std::optional<SaveChoice> runSaveDialog(QWidget* parent, const QString& proposal, int filterIndex)
+{
+    const std::unique_ptr<QFileDialog> dialog = makeSaveDialog(parent, proposal, filterIndex);
+    if (dialog->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return saveChoiceOf(*dialog);
 }
 
 }  // namespace korvante

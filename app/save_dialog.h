@@ -1,6 +1,7 @@
 #pragma once
 // The "save choose 3D format" dialog of the save command: the proposed name,
 // the four format filters, and the extension a typed name gets.
+#include <memory>
 #include <optional>
 
 #include <QString>
@@ -8,6 +9,7 @@
 
 #include "writers/output_format.h"
 
+class QFileDialog;
 class QWidget;
 
 namespace korvante {
@@ -33,9 +35,16 @@ struct SaveChoice {
     int filterIndex = 1;  // 1 to 4
 };
 
-// Runs the dialog with the proposal and the filter of filterIndex (an index
-// out of range means 1). Asks before an existing file is replaced. empty when
-// the user cancels.
+// The dialog, ready to run, with the proposal and the filter of filterIndex
+// (an index out of range means 1). It asks before an existing file is
+// replaced.
+std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent, const QString& proposal, int filterIndex);
+
+// What the dialog holds as the user's choice: its first selected file and
+// its filter; none without a file.
+std::optional<SaveChoice> saveChoiceOf(const QFileDialog& dialog);
+
+// Runs the dialog of makeSaveDialog; empty when the user cancels.
 std::optional<SaveChoice> runSaveDialog(QWidget* parent, const QString& proposal, int filterIndex);
 
 }  // namespace korvante

@@ -1,15 +1,12 @@
 #pragma once
 // Helpers of the desktop tests: pictures written to real files, a clean
-// settings store, and answering the message boxes the window raises.
-#include <QAbstractButton>
+// settings store, and the window's dialogs answered by the test.
 #include <QApplication>
 #include <QImage>
-#include <QMessageBox>
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -90,38 +87,6 @@ public:
     int saveFilterShown = 0;
     QStringList errors;
     QStringList questions;
-};
-
-// Answers the next modal message box with `button`, keeping its title and
-// text for the test to check.
-class MessageBoxAnswer : public QObject {
-public:
-    explicit MessageBoxAnswer(QMessageBox::StandardButton button) : button_(button)
-    {
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            title = box->windowTitle();
-            text = box->text();
-            ++seen;
-            timer_.stop();
-            QAbstractButton* b = box->button(button_);
-            if (b)
-                b->click();
-            else
-                box->reject();
-        });
-        timer_.start(10);
-    }
-
-    QString title;
-    QString text;
-    int seen = 0;
-
-private:
-    QMessageBox::StandardButton button_;
-    QTimer timer_;
 };
 
 }  // namespace korvante_test

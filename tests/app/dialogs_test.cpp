@@ -64,14 +64,26 @@ private slots:
         QVERIFY(tips.okButton->isDefault());
     }
 
+    void okClosesWithAccepted_data()
+    {
+        QTest::addColumn<bool>("about");
+        QTest::newRow("tips") << false;
+        QTest::newRow("about") << true;
+    }
+
     void okClosesWithAccepted()
     {
+        QFETCH(bool, about);
         TipsWindow tips;
-        QTimer::singleShot(0, tips.okButton, &QPushButton::click);
-        QCOMPARE(tips.exec(), int(QDialog::Accepted));
-        AboutDialog about;
-        QTimer::singleShot(0, about.okButton, &QPushButton::click);
-        QCOMPARE(about.exec(), int(QDialog::Accepted));
+        AboutDialog info;
+        QDialog& dialog = about ? static_cast<QDialog&>(info) : tips;
+        QPushButton* ok = about ? info.okButton : tips.okButton;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        ok->click();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
     void aboutShows64bitAndSwapsItsPictures()

@@ -1,18 +1,11 @@
 #pragma once
-// Helpers of the save and preview tests: answering the save dialog as a user
-// would, pressing Abort while a pass runs, and reading what a pass left.
+// Helpers of the save and preview tests: pressing Abort while a pass runs,
+// and reading what a pass left.
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSettings>
-#include <QTimer>
 #include <atomic>
-#include <functional>
 
 #include "app/main_window.h"
 #include "dialogs/pass_runner.h"
@@ -20,67 +13,6 @@
 #include "dialogs/progress_bar.h"
 
 namespace korvante_test {
-
-// Answers the next save dialog: picks the filter with index filterIndex
-// (1-based; 0 leaves it) the way a user does, through the format list, types
-// fileName and presses save. An empty fileName cancels the dialog. What the
-// dialog showed is kept for the test.
-class SaveDialogAnswer : public QObject {
-public:
-    SaveDialogAnswer(QString fileName, int filterIndex)
-        : fileName_(std::move(fileName)), filterIndex_(filterIndex)
-    {
-        connect(&timer_, &QTimer::timeout, this, [this] { answer(); });
-        timer_.start(5);
-    }
-
-    QString title;
-    QStringList filters;
-    QString shownFilter;
-    QString proposal;  // the file the dialog offered
-    bool confirmsOverwrite = false;
-    int seen = 0;
-
-private:
-    void answer()
-    {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer_.stop();
-        ++seen;
-        title = dialog->windowTitle();
-        filters = dialog->nameFilters();
-        shownFilter = dialog->selectedNameFilter();
-        // The name as it stands in the name field, before any extension is added.
-        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-            proposal = dialog->directory().filePath(name->text());
-        confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
-        if (fileName_.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        if (filterIndex_ > 0) {
-            auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-            QVERIFY(combo);
-            const int i = filterIndex_ - 1;
-            combo->setCurrentIndex(i);
-            emit combo->activated(i);
-            emit combo->textActivated(combo->itemText(i));
-        }
-        dialog->selectFile(fileName_);
-        // selectFile() leaves the name field alone while it has the keyboard
-        // focus, which it gets once the dialog is activated: type the whole path.
-        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-            name->setText(fileName_);
-        // As the save button does; an existing file gets its question then.
-        QMetaObject::invokeMethod(dialog, "accept");
-    }
-
-    QString fileName_;
-    int filterIndex_;
-    QTimer timer_;
-};
 
 // What the window looked like while the pass ran, seen from the progress
 // dialog's side.
@@ -136,15 +68,6 @@ private:
     bool pressAbort_;
     std::atomic<bool> reached_{false};
 };
-
-// Qt's file dialogs remember the folder last visited (in their own
-// settings); each test starts without that memory.
-inline void forgetFileDialogFolders()
-{
-    QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));
-    qt.remove(QStringLiteral("FileDialog"));
-    qt.sync();
-}
 
 // The files in a folder, to see that nothing was left behind.
 inline QStringList filesIn(const QString& folder)

@@ -53,7 +53,7 @@ QImage relief(int w, int h)
 }
 
 // The child run: the preview command on a display without openGL. Prints
-// what the user saw: message | main window enabled | menus enabled |
+// what the user saw: messages | main window enabled | menus enabled |
 // progress dialog shown | preview windows | rows the pass computed.
 int previewWithoutOpenGL()
 {
@@ -69,10 +69,11 @@ int previewWithoutOpenGL()
     QObject::connect(
         &w.passRunner(), &PassRunner::rowComputed, &w.passRunner(),
         [&rows](const RowProgress&) { ++rows; }, Qt::DirectConnection);
-    MessageBoxAnswer box(QMessageBox::Ok);
+    FakeDialogs dialogs;
+    w.setUserDialogs(&dialogs);
     w.showPreview();
     letClosedWindowsGo();
-    std::printf("%s|%d|%d|%d|%d|%d\n", qPrintable(box.text), w.isEnabled() ? 1 : 0,
+    std::printf("%s|%d|%d|%d|%d|%d\n", qPrintable(dialogs.errors.join('/')), w.isEnabled() ? 1 : 0,
                 w.menuBar()->isEnabled() ? 1 : 0, w.progressDialog().isVisible() ? 1 : 0,
                 int(previewWindows().size()), rows.load());
     return 0;

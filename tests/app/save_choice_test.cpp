@@ -1,10 +1,14 @@
 // The save command with the user's answers given through the window's dialog
 // service: what it proposes, what a cancel leaves, what a choice writes and
-// remembers, and how a failed write is reported.
+// remembers, and how a failed write is reported. And the real save dialog:
+// its formats, the extension it adds and its question before replacing.
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QScopeGuard>
 
 #include "app/main_window.h"
+#include "app/save_dialog.h"
 #include "app_test_support.h"
 
 using namespace korvante;
@@ -103,6 +107,66 @@ private slots:
         QVERIFY2(dialogs.errors.first().contains(target), qPrintable(dialogs.errors.first()));
         QCOMPARE(w.statusText(), before);
         QVERIFY(!QFile::exists(target));
+    }
+
+    // The user's choice in the dialog as built for the window: the filter
+    // picked in its format list (0 leaves the shown one) and the name typed
+    // (empty keeps the proposal). Paths are relative to the test folder.
+    void theSaveDialogOffersTheFormats_data()
+    {
+        QTest::addColumn<QString>("proposal");
+        QTest::addColumn<int>("shownIndex");
+        QTest::addColumn<int>("pickedIndex");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<int>("chosenIndex");
+        QTest::newRow("picture's name as IGES") << "my.pics/photo" << 1 << 0 << "" << "my.pics/photo.igs" << 1;
+        QTest::newRow("last output in its filter") << "my.pics/photo.stl" << 3 << 0 << "" << "my.pics/photo.stl" << 3;
+        QTest::newRow("index out of range") << "my.pics/photo" << 5 << 0 << "" << "my.pics/photo.igs" << 1;
+        QTest::newRow("IGES picked") << "my.pics/photo" << 3 << 1 << "relief" << "relief.igs" << 1;
+        QTest::newRow("STL ASCII picked") << "my.pics/photo" << 1 << 2 << "relief" << "relief.stl" << 2;
+        QTest::newRow("STL binary picked") << "my.pics/photo" << 1 << 3 << "relief" << "relief.stl" << 3;
+        QTest::newRow("All means IGES") << "my.pics/photo" << 2 << 4 << "relief" << "relief.igs" << 4;
+        QTest::newRow("typed extension kept") << "my.pics/photo" << 1 << 1 << "relief.iges" << "relief.iges" << 1;
+    }
+
+    void theSaveDialogOffersTheFormats()
+    {
+        QFETCH(QString, proposal);
+        QFETCH(int, shownIndex);
+        QFETCH(int, pickedIndex);
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+        QFETCH(int, chosenIndex);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("my.pics"));
+        // The dialog looks for a folder of the typed name in the working
+        // folder as well, which must not be the source tree with its relief/.
+        const QString workingFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const auto restore = qScopeGuard([&workingFolder] { QDir::setCurrent(workingFolder); });
+        const std::unique_ptr<QFileDialog> dialog = makeSaveDialog(nullptr, dir.filePath(proposal), shownIndex);
+
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("save choose 3D format (Default: IGES)"));
+        const QStringList filters{"IGES (*.igs *.iges)", "STL ASCII (*.stl)", "STL Binary (*.stl)", "All (*.*)"};
+        QCOMPARE(dialog->nameFilters(), filters);
+        QCOMPARE(dialog->selectedNameFilter(), filters.at(shownIndex <= 4 ? shownIndex - 1 : 0));
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+
+        if (pickedIndex > 0) {
+            // As the format list does when the user picks an entry.
+            const QString filter = filters.at(pickedIndex - 1);
+            dialog->selectNameFilter(filter);
+            emit dialog->filterSelected(filter);
+        }
+        if (!typed.isEmpty())
+            dialog->selectFile(dir.filePath(typed));
+        const std::optional<SaveChoice> choice = saveChoiceOf(*dialog);
+        QVERIFY(choice);
+        QCOMPARE(choice->fileName, dir.filePath(chosen));
+        QCOMPARE(choice->filterIndex, chosenIndex);
     }
 };
 

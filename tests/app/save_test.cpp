@@ -1,10 +1,12 @@
-// "Calculate & save" through the real save dialog: the files it writes, read
-// back and compared with the command-line converter's, the proposed name,
-// Abort, write errors, the progress protocol and the IGES size warning.
+// "Calculate & save" with the user's answers given through the window's
+// dialog service: the files it writes, read back and compared with the
+// command-line converter's, the proposed name, Abort, write errors, the
+// progress protocol and the IGES size warning.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QProcess>
@@ -208,7 +210,6 @@ private slots:
     void init()
     {
         clearSettings();
-        forgetFileDialogFolders();
     }
 
     void theProgressDialogIsMadeBetweenTheAboutAndTheTipsWindows()
@@ -228,7 +229,6 @@ private slots:
     void savesEachFormatAsTheConverterDoes_data()
     {
         QTest::addColumn<int>("filterIndex");
-        QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("cliFormat");
         QTest::addColumn<Variant>("variant");
@@ -245,17 +245,16 @@ private slots:
         noBoxDarkLow.cube = false;
         noBoxDarkLow.darkLow = true;
         noBoxDarkLow.optimise = true;
-        QTest::newRow("IGES") << 1 << "relief" << "relief.igs" << "iges" << embossedInch;
-        QTest::newRow("STL ASCII") << 2 << "relief" << "relief.stl" << "stl-ascii" << optimisedWhite;
-        QTest::newRow("STL binary") << 3 << "relief" << "relief.stl" << "stl-binary" << plainBox;
-        QTest::newRow("All means IGES") << 4 << "relief" << "relief.igs" << "iges" << noBoxDarkLow;
-        QTest::newRow("typed extension kept") << 1 << "relief.iges" << "relief.iges" << "iges" << plainBox;
+        QTest::newRow("IGES") << 1 << "relief.igs" << "iges" << embossedInch;
+        QTest::newRow("STL ASCII") << 2 << "relief.stl" << "stl-ascii" << optimisedWhite;
+        QTest::newRow("STL binary") << 3 << "relief.stl" << "stl-binary" << plainBox;
+        QTest::newRow("All means IGES") << 4 << "relief.igs" << "iges" << noBoxDarkLow;
+        QTest::newRow("other IGES extension") << 1 << "relief.iges" << "iges" << plainBox;
     }
 
     void savesEachFormatAsTheConverterDoes()
     {
         QFETCH(int, filterIndex);
-        QFETCH(QString, typed);
         QFETCH(QString, written);
         QFETCH(QString, cliFormat);
         QFETCH(Variant, variant);
@@ -263,15 +262,18 @@ private slots:
         const QString picture = writeBmp(dir, "photo.bmp", framedPicture(9, 6));
         Program program;
         MainWindow& w = *program.mainWindow;
+        FakeDialogs dialogs;
+        w.setUserDialogs(&dialogs);
         w.show();
         QVERIFY(w.loadPicture(picture));
         variant.apply(w);
         const std::int64_t unoptimised = w.readout(MainWindow::Readout::Surfaces).toLongLong();
 
-        SaveDialogAnswer answer(dir.filePath(typed), filterIndex);
-        child<QAction>(w, "saveAction")->trigger();
-        QCOMPARE(answer.seen, 1);
         const QString output = dir.filePath(written);
+        dialogs.saveAnswer = SaveChoice{output, filterIndex};
+        child<QAction>(w, "saveAction")->trigger();
+        QCOMPARE(dialogs.saveAsked, 1);
+        QVERIFY(dialogs.errors.isEmpty());
         const QByteArray data = readAll(output);
         QVERIFY(!data.isEmpty());
 
@@ -312,7 +314,7 @@ private slots:
         QCOMPARE(store.value("Typ3D").toString(), QString::number(filterIndex));
     }
 
-    void theSaveDialogAsTheUserSeesIt()
+    void theProposalFollowsThePictureUntilTheFirstSave()
     {
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath("my.pics"));
@@ -320,35 +322,34 @@ private slots:
         const QString other = writeBmp(dir, "other.bmp", framedPicture(6, 4));
         Program program;
         MainWindow& w = *program.mainWindow;
+        FakeDialogs dialogs;
+        w.setUserDialogs(&dialogs);
         w.show();
         QVERIFY(w.loadPicture(picture));
         const QString before = w.statusText();
 
-        SaveDialogAnswer cancel(QString(), 0);
         w.calculateAndSave();
-        QCOMPARE(cancel.seen, 1);
-        QCOMPARE(cancel.title, QStringLiteral("save choose 3D format (Default: IGES)"));
-        QCOMPARE(cancel.filters, QStringList({"IGES (*.igs *.iges)", "STL ASCII (*.stl)",
-                                              "STL Binary (*.stl)", "All (*.*)"}));
-        QCOMPARE(cancel.shownFilter, cancel.filters.at(0));
-        QCOMPARE(cancel.proposal, dir.filePath("my.pics/photo"));
-        QVERIFY(cancel.confirmsOverwrite);
+        QCOMPARE(dialogs.saveAsked, 1);
+        QCOMPARE(dialogs.saveFilterShown, 1);
+        QCOMPARE(dialogs.saveProposal, dir.filePath("my.pics/photo"));
         QCOMPARE(w.statusText(), before);
         QCOMPARE(filesIn(dir.filePath("my.pics")), QStringList{"photo.bmp"});
         QVERIFY(w.saveDialogFileName().isEmpty());
 
-        // Saving the proposal as it stands gives the picture's name with .stl.
-        SaveDialogAnswer save(dir.filePath("my.pics/photo"), 3);
+        // The proposal saved as STL binary, with the extension the dialog adds.
+        dialogs.saveAnswer = SaveChoice{dir.filePath("my.pics/photo.stl"), 3};
         w.calculateAndSave();
         QVERIFY(QFile::exists(dir.filePath("my.pics/photo.stl")));
 
         // Another picture: the dialog still offers the last output, in the
         // last filter.
         QVERIFY(w.loadPicture(other));
-        SaveDialogAnswer again(QString(), 0);
+        dialogs.saveAnswer.reset();
         w.calculateAndSave();
-        QCOMPARE(again.proposal, dir.filePath("my.pics/photo.stl"));
-        QCOMPARE(again.shownFilter, QStringLiteral("STL Binary (*.stl)"));
+        QCOMPARE(dialogs.saveAsked, 3);
+        QCOMPARE(dialogs.saveProposal, dir.filePath("my.pics/photo.stl"));
+        QCOMPARE(dialogs.saveFilterShown, 3);
+        QVERIFY(dialogs.errors.isEmpty());
     }
 
     void proposedName_data()
@@ -419,7 +420,9 @@ private slots:
         ProgressDialog& dialog = w.progressDialog();
         const QString designed = dialog.progressLabel->text();
 
-        SaveDialogAnswer answer(dir.filePath("line.stl"), 3);
+        FakeDialogs dialogs;
+        w.setUserDialogs(&dialogs);
+        dialogs.saveAnswer = SaveChoice{dir.filePath("line.stl"), 3};
         w.calculateAndSave();
         QCOMPARE(w.statusText(), "STL Binary File " + dir.filePath("line.stl") + " saved with 0 surfaces");
         QCOMPARE(stlBinarySurfaces(readAll(dir.filePath("line.stl"))), 0);
@@ -437,7 +440,9 @@ private slots:
         MainWindow& w = *program.mainWindow;
         w.show();
         QVERIFY(w.loadPicture(picture));
-        SaveDialogAnswer answer(dir.filePath("p.stl"), 2);
+        FakeDialogs dialogs;
+        w.setUserDialogs(&dialogs);
+        dialogs.saveAnswer = SaveChoice{dir.filePath("p.stl"), 2};
         w.calculateAndSave();
         QVERIFY(QFile::exists(dir.filePath("p.stl")));
         ProgressDialog& dialog = w.progressDialog();
@@ -486,13 +491,17 @@ private slots:
         child<QSpinBox>(w, "decimalsSpin")->setValue(9);
         w.setStatusText("before the save");
 
-        SaveDialogAnswer answer(target, filterIndex);
-        MessageBoxAnswer replace(QMessageBox::Yes);
+        // Replacing the file is the save dialog's question: the window asks
+        // nothing more, and an Abort is no error.
+        FakeDialogs dialogs;
+        w.setUserDialogs(&dialogs);
+        dialogs.saveAnswer = SaveChoice{target, filterIndex};
         PassWatch abort(w, std::int64_t(rowsBeforeAbort) * (kWidth - 1), true);
         w.calculateAndSave();
-        QCOMPARE(replace.seen, 1);
-        QVERIFY2(replace.text.contains(QFileInfo(target).fileName()), qPrintable(replace.text));
+        QCOMPARE(dialogs.saveAsked, 1);
         QVERIFY(abort.pressed);
+        QVERIFY(dialogs.questions.isEmpty());
+        QVERIFY(dialogs.errors.isEmpty());
 
         ProgressDialog& dialog = w.progressDialog();
         QVERIFY(dialog.cancelled());
@@ -517,8 +526,6 @@ private slots:
 
     void aFailedWriteNamesTheFileAndChangesNothing_data()
     {
-        // Not a folder under /proc: the dialog would list it, and reading some
-        // of its files never ends.
         QTest::addColumn<QString>("folder");  // relative to the test folder
         QTest::addColumn<QString>("reason");  // the system's words
         QTest::newRow("parent is a file") << "plain.txt" << "(Not a directory)";
@@ -539,14 +546,16 @@ private slots:
         QVERIFY(w.loadPicture(picture));
         w.setStatusText("before the save");
 
-        SaveDialogAnswer answer(target, 2);
-        MessageBoxAnswer box(QMessageBox::Ok);
+        FakeDialogs dialogs;
+        w.setUserDialogs(&dialogs);
+        dialogs.saveAnswer = SaveChoice{target, 2};
         w.calculateAndSave();
-        QCOMPARE(answer.seen, 1);
-        QCOMPARE(box.seen, 1);
-        QVERIFY2(box.text.contains(target), qPrintable(box.text));
-        QVERIFY2(box.text.endsWith(reason), qPrintable(box.text));
-        QVERIFY(box.text.size() > target.size() + 10);
+        QCOMPARE(dialogs.saveAsked, 1);
+        QCOMPARE(dialogs.errors.size(), 1);
+        const QString error = dialogs.errors.constFirst();
+        QVERIFY2(error.contains(target), qPrintable(error));
+        QVERIFY2(error.endsWith(reason), qPrintable(error));
+        QVERIFY(error.size() > target.size() + 10);
         QCOMPARE(w.statusText(), QStringLiteral("before the save"));
         QVERIFY(!QFileInfo::exists(target));
         QVERIFY(!w.progressDialog().isVisible());
@@ -583,11 +592,13 @@ private slots:
 
         w.setStatusText("before the save");
         const QString target = dir.filePath("huge.igs");
-        SaveDialogAnswer answer(target, 1);
-        MessageBoxAnswer box(QMessageBox::Ok);
+        FakeDialogs dialogs;
+        w.setUserDialogs(&dialogs);
+        dialogs.saveAnswer = SaveChoice{target, 1};
         w.calculateAndSave();
-        QCOMPARE(box.seen, 1);
-        QVERIFY2(box.text.contains(target) && box.text.contains("IGES"), qPrintable(box.text));
+        QCOMPARE(dialogs.errors.size(), 1);
+        const QString error = dialogs.errors.constFirst();
+        QVERIFY2(error.contains(target) && error.contains("IGES"), qPrintable(error));
         QVERIFY(!QFileInfo::exists(target));
         QCOMPARE(w.statusText(), QStringLiteral("before the save"));
         QCOMPARE(w.progressDialog().progressLabel->text(), QStringLiteral("Computed Records: 0"));
