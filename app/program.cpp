@@ -8,6 +8,7 @@
 #include "dialogs/about_dialog.h"
 #include "dialogs/progress_dialog.h"
 #include "dialogs/tips_window.h"
+#include "korvante/version.h"
 
 namespace korvante {
 
@@ -38,6 +39,7 @@ void prepareApplication(QApplication& app)
                        catalogueFolders(QCoreApplication::applicationDirPath()));
     QApplication::setApplicationName(QStringLiteral("KORVANTE"));
     QApplication::setOrganizationName(QStringLiteral("Amek Tobrin"));
+    QApplication::setApplicationVersion(QLatin1String(kVersion));
 }
 
 }  // namespace korvante

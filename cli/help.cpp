@@ -1,5 +1,7 @@
 #include "cli/help.h"
 
+#include "korvante/version.h"
+
 namespace korvante::cli {
 
 std::string helpText()
@@ -56,6 +58,6 @@ Examples:
 )";
 }
 
-std::string versionText() { return "korvante-cli " KORVANTE_VERSION "\n"; }
+std::string versionText() { return std::string("korvante-cli ") + kVersion + "\n"; }
 
 }  // namespace korvante::cli

@@ -91,7 +91,7 @@ class LoadError : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(LoadError, NamesTheFileAndTheProblem)
 {
     const ErrorCase& c = GetParam();
-    TempFolder folder;
+    TempDir folder;
     const std::string path = c.make ? folder.write("picture", c.make()) : folder.file("missing.bmp");
 
     try {
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LoadErrorFolder, AFolderIsNoPicture)
 {
-    TempFolder folder;
+    TempDir folder;
     const std::string path = folder.file("pictures.bmp");
     std::filesystem::create_directory(path);
 
@@ -155,7 +155,7 @@ TEST(LoadErrorFolder, AFolderIsNoPicture)
 
 TEST(LoadErrorRelativePath, TheMessageNamesTheAbsolutePath)
 {
-    TempFolder folder;
+    TempDir folder;
     folder.write("relative.bmp", Bytes{'B', 'M', 1, 2});
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(std::filesystem::path(folder.file("relative.bmp")).parent_path());
