@@ -9,6 +9,7 @@
 #include "dialogs/about_dialog.h"
 #include "dialogs/progress_dialog.h"
 #include "dialogs/tips_window.h"
+#include "korvante/version.h"
 
 namespace korvante {
 
@@ -39,6 +40,7 @@ void prepareApplication(QApplication& app)
                        catalogueFolders(QCoreApplication::applicationDirPath()));
     QApplication::setApplicationName(settings_keys::kApplication);
     QApplication::setOrganizationName(settings_keys::kOrganisation);
+    QApplication::setApplicationVersion(QLatin1String(kVersion));
 }
 
 }  // namespace korvante

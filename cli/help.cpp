@@ -6,6 +6,7 @@
 
 #include "cli/options.h"
 #include "cli/text_list.h"
+#include "korvante/version.h"
 #include "writers/output_format.h"
 
 namespace korvante::cli {
@@ -128,6 +129,6 @@ Examples:
 )";
 }
 
-std::string versionText() { return "korvante-cli " KORVANTE_VERSION "\n"; }
+std::string versionText() { return std::string("korvante-cli ") + kVersion + "\n"; }
 
 }  // namespace korvante::cli

@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "dialogs/about_pictures.h"
+#include "korvante/version.h"
 
 namespace korvante {
 
@@ -62,7 +63,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
     productName->setPalette(navy);
 
-    version = textLabel(bottomPanel, tr("Version 1.4c"), QRect(156, 34, 90, 16));
+    version = textLabel(bottomPanel, tr("Version %1").arg(QLatin1String(kVersion)), QRect(156, 34, 90, 16));
     labelBit = textLabel(bottomPanel, QStringLiteral("64bit"), QRect(250, 34, 60, 16));
     Notice = textLabel(bottomPanel, tr("Made by Amek Tobrin. Updates and news: www.amektobrin.example"),
                        QRect(156, 56, 172, 44), true);

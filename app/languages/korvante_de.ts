@@ -89,8 +89,8 @@
         <translation>Info</translation>
     </message>
     <message>
-        <source>Version 1.4c</source>
-        <translation>Version 1.4c</translation>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
     </message>
     <message>
         <source>Made by Amek Tobrin. Updates and news: www.amektobrin.example</source>

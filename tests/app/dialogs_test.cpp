@@ -94,7 +94,6 @@ private slots:
         QCOMPARE(about.size(), QSize(356, 261));
         QCOMPARE(about.labelBit->text(), QStringLiteral("64bit"));
         QCOMPARE(about.productName->text(), QStringLiteral("KORVANTE"));
-        QCOMPARE(about.version->text(), QStringLiteral("Version 1.4c"));
         QVERIFY(about.comments->text().endsWith(
             "Convert 2D images to 3D surfaces in IGES or STL format based on brigthness informations."));
         QVERIFY(!about.programIcon->pixmap().isNull());

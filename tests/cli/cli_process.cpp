@@ -12,7 +12,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/temp_dir.h"
+
 namespace korvante::clitest {
+
+using korvante::test::TempDir;
 
 namespace {
 
@@ -79,23 +83,6 @@ int waitStatus(pid_t pid, double timeoutSeconds)
     return status;
 }
 
-// A fresh folder for one run's captured output, removed with the object.
-class LogDir {
-public:
-    LogDir()
-    {
-        std::string templ = (std::filesystem::temp_directory_path() / "korvante-cli-log-XXXXXX").string();
-        if (!mkdtemp(templ.data()))
-            throw std::runtime_error("cannot make a log folder");
-        path_ = templ;
-    }
-    ~LogDir() { std::filesystem::remove_all(path_); }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 std::vector<std::string> cliArgv(const std::vector<std::string>& args)
 {
     std::vector<std::string> argv{KORVANTE_CLI};
@@ -122,14 +109,14 @@ CliRun waitCli(const CliChild& child, double timeoutSeconds)
 
 CliRun runCli(const std::vector<std::string>& args, const std::string& cwd)
 {
-    const LogDir log;
+    const TempDir log;
     const CliChild child = startCli(args, cwd, log.path());
     return waitCli(child, 300.0);
 }
 
 CliRun runProgram(const std::vector<std::string>& argv, const std::string& cwd)
 {
-    const LogDir dir;
+    const TempDir dir;
     const std::string log = dir.path() + "/program.txt";
     const pid_t pid = spawn(argv, cwd, log, log);
     return collect(waitStatus(pid, 300.0), log, log);

@@ -1,7 +1,5 @@
 #include "fixtures.h"
 
-#include <QImage>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -10,35 +8,6 @@
 #include <vector>
 
 namespace korvante::clitest {
-
-TempDir::TempDir()
-{
-    std::string templ = (std::filesystem::temp_directory_path() / "korvante-cli-test-XXXXXX").string();
-    if (!mkdtemp(templ.data()))
-        throw std::runtime_error("cannot make a temporary folder");
-    path_ = templ;
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
-void writeGrayPicture(const std::string& path, int width, int height,
-                      const std::function<std::uint8_t(int x, int y)>& gray)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int g = gray(x, y);
-            line[x] = qRgb(g, g, g);
-        }
-    }
-    if (!image.save(QString::fromStdString(path)))
-        throw std::runtime_error("cannot write the fixture " + path);
-}
 
 void writeBytes(const std::string& path, const std::string& bytes)
 {

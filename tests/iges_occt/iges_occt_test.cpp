@@ -28,6 +28,7 @@
 #include "writers/iges/iges_export.h"
 #include "iges_check.h"
 #include "iges_picture.h"
+#include "support/temp_dir.h"
 
 namespace korvante {
 namespace {
@@ -69,14 +70,8 @@ Picture testPicture()
 
 class IgesReadByOpenCascade : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("iges-occt-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::filesystem::path dir_;
+    test::TempDir temp_;
+    const std::filesystem::path dir_{temp_.path()};
 };
 
 TEST_F(IgesReadByOpenCascade, EveryPatchIsABSplineSurfaceThroughTheReliefCorners)

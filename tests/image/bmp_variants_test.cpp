@@ -64,7 +64,7 @@ class BmpVariant : public ::testing::TestWithParam<BmpCase> {};
 TEST_P(BmpVariant, LoadsWithTheRightGrayPixels)
 {
     const BmpCase& c = GetParam();
-    TempFolder folder;
+    TempDir folder;
     const std::string path = folder.write("picture.bmp", c.make());
 
     const Picture picture = loadPictureFile(path);

@@ -14,7 +14,7 @@ Picture loadGrayRows(const IndexRows& grays)
         for (std::uint8_t g : row)
             rows.back().push_back({g, g, g});
     }
-    TempFolder folder;
+    TempDir folder;
     return loadPictureFile(folder.write("edge.bmp", trueColourBmp(24, rows)));
 }
 

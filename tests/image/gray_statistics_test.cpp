@@ -21,7 +21,7 @@ class GrayStatistics : public ::testing::TestWithParam<StatisticsCase> {};
 TEST_P(GrayStatistics, FollowFromTheLoadedPixels)
 {
     const StatisticsCase& c = GetParam();
-    TempFolder folder;
+    TempDir folder;
     const std::string path = folder.write("row.bmp", trueColourBmp(24, {c.pixels}));
 
     const Picture picture = loadPictureFile(path);

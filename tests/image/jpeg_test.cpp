@@ -34,7 +34,7 @@ class JpegColourSpace : public ::testing::TestWithParam<JpegCase> {};
 TEST_P(JpegColourSpace, DecodesToTheRightGrays)
 {
     const JpegCase& c = GetParam();
-    TempFolder folder;
+    TempDir folder;
     const std::string path = folder.write("picture.jpg", c.make());
 
     const Picture picture = loadPictureFile(path);
@@ -75,7 +75,7 @@ TEST(JpegColour, OneColouredPixelAmongNeutralOnesMakesAColourImage)
             samples.insert(samples.end(), {std::uint8_t(red ? 255 : 128), std::uint8_t(red ? 0 : 128),
                                            std::uint8_t(red ? 0 : 128)});
         }
-    TempFolder folder;
+    TempDir folder;
     const std::string path = folder.write("one-red.jpg", encodeJpeg(16, 16, 3, samples));
 
     const Picture picture = loadPictureFile(path);
@@ -90,7 +90,7 @@ class JpegFileName : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(JpegFileName, ContentDecidesTheReader)
 {
-    TempFolder folder;
+    TempDir folder;
     const std::string path = folder.write(GetParam(), twoBlocks(1, {40}, {200}));
 
     const Picture picture = loadPictureFile(path);

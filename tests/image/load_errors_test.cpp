@@ -93,7 +93,7 @@ class LoadError : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(LoadError, NamesTheFileAndTheProblem)
 {
     const ErrorCase& c = GetParam();
-    TempFolder folder;
+    TempDir folder;
     const std::string path = c.make ? folder.write("picture", c.make()) : folder.file("missing.bmp");
 
     try {
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Reading is refused by the system: its reason travels with the error.
 TEST(LoadErrorUnreadable, CarriesTheSystemsReason)
 {
-    TempFolder folder;
+    TempDir folder;
     const std::string path = folder.write("locked.bmp", rgbBmp());
     std::filesystem::permissions(path, std::filesystem::perms::none);
     if (std::FILE* probe = std::fopen(path.c_str(), "rb")) {
@@ -168,7 +168,7 @@ TEST(LoadErrorUnreadable, CarriesTheSystemsReason)
 
 TEST(LoadErrorFolder, AFolderIsNoPicture)
 {
-    TempFolder folder;
+    TempDir folder;
     const std::string path = folder.file("pictures.bmp");
     std::filesystem::create_directory(path);
 
@@ -183,7 +183,7 @@ TEST(LoadErrorFolder, AFolderIsNoPicture)
 
 TEST(LoadErrorRelativePath, TheMessageNamesTheAbsolutePath)
 {
-    TempFolder folder;
+    TempDir folder;
     folder.write("relative.bmp", Bytes{'B', 'M', 1, 2});
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(std::filesystem::path(folder.file("relative.bmp")).parent_path());

@@ -12,34 +12,6 @@
 
 namespace korvante::test {
 
-namespace fs = std::filesystem;
-
-TempFolder::TempFolder()
-{
-    std::string pattern = (fs::temp_directory_path() / "korvante-image-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary folder");
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
-std::string TempFolder::file(const std::string& name) const { return (path_ / name).string(); }
-
-std::string TempFolder::write(const std::string& name, const Bytes& bytes) const
-{
-    const std::string path = file(name);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + path);
-    return path;
-}
-
 Bytes readBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

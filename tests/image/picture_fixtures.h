@@ -2,9 +2,10 @@
 // picture files made by the tests themselves: bitmaps built byte by byte,
 // JPEGs compressed with libjpeg, all in a temporary folder.
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "support/temp_dir.h"
 
 namespace korvante::test {
 
@@ -15,22 +16,6 @@ struct Rgb {
     std::uint8_t r, g, b;
 };
 using RgbRows = std::vector<std::vector<Rgb>>;  // top row first
-
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    // Absolute path of name inside the folder.
-    std::string file(const std::string& name) const;
-    // Writes bytes to name and returns its absolute path.
-    std::string write(const std::string& name, const Bytes& bytes) const;
-
-private:
-    std::filesystem::path path_;
-};
 
 Bytes readBytes(const std::string& path);
 

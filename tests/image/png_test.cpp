@@ -27,7 +27,7 @@ TEST_P(PngFormat, LoadsWithTheRightGrayPixels)
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x)
             image.setPixel(x, y, x < 2 ? c.left : c.right);
-    TempFolder folder;
+    TempDir folder;
     const std::string path = folder.file("picture.png");
     ASSERT_TRUE(image.save(QString::fromStdString(path), "PNG"));
 
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PictureContent, ABitmapNamedJpgIsReadAsABitmap)
 {
-    TempFolder folder;
+    TempDir folder;
     const std::string path =
         folder.write("picture.jpg", trueColourBmp(24, {{{255, 0, 0}, {9, 9, 9}}}));
 

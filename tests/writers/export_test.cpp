@@ -16,7 +16,7 @@ namespace korvante {
 namespace {
 
 using test::ReadFile;
-using test::ScratchDir;
+using test::TempDir;
 
 // Random grays with flat patches and white pixels, so that merging, white
 // skipping and repeated normals all occur.
@@ -105,7 +105,7 @@ TEST_P(ExportStl, AsciiFileEqualsThePlainWriterByteForByte)
     const PassResult pass = computeSurfaces(picture, settings, plain);
     expected << "endsolid Tobrin\r\n";
 
-    ScratchDir dir;
+    TempDir dir;
     const std::string target = dir.file("relief.stl");
     const ExportResult result =
         exportRelief(picture, settings, {FormatId::StlAscii, target, picture.fileName});
@@ -125,7 +125,7 @@ TEST_P(ExportStl, BinaryFileCountsTheRecordsThatFollow)
     PlainBinary plain(records);
     const PassResult pass = computeSurfaces(picture, settings, plain);
 
-    ScratchDir dir;
+    TempDir dir;
     const std::string target = dir.file("relief.stl");
     const ExportResult result =
         exportRelief(picture, settings, {FormatId::StlBinary, target, picture.fileName});
@@ -151,7 +151,7 @@ TEST(ExportStl, ModelWithoutPiecesGivesJustTheFrame)
 {
     const Picture picture = randomPicture(1, 5, 9);  // no cells
     const ReliefSettings settings = make(false, false, false, false, true, 4);
-    ScratchDir dir;
+    TempDir dir;
     exportRelief(picture, settings, {FormatId::StlBinary, dir.file("b.stl"), ""});
     exportRelief(picture, settings, {FormatId::StlAscii, dir.file("a.stl"), ""});
     EXPECT_EQ(ReadFile(dir.file("b.stl")),
@@ -178,7 +178,7 @@ class ExportInterrupted : public testing::TestWithParam<KindCase> {};
 TEST_P(ExportInterrupted, CancelLeavesTheOldFileAndNoTemporaryFile)
 {
     const Picture picture = randomPicture(40, 30, 10);
-    ScratchDir dir;
+    TempDir dir;
     const std::string target = dir.file("relief.out");
     test::writeFile(target, "the previous save");
     CancelAfterRows observer(3);
@@ -193,7 +193,7 @@ TEST_P(ExportInterrupted, CancelLeavesTheOldFileAndNoTemporaryFile)
 TEST_P(ExportInterrupted, CancelBeforeAnyFileLeavesNoFile)
 {
     const Picture picture = randomPicture(40, 30, 11);
-    ScratchDir dir;
+    TempDir dir;
     CancelAfterRows observer(1);
     const ExportResult result = exportRelief(picture, make(true, false, false, false, true, 4),
                                               {GetParam().kind, dir.file("relief.out"), ""},
@@ -207,7 +207,7 @@ TEST_P(ExportInterrupted, CancelBeforeAnyFileLeavesNoFile)
 TEST_P(ExportInterrupted, WriteFailureLeavesTheOldFileAndNoTemporaryFile)
 {
     const Picture picture = randomPicture(300, 200, 12);  // about 6 MB binary
-    ScratchDir dir;
+    TempDir dir;
     const std::string target = dir.file("relief.out");
     test::writeFile(target, "the previous save");
     try {

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "writers/iges/iges_document.h"
 #include "writers/iges/iges_global.h"
 #include "iges_check.h"
+#include "support/temp_dir.h"
 
 namespace korvante {
 namespace {
@@ -262,15 +262,9 @@ TEST(IgesDocument, ASectionMayReachButNotPassItsLineLimit)
 
 class IgesSpoolFolder : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("iges-spool-test-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     bool empty() const { return std::filesystem::is_empty(dir_); }
-    std::filesystem::path dir_;
+    test::TempDir temp_;
+    const std::filesystem::path dir_{temp_.path()};
 };
 
 TEST_F(IgesSpoolFolder, TheTemporaryFileIsGoneHoweverTheDocumentEnds)

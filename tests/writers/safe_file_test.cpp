@@ -16,7 +16,7 @@ namespace korvante {
 namespace {
 
 using test::ReadFile;
-using test::ScratchDir;
+using test::TempDir;
 
 enum class Ending { Completes, Cancels, Throws };
 
@@ -33,7 +33,7 @@ class SafeFileEndings : public testing::TestWithParam<EndingCase> {};
 TEST_P(SafeFileEndings, TargetReplacedOnlyWhenComplete)
 {
     const EndingCase& c = GetParam();
-    ScratchDir dir;
+    TempDir dir;
     const std::string target = dir.file("model.stl");
     if (c.targetExists)
         test::writeFile(target, "old contents");
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A disk that fills up: the old file survives and the user is told which file.
 TEST(SafeFile, FailedWriteKeepsTheOldFileAndNamesTheTarget)
 {
-    ScratchDir dir;
+    TempDir dir;
     const std::string target = dir.file("model.stl");
     test::writeFile(target, "old contents");
     const std::string chunk(300000, 'x');
@@ -106,7 +106,7 @@ TEST(SafeFile, FailedWriteKeepsTheOldFileAndNamesTheTarget)
 // A failure in the last bytes, which only reach the disk at the final flush.
 TEST(SafeFile, FailureInTheFinalFlushIsAnError)
 {
-    ScratchDir dir;
+    TempDir dir;
     const std::string target = dir.file("model.stl");
     test::FileSizeLimit limit(10);
     EXPECT_THROW(writeFileAtomically(target,
@@ -120,7 +120,7 @@ TEST(SafeFile, FailureInTheFinalFlushIsAnError)
 
 struct PlaceCase {
     const char* name;
-    std::function<std::string(const ScratchDir&)> target;  // prepares the place
+    std::function<std::string(const TempDir&)> target;  // prepares the place
     const char* reason;                                    // the system's words
     int systemError;                                       // errno, 0 when the system said nothing
 };
@@ -130,7 +130,7 @@ class SafeFileUnusablePlaces : public testing::TestWithParam<PlaceCase> {};
 TEST_P(SafeFileUnusablePlaces, ErrorNamesTheTargetAndTheReason)
 {
     const PlaceCase& c = GetParam();
-    ScratchDir dir;
+    TempDir dir;
     const std::string target = c.target(dir);
     const std::string before = dir.listing();
     try {
@@ -153,17 +153,17 @@ TEST_P(SafeFileUnusablePlaces, ErrorNamesTheTargetAndTheReason)
 INSTANTIATE_TEST_SUITE_P(
     Table, SafeFileUnusablePlaces,
     testing::Values(PlaceCase{"MissingFolder",
-                              [](const ScratchDir& d) { return d.file("nowhere/model.stl"); },
+                              [](const TempDir& d) { return d.file("nowhere/model.stl"); },
                               "No such file or directory", ENOENT},
                     PlaceCase{"TargetIsAFolder",
-                              [](const ScratchDir& d) {
+                              [](const TempDir& d) {
                                   std::filesystem::create_directory(d.file("model.stl"));
                                   return d.file("model.stl");
                               },
                               "not a regular file", 0},
                     // Renaming over a pipe or device would replace the node itself.
                     PlaceCase{"TargetIsAPipe",
-                              [](const ScratchDir& d) {
+                              [](const TempDir& d) {
                                   ::mkfifo(d.file("model.stl").c_str(), 0600);
                                   return d.file("model.stl");
                               },
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SafeFile, ReplacedFileKeepsItsPermissions)
 {
-    ScratchDir dir;
+    TempDir dir;
     const std::string target = dir.file("model.stl");
     test::writeFile(target, "old");
     ::chmod(target.c_str(), 0640);
@@ -189,7 +189,7 @@ TEST(SafeFile, ReplacedFileKeepsItsPermissions)
 // binary STL count needs.
 TEST(SafeFile, StreamKeepsEveryByteAndCanPatchEarlierBytes)
 {
-    ScratchDir dir;
+    TempDir dir;
     const std::string target = dir.file("model.bin");
     std::string expected;
     writeFileAtomically(target, [&](std::ostream& out) {
@@ -211,7 +211,7 @@ TEST(SafeFile, StreamKeepsEveryByteAndCanPatchEarlierBytes)
 // What a signal handler may call: the temporary file of a save under way goes.
 TEST(SafeFile, SignalSafeCleanupRemovesTemporaryFiles)
 {
-    ScratchDir dir;
+    TempDir dir;
     const std::string target = dir.file("model.stl");
     test::writeFile(target, "old contents");
     std::string before;

@@ -57,7 +57,7 @@ TEST_P(StlAdmesh, ReadsEveryFacetWithoutComplaint)
     ReliefSettings settings;
     settings.embossed = c.embossed;
     settings.mergeFlatRuns = c.optimise;
-    test::ScratchDir dir;
+    test::TempDir dir;
     const std::string file = dir.file("dome.stl");
     const Picture picture = dome();
     const ExportResult result = exportRelief(picture, settings, {c.kind, file, ""});

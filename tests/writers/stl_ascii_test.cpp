@@ -148,7 +148,7 @@ struct CommaPoint : std::numpunct<char> {
 // A C library locale with a decimal comma: an installed one, or else a
 // numbers-only locale compiled into the scratch folder by localedef. empty
 // when neither works.
-std::string useCommaCLocale(const test::ScratchDir& dir)
+std::string useCommaCLocale(const test::TempDir& dir)
 {
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
         if (std::setlocale(LC_NUMERIC, name))
@@ -172,7 +172,7 @@ std::string useCommaCLocale(const test::ScratchDir& dir)
 
 TEST(StlAscii, DecimalCommaLocaleStillWritesPoints)
 {
-    test::ScratchDir dir;
+    test::TempDir dir;
     const std::string previousC = std::setlocale(LC_NUMERIC, nullptr);
     const std::locale previousCxx = std::locale::global(std::locale(std::locale(), new CommaPoint));
 

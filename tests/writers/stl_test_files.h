@@ -1,6 +1,6 @@
 #pragma once
-// small helpers the writer tests share: a scratch folder that cleans up after
-// itself, whole-file reads and the admesh report of a file.
+// small helpers the writer tests share: whole-file reads, the admesh report of
+// a file and a limit on file sizes; scratch folders are support/temp_dir.h.
 #include <sys/resource.h>
 
 #include <csignal>
@@ -11,43 +11,9 @@
 #include <sstream>
 #include <string>
 
+#include "support/temp_dir.h"
+
 namespace korvante::test {
-
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "korvante-writers-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot create a scratch folder");
-        path_ = pattern;
-    }
-    ~ScratchDir()
-    {
-        std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-    // Names in the folder, sorted, to see left-over temporary files.
-    std::string listing() const
-    {
-        std::string names;
-        for (const auto& e : std::filesystem::directory_iterator(path_))
-            names += e.path().filename().string() + "\n";
-        return names;
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 inline std::string ReadFile(const std::string& path)
 {
