@@ -6,21 +6,16 @@
 
 namespace korvante {
 
-namespace {
-
-QString translate(const char* text) { return QCoreApplication::translate("korvante::ErrorText", text); }
-
-}  // namespace
-
 QString errorText(const Error& error)
 {
     QString text = QString::fromStdString(error.problem());
     if (const std::error_code reason = error.systemError())
-        text = translate("%1 (%2)").arg(text, QString::fromLocal8Bit(reason.message()));
+        text = QCoreApplication::translate("korvante::ErrorText", "%1 (%2)")
+                   .arg(text, QString::fromLocal8Bit(reason.message()));
     if (error.path().empty())
         return text;
     const QString path = QDir::toNativeSeparators(QFile::decodeName(error.path().c_str()));
-    return translate("%1: %2").arg(path, text);
+    return QCoreApplication::translate("korvante::ErrorText", "%1: %2").arg(path, text);
 }
 
 }  // namespace korvante

@@ -85,7 +85,7 @@ QWidget* MainWindow::buildDimensionsGroup()
     unitCombo->addItem(tr("inch"));
     unitCombo->setCurrentIndex(0);
     unitCombo->setGeometry(236, 152, 72, 22);
-    setHint(unitCombo, tr("Only important for IGES; STL don't use units"));
+    setHint(unitCombo, tr("Only important for IGES; STL doesn't use units"));
 
     edgeHintLabel = new QLabel(tr("Set edgecolor!"), c);
     QFont bold = edgeHintLabel->font();

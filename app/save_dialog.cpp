@@ -8,8 +8,6 @@
 namespace korvante {
 namespace {
 
-QString translate(const char* text) { return QCoreApplication::translate("SaveDialog", text); }
-
 int validIndex(int filterIndex)
 {
     return filterIndex >= 1 && filterIndex <= saveDialogFilters().size() ? filterIndex : 1;
@@ -22,7 +20,7 @@ QStringList saveDialogFilters()
     QStringList filters;
     for (const OutputFormat& format : outputFormats())
         filters << QCoreApplication::translate("OutputFormat", format.dialogFilter);
-    filters << translate("All (*.*)");
+    filters << QCoreApplication::translate("SaveDialog", "All (*.*)");
     return filters;
 }
 
@@ -52,7 +50,7 @@ QString proposedSaveName(const QString& lastSaveName, const QString& pictureFile
 
 std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent, const QString& proposal, int filterIndex)
 {
-    auto dialog = std::make_unique<QFileDialog>(parent, translate("save choose 3D format (Default: IGES)"));
+    auto dialog = std::make_unique<QFileDialog>(parent, QCoreApplication::translate("SaveDialog", "save choose 3D format (Default: IGES)"));
     // The same dialog on every desktop, as the open dialog has.
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     dialog->setAcceptMode(QFileDialog::AcceptSave);

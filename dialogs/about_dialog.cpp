@@ -70,7 +70,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
     comments = textLabel(bottomPanel,
                          tr("Free to use for private and commercial work, without any warranty. ") +
                              tr("Convert 2D images to 3D surfaces in IGES or STL format based on "
-                                "brigthness informations."),
+                                "brightness information."),
                          QRect(156, 104, 172, 96), true);
 
     okButton = new QPushButton(tr("OK"), this);

@@ -34,10 +34,10 @@ PreviewWindow::PreviewWindow(PreviewScene&& scene, QWidget* mainWindow)
     solidCheck = addCheckBox(tr("Solid"), 8, false,
                                 tr("change between wire mesh and shaded solid "));
     transparencyCheck = addCheckBox(tr("Simulate transparency"), 32, false,
-                                      tr("Change brigthness for depth simulation"));
+                                      tr("Change brightness for depth simulation"));
     perspectiveCheck =
         addCheckBox(tr("Perspective"), 56, true,
-                    tr("Change between orthogonal and perspective represantation"));
+                    tr("Change between orthogonal and perspective representation"));
     solidCheck->setObjectName(QStringLiteral("CheckBoxSolid"));
     transparencyCheck->setObjectName(QStringLiteral("CheckBoxTransparenz"));
     perspectiveCheck->setObjectName(QStringLiteral("CheckBoxPerspektive"));

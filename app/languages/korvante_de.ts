@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
@@ -101,12 +101,23 @@
         <translation>Frei nutzbar für private und gewerbliche Arbeiten, ohne jede Gewährleistung. </translation>
     </message>
     <message>
-        <source>Convert 2D images to 3D surfaces in IGES or STL format based on brigthness informations.</source>
+        <source>Convert 2D images to 3D surfaces in IGES or STL format based on brightness information.</source>
         <translation>Wandelt 2D-Bilder anhand der Helligkeit in 3D-Flächen im IGES- oder STL-Format um.</translation>
     </message>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>korvante::ErrorText</name>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -392,7 +403,7 @@
         <translation>Zoll</translation>
     </message>
     <message>
-        <source>Only important for IGES; STL don't use units</source>
+        <source>Only important for IGES; STL doesn&apos;t use units</source>
         <translation>Nur für IGES wichtig; STL kennt keine Einheiten</translation>
     </message>
     <message>
@@ -465,6 +476,72 @@
     </message>
 </context>
 <context>
+    <name>korvante::PreviewWindow</name>
+    <message>
+        <source>3D Preview - Mousebutton left: rotate; right: pan; middle: zoom</source>
+        <translation>3D-Vorschau - Maustaste links: drehen; rechts: verschieben; Mitte: zoomen</translation>
+    </message>
+    <message>
+        <source>Mousebutton drag: left: rotate; right: pan;middle: zoom;doubleclick: defaultview</source>
+        <translation>Ziehen mit Maustaste: links: drehen; rechts: verschieben; Mitte: zoomen; Doppelklick: Standardansicht</translation>
+    </message>
+    <message>
+        <source>Solid</source>
+        <translation>Körper</translation>
+    </message>
+    <message>
+        <source>change between wire mesh and shaded solid </source>
+        <translation>wechselt zwischen Drahtgitter und schattiertem Körper</translation>
+    </message>
+    <message>
+        <source>Simulate transparency</source>
+        <translation>Transparenz simulieren</translation>
+    </message>
+    <message>
+        <source>Change brightness for depth simulation</source>
+        <translation>ändert die Helligkeit zur Tiefendarstellung</translation>
+    </message>
+    <message>
+        <source>Perspective</source>
+        <translation>Perspektive</translation>
+    </message>
+    <message>
+        <source>Change between orthogonal and perspective representation</source>
+        <translation>wechselt zwischen orthogonaler und perspektivischer Darstellung</translation>
+    </message>
+    <message>
+        <source>Error initialising OpenGL</source>
+        <translation>Fehler beim Initialisieren von OpenGL</translation>
+    </message>
+</context>
+<context>
+    <name>korvante::ProgressDialog</name>
+    <message>
+        <source>Processing</source>
+        <translation>Verarbeitung</translation>
+    </message>
+    <message>
+        <source>Computed Records: 0</source>
+        <translation>Berechnete Zeilen: 0</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Computed records: %1 of %2</source>
+        <translation>Berechnete Zeilen: %1 von %2</translation>
+    </message>
+    <message>
+        <source>Computed surfaces: %3 of %4</source>
+        <translation>Berechnete Flächen: %3 von %4</translation>
+    </message>
+    <message>
+        <source>Duration: %5</source>
+        <translation>Dauer: %5</translation>
+    </message>
+</context>
+<context>
     <name>korvante::TipsWindow</name>
     <message>
         <source>Tips</source>
@@ -503,16 +580,16 @@
         <translation>Randfarbe:</translation>
     </message>
     <message>
-        <source>With "Cube" the relief only meets the box walls with a straight edge when all outermost pixels of the picture have one colour, the darkest or the brightest. While they do not, "Set edgecolor!" blinks; the edge colour buttons paint a one-pixel frame in the darkest or the brightest gray.</source>
-        <translation>Mit "Würfel" trifft das Relief nur dann mit geradem Rand auf die Würfelwände, wenn alle äußersten Bildpunkte eine Farbe haben, die dunkelste oder die hellste. Solange das nicht so ist, blinkt "Randfarbe setzen!"; die Randfarben-Knöpfe malen einen ein Pixel breiten Rahmen in der dunkelsten oder der hellsten Graustufe.</translation>
+        <source>With &quot;Cube&quot; the relief only meets the box walls with a straight edge when all outermost pixels of the picture have one colour, the darkest or the brightest. While they do not, &quot;Set edgecolor!&quot; blinks; the edge colour buttons paint a one-pixel frame in the darkest or the brightest gray.</source>
+        <translation>Mit &quot;Würfel&quot; trifft das Relief nur dann mit geradem Rand auf die Würfelwände, wenn alle äußersten Bildpunkte eine Farbe haben, die dunkelste oder die hellste. Solange das nicht so ist, blinkt &quot;Randfarbe setzen!&quot;; die Randfarben-Knöpfe malen einen ein Pixel breiten Rahmen in der dunkelsten oder der hellsten Graustufe.</translation>
     </message>
     <message>
         <source>Reduction of area number:</source>
         <translation>Verringern der Flächenzahl:</translation>
     </message>
     <message>
-        <source>Every group of four neighbouring pixels gives one surface: one IGES surface or two STL triangles. "Optimisation" merges flat neighbours of a row into one surface. The darkest gray of the picture sets the lowest level, the brightest the highest (or the reverse), whatever the gray values are. To get fewer surfaces:</source>
-        <translation>Je vier benachbarte Bildpunkte ergeben eine Fläche: eine IGES-Fläche oder zwei STL-Dreiecke. "Optimierung" fasst ebene Nachbarn einer Zeile zu einer Fläche zusammen. Die dunkelste Graustufe des Bildes legt die unterste Ebene fest, die hellste die oberste (oder umgekehrt), gleich welche Grauwerte es sind. Für weniger Flächen:</translation>
+        <source>Every group of four neighbouring pixels gives one surface: one IGES surface or two STL triangles. &quot;Optimisation&quot; merges flat neighbours of a row into one surface. The darkest gray of the picture sets the lowest level, the brightest the highest (or the reverse), whatever the gray values are. To get fewer surfaces:</source>
+        <translation>Je vier benachbarte Bildpunkte ergeben eine Fläche: eine IGES-Fläche oder zwei STL-Dreiecke. &quot;Optimierung&quot; fasst ebene Nachbarn einer Zeile zu einer Fläche zusammen. Die dunkelste Graustufe des Bildes legt die unterste Ebene fest, die hellste die oberste (oder umgekehrt), gleich welche Grauwerte es sind. Für weniger Flächen:</translation>
     </message>
     <message>
         <source>1. Remove details that are not needed from the picture.</source>
@@ -545,72 +622,6 @@
     <message>
         <source>More information: </source>
         <translation>Weitere Informationen: </translation>
-    </message>
-</context>
-<context>
-    <name>korvante::PreviewWindow</name>
-    <message>
-        <source>3D Preview - Mousebutton left: rotate; right: pan; middle: zoom</source>
-        <translation>3D-Vorschau - Maustaste links: drehen; rechts: verschieben; Mitte: zoomen</translation>
-    </message>
-    <message>
-        <source>Mousebutton drag: left: rotate; right: pan;middle: zoom;doubleclick: defaultview</source>
-        <translation>Ziehen mit Maustaste: links: drehen; rechts: verschieben; Mitte: zoomen; Doppelklick: Standardansicht</translation>
-    </message>
-    <message>
-        <source>Solid</source>
-        <translation>Körper</translation>
-    </message>
-    <message>
-        <source>change between wire mesh and shaded solid </source>
-        <translation>wechselt zwischen Drahtgitter und schattiertem Körper</translation>
-    </message>
-    <message>
-        <source>Simulate transparency</source>
-        <translation>Transparenz simulieren</translation>
-    </message>
-    <message>
-        <source>Change brigthness for depth simulation</source>
-        <translation>ändert die Helligkeit zur Tiefendarstellung</translation>
-    </message>
-    <message>
-        <source>Perspective</source>
-        <translation>Perspektive</translation>
-    </message>
-    <message>
-        <source>Change between orthogonal and perspective represantation</source>
-        <translation>wechselt zwischen orthogonaler und perspektivischer Darstellung</translation>
-    </message>
-    <message>
-        <source>Error initialising OpenGL</source>
-        <translation>Fehler beim Initialisieren von OpenGL</translation>
-    </message>
-</context>
-<context>
-    <name>korvante::ProgressDialog</name>
-    <message>
-        <source>Processing</source>
-        <translation>Verarbeitung</translation>
-    </message>
-    <message>
-        <source>Computed Records: 0</source>
-        <translation>Berechnete Zeilen: 0</translation>
-    </message>
-    <message>
-        <source>Abort</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Computed records: %1 of %2</source>
-        <translation>Berechnete Zeilen: %1 von %2</translation>
-    </message>
-    <message>
-        <source>Computed surfaces: %3 of %4</source>
-        <translation>Berechnete Flächen: %3 von %4</translation>
-    </message>
-    <message>
-        <source>Duration: %5</source>
-        <translation>Dauer: %5</translation>
     </message>
 </context>
 </TS>

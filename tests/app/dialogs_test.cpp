@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(about.labelBit->text(), QStringLiteral("64bit"));
         QCOMPARE(about.productName->text(), QStringLiteral("KORVANTE"));
         QVERIFY(about.comments->text().endsWith(
-            "Convert 2D images to 3D surfaces in IGES or STL format based on brigthness informations."));
+            "Convert 2D images to 3D surfaces in IGES or STL format based on brightness information."));
         QVERIFY(!about.programIcon->pixmap().isNull());
         QVERIFY(!about.secondPicture->pixmap().isNull());
         QVERIFY(about.programIcon->pixmap().toImage() != about.secondPicture->pixmap().toImage());

@@ -34,9 +34,9 @@ TEST(PreviewWindow, CaptionSizeHintAndCheckBoxesAsTheUserSeesThem)
         {form.solidCheck, "Solid", {8, 8}, false,
          "change between wire mesh and shaded solid "},
         {form.transparencyCheck, "Simulate transparency", {8, 32}, false,
-         "Change brigthness for depth simulation"},
+         "Change brightness for depth simulation"},
         {form.perspectiveCheck, "Perspective", {8, 56}, true,
-         "Change between orthogonal and perspective represantation"},
+         "Change between orthogonal and perspective representation"},
     };
     for (const Case& c : cases) {
         ASSERT_NE(c.box, nullptr) << c.caption;
