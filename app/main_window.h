@@ -55,8 +55,8 @@ public:
     PassRunner& passRunner();
 
     // While a pass runs the menus and panels are disabled and the window
-    // does not close, so nothing can change what the pass reads.
-    bool passRunning() const { return passRunning_; }
+    // does not close: one pass at a time, and no window to return to while
+    // its file is being written.
     void setPassRunning(bool running);
 
     // What the window shows; a pass takes its snapshot from here.

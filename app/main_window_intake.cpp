@@ -97,7 +97,6 @@ bool MainWindow::loadPicture(const QString& fileName)
     else
         brightEdgeButton->setChecked(false);
 
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     setStatusText(tr("File %1 loaded").arg(shownName));
     pictureView->setToolTip(tr("Preview grayscale image") + QLatin1Char('\n') + shownName);
     updateEdgeHint();
