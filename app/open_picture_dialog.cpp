@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QImageReader>
 #include <QLabel>
+#include <memory>
 
 namespace korvante {
 namespace {
@@ -28,9 +29,11 @@ void showPreview(QLabel* preview, const QString& path)
 
 }  // namespace
 
-QString runOpenPictureDialog(QWidget* parent)
+std::unique_ptr<QFileDialog> makeOpenPictureDialog(QWidget* parent)
 {
-    QFileDialog dialog(parent, QCoreApplication::translate("OpenPictureDialog", "Open image"));
+    auto owned = std::make_unique<QFileDialog>(
+        parent, QCoreApplication::translate("OpenPictureDialog", "Open image"));
+    QFileDialog& dialog = *owned;
     // The platform's own dialog has no room for the preview.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -52,9 +55,15 @@ QString runOpenPictureDialog(QWidget* parent)
     QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
                      [preview](const QString& path) { showPreview(preview, path); });
 
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return owned;
+}
+
+QString runOpenPictureDialog(QWidget* parent)
+{
+    const std::unique_ptr<QFileDialog> dialog = makeOpenPictureDialog(parent);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    return dialog->selectedFiles().constFirst();
 }
 
 }  // namespace korvante

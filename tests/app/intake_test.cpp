@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
+#include <memory>
 
 #include "app/main_window.h"
 #include "app/open_picture_dialog.h"
@@ -283,28 +284,22 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = writeBmp(dir, "choice.bmp", framed(0, 90));
-        QString title;
-        QStringList filters;
-        bool previewShown = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            title = dialog->windowTitle();
-            filters = dialog->nameFilters();
-            emit dialog->currentChanged(path);
+        const std::unique_ptr<QFileDialog> dialog = makeOpenPictureDialog(nullptr);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Open image"));
+        QCOMPARE(dialog->nameFilters(), (QStringList{"Images (*.bmp *.jpg *.jpeg *.png)", "Bitmaps (*.bmp)",
+                                                     "Jpeg (*.jpg *.jpeg)", "PNG (*.png)", "All (*.*)"}));
+        QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+        const auto previewShown = [&dialog] {
             for (QLabel* label : dialog->findChildren<QLabel*>())
-                previewShown = previewShown || !label->pixmap().isNull();
-            dialog->reject();
-        });
-        poll.start(10);
-        QCOMPARE(runOpenPictureDialog(nullptr), QString());
-        poll.stop();
-        QCOMPARE(title, QStringLiteral("Open image"));
-        QCOMPARE(filters, (QStringList{"Images (*.bmp *.jpg *.jpeg *.png)", "Bitmaps (*.bmp)", "Jpeg (*.jpg *.jpeg)",
-                                       "PNG (*.png)", "All (*.*)"}));
-        QVERIFY(previewShown);
+                if (!label->pixmap().isNull())
+                    return true;
+            return false;
+        };
+        QVERIFY(!previewShown());
+        emit dialog->currentChanged(path);
+        QVERIFY(previewShown());
+        emit dialog->currentChanged(dir.filePath("not-there.bmp"));
+        QVERIFY(!previewShown());
     }
 
     void openCommandLoadsTheChoice_data()
