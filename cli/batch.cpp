@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "cli/signals.h"
+#include "writers/safe_file.h"
 
 namespace korvante::cli {
 
@@ -47,10 +48,20 @@ std::vector<Conversion> planConversions(const CliOptions& options)
     return jobs;
 }
 
+void checkNoOutputIsAnInput(const std::vector<Conversion>& jobs, const CliOptions& options)
+{
+    std::vector<std::string> inputs;
+    for (const std::string& input : options.inputs)
+        inputs.push_back(input == "-" ? "/dev/stdin" : input);
+    for (const Conversion& job : jobs)
+        checkOutputIsNoInput(job.output, inputs);
+}
+
 int runConversions(const std::vector<Conversion>& jobs, const CliOptions& options, Console& console)
 {
     std::atomic<std::size_t> next{0};
     std::atomic<bool> anyFailed{false};
+    std::atomic<bool> anyStopped{false};
     auto worker = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
             const ConversionReport report = convert(jobs[i], options, console);
@@ -64,6 +75,7 @@ int runConversions(const std::vector<Conversion>& jobs, const CliOptions& option
                 console.printLine(stderr, "korvante-cli: " + report.line);
                 break;
             case Outcome::Stopped:
+                anyStopped = true;
                 if (!report.line.empty())
                     console.printLine(stderr, "korvante-cli: " + report.line);
                 break;
@@ -79,7 +91,7 @@ int runConversions(const std::vector<Conversion>& jobs, const CliOptions& option
     for (auto& th : pool)
         th.join();
 
-    if (const int signal = stopSignal())
+    if (const int signal = stopSignal(); signal != 0 && anyStopped)
         return 128 + signal;
     return anyFailed ? 1 : 0;
 }

@@ -11,9 +11,14 @@ namespace korvante::cli {
 // inputs would write the same file, which would silently lose one of them.
 std::vector<Conversion> planConversions(const CliOptions& options);
 
+// Throws FileError when an output is the same file as any input (through any
+// name or link), so that nothing is read before the run is refused.
+void checkNoOutputIsAnInput(const std::vector<Conversion>& jobs, const CliOptions& options);
+
 // Runs every conversion; one failure does not stop the others, a stop signal
 // stops them all. Returns the exit code: 0, 1 if any failed, 128 + signal
-// after a stop signal.
+// when a stop signal kept a conversion from its file. A file already in
+// place when the signal came is saved: that run succeeded.
 int runConversions(const std::vector<Conversion>& jobs, const CliOptions& options,
                    Console& console);
 

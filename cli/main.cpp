@@ -85,10 +85,20 @@ int main(int argc, char** argv)
     }
     if (!options.outputDir.empty()) {
         const auto dir = std::filesystem::path(jobs.front().output).parent_path();
-        if (!std::filesystem::is_directory(dir)) {
-            std::fprintf(stderr, "korvante-cli: the output folder %s does not exist\n", dir.c_str());
+        std::error_code ec;
+        const auto status = std::filesystem::status(dir, ec);
+        if (!std::filesystem::is_directory(status)) {
+            std::fprintf(stderr, "korvante-cli: the output folder %s %s\n", dir.c_str(),
+                         std::filesystem::exists(status) ? "is not a folder" : "does not exist");
             return kExitFailed;
         }
+    }
+    // Before any picture is read: an output that is an input would replace it.
+    try {
+        checkNoOutputIsAnInput(jobs, options);
+    } catch (const Error& e) {
+        std::fprintf(stderr, "korvante-cli: %s\n", errorMessage(e, {}).c_str());
+        return kExitFailed;
     }
 
     installStopHandlers();

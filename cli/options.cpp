@@ -20,26 +20,39 @@ std::string numberText(double v)
     return buf;
 }
 
+[[noreturn]] void outsideRange(const std::string& option, const std::string& min,
+                               const std::string& max, const std::string& text)
+{
+    throw UsageError(option + " must be between " + min + " and " + max + ", not " + text);
+}
+
+// A number too large (or too small) to hold, like 1e400, is out of range
+// like any other; only text that is no number at all "needs a number".
 double rangedDouble(const std::string& option, const std::string& text, ValueRange range)
 {
     const auto value = parseDouble(text);
-    if (!value)
+    if (!value && !isOutOfRangeNumber(text))
         throw UsageError(option + " needs a number, not " + quoted(text));
-    if (*value < range.min || *value > range.max)
-        throw UsageError(option + " must be between " + numberText(range.min) + " and " +
-                         numberText(range.max) + ", not " + text);
+    if (!value || *value < range.min || *value > range.max)
+        outsideRange(option, numberText(range.min), numberText(range.max), text);
     return *value;
 }
 
 int rangedInteger(const std::string& option, const std::string& text, int min, int max)
 {
     const auto value = parseInteger(text);
-    if (!value)
+    if (!value && !isOutOfRangeInteger(text))
         throw UsageError(option + " needs a whole number, not " + quoted(text));
-    if (*value < min || *value > max)
-        throw UsageError(option + " must be between " + std::to_string(min) + " and " +
-                         std::to_string(max) + ", not " + text);
+    if (!value || *value < min || *value > max)
+        outsideRange(option, std::to_string(min), std::to_string(max), text);
     return static_cast<int>(*value);
+}
+
+std::string nonEmptyName(const std::string& option, const std::string& name)
+{
+    if (name.empty())
+        throw UsageError(option + " was given an empty name");
+    return name;
 }
 
 FormatId formatOption(const std::string& text)
@@ -72,9 +85,13 @@ const std::vector<OptionSpec>& optionTable()
 {
     static const std::vector<OptionSpec> table = {
         {"--output", "-o", true,
-         [](CliOptions& o, const std::string&, const std::string& v) { o.output = v; }},
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             o.output = nonEmptyName(n, v);
+         }},
         {"--output-dir", nullptr, true,
-         [](CliOptions& o, const std::string&, const std::string& v) { o.outputDir = v; }},
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             o.outputDir = nonEmptyName(n, v);
+         }},
         {"--format", "-f", true,
          [](CliOptions& o, const std::string&, const std::string& v) { o.format = formatOption(v); }},
         {"--width", nullptr, true,

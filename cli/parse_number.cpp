@@ -39,4 +39,21 @@ std::optional<long long> parseInteger(std::string_view text)
     return value;
 }
 
+bool isOutOfRangeNumber(std::string_view text)
+{
+    text = withoutPlus(text);
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value,
+                                           std::chars_format::general);
+    return ec == std::errc::result_out_of_range && end == text.data() + text.size();
+}
+
+bool isOutOfRangeInteger(std::string_view text)
+{
+    text = withoutPlus(text);
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc::result_out_of_range && end == text.data() + text.size();
+}
+
 }  // namespace korvante::cli

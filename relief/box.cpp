@@ -59,4 +59,10 @@ int boxFaceCount(const ReliefSettings& settings, const Picture& picture)
     return count;
 }
 
+bool reliefIsSurelyEmpty(const ReliefSettings& settings, const Picture& picture)
+{
+    return (picture.raster.width() < 2 || picture.raster.height() < 2) &&
+           boxFaceCount(settings, picture) == 0;
+}
+
 }  // namespace korvante

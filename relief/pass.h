@@ -45,4 +45,8 @@ PassResult computeSurfaces(const Picture& picture, const ReliefSettings& setting
 // after the relief (0, 5, 9 or 13 of them, see the conditions of each face).
 int boxFaceCount(const ReliefSettings& settings, const Picture& picture);
 
+// Whether a pass can give no piece at all: a relief needs at least 2 x 2
+// pixels (one cell), and without the box nothing else is made.
+bool reliefIsSurelyEmpty(const ReliefSettings& settings, const Picture& picture);
+
 }  // namespace korvante

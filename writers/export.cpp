@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "relief/errors.h"
 #include "writers/safe_file.h"
 
 namespace korvante {
@@ -10,11 +11,18 @@ ExportResult exportRelief(const Picture& picture, const ReliefSettings& settings
                           const ExportRequest& request, PassObserver* observer)
 {
     const OutputFormat& format = outputFormat(request.format);
+    if (!request.sourceName.empty())
+        checkOutputIsNoInput(request.outputPath, {request.sourceName});
+    // A file without a single surface is no model; no reader could use it.
+    if (reliefIsSurelyEmpty(settings, picture))
+        throw Error(kEmptyReliefProblem, request.sourceName);
     ExportResult result;
     const bool replaced = writeFileAtomically(request.outputPath, [&](std::ostream& out) {
         const PassResult pass = format.write(out, picture, settings, request.sourceName,
                                              request.outputPath, observer);
         result.surfaceCount = pass.surfaceCount;
+        if (!pass.cancelled && pass.surfaceCount == 0)
+            throw Error(kNoSurfaceLeftProblem, request.sourceName);
         return !pass.cancelled;
     });
     result.cancelled = !replaced;

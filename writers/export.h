@@ -23,6 +23,18 @@ struct ExportResult {
     bool cancelled = false;  // then the target was left untouched
 };
 
+// The problems of a model without a surface, which is refused before anything
+// is written: a picture too small with the box off, or one whose every pixel
+// was left out as white.
+inline constexpr const char* kEmptyReliefProblem =
+    "the relief would have no surfaces: the picture must be at least 2x2 pixels, or the box must "
+    "be on";
+inline constexpr const char* kNoSurfaceLeftProblem =
+    "the relief has no surfaces: every pixel is white and white is left out; keep white or turn "
+    "the box on";
+
+// Throws Error (path: the picture) for a model without surfaces and FileError
+// when the output is the picture itself, both before the target is touched.
 ExportResult exportRelief(const Picture& picture, const ReliefSettings& settings,
                           const ExportRequest& request, PassObserver* observer = nullptr);
 

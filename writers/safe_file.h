@@ -1,9 +1,11 @@
 #pragma once
 // Saving that never loses the user's work: the output is written into a
-// temporary file beside the target and renamed over it only when complete.
+// temporary file beside the target, flushed to the disk and renamed over it
+// only when complete.
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace korvante {
 
@@ -14,8 +16,28 @@ namespace korvante {
 // gave one, its error (a full disk: ENOSPC). Returns whether path was replaced.
 //
 // The stream is seekable (an STL binary count can be set afterwards). A
-// replaced file keeps the permission bits of the file it replaces.
+// replaced file keeps the permission bits of the file it replaces; a file
+// the user could not write is refused (EACCES), as an ordinary save would
+// refuse it, although the rename needs only the folder's permission. A
+// symbolic link stays: the file it leads to is replaced, in its own folder.
+// Once the rename is done the save has happened, whatever comes after.
 bool writeFileAtomically(const std::string& path, const std::function<bool(std::ostream&)>& write);
+
+// The file path leads to through any chain of symbolic links (the last one
+// may lead to a file still to be made); path itself when it is no link.
+// Throws FileError when the chain loops or cannot be read.
+std::string resolveLinks(const std::string& path);
+
+// Creates a new, empty hidden file with a short name (".korvante-" and six
+// characters, so a target name of any legal length can be saved) in folder,
+// mode 0666 less the umask. Returns its descriptor and sets createdPath, or
+// returns -1 with errno set.
+int createTemporaryFile(const std::string& folder, std::string& createdPath);
+
+// Throws FileError naming output when it is the same file (device and inode,
+// so also through another name, a symbolic or a hard link) as one of inputs:
+// writing it would destroy the picture. A missing output or input is no match.
+void checkOutputIsNoInput(const std::string& output, const std::vector<std::string>& inputs);
 
 // Throws FileError unless path is missing or a regular file. The finished file
 // is renamed over the target, which over a device such as /dev/null (we may

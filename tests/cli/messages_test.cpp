@@ -37,6 +37,15 @@ TEST(CliMessages, UsageErrorsListTheFormats)
          "with --format iges|stl-ascii|stl-binary"},
         {{"in.png", "--output-dir", "."},
          "with --output-dir, choose the format with --format iges|stl-ascii|stl-binary"},
+        {{"in.png", "-o", ""}, "-o was given an empty name"},
+        {{"in.png", "--output=", "-f", "iges"}, "--output was given an empty name"},
+        {{"in.png", "--output-dir", "", "-f", "iges"}, "--output-dir was given an empty name"},
+        // Too large to hold is out of range, not "no number".
+        {{"--width", "1e400", "in.png", "-o", "o.stl"},
+         "--width must be between 0.01 and 10000, not 1e400"},
+        {{"--decimals", "99999999999999999999", "in.png", "-o", "o.stl"},
+         "--decimals must be between 0 and 9, not 99999999999999999999"},
+        {{"--depth", "1e", "in.png", "-o", "o.stl"}, "--depth needs a number, not '1e'"},
     };
     TempDir dir;
     writeSmall(dir / "in.png");
@@ -93,7 +102,15 @@ private:
 
 TEST(CliMessages, ConversionErrorsNameTheFileTheProblemAndTheSystemsReason)
 {
-    enum class Place { MissingFolder, MissingPicture, EmptyPicture, TargetIsAFolder, WriteFails };
+    enum class Place {
+        MissingFolder,
+        MissingPicture,
+        EmptyPicture,
+        TargetIsAFolder,
+        WriteFails,
+        OutputFolderIsAFile,
+        OnePixel
+    };
     struct Case {
         const char* name;
         Place place;
@@ -111,6 +128,17 @@ TEST(CliMessages, ConversionErrorsNameTheFileTheProblemAndTheSystemsReason)
          "DIR/o.stl: not a regular file; give the name of a file to write"},
         {"write fails", Place::WriteFails, {"-f", "stl-ascii", "in.png", "-o", "o.stl"},
          "DIR/o.stl: write error (File too large)"},
+        {"output folder is a file", Place::OutputFolderIsAFile,
+         {"-f", "stl-binary", "in.png", "--output-dir", "o.stl"},
+         "the output folder DIR/o.stl is not a folder"},
+        // Without the box a picture under 2 x 2 pixels gives no surface at all.
+        {"one pixel without the box", Place::OnePixel, {"--no-cube", "dot.png", "-o", "o.stl"},
+         "DIR/dot.png: the relief would have no surfaces: the picture must be at least 2x2 "
+         "pixels, or the box must be on"},
+        {"every pixel white and left out", Place::OnePixel,
+         {"--no-cube", "--ignore-white", "white.png", "-o", "o.stl"},
+         "DIR/white.png: the relief has no surfaces: every pixel is white and white is left "
+         "out; keep white or turn the box on"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,6 +148,12 @@ TEST(CliMessages, ConversionErrorsNameTheFileTheProblemAndTheSystemsReason)
             writeBytes(dir / "empty.bmp", "");
         if (c.place == Place::TargetIsAFolder)
             std::filesystem::create_directory(dir / "o.stl");
+        if (c.place == Place::OutputFolderIsAFile)
+            writeBytes(dir / "o.stl", "");
+        if (c.place == Place::OnePixel) {
+            writeGrayPicture(dir / "dot.png", 1, 1, [](int, int) { return 80; });
+            writeGrayPicture(dir / "white.png", 3, 3, [](int, int) { return 255; });
+        }
         CliRun run;
         if (c.place == Place::WriteFails) {
             ChildFileSizeLimit limit(100);
@@ -133,7 +167,11 @@ TEST(CliMessages, ConversionErrorsNameTheFileTheProblemAndTheSystemsReason)
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.err, "korvante-cli: " + message + "\n");
         EXPECT_EQ(run.out, "");
-        EXPECT_FALSE(std::filesystem::is_regular_file(dir / "o.stl"));
+        if (c.place != Place::OutputFolderIsAFile)
+            EXPECT_FALSE(std::filesystem::is_regular_file(dir / "o.stl"));
+        else
+            EXPECT_EQ(readBytes(dir / "o.stl"), "");
+        EXPECT_EQ(listFolder(dir.path()).find(".korvante-"), std::string::npos);
     }
 }
 

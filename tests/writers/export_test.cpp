@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "relief/errors.h"
 #include "relief/pass.h"
@@ -147,16 +149,73 @@ INSTANTIATE_TEST_SUITE_P(
                                  make(true, false, true, true, false, 2, 0.0)}),
     [](const testing::TestParamInfo<SettingsCase>& info) { return info.param.name; });
 
-TEST(ExportStl, ModelWithoutPiecesGivesJustTheFrame)
+// A model without a single surface is no model: refused in every format
+// before the target is touched, whether that is known from the picture's size
+// or only once the pass has left out every white pixel.
+TEST(Export, ModelWithoutSurfacesIsRefusedAndNothingIsWritten)
 {
-    const Picture picture = randomPicture(1, 5, 9);  // no cells
-    const ReliefSettings settings = make(false, false, false, false, true, 4);
+    struct Case {
+        const char* name;
+        Picture picture;
+        ReliefSettings settings;
+        const char* problem;
+    };
+    Picture white = randomPicture(4, 3, 1);
+    for (std::int32_t y = 0; y < 3; ++y)
+        for (std::int32_t x = 0; x < 4; ++x)
+            white.raster.set(x, y, 255);
+    white.minGray = white.maxGray = 255;
+    white.grayLevelCount = 1;
+    const std::vector<Case> cases = {
+        {"one column", randomPicture(1, 5, 9), make(false, false, false, false, true, 4),
+         kEmptyReliefProblem},
+        {"one pixel", randomPicture(1, 1, 9), make(false, true, false, true, true, 4),
+         kEmptyReliefProblem},
+        {"all white left out", white, make(false, false, true, false, true, 4),
+         kNoSurfaceLeftProblem},
+    };
+    for (const Case& c : cases) {
+        for (const FormatId format : {FormatId::StlBinary, FormatId::StlAscii, FormatId::Iges}) {
+            SCOPED_TRACE(std::string(c.name) + " " + outputFormat(format).cliName);
+            TempDir dir;
+            const std::string target = dir.file("model.out");
+            test::writeFile(target, "the previous save");
+            try {
+                exportRelief(c.picture, c.settings, {format, target, "/pictures/p.png"});
+                ADD_FAILURE() << "an empty model was written";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.problem(), c.problem);
+                EXPECT_EQ(e.path(), "/pictures/p.png");
+            }
+            EXPECT_EQ(ReadFile(target), "the previous save");
+            EXPECT_EQ(dir.listing(), "model.out\n");
+        }
+    }
+    // The box alone is a model, even around a single pixel.
     TempDir dir;
-    exportRelief(picture, settings, {FormatId::StlBinary, dir.file("b.stl"), ""});
-    exportRelief(picture, settings, {FormatId::StlAscii, dir.file("a.stl"), ""});
-    EXPECT_EQ(ReadFile(dir.file("b.stl")),
-              "STL Binary KORVANTE Tobrin" + std::string(54, ' ') + std::string(4, '\0'));
-    EXPECT_EQ(ReadFile(dir.file("a.stl")), "solid KORVANTE\r\nendsolid Tobrin\r\n");
+    const ExportResult boxed = exportRelief(randomPicture(1, 1, 9),
+                                            make(true, false, false, false, true, 4),
+                                            {FormatId::StlBinary, dir.file("box.stl"), ""});
+    EXPECT_GT(boxed.surfaceCount, 0);
+}
+
+// The picture being converted is never the target, under any name.
+TEST(Export, ThePictureItselfIsNeverTheTarget)
+{
+    TempDir dir;
+    const std::string picture = dir.file("p.png");
+    test::writeFile(picture, "picture bytes");
+    std::filesystem::create_hard_link(picture, dir.file("other.stl"));
+    try {
+        exportRelief(randomPicture(4, 3, 2), make(true, false, false, false, true, 4),
+                     {FormatId::StlBinary, dir.file("other.stl"), picture});
+        ADD_FAILURE() << "the picture was overwritten";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.path(), dir.file("other.stl"));
+        EXPECT_EQ(e.problem().rfind("is the picture " + picture, 0), 0u) << e.problem();
+    }
+    EXPECT_EQ(ReadFile(picture), "picture bytes");
+    EXPECT_EQ(dir.listing(), "other.stl\np.png\n");
 }
 
 class CancelAfterRows : public PassObserver {

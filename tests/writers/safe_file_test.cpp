@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -55,7 +57,7 @@ TEST_P(SafeFileEndings, TargetReplacedOnlyWhenComplete)
         replaced = writeFileAtomically(target, write);
 
     // While writing, the data went to a second file beside the target.
-    EXPECT_EQ(seenDuringWrite.find("model.stl.") != std::string::npos, true) << seenDuringWrite;
+    EXPECT_EQ(seenDuringWrite.find(".korvante-") != std::string::npos, true) << seenDuringWrite;
     EXPECT_EQ(replaced, c.how == Ending::Completes);
     if (c.how == Ending::Completes) {
         EXPECT_EQ(ReadFile(target), "new contents");
@@ -183,6 +185,97 @@ TEST(SafeFile, ReplacedFileKeepsItsPermissions)
     struct stat st {};
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// Acts as another user for file access (the file-system user id), so that
+// permissions count also for a test run by root, who may write anything.
+class ActingAsAnotherUser {
+public:
+    ActingAsAnotherUser()
+    {
+        if (::geteuid() == 0)
+            ::setfsuid(kNobody);
+    }
+    ~ActingAsAnotherUser()
+    {
+        if (::geteuid() == 0)
+            ::setfsuid(0);
+    }
+    ActingAsAnotherUser(const ActingAsAnotherUser&) = delete;
+    ActingAsAnotherUser& operator=(const ActingAsAnotherUser&) = delete;
+
+    static constexpr uid_t kNobody = 65534;
+};
+
+// A rename needs only the folder's permission; a file the user may not
+// write is still refused, as an ordinary save refuses it, and stays as it was.
+// One the user may write is replaced and keeps its mode.
+TEST(SafeFile, AFileTheUserMayNotWriteIsRefused)
+{
+    for (const mode_t mode : {0444u, 0666u}) {
+        SCOPED_TRACE(mode);
+        TempDir dir;
+        ::chmod(dir.path().c_str(), 0777);  // the folder is anyone's to write
+        const std::string target = dir.file("model.stl");
+        test::writeFile(target, "old contents");
+        ::chmod(target.c_str(), mode);
+        bool replaced = false;
+        std::error_code reason;
+        {
+            ActingAsAnotherUser other;
+            try {
+                replaced = writeFileAtomically(target, [](std::ostream& out) {
+                    out << "new";
+                    return true;
+                });
+            } catch (const FileError& e) {
+                EXPECT_EQ(e.path(), target);
+                EXPECT_EQ(std::string(e.what()), target + ": cannot write the file (Permission denied)");
+                reason = e.systemError();
+            }
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(dir.listing(), "model.stl\n");
+        if (mode == 0444u) {
+            EXPECT_FALSE(replaced);
+            EXPECT_EQ(reason, std::errc::permission_denied);
+            EXPECT_EQ(ReadFile(target), "old contents");
+        } else {
+            EXPECT_TRUE(replaced);
+            EXPECT_EQ(ReadFile(target), "new");
+        }
+    }
+}
+
+// A link to a file that is not there yet: the file is made where it points.
+TEST(SafeFile, ADanglingLinkGetsItsFile)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("real"));
+    std::filesystem::create_symlink("real/model.stl", dir.file("link.stl"));
+    ASSERT_TRUE(writeFileAtomically(dir.file("link.stl"), [](std::ostream& out) {
+        out << "new";
+        return true;
+    }));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.stl")));
+    EXPECT_EQ(ReadFile(dir.file("real/model.stl")), "new");
+}
+
+TEST(SafeFile, ALinkThatLeadsToItselfIsAnError)
+{
+    TempDir dir;
+    std::filesystem::create_symlink("b.stl", dir.file("a.stl"));
+    std::filesystem::create_symlink("a.stl", dir.file("b.stl"));
+    try {
+        writeFileAtomically(dir.file("a.stl"), [](std::ostream&) { return true; });
+        ADD_FAILURE() << "a loop of links was accepted";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.path(), dir.file("a.stl"));
+        EXPECT_EQ(e.systemError(), std::errc::too_many_symbolic_link_levels);
+    }
+    EXPECT_EQ(dir.listing(), "a.stl\nb.stl\n");
 }
 
 // Large and small writes mixed, and a seek back to patch a field, as the

@@ -1,6 +1,7 @@
 #include "writers/iges/iges_export.h"
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "writers/iges/iges_format.h"
 #include "writers/iges/iges_limits.h"
 #include "writers/iges/iges_pass.h"
+#include "writers/safe_file.h"
 
 namespace korvante {
 
@@ -111,7 +113,15 @@ PassResult writeIges(std::ostream& out, const Picture& picture, const ReliefSett
                       const std::string& sourceName, const std::string& fileName,
                       PassObserver* observer)
 {
-    return writeIgesWithOptions(out, picture, settings, sourceName, fileName, observer, {});
+    // The spool waits beside the file being saved, on the disk that must hold
+    // the whole file anyway, not in a system folder that may be small or full.
+    IgesOptions options;
+    if (!fileName.empty()) {
+        options.spoolFolder = std::filesystem::path(resolveLinks(fileName)).parent_path();
+        if (options.spoolFolder.empty())
+            options.spoolFolder = ".";
+    }
+    return writeIgesWithOptions(out, picture, settings, sourceName, fileName, observer, options);
 }
 
 }  // namespace korvante

@@ -1,13 +1,14 @@
 #include "writers/iges/iges_spool.h"
 
+#include <unistd.h>
+
 #include <cerrno>
-#include <chrono>
-#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "relief/errors.h"
+#include "writers/safe_file.h"
 
 namespace korvante {
 
@@ -21,20 +22,20 @@ IgesSpool::IgesSpool(const std::filesystem::path& folder, std::string owner)
     if (ec)
         throw FileError("no folder for temporary files", owner_, ec);
 
-    std::random_device entropy;
-    std::mt19937_64 rng(entropy() ^ static_cast<std::uint64_t>(
-                                        std::chrono::steady_clock::now().time_since_epoch().count()));
-    int error = 0;
-    for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
-        path_ = dir / ("korvante-iges-" + std::to_string(rng() % 1000000000000ull) + ".tmp");
-        // "x": never take over a file that exists.
-        file_ = std::fopen(path_.string().c_str(), "w+bx");
-        if (!file_)
-            error = errno;
+    std::string created;
+    const int fd = createTemporaryFile(dir.string(), created);
+    if (fd < 0)
+        throw FileError("cannot create a temporary file in " + dir.string(), owner_,
+                        systemErrorOf(errno));
+    path_ = created;
+    file_ = ::fdopen(fd, "w+b");
+    if (!file_) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(created.c_str());
+        throw FileError("cannot create a temporary file in " + dir.string(), owner_,
+                        systemErrorOf(error));
     }
-    if (!file_)
-        throw FileError("cannot create a temporary file in " + path_.parent_path().string(),
-                        owner_, systemErrorOf(error));
     named_ = true;
     if (std::filesystem::remove(path_, ec) && !ec)
         named_ = false;

@@ -13,7 +13,8 @@ namespace korvante {
 class IgesSpool {
 public:
     // Creates an empty temporary file in folder (empty: the system's folder
-    // for temporary files). Throws FileError when that fails. errors name
+    // for temporary files; a save passes the target's folder, whose disk is
+    // the one that must have room). Throws FileError when that fails. errors name
     // owner, the file being saved, first: that is the file the user knows.
     explicit IgesSpool(const std::filesystem::path& folder = {}, std::string owner = {});
     ~IgesSpool();
