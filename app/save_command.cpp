@@ -17,6 +17,7 @@
 #include "dialogs/pass_runner.h"
 #include "relief/errors.h"
 #include "relief/figures.h"
+#include "relief/pass.h"
 
 namespace korvante {
 
@@ -43,6 +44,13 @@ void MainWindow::calculateAndSave()
 {
     if (!document_->hasPicture() || passRunning_)
         return;
+    // Told before a name is asked for: there would be nothing to save.
+    const DocumentSnapshot snapshot = document_->snapshot();
+    if (reliefIsSurelyEmpty(snapshot.settings, *snapshot.picture)) {
+        showError(tr("The relief would have no surfaces: the picture must be at least 2×2 "
+                     "pixels, or the box must be on."));
+        return;
+    }
     const std::optional<SaveChoice> choice = dialogs_->chooseSaveFile(
         this, proposedSaveName(saveDialogFileName_, document_->fileName()), saveDialogFilterIndex_);
     if (!choice)

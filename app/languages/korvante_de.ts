@@ -474,6 +474,10 @@
         <source>%1 surfaces are more than one %4 file can hold with %2 decimals (about %3). Turn on optimisation, use a smaller picture or fewer decimals, or save as STL.</source>
         <translation>%1 Flächen sind mehr, als eine %4-Datei mit %2 Nachkommastellen fassen kann (etwa %3). Optimierung einschalten, ein kleineres Bild oder weniger Nachkommastellen wählen oder als STL speichern.</translation>
     </message>
+    <message>
+        <source>The relief would have no surfaces: the picture must be at least 2×2 pixels, or the box must be on.</source>
+        <translation>Das Relief hätte keine Flächen: Das Bild muss mindestens 2×2 Pixel groß sein, oder der Würfel muss eingeschaltet sein.</translation>
+    </message>
 </context>
 <context>
     <name>korvante::PreviewWindow</name>

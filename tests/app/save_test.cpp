@@ -4,6 +4,7 @@
 // progress protocol and the IGES size warning.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
@@ -407,7 +408,9 @@ private slots:
         QCOMPARE(text, expected);
     }
 
-    void aPictureWithoutCellsSavesOnlyItsBoxAndNoReduction()
+    // Without the box a picture of one row has no surface to save: the user
+    // is told before being asked for a name, and nothing is written.
+    void aPictureWithoutCellsAndWithoutTheBoxIsRefused()
     {
         QTemporaryDir dir;
         const QString picture = writeBmp(dir, "line.bmp", grayPicture(5, 1, [](int x, int) { return 40 * x; }));
@@ -417,19 +420,46 @@ private slots:
         QVERIFY(w.loadPicture(picture));
         child<QCheckBox>(w, "closedBoxCheck")->setChecked(false);
         child<QCheckBox>(w, "mergeFlatRunsCheck")->setChecked(true);
-        ProgressDialog& dialog = w.progressDialog();
-        const QString designed = dialog.progressLabel->text();
+        const QString status = w.statusText();
 
         FakeDialogs dialogs;
         w.setUserDialogs(&dialogs);
         dialogs.saveAnswer = SaveChoice{dir.filePath("line.stl"), 3};
         w.calculateAndSave();
-        QCOMPARE(w.statusText(), "STL Binary File " + dir.filePath("line.stl") + " saved with 0 surfaces");
-        QCOMPARE(stlBinarySurfaces(readAll(dir.filePath("line.stl"))), 0);
-        QCOMPARE(designed, QStringLiteral("Computed Records: 0"));
-        QCOMPARE(dialog.progressLabel->text(), designed);
-        QCOMPARE(dialog.progressBar->max(), 0);
-        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialogs.errors,
+                 QStringList{"The relief would have no surfaces: the picture must be at least 2×2 "
+                             "pixels, or the box must be on."});
+        QCOMPARE(dialogs.saveAsked, 0);
+        QVERIFY(!QFile::exists(dir.filePath("line.stl")));
+        QCOMPARE(w.statusText(), status);
+        QVERIFY(!w.progressDialog().isVisible());
+
+        // With the box there is a model again.
+        child<QCheckBox>(w, "closedBoxCheck")->setChecked(true);
+        w.calculateAndSave();
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY(stlBinarySurfaces(readAll(dir.filePath("line.stl"))) > 0);
+    }
+
+    // The picture's own file chosen as the target: refused, the picture kept.
+    void thePicturesOwnFileIsNeverOverwritten()
+    {
+        QTemporaryDir dir;
+        const QString picture = writeBmp(dir, "p.bmp", grayPicture(4, 3, [](int x, int) { return 40 * x; }));
+        const QByteArray before = readAll(picture);
+        Program program;
+        MainWindow& w = *program.mainWindow;
+        w.show();
+        QVERIFY(w.loadPicture(picture));
+        FakeDialogs dialogs;
+        w.setUserDialogs(&dialogs);
+        dialogs.saveAnswer = SaveChoice{picture, 3};
+        w.calculateAndSave();
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY2(dialogs.errors.constFirst().startsWith(picture + ": is the picture "),
+                 qPrintable(dialogs.errors.constFirst()));
+        QCOMPARE(readAll(picture), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.bmp"});
     }
 
     void theDialogCountsEveryRowOfAFinishedPass()

@@ -5,9 +5,11 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -221,6 +223,68 @@ private slots:
         w.showNormal();
         QCOMPARE(w.size(), QSize(600, 620));
         QCOMPARE(w.pos(), QPoint(40, 50));
+    }
+
+    // A place from a hand-edited store or a larger screen: the window opens
+    // on the available screen, and that place is what is saved back.
+    void impossiblePlacesAreFittedOntoTheScreen_data()
+    {
+        QTest::addColumn<QStringList>("place");  // width, height, top, left
+        QTest::newRow("huge, far up and left") << QStringList{"32767", "32767", "-32767", "-32767"};
+        QTest::newRow("far down and right") << QStringList{"500", "400", "30000", "30000"};
+        QTest::newRow("partly off the left edge") << QStringList{"500", "400", "20", "-300"};
+    }
+
+    void impossiblePlacesAreFittedOntoTheScreen()
+    {
+        QFETCH(QStringList, place);
+        seed({{"FensterBreite", place[0]}, {"FensterHoehe", place[1]}, {"FensterOben", place[2]},
+              {"FensterLinks", place[3]}});
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QRect allowed;
+        QSize frame;
+        {
+            MainWindow w;
+            w.show();
+            // Past the screen's right or bottom edge only as far as the
+            // window's own controls need.
+            frame = w.frameGeometry().size() - w.size();
+            const QSize least = w.minimumSizeHint().expandedTo(w.minimumSize()) + frame;
+            allowed = QRect(screen.topLeft(), screen.size().expandedTo(least));
+            QVERIFY2(allowed.contains(w.frameGeometry()),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4").arg(w.x()).arg(w.y()).arg(w.width()).arg(w.height())));
+            // What fits is kept: only an impossible size shrinks.
+            if (place[0].toInt() + frame.width() <= screen.width())
+                QCOMPARE(w.width(), place[0].toInt());
+            w.close();
+        }
+        // Stored: the frame's top left corner, the inside's size.
+        const QRect saved(stored("FensterLinks").toInt(), stored("FensterOben").toInt(),
+                          stored("FensterBreite").toInt() + frame.width(),
+                          stored("FensterHoehe").toInt() + frame.height());
+        QVERIFY(allowed.contains(saved));
+    }
+
+    // Slots past the tenth (an older or hand-edited store) go when the list
+    // is saved; other keys stay.
+    void staleRecentFileSlotsAreRemoved()
+    {
+        seed({{"Datei0", path(0)}, {"Datei10", path(10)}, {"Datei11", path(11)}, {"Datei25", path(25)},
+              {"Dateiname", QStringLiteral("kept")}});
+        {
+            MainWindow w;
+            w.show();
+            w.addRecentFile(path(1));
+            w.close();
+        }
+        QCOMPARE(stored("Datei0"), path(0));
+        QCOMPARE(stored("Datei1"), path(1));
+        QStringList recentKeys;
+        for (const QString& key : store().childKeys())
+            if (key.startsWith(QStringLiteral("Datei")))
+                recentKeys << key;
+        recentKeys.sort();
+        QCOMPARE(recentKeys, (QStringList{"Datei0", "Datei1", "Dateiname"}));
     }
 
     void sameFileMovesToTheTopAndCaseCounts()
