@@ -87,8 +87,9 @@ TEST(CliConvert, StatusLineShowsTheReductionOnlyWithOptimisation)
         {5, 4, {"--no-cube", "--optimise"},
          " saved with 6 surfaces of 12 not opt. surfaces = 50.0 % reduction\n"},
         {5, 4, {"--optimise"}, " saved with 19 surfaces of 25 not opt. surfaces = 24.0 % reduction\n"},
-        // One pixel wide: no cells, nothing to compare the count with.
-        {1, 5, {"--no-cube", "--optimise"}, " saved with 0 surfaces\n"},
+        // One pixel wide: no cells, the box's faces alone and none merged.
+        // (Without the box there is no model at all, which is refused.)
+        {1, 5, {"--optimise"}, " saved with 13 surfaces of 13 not opt. surfaces = 0.0 % reduction\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.options) + " " + std::to_string(c.width));
