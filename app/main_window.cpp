@@ -43,6 +43,7 @@ MainWindow::MainWindow(QWidget* parent)
     connectDocument();
     rebuildRecentMenu();
     resize(525, 587);
+    setAcceptDrops(true);
 }
 
 MainWindow::~MainWindow() = default;

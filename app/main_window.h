@@ -4,7 +4,8 @@
 // what the user does into changes of it. Its behaviour is spread over files
 // with one job each: main_window_layout (controls), main_window_intake
 // (pictures), main_window_figures (settings and figures shown),
-// main_window_settings (the store), main_window_recent (the "Reopen" menu).
+// main_window_settings (the store), main_window_recent (the "Reopen" menu),
+// main_window_drop (pictures dropped on the window).
 #include <QColor>
 #include <QMainWindow>
 #include <QPointer>
@@ -114,6 +115,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Each control has its member name as object name, for tests that click it.

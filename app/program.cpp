@@ -1,6 +1,8 @@
 #include "app/program.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 #include <cfenv>
 
 #include "app/main_window.h"
@@ -23,6 +25,13 @@ Program::Program()
     mainWindow->setProgressDialog(progressDialog.get());
 }
 
+void Program::show(const QString& picture)
+{
+    mainWindow->show();
+    if (!picture.isEmpty())
+        mainWindow->loadPicture(picture);
+}
+
 Program::~Program()
 {
     // The dialogs are children of the main window: release them first.
@@ -32,7 +41,17 @@ Program::~Program()
     mainWindow.reset();
 }
 
-void prepareApplication(QApplication& app)
+QIcon programIcon()
+{
+    // Rendered from the desktop entry's SVG at build time, one PNG a size.
+    const QDir sizes(QStringLiteral(":/korvante/icon"));
+    QIcon icon;
+    for (const QString& name : sizes.entryList(QDir::Files))
+        icon.addFile(sizes.filePath(name));
+    return icon;
+}
+
+void prepareApplication(QCoreApplication& app)
 {
     // A division by zero or an invalid operation gives inf or NaN, never a trap.
     fedisableexcept(FE_ALL_EXCEPT);
@@ -41,6 +60,11 @@ void prepareApplication(QApplication& app)
     QApplication::setApplicationName(settings_keys::kApplication);
     QApplication::setOrganizationName(settings_keys::kOrganisation);
     QApplication::setApplicationVersion(QLatin1String(kVersion));
+    if (qobject_cast<QGuiApplication*>(&app)) {
+        QGuiApplication::setWindowIcon(programIcon());
+        // Wayland matches windows to their menu entry and icon by this name.
+        QGuiApplication::setDesktopFileName(QLatin1String(kApplicationId));
+    }
 }
 
 }  // namespace korvante

@@ -4,7 +4,9 @@
 // progress dialog of every pass and the tips window.
 #include <memory>
 
-class QApplication;
+class QCoreApplication;
+class QIcon;
+class QString;
 
 namespace korvante {
 
@@ -16,6 +18,9 @@ class TipsWindow;
 struct Program {
     Program();
     ~Program();
+    // Shows the main window and opens picture in it as File > Open would,
+    // errors included; none when picture is empty.
+    void show(const QString& picture);
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<AboutDialog> aboutDialog;
     std::unique_ptr<ProgressDialog> progressDialog;
@@ -23,7 +28,11 @@ struct Program {
 };
 
 // Masks floating-point traps, picks the catalogue from the command line or
-// LANG, and sets the application title.
-void prepareApplication(QApplication& app);
+// LANG, and sets the application title; in a program with windows also their
+// icon and the desktop entry they belong to.
+void prepareApplication(QCoreApplication& app);
+
+// The program's icon in every size the desktop entry installs.
+QIcon programIcon();
 
 }  // namespace korvante

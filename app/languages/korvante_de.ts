@@ -2,6 +2,39 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Turns a picture (BMP, JPEG or PNG) into a 3D relief and saves it as IGES or STL.
+korvante-cli converts from the command line.</source>
+        <translation>Wandelt ein Bild (BMP, JPEG oder PNG) in ein 3D-Relief um und speichert es als IGES oder STL.
+korvante-cli wandelt von der Kommandozeile um.</translation>
+    </message>
+    <message>
+        <source>Show the program in LANGUAGE, e.g. de (default: from LANG).</source>
+        <translation>Zeigt das Programm in SPRACHE, z. B. de (Vorgabe: aus LANG).</translation>
+    </message>
+    <message>
+        <source>LANGUAGE</source>
+        <translation>SPRACHE</translation>
+    </message>
+    <message>
+        <source>picture</source>
+        <translation>bild</translation>
+    </message>
+    <message>
+        <source>A picture (BMP, JPEG or PNG) to open at start.</source>
+        <translation>Ein Bild (BMP, JPEG oder PNG), das beim Start geöffnet wird.</translation>
+    </message>
+    <message>
+        <source>[picture]</source>
+        <translation>[bild]</translation>
+    </message>
+    <message>
+        <source>Only one picture can be opened at a time.</source>
+        <translation>Es kann nur ein Bild auf einmal geöffnet werden.</translation>
+    </message>
+</context>
+<context>
     <name>OpenPictureDialog</name>
     <message>
         <source>No preview</source>
