@@ -57,9 +57,10 @@ T* child(const QObject& window, const char* name)
 // to every question are set beforehand, and what the window said is kept.
 class FakeDialogs : public korvante::UserDialogs {
 public:
-    std::optional<QString> chooseOpenFile(QWidget*) override
+    std::optional<QString> chooseOpenFile(QWidget*, const QString& folder) override
     {
         ++openAsked;
+        openFolderShown = folder;
         return openAnswer;
     }
     std::optional<korvante::SaveChoice> chooseSaveFile(QWidget*, const QString& proposal,
@@ -82,6 +83,7 @@ public:
     bool yes = false;
 
     int openAsked = 0;
+    QString openFolderShown;
     int saveAsked = 0;
     QString saveProposal;
     int saveFilterShown = 0;
