@@ -63,8 +63,6 @@ void MainWindow::refreshAllFigures()
     const Figures& f = *document_->figures();
     surfaceCountLabel->setText(QString::number(f.surfaces));
     reliefHeightLabel->setText(formatN(f.height3D));
-    reliefHeightLabel->adjustSize();
-    reliefHeightLabel->setFixedHeight(21);
     // A picture without cells has no smallest cell to show.
     const bool hasCells = f.resolutionXY.has_value() && document_->picture().raster.height() > 1;
     resolutionXYLabel->setText(hasCells ? Format6_4f(*f.resolutionXY) : QStringLiteral("-"));

@@ -248,7 +248,9 @@ QWidget* MainWindow::buildAreaGroup()
         fileSizeRows_.push_back(sizeRow);
     }
     grid->setRowStretch(row, 1);
-    grid->setColumnStretch(1, 1);
+    // A wider window widens the empty column on the right, so captions,
+    // boxes and values stay side by side.
+    grid->setColumnStretch(3, 1);
     return areaGroup;
 }
 

@@ -85,10 +85,12 @@ QCheckBox* PreviewWindow::addCheckBox(const QString& caption, int top, bool chec
     // Silver text on the black of the view, and the box itself light, so
     // that a cleared box is as plain to see as a ticked one.
     QPalette pal = box->palette();
+    // A button fills its background in the Button role, the box in Base.
     pal.setColor(QPalette::Window, Qt::black);
+    pal.setColor(QPalette::Button, Qt::black);
     pal.setColor(QPalette::WindowText, QColor(192, 192, 192));
+    pal.setColor(QPalette::ButtonText, QColor(192, 192, 192));
     pal.setColor(QPalette::Base, QColor(230, 230, 230));
-    pal.setColor(QPalette::Button, QColor(230, 230, 230));
     pal.setColor(QPalette::Text, Qt::black);
     box->setPalette(pal);
     box->setAutoFillBackground(true);

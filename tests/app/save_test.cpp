@@ -460,7 +460,7 @@ private slots:
         QVERIFY(w.centralWidget()->isEnabled());
     }
 
-    void abortLeavesTheTargetAndTheStatusAsTheyWere_data()
+    void abortLeavesTheTargetAndSaysSo_data()
     {
         QTest::addColumn<int>("filterIndex");
         QTest::addColumn<int>("rowsBeforeAbort");
@@ -469,7 +469,7 @@ private slots:
         QTest::newRow("IGES, later row") << 4 << 3;
     }
 
-    void abortLeavesTheTargetAndTheStatusAsTheyWere()
+    void abortLeavesTheTargetAndSaysSo()
     {
         QFETCH(int, filterIndex);
         QFETCH(int, rowsBeforeAbort);
@@ -508,7 +508,10 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QVERIFY(dialog.progressBar->position() < dialog.progressBar->max());
         QVERIFY(dialog.progressBar->position() >= std::int64_t(rowsBeforeAbort) * (kWidth - 1));
-        QCOMPARE(w.statusText(), QStringLiteral("before the save"));
+        // The status line says the save did not happen; the last one's
+        // words would read as if it had.
+        QCOMPARE(w.statusText(), QStringLiteral("Saving cancelled: %1 was not changed.")
+                                     .arg(QDir::toNativeSeparators(target)));
         QCOMPARE(readAll(target), QByteArray("the previous relief\r\n"));
         QCOMPARE(filesIn(dir.filePath("out")), QStringList{QFileInfo(target).fileName()});
 
@@ -563,7 +566,7 @@ private slots:
         QVERIFY(w.centralWidget()->isEnabled());
     }
 
-    void theIgesFigureWarnsBeforeASaveThatCannotFit()
+    void anIgesSaveThatCannotFitIsRefusedBeforeThePass()
     {
         // A directory entry takes two of an IGES section's 9,999,999 lines,
         // so no file holds 5,000,000 surfaces.
@@ -590,18 +593,30 @@ private slots:
         // STL has no such limit.
         QVERIFY(child<QLabel>(w, "stlBinarySizeLabel")->palette().color(QPalette::WindowText) != QColor(255, 0, 0));
 
+        // Refused at once, with the figure's words: no pass began, so the
+        // progress dialog never counted a cell, and the files stay as they were.
         w.setStatusText("before the save");
         const QString target = dir.filePath("huge.igs");
-        FakeDialogs dialogs;
-        w.setUserDialogs(&dialogs);
-        dialogs.saveAnswer = SaveChoice{target, 1};
-        w.calculateAndSave();
-        QCOMPARE(dialogs.errors.size(), 1);
-        const QString error = dialogs.errors.constFirst();
-        QVERIFY2(error.contains(target) && error.contains("IGES"), qPrintable(error));
+        const QString earlier = dir.filePath("earlier.igs");
+        writeText(earlier, "an earlier relief\r\n");
+        for (const QString& file : {target, earlier}) {
+            FakeDialogs dialogs;
+            w.setUserDialogs(&dialogs);
+            dialogs.saveAnswer = SaveChoice{file, 1};
+            w.calculateAndSave();
+            QCOMPARE(dialogs.errors.size(), 1);
+            const QString error = dialogs.errors.constFirst();
+            QVERIFY2(error.startsWith(QDir::toNativeSeparators(file) + ": ") && error.contains("IGES") &&
+                         error.contains(w.readout(MainWindow::Readout::Surfaces)),
+                     qPrintable(error));
+            QCOMPARE(w.progressDialog().progressBar->max(), std::int64_t{100});
+            QVERIFY(!w.progressDialog().isVisible());
+            QCOMPARE(w.statusText(), QStringLiteral("before the save"));
+            QCOMPARE(w.progressDialog().progressLabel->text(), QStringLiteral("Computed Records: 0"));
+        }
         QVERIFY(!QFileInfo::exists(target));
-        QCOMPARE(w.statusText(), QStringLiteral("before the save"));
-        QCOMPARE(w.progressDialog().progressLabel->text(), QStringLiteral("Computed Records: 0"));
+        QCOMPARE(readAll(earlier), QByteArray("an earlier relief\r\n"));
+        w.setUserDialogs(nullptr);
 
         // Back to a picture that fits: the figure is an ordinary one again.
         QVERIFY(w.loadPicture(small));
