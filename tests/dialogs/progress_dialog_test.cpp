@@ -100,6 +100,9 @@ void ProgressDialogTest::allThreeLinesAndTheButtonAreSeen()
 // Escape reaches Abort.
 void ProgressDialogTest::escapeReachesAbortWhenAnotherWindowHadTheKeyboard()
 {
+    // The offscreen platform activates every window it shows by itself.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("needs a window system; run under xvfb-run (test_progress_dialog_focus)");
     QWidget other;
     other.show();
     other.activateWindow();
@@ -257,5 +260,13 @@ void ProgressDialogTest::rowDoneStepsOneRowAndShowsThreeLines()
             dlg.progressLabel->size());
 }
 
-QTEST_MAIN(ProgressDialogTest)
+int main(int argc, char* argv[])
+{
+    // Without a display the tests that need one skip instead of failing to start.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ProgressDialogTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "progress_dialog_test.moc"
