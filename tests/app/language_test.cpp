@@ -58,12 +58,8 @@ QStringList clippedDialogTexts()
 
     ProgressDialog progress;
     progress.beginPass(65535, 65535);
-    RowProgress row;
-    row.rowsDone = 12345;
-    row.rowsTotal = 65534;
-    row.cellsDone = 809017230;
-    row.cellsTotal = 4294705156;
-    row.elapsedSeconds = 59 * 60 + 59;
+    // rows done and in all, cells done and in all, surfaces, seconds
+    const RowProgress row{12345, 65534, 809017230, 4294705156, 0, 59 * 60 + 59};
     progress.rowDone(row);
     QCoreApplication::processEvents();
     clipped << korvante_test::textsThatDoNotFit(progress) << korvante_test::overlappingChildren(progress);
@@ -155,12 +151,8 @@ private slots:
         QCOMPARE(progress.windowTitle(), QStringLiteral("Verarbeitung"));
         QCOMPARE(progress.abortButton->text(), QStringLiteral("Abbrechen"));
         QCOMPARE(progress.progressLabel->text(), QStringLiteral("Berechnete Zeilen: 0"));
-        RowProgress row;
-        row.rowsDone = 1;
-        row.rowsTotal = 2;
-        row.cellsDone = 3;
-        row.cellsTotal = 6;
-        row.elapsedSeconds = 65;
+        // rows done and in all, cells done and in all, surfaces, seconds
+        const RowProgress row{1, 2, 3, 6, 0, 65};
         QCOMPARE(ProgressDialog::rowText(row),
                  QStringLiteral("Berechnete Zeilen: 1 von 2\r\nBerechnete Flächen: 3 von 6\r\nDauer: 1min 5s"));
         QCOMPARE(savedStatusText(FormatId::StlAscii, "/o/r.stl", 1, 4),

@@ -162,7 +162,8 @@ private slots:
             return QList<bool>{p.solidCheck->isChecked(), p.transparencyCheck->isChecked(),
                                p.perspectiveCheck->isChecked()};
         };
-        {
+        // The second start finds the boxes as the first left them.
+        for (int start = 1; start <= 2; ++start) {
             Program program;
             MainWindow& w = *program.mainWindow;
             w.show();
@@ -170,6 +171,14 @@ private slots:
             PreviewWindow* preview = openPreview(w);
             QVERIFY(preview);
             QVERIFY(QTest::qWaitForWindowExposed(preview));
+            if (start == 2) {
+                QCOMPARE(states(*preview), (QList<bool>{true, false, false}));
+                QCOMPARE(preview->view()->modes().solid, true);
+                QCOMPARE(preview->view()->modes().perspective, false);
+                QVERIFY(preview->close());
+                letClosedWindowsGo();
+                break;
+            }
             // First start: wire, no transparency, perspective.
             QCOMPARE(states(*preview), (QList<bool>{false, false, true}));
             for (QCheckBox* box : {preview->solidCheck, preview->transparencyCheck, preview->perspectiveCheck}) {
@@ -197,17 +206,6 @@ private slots:
             QVERIFY(preview->close());
             letClosedWindowsGo();
         }
-        Program program;
-        MainWindow& w = *program.mainWindow;
-        w.show();
-        QVERIFY(w.loadPicture(picture));
-        PreviewWindow* preview = openPreview(w);
-        QVERIFY(preview);
-        QCOMPARE(states(*preview), (QList<bool>{true, false, false}));
-        QCOMPARE(preview->view()->modes().solid, true);
-        QCOMPARE(preview->view()->modes().perspective, false);
-        QVERIFY(preview->close());
-        letClosedWindowsGo();
     }
 
     void anAbortedPreviewShowsNothing_data()

@@ -111,12 +111,8 @@ void shootWindows(const QString& language)
 
     ProgressDialog& progress = *program.progressDialog;
     progress.beginPass(3001, 2001);
-    RowProgress row;
-    row.rowsDone = 1234;
-    row.rowsTotal = 2000;
-    row.cellsDone = 3702000;
-    row.cellsTotal = 6000000;
-    row.elapsedSeconds = 75;
+    // rows done and in all, cells done and in all, surfaces, seconds
+    const RowProgress row{1234, 2000, 3702000, 6000000, 0, 75};
     progress.rowDone(row);
     QVERIFY(QTest::qWaitForWindowExposed(&progress));
     QVERIFY(saveShot(progress, QStringLiteral("progress"), language));

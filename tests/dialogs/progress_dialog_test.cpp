@@ -68,12 +68,8 @@ void ProgressDialogTest::allThreeLinesAndTheButtonAreSeen()
     dlg.beginPass(65535, 65535);
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     const QSize before = dlg.size();
-    RowProgress row;
-    row.rowsDone = 23456;
-    row.rowsTotal = 65534;
-    row.cellsDone = 1537164704;
-    row.cellsTotal = 4294705156;
-    row.elapsedSeconds = 59 * 60 + 59;
+    // rows done and in all, cells done and in all, surfaces, seconds
+    const RowProgress row{23456, 65534, 1537164704, 4294705156, 0, 59 * 60 + 59};
     dlg.rowDone(row);
     QCoreApplication::processEvents();
     QCOMPARE(dlg.size(), before);
