@@ -40,6 +40,16 @@ const char* const kProblems[] = {
     QT_TRANSLATE_NOOP("korvante::Problem", "not a regular file; give the name of a file to write"),
     QT_TRANSLATE_NOOP("korvante::Problem", "write error"),
     QT_TRANSLATE_NOOP("korvante::Problem", "cannot replace the file"),
+    QT_TRANSLATE_NOOP("korvante::Problem", "cannot write the file"),
+    QT_TRANSLATE_NOOP("korvante::Problem", "cannot follow the symbolic link"),
+    QT_TRANSLATE_NOOP("korvante::Problem",
+                      "is the picture %1; writing the model there would destroy it, choose another name"),
+    QT_TRANSLATE_NOOP("korvante::Problem",
+                      "the relief would have no surfaces: the picture must be at least 2x2 pixels, or "
+                      "the box must be on"),
+    QT_TRANSLATE_NOOP("korvante::Problem",
+                      "the relief has no surfaces: every pixel is white and white is left out; keep "
+                      "white or turn the box on"),
     QT_TRANSLATE_NOOP("korvante::Problem", "no folder for temporary files"),
     QT_TRANSLATE_NOOP("korvante::Problem", "cannot create a temporary file in %1"),
     QT_TRANSLATE_NOOP("korvante::Problem", "write error in the temporary file %1"),

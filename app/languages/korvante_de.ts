@@ -648,6 +648,26 @@
         <source>the date %1 cannot be written into an IGES file</source>
         <translation>das Datum %1 kann nicht in eine IGES-Datei geschrieben werden</translation>
     </message>
+    <message>
+        <source>cannot write the file</source>
+        <translation>die Datei kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>cannot follow the symbolic link</source>
+        <translation>dem symbolischen Link kann nicht gefolgt werden</translation>
+    </message>
+    <message>
+        <source>is the picture %1; writing the model there would destroy it, choose another name</source>
+        <translation>ist das Bild %1; das Modell dorthin zu schreiben, würde es zerstören, wählen Sie einen anderen Namen</translation>
+    </message>
+    <message>
+        <source>the relief would have no surfaces: the picture must be at least 2x2 pixels, or the box must be on</source>
+        <translation>das Relief hätte keine Flächen: das Bild muss mindestens 2x2 Pixel groß sein, oder der Würfel muss eingeschaltet sein</translation>
+    </message>
+    <message>
+        <source>the relief has no surfaces: every pixel is white and white is left out; keep white or turn the box on</source>
+        <translation>das Relief hat keine Flächen: jedes Pixel ist weiß, und Weiß wird ausgelassen; behalten Sie Weiß oder schalten Sie den Würfel ein</translation>
+    </message>
 </context>
 <context>
     <name>korvante::ProgressDialog</name>
