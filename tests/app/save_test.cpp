@@ -464,15 +464,18 @@ private slots:
     {
         QTest::addColumn<int>("filterIndex");
         QTest::addColumn<int>("rowsBeforeAbort");
-        QTest::newRow("IGES, first row") << 1 << 0;
-        QTest::newRow("STL ASCII, later row") << 2 << 2;
-        QTest::newRow("IGES, later row") << 4 << 3;
+        QTest::addColumn<bool>("existed");
+        QTest::newRow("IGES, first row") << 1 << 0 << true;
+        QTest::newRow("STL ASCII, later row") << 2 << 2 << true;
+        QTest::newRow("IGES, later row") << 4 << 3 << true;
+        QTest::newRow("new STL ASCII file") << 2 << 1 << false;
     }
 
     void abortLeavesTheTargetAndSaysSo()
     {
         QFETCH(int, filterIndex);
         QFETCH(int, rowsBeforeAbort);
+        QFETCH(bool, existed);
         // rows long enough that Abort is seen while the pass is in them.
         constexpr int kWidth = 65535;
         constexpr int kHeight = 9;
@@ -482,7 +485,8 @@ private slots:
                                              return (x * 7 + y * 3) % 256;
                                          }));
         const QString target = dir.filePath(filterIndex == 2 ? "out/wide.stl" : "out/wide.igs");
-        writeText(target, "the previous relief\r\n");
+        if (existed)
+            writeText(target, "the previous relief\r\n");
 
         Program program;
         MainWindow& w = *program.mainWindow;
@@ -510,10 +514,15 @@ private slots:
         QVERIFY(dialog.progressBar->position() >= std::int64_t(rowsBeforeAbort) * (kWidth - 1));
         // The status line says the save did not happen; the last one's
         // words would read as if it had.
-        QCOMPARE(w.statusText(), QStringLiteral("Saving cancelled: %1 was not changed.")
-                                     .arg(QDir::toNativeSeparators(target)));
-        QCOMPARE(readAll(target), QByteArray("the previous relief\r\n"));
-        QCOMPARE(filesIn(dir.filePath("out")), QStringList{QFileInfo(target).fileName()});
+        const QString said = existed ? QStringLiteral("Saving cancelled: %1 was not changed.")
+                                     : QStringLiteral("Saving cancelled: %1 was not written.");
+        QCOMPARE(w.statusText(), said.arg(QDir::toNativeSeparators(target)));
+        if (existed) {
+            QCOMPARE(readAll(target), QByteArray("the previous relief\r\n"));
+            QCOMPARE(filesIn(dir.filePath("out")), QStringList{QFileInfo(target).fileName()});
+        } else {
+            QCOMPARE(filesIn(dir.filePath("out")), QStringList());
+        }
 
         // While the pass ran nothing could change its picture or settings,
         // Abort stayed usable and the window did not close.
