@@ -22,6 +22,8 @@ constexpr int kWidthLineY = 88;
 constexpr int kDepthLineX = 256;
 constexpr int kTotalDepthLineX = 8;
 constexpr int kBorderLineY = 6;
+constexpr int kBorderRunOut = 12;  // the border line runs on under its field
+constexpr double kArrowSize = 5.0;
 
 const QColor kOutline(40, 40, 40);
 const QColor kHatch(120, 140, 170);
@@ -46,7 +48,7 @@ void arrow(QPainter& p, QPointF tip, QPointF from)
         return;
     const QPointF u = d / len;
     const QPointF n(-u.y(), u.x());
-    const double size = 5.0;
+    const double size = kArrowSize;
     QPainterPath head;
     head.moveTo(tip);
     head.lineTo(tip - u * size + n * (size / 2.5));
@@ -131,7 +133,7 @@ void drawBox(QPainter& p)
     // Border width, top left.
     extensionLine(p, QPointF(kOuterLeft, kBoxTop), QPointF(kOuterLeft, kBorderLineY - 4));
     extensionLine(p, QPointF(kInnerLeft, kBoxTop), QPointF(kInnerLeft, kBorderLineY - 4));
-    dimensionLine(p, QPointF(kOuterLeft, kBorderLineY), QPointF(kInnerLeft, kBorderLineY), 12);
+    dimensionLine(p, QPointF(kOuterLeft, kBorderLineY), QPointF(kInnerLeft, kBorderLineY), kBorderRunOut);
 
     // Total depth, left: from the box top to the base.
     extensionLine(p, QPointF(kOuterLeft, kBoxTop), QPointF(kTotalDepthLineX - 4, kBoxTop));
@@ -158,6 +160,19 @@ void drawEmbossed(QPainter& p, bool darkHigh)
 }
 
 }  // namespace
+
+DimensionAnchors dimensionAnchors()
+{
+    DimensionAnchors a;
+    a.borderLineEnd = QPoint(kInnerLeft + kBorderRunOut, kBorderLineY);
+    a.totalDepthLine = QPoint(kTotalDepthLineX, (kBoxTop + kBoxBottom) / 2);
+    a.reliefDepthLine = QPoint(kDepthLineX, (kBoxTop + kReliefBase) / 2);
+    a.embossedDepthLine = QPoint(kDepthLineX, (kEmbossedTop + kBoxTop) / 2);
+    a.widthLine = QPoint((kInnerLeft + kInnerRight) / 2, kWidthLineY);
+    a.widthArrowLeft = kInnerRight - static_cast<int>(kArrowSize) - 1;
+    a.outlineRight = kOuterRight + 1;  // the outline pen is 2 wide
+    return a;
+}
 
 QPixmap drawDimensionPicture(DimensionDrawing which)
 {

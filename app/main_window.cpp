@@ -2,7 +2,10 @@
 // handlers that only dispatch.
 #include "app/main_window.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QStatusBar>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -143,6 +146,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == picturePanel && event->type() == QEvent::Resize)
         fitPreviewImage();
+    if (watched == statusLabel && event->type() == QEvent::Resize)
+        fitStatusLine();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -186,7 +191,19 @@ QString MainWindow::fileSizeUnitReadout(FormatId format) const
 
 QString MainWindow::statusText() const { return statusLabel->text(); }
 
-void MainWindow::setStatusText(const QString& text) { statusLabel->setText(text); }
+void MainWindow::setStatusText(const QString& text)
+{
+    statusLabel->setText(text);
+    statusLabel->setToolTip(text);
+    fitStatusLine();
+}
+
+void MainWindow::fitStatusLine()
+{
+    const int needed = statusLabel->heightForWidth(statusLabel->width());
+    const int margins = statusBar()->height() - statusLabel->height();
+    statusBar()->setFixedHeight(std::max(22, needed + std::max(0, margins)));
+}
 
 void MainWindow::showError(const QString& text) { dialogs_->showError(this, text); }
 

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/recent_files.h"
@@ -74,6 +75,9 @@ public:
     const QString& saveDialogFileName() const { return saveDialogFileName_; }
     QString statusText() const;
     void setStatusText(const QString& text);
+
+    // The folder the open dialog starts in; empty for the working folder.
+    const QString& openFolder() const { return openFolder_; }
 
     // Keeps the previous picture when the file cannot be read and reports
     // the error; returns whether it loaded.
@@ -211,10 +215,17 @@ private:
     bool edgeIsUniform(std::uint8_t v) const;
     void updateDimensionPictures();
     void fitPreviewImage();
+    // The status line as tall as its message needs at the window's width.
+    void fitStatusLine();
     void refreshAllFigures();
     void showFileSize(float kilobytes, QLabel* value, QLabel* unit);
     void showSurfaceLimit(const FileSizeRow& row, const Figures& figures,
                           const ReliefSettings& settings);
+    // Why a relief with these figures cannot be saved as format (its figures
+    // show in red then); nothing when it fits or the format sets no limit.
+    static std::optional<QString> surfaceLimitProblem(const OutputFormat& format,
+                                                      const Figures& figures,
+                                                      const ReliefSettings& settings);
     void showResolutionZ();
     void showUnit();
     void rebuildRecentMenu();
@@ -230,6 +241,8 @@ private:
     UserDialogs* dialogs_ = nullptr;
     int saveDialogFilterIndex_ = 1;
     QString saveDialogFileName_;
+    // Where the open dialog starts: the folder of the last picture opened.
+    QString openFolder_;
     QPointer<ProgressDialog> progressDialog_;
     QPointer<PassRunner> passRunner_;
     bool passRunning_ = false;

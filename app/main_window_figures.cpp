@@ -63,8 +63,6 @@ void MainWindow::refreshAllFigures()
     const Figures& f = *document_->figures();
     surfaceCountLabel->setText(QString::number(f.surfaces));
     reliefHeightLabel->setText(formatN(f.height3D));
-    reliefHeightLabel->adjustSize();
-    reliefHeightLabel->setFixedHeight(21);
     // A picture without cells has no smallest cell to show.
     const bool hasCells = f.resolutionXY.has_value() && document_->picture().raster.height() > 1;
     resolutionXYLabel->setText(hasCells ? Format6_4f(*f.resolutionXY) : QStringLiteral("-"));
@@ -88,31 +86,40 @@ void MainWindow::showFileSize(float kilobytes, QLabel* value, QLabel* unit)
     value->setText(Format6_1n(d.value));
 }
 
-void MainWindow::showSurfaceLimit(const FileSizeRow& row, const Figures& f, const ReliefSettings& s)
+std::optional<QString> MainWindow::surfaceLimitProblem(const OutputFormat& format, const Figures& f,
+                                                       const ReliefSettings& s)
 {
-    const OutputFormat& format = outputFormat(row.format);
     if (!format.maxSurfaces)
-        return;
-    const QString hint = QCoreApplication::translate("OutputFormat", format.sizeHint);
+        return std::nullopt;
     // The largest coordinate the model can have, box included, plus what
     // rounding to the decimals may add: the lines a surface needs grow with it.
     const double extent = std::max({s.dimensions.width + s.dimensions.borderWidth, f.height3D + s.dimensions.borderWidth,
                                     s.dimensions.reliefDepth, s.dimensions.boxDepth});
     const double bound = std::nextafter(extent + 0.5 * std::pow(10.0, -s.dimensions.decimals),
                                         std::numeric_limits<double>::infinity());
-    if (!std::isfinite(bound) || surfacesFit(format, f.surfaces, s.dimensions.decimals, bound)) {
+    if (!std::isfinite(bound) || surfacesFit(format, f.surfaces, s.dimensions.decimals, bound))
+        return std::nullopt;
+    return tr("%1 surfaces are more than one %4 file can hold with %2 decimals (about %3). "
+              "Turn on optimisation, use a smaller picture or fewer decimals, or save as STL.")
+        .arg(QString::number(f.surfaces), QString::number(s.dimensions.decimals),
+             QString::number(format.maxSurfaces(s.dimensions.decimals, bound)),
+             QString::fromLatin1(format.name));
+}
+
+void MainWindow::showSurfaceLimit(const FileSizeRow& row, const Figures& f, const ReliefSettings& s)
+{
+    const OutputFormat& format = outputFormat(row.format);
+    if (!format.maxSurfaces)
+        return;
+    const QString hint = QCoreApplication::translate("OutputFormat", format.sizeHint);
+    const std::optional<QString> why = surfaceLimitProblem(format, f, s);
+    if (!why) {
         setHint(row.value, hint);
         return;
     }
     setValueColour(row.value, QColor(255, 0, 0));
-    const QString why =
-        tr("%1 surfaces are more than one %4 file can hold with %2 decimals (about %3). "
-           "Turn on optimisation, use a smaller picture or fewer decimals, or save as STL.")
-            .arg(QString::number(f.surfaces), QString::number(s.dimensions.decimals),
-                 QString::number(format.maxSurfaces(s.dimensions.decimals, bound)),
-                 QString::fromLatin1(format.name));
-    row.value->setToolTip(hint + QLatin1Char('\n') + why);
-    row.value->setStatusTip(why);
+    row.value->setToolTip(hint + QLatin1Char('\n') + *why);
+    row.value->setStatusTip(*why);
 }
 
 void MainWindow::showResolutionZ()

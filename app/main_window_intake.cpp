@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <optional>
@@ -49,7 +50,7 @@ const QColor kHintGray(128, 128, 128);
 
 void MainWindow::openPicture()
 {
-    if (const std::optional<QString> fileName = dialogs_->chooseOpenFile(this))
+    if (const std::optional<QString> fileName = dialogs_->chooseOpenFile(this, openFolder_))
         loadPicture(*fileName);
 }
 
@@ -80,6 +81,7 @@ bool MainWindow::loadPicture(const QString& fileName)
     const PictureType type = loaded.type;
     document_->setPicture(std::move(loaded), fileName);
     addRecentFile(fileName);
+    openFolder_ = QFileInfo(fileName).absolutePath();
     recentMenu->menuAction()->setEnabled(true);
     if (type == PictureType::Color)
         setStatusText(tr("Color image converted in grayscale"));

@@ -88,6 +88,10 @@ void MainWindow::buildPanels()
     outer->addWidget(bottomPanel);
 
     statusLabel = new QLabel(tr("Convert 2D images to 3D surfaces based on brightness"));
+    // A long message (a save's path and its figures) wraps onto more lines
+    // instead of losing its end; the line grows for it, see fitStatusLine.
+    statusLabel->setWordWrap(true);
+    statusLabel->installEventFilter(this);
     statusBar()->addWidget(statusLabel, 1);
     statusBar()->setFixedHeight(22);
     statusBar()->setSizeGripEnabled(false);
@@ -244,7 +248,9 @@ QWidget* MainWindow::buildAreaGroup()
         fileSizeRows_.push_back(sizeRow);
     }
     grid->setRowStretch(row, 1);
-    grid->setColumnStretch(1, 1);
+    // A wider window widens the empty column on the right, so captions,
+    // boxes and values stay side by side.
+    grid->setColumnStretch(3, 1);
     return areaGroup;
 }
 

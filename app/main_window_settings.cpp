@@ -70,6 +70,7 @@ void MainWindow::loadSettings()
     resize(place.size() - frame);
     move(place.topLeft());
     saveDialogFilterIndex_ = readInt(store, keys::kSaveFilter, 1);
+    openFolder_ = store.value(keys::kOpenFolder).toString();
 
     if (readBool(store, keys::kWindowMaximised, false))
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -87,6 +88,8 @@ void MainWindow::saveSettings()
     QSettings store(keys::kOrganisation, keys::kApplication);
     saveDocumentSettings(store, *document_);
     store.setValue(keys::kSaveFilter, intText(saveDialogFilterIndex_));
+    if (!openFolder_.isEmpty())
+        store.setValue(keys::kOpenFolder, openFolder_);
 
     // A maximised window keeps the place it had when last closed normally.
     if (isMaximized()) {

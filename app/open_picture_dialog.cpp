@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -29,7 +30,7 @@ void showPreview(QLabel* preview, const QString& path)
 
 }  // namespace
 
-std::unique_ptr<QFileDialog> makeOpenPictureDialog(QWidget* parent)
+std::unique_ptr<QFileDialog> makeOpenPictureDialog(QWidget* parent, const QString& folder)
 {
     auto owned = std::make_unique<QFileDialog>(
         parent, QCoreApplication::translate("OpenPictureDialog", "Open image"));
@@ -38,6 +39,8 @@ std::unique_ptr<QFileDialog> makeOpenPictureDialog(QWidget* parent)
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        dialog.setDirectory(folder);
     dialog.setNameFilters({
         QCoreApplication::translate("OpenPictureDialog", "Images (*.bmp *.jpg *.jpeg *.png)"),
         QCoreApplication::translate("OpenPictureDialog", "Bitmaps (*.bmp)"),
@@ -58,9 +61,9 @@ std::unique_ptr<QFileDialog> makeOpenPictureDialog(QWidget* parent)
     return owned;
 }
 
-QString runOpenPictureDialog(QWidget* parent)
+QString runOpenPictureDialog(QWidget* parent, const QString& folder)
 {
-    const std::unique_ptr<QFileDialog> dialog = makeOpenPictureDialog(parent);
+    const std::unique_ptr<QFileDialog> dialog = makeOpenPictureDialog(parent, folder);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
     return dialog->selectedFiles().constFirst();

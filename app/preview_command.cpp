@@ -2,10 +2,40 @@
 
 #include <memory>
 
+#include <QSettings>
+
+#include "app/settings_keys.h"
+#include "app/settings_values.h"
 #include "dialogs/pass_runner.h"
 #include "preview/preview_view.h"
 
 namespace korvante {
+namespace {
+
+namespace keys = settings_keys;
+
+// The check boxes as the user left them last time; as in a first start
+// when nothing is stored.
+DisplayModes storedModes()
+{
+    const QSettings store(keys::kOrganisation, keys::kApplication);
+    const DisplayModes first;
+    DisplayModes m;
+    m.solid = readBool(store, keys::kPreviewSolid, first.solid);
+    m.transparency = readBool(store, keys::kPreviewTransparency, first.transparency);
+    m.perspective = readBool(store, keys::kPreviewPerspective, first.perspective);
+    return m;
+}
+
+void storeModes(const DisplayModes& m)
+{
+    QSettings store(keys::kOrganisation, keys::kApplication);
+    store.setValue(keys::kPreviewSolid, boolText(m.solid));
+    store.setValue(keys::kPreviewTransparency, boolText(m.transparency));
+    store.setValue(keys::kPreviewPerspective, boolText(m.perspective));
+}
+
+}  // namespace
 
 PreviewRun PreviewCommand::run(const DocumentSnapshot& snapshot)
 {
@@ -19,8 +49,10 @@ PreviewRun PreviewCommand::run(const DocumentSnapshot& snapshot)
             return computeSurfaces(*snapshot.picture, snapshot.settings, *scene, &observer);
         },
         dialog_, snapshot.picture->raster.width(), snapshot.picture->raster.height());
-    if (!run.pass.cancelled)
-        run.window = PreviewWindow::open(std::move(*scene), mainWindow_);
+    if (!run.pass.cancelled) {
+        run.window = PreviewWindow::open(std::move(*scene), mainWindow_, storedModes());
+        QObject::connect(run.window, &PreviewWindow::modesChanged, run.window, &storeModes);
+    }
     return run;
 }
 

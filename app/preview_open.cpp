@@ -2,6 +2,7 @@
 // main window waits.
 #include <new>
 
+#include "app/error_text.h"
 #include "app/main_window.h"
 #include "app/pass_lock.h"
 #include "app/preview_command.h"
@@ -20,6 +21,8 @@ void MainWindow::showPreview()
             PreviewCommand(this, passRunner(), progressDialog()).run(snapshot);
         } catch (const std::bad_alloc&) {
             error = tr("The picture is too large for a 3D preview with the memory available.");
+        } catch (const Error& e) {
+            error = errorText(e);
         } catch (const std::exception& e) {
             error = QString::fromLocal8Bit(e.what());
         }

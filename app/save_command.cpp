@@ -68,6 +68,18 @@ void MainWindow::saveRelief(const QString& fileName, int filterIndex)
     request.outputPath = localPath(fileName);
     request.sourceName = localPath(QDir::cleanPath(QFileInfo(snapshot.fileName).absoluteFilePath()));
 
+    // Without merging or left-out cells the figures count every surface
+    // the pass would make: a relief they show cannot fit is refused before
+    // a pass that would only end in the same error.
+    const OutputFormat& format = outputFormat(request.format);
+    if (!snapshot.settings.mergeFlatRuns && !snapshot.settings.ignoreWhite && document_->figures()) {
+        if (const std::optional<QString> why =
+                surfaceLimitProblem(format, *document_->figures(), snapshot.settings)) {
+            showError(tr("%1: %2").arg(QDir::toNativeSeparators(fileName), *why));
+            return;
+        }
+    }
+
     ExportResult result;
     QString error;
     try {
@@ -84,9 +96,14 @@ void MainWindow::saveRelief(const QString& fileName, int filterIndex)
         showError(error);
         return;
     }
-    // An aborted save left the target as it was; so does the status line.
-    if (result.cancelled)
+    // An aborted save left the target as it was; the status line must not
+    // keep the previous save's words, which would read as if this one happened.
+    if (result.cancelled) {
+        setStatusText(QFileInfo::exists(fileName)
+                          ? tr("Saving cancelled: %1 was not changed.").arg(QDir::toNativeSeparators(fileName))
+                          : tr("Saving cancelled: %1 was not written.").arg(QDir::toNativeSeparators(fileName)));
         return;
+    }
 
     std::optional<std::int64_t> unoptimised;
     if (snapshot.settings.mergeFlatRuns)

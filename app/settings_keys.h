@@ -30,6 +30,15 @@ inline constexpr QLatin1String kWindowTop("FensterOben");      // must not chang
 inline constexpr QLatin1String kWindowLeft("FensterLinks");    // must not change: stored by existing users
 inline constexpr QLatin1String kWindowMaximised("FensterMax"); // must not change: stored by existing users
 
+// The preview window's check boxes "Solid", "Simulate transparency" and
+// "Perspective".
+inline constexpr QLatin1String kPreviewSolid("VorschauSolid");              // must not change once released
+inline constexpr QLatin1String kPreviewTransparency("VorschauTransparenz"); // must not change once released
+inline constexpr QLatin1String kPreviewPerspective("VorschauPerspektive");  // must not change once released
+
+// The folder the open dialog starts in: that of the last opened picture.
+inline constexpr QLatin1String kOpenFolder("BildOrdner");  // must not change once released
+
 // Recent pictures are "Datei0" (the oldest) upwards; must not change: stored
 // by existing users.
 inline constexpr QLatin1String kRecentFilePrefix("Datei");

@@ -6,9 +6,9 @@
 
 namespace korvante {
 
-std::optional<QString> QtUserDialogs::chooseOpenFile(QWidget* parent)
+std::optional<QString> QtUserDialogs::chooseOpenFile(QWidget* parent, const QString& folder)
 {
-    const QString fileName = runOpenPictureDialog(parent);
+    const QString fileName = runOpenPictureDialog(parent, folder);
     if (fileName.isEmpty())
         return std::nullopt;
     return fileName;

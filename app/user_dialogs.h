@@ -15,8 +15,9 @@ class UserDialogs {
 public:
     virtual ~UserDialogs() = default;
 
-    // The picture to open; none when the user cancels.
-    virtual std::optional<QString> chooseOpenFile(QWidget* parent) = 0;
+    // The picture to open, the chooser starting in folder (the working
+    // folder when empty); none when the user cancels.
+    virtual std::optional<QString> chooseOpenFile(QWidget* parent, const QString& folder) = 0;
     // Where and as what to save, starting from the proposal and the filter
     // of filterIndex; none when the user cancels.
     virtual std::optional<SaveChoice> chooseSaveFile(QWidget* parent, const QString& proposal,
@@ -29,7 +30,7 @@ public:
 // The program's own dialogs.
 class QtUserDialogs : public UserDialogs {
 public:
-    std::optional<QString> chooseOpenFile(QWidget* parent) override;
+    std::optional<QString> chooseOpenFile(QWidget* parent, const QString& folder) override;
     std::optional<SaveChoice> chooseSaveFile(QWidget* parent, const QString& proposal,
                                              int filterIndex) override;
     void showError(QWidget* parent, const QString& text) override;

@@ -1,6 +1,9 @@
 #include "dialogs/about_dialog.h"
 
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -18,12 +21,17 @@ void ClickablePicture::mousePressEvent(QMouseEvent* event)
 
 namespace {
 
-QLabel* textLabel(QWidget* parent, const QString& text, const QRect& place, bool wrap = false)
+// The text column is as wide as it always was; each text takes the height it
+// needs there, so a longer translation makes the box taller, never cut off.
+constexpr int kTextWidth = 172;
+
+QLabel* textLabel(QWidget* parent, const QString& text, bool wrap = false)
 {
     auto* label = new QLabel(text, parent);
-    label->setGeometry(place);
     label->setWordWrap(wrap);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (wrap)
+        label->setFixedWidth(kTextWidth);
     return label;
 }
 
@@ -32,7 +40,6 @@ QLabel* textLabel(QWidget* parent, const QString& text, const QRect& place, bool
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(tr("Info"));
-    setFixedSize(356, 261);
     QFont small = font();
     small.setPixelSize(11);
     setFont(small);
@@ -40,21 +47,20 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
     bottomPanel = new QFrame(this);
     bottomPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     bottomPanel->setLineWidth(2);
-    bottomPanel->setGeometry(8, 8, 337, 209);
 
     programIcon = new ClickablePicture(bottomPanel);
-    programIcon->setGeometry(7, 5, 141, 191);
+    programIcon->setFixedSize(141, 191);
     programIcon->setScaledContents(true);
     programIcon->setPixmap(aboutReliefPicture(141, 191));
     secondPicture = new ClickablePicture(bottomPanel);
-    secondPicture->setGeometry(7, 12, 140, 177);
+    secondPicture->setFixedSize(140, 177);
     secondPicture->setScaledContents(true);
     secondPicture->setPixmap(aboutGridPicture(140, 177));
     secondPicture->setVisible(false);
     connect(programIcon, &ClickablePicture::clicked, this, &AboutDialog::programIconClick);
     connect(secondPicture, &ClickablePicture::clicked, this, &AboutDialog::secondPictureClick);
 
-    productName = textLabel(bottomPanel, QStringLiteral("KORVANTE"), QRect(156, 8, 170, 22));
+    productName = textLabel(bottomPanel, QStringLiteral("KORVANTE"));
     QFont big = productName->font();
     big.setPixelSize(16);
     big.setBold(true);
@@ -63,23 +69,57 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
     productName->setPalette(navy);
 
-    version = textLabel(bottomPanel, tr("Version %1").arg(QLatin1String(kVersion)), QRect(156, 34, 90, 16));
-    labelBit = textLabel(bottomPanel, QStringLiteral("64bit"), QRect(250, 34, 60, 16));
-    Notice = textLabel(bottomPanel, tr("Made by Amek Tobrin. Updates and news: www.amektobrin.example"),
-                       QRect(156, 56, 172, 44), true);
+    version = textLabel(bottomPanel, tr("Version %1").arg(QLatin1String(kVersion)));
+    labelBit = textLabel(bottomPanel, QStringLiteral("64bit"));
+    Notice = textLabel(bottomPanel, tr("Made by Amek Tobrin. Updates and news: www.amektobrin.example"), true);
     comments = textLabel(bottomPanel,
                          tr("Free to use for private and commercial work, without any warranty. ") +
                              tr("Convert 2D images to 3D surfaces in IGES or STL format based on "
                                 "brightness information."),
-                         QRect(156, 104, 172, 96), true);
+                         true);
+
+    // The two pictures take turns in one place.
+    auto* pictures = new QGridLayout;
+    pictures->addWidget(programIcon, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
+    pictures->addWidget(secondPicture, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
+    pictures->setRowStretch(1, 1);
+
+    auto* versionRow = new QHBoxLayout;
+    versionRow->setSpacing(4);
+    versionRow->addWidget(version);
+    versionRow->addWidget(labelBit);
+    versionRow->addStretch(1);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    texts->addWidget(productName);
+    texts->addLayout(versionRow);
+    texts->addWidget(Notice);
+    texts->addWidget(comments);
+    texts->addStretch(1);
+
+    auto* panel = new QHBoxLayout(bottomPanel);
+    panel->setContentsMargins(7, 5, 7, 7);
+    panel->setSpacing(8);
+    panel->addLayout(pictures);
+    panel->addLayout(texts);
 
     okButton = new QPushButton(tr("OK"), this);
-    okButton->setGeometry((356 - 75) / 2, 225, 75, 25);
+    okButton->setMinimumSize(75, 25);
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    if (QScreen* screen = QGuiApplication::primaryScreen())
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(8, 8, 8, 8);
+    outer->setSpacing(8);
+    outer->addWidget(bottomPanel);
+    outer->addWidget(okButton, 0, Qt::AlignHCenter);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        adjustSize();
         move(screen->availableGeometry().center() - rect().center());
+    }
 }
 
 void AboutDialog::programIconClick()

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 #include "dialogs/progress_bar.h"
 
@@ -29,11 +30,10 @@ ProgressDialog::ProgressDialog(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("FortschrittDlg"));
     setWindowTitle(tr("Processing"));
     setModal(false);
-    setFixedSize(308, 130);
 
     progressBar = new ProgressBar(this);
     progressBar->setObjectName(QStringLiteral("ProgressBar"));
-    progressBar->setGeometry(16, 16, 273, 16);
+    progressBar->setFixedHeight(16);
     progressBar->setMax(100);
     progressBar->setStep(1);
     progressBar->setTextVisible(false);
@@ -41,15 +41,33 @@ ProgressDialog::ProgressDialog(QWidget* parent) : QDialog(parent)
     progressLabel = new QLabel(this);
     progressLabel->setObjectName(QStringLiteral("LabelFortschritt"));
     progressLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    progressLabel->move(16, 48);
     setLabelText(tr("Computed Records: 0"));
 
     abortButton = new QPushButton(tr("Abort"), this);
     abortButton->setObjectName(QStringLiteral("CancelBtn"));
-    abortButton->setGeometry(108, 94, 75, 25);
+    abortButton->setMinimumSize(75, 25);
     // Enter must not abort a pass by accident; only Escape stands for Abort.
     abortButton->setAutoDefault(false);
     connect(abortButton, &QPushButton::clicked, this, &ProgressDialog::abortClicked);
+
+    // The label keeps room for its three lines from the start, so the
+    // dialog does not jump when the first row arrives, and the button sits
+    // below them whatever the font and the language.
+    const QFontMetrics metrics(progressLabel->font());
+    RowProgress widest;
+    widest.rowsDone = widest.rowsTotal = 99999;
+    widest.cellsDone = widest.cellsTotal = 9999999999;
+    widest.elapsedSeconds = 99 * 60 + 59;
+    const QSize needed = metrics.size(0, rowText(widest));
+    progressLabel->setMinimumSize(std::max(needed.width(), 273), needed.height());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 12);
+    layout->setSpacing(12);
+    layout->addWidget(progressBar);
+    layout->addWidget(progressLabel, 1);
+    layout->addWidget(abortButton, 0, Qt::AlignHCenter);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     centreOnScreen();
 }
@@ -105,6 +123,10 @@ void ProgressDialog::showEvent(QShowEvent* event)
             placed_ = true;
             centreOnScreen();
         }
+        // Escape must reach Abort even where the window system does not
+        // give a newly shown window the keyboard by itself.
+        activateWindow();
+        raise();
     }
     QDialog::showEvent(event);
 }
@@ -122,7 +144,6 @@ void ProgressDialog::keyPressEvent(QKeyEvent* event)
 void ProgressDialog::setLabelText(const QString& text)
 {
     progressLabel->setText(text);
-    progressLabel->adjustSize();
 }
 
 }  // namespace korvante

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <memory>
 #include <utility>
@@ -54,9 +55,11 @@ PreviewWindow::PreviewWindow(PreviewScene&& scene, QWidget* mainWindow)
         connect(mainWindow, &QObject::destroyed, this, [this] { delete this; });
 }
 
-QPointer<PreviewWindow> PreviewWindow::open(PreviewScene&& scene, QWidget* mainWindow)
+QPointer<PreviewWindow> PreviewWindow::open(PreviewScene&& scene, QWidget* mainWindow,
+                                           const DisplayModes& modes)
 {
     auto window = std::make_unique<PreviewWindow>(std::move(scene), mainWindow);
+    window->setModes(modes);
     if (mainWindow)
         mainWindow->setEnabled(false);
     try {
@@ -79,7 +82,18 @@ QCheckBox* PreviewWindow::addCheckBox(const QString& caption, int top, bool chec
                                     const QString& hint)
 {
     auto* box = new QCheckBox(caption, view_);
-    box->setStyleSheet(QStringLiteral("QCheckBox { background-color: black; color: silver; }"));
+    // Silver text on the black of the view, and the box itself light, so
+    // that a cleared box is as plain to see as a ticked one.
+    QPalette pal = box->palette();
+    // A button fills its background in the Button role, the box in Base.
+    pal.setColor(QPalette::Window, Qt::black);
+    pal.setColor(QPalette::Button, Qt::black);
+    pal.setColor(QPalette::WindowText, QColor(192, 192, 192));
+    pal.setColor(QPalette::ButtonText, QColor(192, 192, 192));
+    pal.setColor(QPalette::Base, QColor(230, 230, 230));
+    pal.setColor(QPalette::Text, Qt::black);
+    box->setPalette(pal);
+    box->setAutoFillBackground(true);
     box->setToolTip(hint);
     box->setChecked(checked);
     box->adjustSize();
@@ -87,19 +101,37 @@ QCheckBox* PreviewWindow::addCheckBox(const QString& caption, int top, bool chec
     return box;
 }
 
-void PreviewWindow::applyModes()
+DisplayModes PreviewWindow::modes() const
 {
     DisplayModes m;
     m.solid = solidCheck->isChecked();
     m.transparency = transparencyCheck->isChecked();
     m.perspective = perspectiveCheck->isChecked();
-    view_->setModes(m);
+    return m;
+}
+
+void PreviewWindow::setModes(const DisplayModes& modes)
+{
+    const QSignalBlocker solid(solidCheck);
+    const QSignalBlocker transparency(transparencyCheck);
+    const QSignalBlocker perspective(perspectiveCheck);
+    solidCheck->setChecked(modes.solid);
+    transparencyCheck->setChecked(modes.transparency);
+    perspectiveCheck->setChecked(modes.perspective);
+    applyModes();
+    view_->redraw();
+}
+
+void PreviewWindow::applyModes()
+{
+    view_->setModes(modes());
 }
 
 void PreviewWindow::solidToggled()
 {
     applyModes();
     view_->redraw();
+    emit modesChanged(modes());
 }
 
 void PreviewWindow::perspectiveToggled()
@@ -107,6 +139,7 @@ void PreviewWindow::perspectiveToggled()
     // The projection is set again for every frame, so a redraw is enough.
     applyModes();
     view_->redraw();
+    emit modesChanged(modes());
 }
 
 void PreviewWindow::closeEvent(QCloseEvent* e)

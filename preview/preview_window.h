@@ -26,7 +26,12 @@ public:
     // A new window over scene, shown without modality while mainWindow is
     // disabled. Throws as the constructor does; mainWindow is then left
     // enabled and no window remains.
-    static QPointer<PreviewWindow> open(PreviewScene&& scene, QWidget* mainWindow);
+    static QPointer<PreviewWindow> open(PreviewScene&& scene, QWidget* mainWindow,
+                                        const DisplayModes& modes = {});
+
+    // What the three check boxes show.
+    DisplayModes modes() const;
+    void setModes(const DisplayModes& modes);
 
     // Where a pass puts its pieces; fill it before the window is shown.
     PreviewScene& scene() { return scene_; }
@@ -38,6 +43,8 @@ public:
 
 signals:
     void closed();
+    // The user ticked or cleared one of the check boxes.
+    void modesChanged(const DisplayModes& modes);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

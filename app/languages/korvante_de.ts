@@ -511,6 +511,14 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <source>The relief would have no surfaces: the picture must be at least 2×2 pixels, or the box must be on.</source>
         <translation>Das Relief hätte keine Flächen: Das Bild muss mindestens 2×2 Pixel groß sein, oder der Würfel muss eingeschaltet sein.</translation>
     </message>
+    <message>
+        <source>Saving cancelled: %1 was not changed.</source>
+        <translation>Speichern abgebrochen: %1 wurde nicht verändert.</translation>
+    </message>
+    <message>
+        <source>Saving cancelled: %1 was not written.</source>
+        <translation>Speichern abgebrochen: %1 wurde nicht geschrieben.</translation>
+    </message>
 </context>
 <context>
     <name>korvante::PreviewWindow</name>
@@ -549,6 +557,153 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
     <message>
         <source>Error initialising OpenGL</source>
         <translation>Fehler beim Initialisieren von OpenGL</translation>
+    </message>
+</context>
+<context>
+    <name>korvante::Problem</name>
+    <message>
+        <source>no file name was given</source>
+        <translation>es wurde kein Dateiname angegeben</translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation>die Datei existiert nicht</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a picture file</source>
+        <translation>das ist ein Ordner, keine Bilddatei</translation>
+    </message>
+    <message>
+        <source>the file cannot be opened</source>
+        <translation>die Datei kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>the file is not a BMP, JPEG or PNG picture</source>
+        <translation>die Datei ist kein BMP-, JPEG- oder PNG-Bild</translation>
+    </message>
+    <message>
+        <source>its header announces an impossible size of %1 x %2 pixels</source>
+        <translation>ihr Kopf nennt eine unmögliche Größe von %1 x %2 Pixeln</translation>
+    </message>
+    <message>
+        <source>its size of %1 x %2 pixels is too large (at most 65535 pixels a side and 1073741824 pixels in all)</source>
+        <translation>ihre Größe von %1 x %2 Pixeln ist zu groß (höchstens 65535 Pixel je Seite und 1073741824 Pixel insgesamt)</translation>
+    </message>
+    <message>
+        <source>the BMP file is truncated inside its header</source>
+        <translation>die BMP-Datei endet mitten in ihrem Kopf</translation>
+    </message>
+    <message>
+        <source>the BMP header has an unknown layout (size %1)</source>
+        <translation>der BMP-Kopf hat einen unbekannten Aufbau (Größe %1)</translation>
+    </message>
+    <message>
+        <source>the BMP file is truncated before its pixel data</source>
+        <translation>die BMP-Datei endet vor ihren Bilddaten</translation>
+    </message>
+    <message>
+        <source>the BMP file is truncated inside its pixel data</source>
+        <translation>die BMP-Datei endet mitten in ihren Bilddaten</translation>
+    </message>
+    <message>
+        <source>the JPEG data cannot be decoded (%1)</source>
+        <translation>die JPEG-Daten können nicht entschlüsselt werden (%1)</translation>
+    </message>
+    <message>
+        <source>the JPEG uses an unknown colour space with %1 components</source>
+        <translation>das JPEG verwendet einen unbekannten Farbraum mit %1 Komponenten</translation>
+    </message>
+    <message>
+        <source>the JPEG decoder delivered %1 components instead of %2</source>
+        <translation>der JPEG-Decoder lieferte %1 statt %2 Komponenten</translation>
+    </message>
+    <message>
+        <source>the JPEG decoder stopped at line %1</source>
+        <translation>der JPEG-Decoder brach bei Zeile %1 ab</translation>
+    </message>
+    <message>
+        <source>the %1 header cannot be read (%2)</source>
+        <translation>der %1-Kopf kann nicht gelesen werden (%2)</translation>
+    </message>
+    <message>
+        <source>the %1 data cannot be decoded (%2)</source>
+        <translation>die %1-Daten können nicht entschlüsselt werden (%2)</translation>
+    </message>
+    <message>
+        <source>cannot create the file</source>
+        <translation>die Datei kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>not a regular file; give the name of a file to write</source>
+        <translation>keine gewöhnliche Datei; geben Sie den Namen einer Datei zum Schreiben an</translation>
+    </message>
+    <message>
+        <source>write error</source>
+        <translation>Schreibfehler</translation>
+    </message>
+    <message>
+        <source>cannot replace the file</source>
+        <translation>die Datei kann nicht ersetzt werden</translation>
+    </message>
+    <message>
+        <source>no folder for temporary files</source>
+        <translation>kein Ordner für temporäre Dateien</translation>
+    </message>
+    <message>
+        <source>cannot create a temporary file in %1</source>
+        <translation>in %1 kann keine temporäre Datei angelegt werden</translation>
+    </message>
+    <message>
+        <source>write error in the temporary file %1</source>
+        <translation>Schreibfehler in der temporären Datei %1</translation>
+    </message>
+    <message>
+        <source>read error in the temporary file %1</source>
+        <translation>Lesefehler in der temporären Datei %1</translation>
+    </message>
+    <message>
+        <source>the file names are too long for an IGES file</source>
+        <translation>die Dateinamen sind für eine IGES-Datei zu lang</translation>
+    </message>
+    <message>
+        <source>the relief has too many surfaces for IGES (%1 surfaces would pass the %2 lines a section may have). Turn on optimisation, use a smaller picture, or save as STL.</source>
+        <translation>das Relief hat zu viele Flächen für IGES (%1 Flächen würden die %2 Zeilen überschreiten, die ein Abschnitt haben darf). Schalten Sie die Optimierung ein, nehmen Sie ein kleineres Bild oder speichern Sie als STL.</translation>
+    </message>
+    <message>
+        <source>the relief has too many surfaces for IGES (a section of the file would pass %1 lines). Turn on optimisation, use a smaller picture, or save as STL.</source>
+        <translation>das Relief hat zu viele Flächen für IGES (ein Abschnitt der Datei würde %1 Zeilen überschreiten). Schalten Sie die Optimierung ein, nehmen Sie ein kleineres Bild oder speichern Sie als STL.</translation>
+    </message>
+    <message>
+        <source>%1 triangles are more than a binary STL file can count (4294967295); save as STL ASCII instead</source>
+        <translation>%1 Dreiecke sind mehr, als eine binäre STL-Datei zählen kann (4294967295); speichern Sie stattdessen als STL ASCII</translation>
+    </message>
+    <message>
+        <source>the date %1 cannot be written into an IGES file</source>
+        <translation>das Datum %1 kann nicht in eine IGES-Datei geschrieben werden</translation>
+    </message>
+    <message>
+        <source>cannot write the file</source>
+        <translation>die Datei kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>cannot follow the symbolic link</source>
+        <translation>dem symbolischen Link kann nicht gefolgt werden</translation>
+    </message>
+    <message>
+        <source>is the picture %1; writing the model there would destroy it, choose another name</source>
+        <translation>ist das Bild %1; das Modell dorthin zu schreiben, würde es zerstören, wählen Sie einen anderen Namen</translation>
+    </message>
+    <message>
+        <source>the relief would have no surfaces: the picture must be at least 2x2 pixels, or the box must be on</source>
+        <translation>das Relief hätte keine Flächen: das Bild muss mindestens 2x2 Pixel groß sein, oder der Würfel muss eingeschaltet sein</translation>
+    </message>
+    <message>
+        <source>the relief has no surfaces: every pixel is white and white is left out; keep white or turn the box on</source>
+        <translation>das Relief hat keine Flächen: jedes Pixel ist weiß, und Weiß wird ausgelassen; behalten Sie Weiß oder schalten Sie den Würfel ein</translation>
     </message>
 </context>
 <context>

@@ -1,12 +1,20 @@
 #pragma once
 // Helpers of the desktop tests: pictures written to real files, a clean
 // settings store, and the window's dialogs answered by the test.
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QImage>
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -53,13 +61,82 @@ T* child(const QObject& window, const char* name)
     return found;
 }
 
+// Every visible text under root that cannot be read in full where it is
+// shown: labels (a wrapped one by the height its text needs at its width),
+// buttons, group titles, and the longest value a spin box can hold. A label
+// named in skip is left out.
+inline QStringList textsThatDoNotFit(const QWidget& root, const QStringList& skip = {})
+{
+    QStringList clipped;
+    for (QLabel* label : root.findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty() || skip.contains(label->objectName()) ||
+            !label->pixmap().isNull())
+            continue;
+        const QRect room = label->contentsRect();
+        if (label->wordWrap()) {
+            if (label->heightForWidth(room.width()) > room.height())
+                clipped << label->text();
+            continue;
+        }
+        const QStringList lines = QString(label->text()).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+        int widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+        if (widest > room.width() || label->fontMetrics().lineSpacing() * lines.size() > room.height() + 2)
+            clipped << label->text();
+    }
+    for (QAbstractButton* button : root.findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && !button->text().isEmpty() && button->sizeHint().width() > button->width())
+            clipped << button->text();
+    }
+    for (QGroupBox* group : root.findChildren<QGroupBox*>()) {
+        if (group->isVisible() && group->fontMetrics().horizontalAdvance(group->title()) > group->width())
+            clipped << group->title();
+    }
+    const auto spinFits = [&clipped](QAbstractSpinBox* spin, const QStringList& extremes) {
+        const QLineEdit* edit = spin->findChild<QLineEdit*>();
+        for (const QString& text : extremes)
+            if (spin->fontMetrics().horizontalAdvance(text) > edit->contentsRect().width())
+                clipped << text;
+    };
+    for (QDoubleSpinBox* spin : root.findChildren<QDoubleSpinBox*>())
+        if (spin->isVisible())
+            spinFits(spin, {spin->textFromValue(spin->minimum()), spin->textFromValue(spin->maximum())});
+    for (QSpinBox* spin : root.findChildren<QSpinBox*>())
+        if (spin->isVisible())
+            spinFits(spin, {QString::number(spin->minimum()), QString::number(spin->maximum())});
+    return clipped;
+}
+
+// Pairs of visible children of parent whose rectangles overlap, by object
+// name or text.
+inline QStringList overlappingChildren(const QWidget& parent)
+{
+    const auto name = [](const QWidget* w) {
+        if (const auto* l = qobject_cast<const QLabel*>(w); l && l->objectName().isEmpty())
+            return l->text();
+        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    };
+    QList<QWidget*> shown;
+    for (QWidget* w : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && !w->isWindow())
+            shown << w;
+    QStringList pairs;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        for (qsizetype j = i + 1; j < shown.size(); ++j)
+            if (shown[i]->geometry().intersects(shown[j]->geometry()))
+                pairs << name(shown[i]) + QStringLiteral(" / ") + name(shown[j]);
+    return pairs;
+}
+
 // The window's dialogs answered by the test: the chosen files and the answer
 // to every question are set beforehand, and what the window said is kept.
 class FakeDialogs : public korvante::UserDialogs {
 public:
-    std::optional<QString> chooseOpenFile(QWidget*) override
+    std::optional<QString> chooseOpenFile(QWidget*, const QString& folder) override
     {
         ++openAsked;
+        openFolderShown = folder;
         return openAnswer;
     }
     std::optional<korvante::SaveChoice> chooseSaveFile(QWidget*, const QString& proposal,
@@ -82,6 +159,7 @@ public:
     bool yes = false;
 
     int openAsked = 0;
+    QString openFolderShown;
     int saveAsked = 0;
     QString saveProposal;
     int saveFilterShown = 0;

@@ -39,6 +39,9 @@ private slots:
         QVERIFY(lines.at(25).size() > QString("More information: ").size());
         QVERIFY(lines.at(1).contains("IGES") && lines.at(1).contains("STL"));
         QVERIFY(lines.at(20).contains("OpenGL"));
+        // Every kind of picture the program reads, by each of its names.
+        for (const char* pattern : {"*.bmp", "*.jpg", "*.jpeg", "*.png"})
+            QVERIFY2(lines.at(7).contains(QLatin1String(pattern)), pattern);
     }
 
     void okStaysCentredWhenTheTipsWindowIsResized_data()
@@ -91,7 +94,11 @@ private slots:
         AboutDialog about;
         about.show();
         QCOMPARE(about.windowTitle(), QStringLiteral("Info"));
-        QCOMPARE(about.size(), QSize(356, 261));
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        // The maker's notice with the web address, in full.
+        QVERIFY(about.Notice->text().endsWith(QStringLiteral("www.amektobrin.example")));
+        QCOMPARE(korvante_test::textsThatDoNotFit(about), QStringList());
+        QCOMPARE(korvante_test::overlappingChildren(*about.bottomPanel), QStringList());
         QCOMPARE(about.labelBit->text(), QStringLiteral("64bit"));
         QCOMPARE(about.productName->text(), QStringLiteral("KORVANTE"));
         QVERIFY(about.comments->text().endsWith(

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -300,6 +301,17 @@ private slots:
         QVERIFY(previewShown());
         emit dialog->currentChanged(dir.filePath("not-there.bmp"));
         QVERIFY(!previewShown());
+    }
+
+    void openDialogStartsInTheFolderItIsGiven()
+    {
+        QTemporaryDir dir;
+        const std::unique_ptr<QFileDialog> there = makeOpenPictureDialog(nullptr, dir.path());
+        QCOMPARE(QDir(there->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+        // A folder that is gone is not asked for: the dialog starts where Qt
+        // would start it anyway.
+        const std::unique_ptr<QFileDialog> gone = makeOpenPictureDialog(nullptr, dir.filePath("gone"));
+        QVERIFY(gone->directory().exists());
     }
 
     void openCommandLoadsTheChoice_data()

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -10,6 +12,10 @@
 #include <QPushButton>
 #include <QTranslator>
 
+#include <cerrno>
+#include <cstring>
+
+#include "app/error_text.h"
 #include "app/main_window.h"
 #include "app/language.h"
 #include "app/save_dialog.h"
@@ -25,8 +31,8 @@ using korvante_test::child;
 namespace {
 
 // Every caption, value and button text of the window after loading a wide
-// picture, which cannot be read in full where it is shown. The status line is
-// left out: a long path may run past it by design.
+// picture, which cannot be read in full where it is shown; the status line
+// wraps, so it is among them.
 QStringList clippedTexts(MainWindow& w)
 {
     QTemporaryDir dir;
@@ -36,22 +42,35 @@ QStringList clippedTexts(MainWindow& w)
         return (x * 3 + y) % 256;
     })));
     QCoreApplication::processEvents();
+    return korvante_test::textsThatDoNotFit(w);
+}
+
+// The same for the About box and the progress dialog during a long pass,
+// and whatever of them lies on something else.
+QStringList clippedDialogTexts()
+{
     QStringList clipped;
-    for (QLabel* label : w.findChildren<QLabel*>()) {
-        if (!label->isVisible() || label->text().isEmpty() || label->objectName() == QLatin1String("statusLabel"))
-            continue;
-        if (label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width())
-            clipped << label->text();
-    }
-    for (QAbstractButton* button : w.findChildren<QAbstractButton*>()) {
-        if (button->isVisible() && !button->text().isEmpty() && button->sizeHint().width() > button->width())
-            clipped << button->text();
-    }
-    for (QGroupBox* group : w.findChildren<QGroupBox*>()) {
-        if (group->fontMetrics().horizontalAdvance(group->title()) > group->width())
-            clipped << group->title();
-    }
+    AboutDialog about;
+    about.show();
+    QCoreApplication::processEvents();
+    clipped << korvante_test::textsThatDoNotFit(about) << korvante_test::overlappingChildren(about)
+            << korvante_test::overlappingChildren(*about.bottomPanel);
+
+    ProgressDialog progress;
+    progress.beginPass(65535, 65535);
+    // rows done and in all, cells done and in all, surfaces, seconds
+    const RowProgress row{12345, 65534, 809017230, 4294705156, 0, 59 * 60 + 59};
+    progress.rowDone(row);
+    QCoreApplication::processEvents();
+    clipped << korvante_test::textsThatDoNotFit(progress) << korvante_test::overlappingChildren(progress);
     return clipped;
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
+        qFatal("cannot write %s", qPrintable(path));
 }
 
 }  // namespace
@@ -103,6 +122,7 @@ private slots:
     {
         MainWindow w;
         QCOMPARE(clippedTexts(w), QStringList());
+        QCOMPARE(clippedDialogTexts(), QStringList());
     }
 
     // Last: the catalogue stays installed for the rest of the program.
@@ -131,12 +151,8 @@ private slots:
         QCOMPARE(progress.windowTitle(), QStringLiteral("Verarbeitung"));
         QCOMPARE(progress.abortButton->text(), QStringLiteral("Abbrechen"));
         QCOMPARE(progress.progressLabel->text(), QStringLiteral("Berechnete Zeilen: 0"));
-        RowProgress row;
-        row.rowsDone = 1;
-        row.rowsTotal = 2;
-        row.cellsDone = 3;
-        row.cellsTotal = 6;
-        row.elapsedSeconds = 65;
+        // rows done and in all, cells done and in all, surfaces, seconds
+        const RowProgress row{1, 2, 3, 6, 0, 65};
         QCOMPARE(ProgressDialog::rowText(row),
                  QStringLiteral("Berechnete Zeilen: 1 von 2\r\nBerechnete Flächen: 3 von 6\r\nDauer: 1min 5s"));
         QCOMPARE(savedStatusText(FormatId::StlAscii, "/o/r.stl", 1, 4),
@@ -145,6 +161,77 @@ private slots:
         QCOMPARE(saveDialogFilters().constLast(), QStringLiteral("Alle (*.*)"));
 
         QCOMPARE(clippedTexts(w), QStringList());
+        QCOMPARE(clippedDialogTexts(), QStringList());
+    }
+
+    // The German catalogue is still installed. A picture that cannot be read
+    // is reported in German, with the file's name.
+    void pictureErrorsInGerman_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");  // "-" for no file at all
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("text named .bmp") << "text.bmp" << QByteArray("just some words\n")
+                                         << "die Datei ist kein BMP-, JPEG- oder PNG-Bild";
+        QTest::newRow("empty") << "empty.png" << QByteArray() << "die Datei ist leer";
+        QTest::newRow("missing") << "gone.jpg" << QByteArray("-") << "die Datei existiert nicht";
+    }
+
+    void pictureErrorsInGerman()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        if (content != "-")
+            writeFile(path, content);
+        korvante_test::FakeDialogs dialogs;
+        MainWindow w;
+        w.setUserDialogs(&dialogs);
+        QVERIFY(!w.loadPicture(path));
+        QCOMPARE(dialogs.errors, QStringList{QDir::toNativeSeparators(path) + QStringLiteral(": ") + problem});
+    }
+
+    // The core's problems with their numbers and names in German; the
+    // system's reason as the system gives it; an unknown problem unchanged.
+    void coreProblemsInGerman_data()
+    {
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a number") << "the JPEG decoder stopped at line 17"
+                                  << "der JPEG-Decoder brach bei Zeile 17 ab";
+        QTest::newRow("two numbers")
+            << "its size of 70000 x 2 pixels is too large (at most 65535 pixels a side and 1073741824 "
+               "pixels in all)"
+            << "ihre Größe von 70000 x 2 Pixeln ist zu groß (höchstens 65535 Pixel je Seite und "
+               "1073741824 Pixel insgesamt)";
+        QTest::newRow("a name and a library's words")
+            << "the PNG data cannot be decoded (bad %2 chunk)"
+            << "die PNG-Daten können nicht entschlüsselt werden (bad %2 chunk)";
+        QTest::newRow("IGES limit")
+            << "the relief has too many surfaces for IGES (5997001 surfaces would pass the 9999999 lines "
+               "a section may have). Turn on optimisation, use a smaller picture, or save as STL."
+            << "das Relief hat zu viele Flächen für IGES (5997001 Flächen würden die 9999999 Zeilen "
+               "überschreiten, die ein Abschnitt haben darf). Schalten Sie die Optimierung ein, nehmen "
+               "Sie ein kleineres Bild oder speichern Sie als STL.";
+        QTest::newRow("unknown") << "a problem the catalogue does not know" << "a problem the catalogue does not know";
+    }
+
+    void coreProblemsInGerman()
+    {
+        QFETCH(QString, problem);
+        QFETCH(QString, shown);
+        QCOMPARE(translatedProblem(problem.toStdString()), shown);
+        QCOMPARE(errorText(FormatLimitError(problem.toStdString(), "/o/r.igs")), "/o/r.igs: " + shown);
+    }
+
+    void systemReasonStaysAsTheSystemGivesIt()
+    {
+        const FileError error("cannot create the file", "/o/r.stl", systemErrorOf(ENOENT));
+        QCOMPARE(errorText(error),
+                 QStringLiteral("/o/r.stl: die Datei kann nicht angelegt werden (%1)")
+                     .arg(QString::fromLocal8Bit(std::strerror(ENOENT))));
     }
 };
 

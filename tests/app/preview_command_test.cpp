@@ -3,6 +3,8 @@
 // snapshot, nothing after Abort, and the message when there is no openGL.
 // Needs a display with openGL (xvfb-run with Mesa).
 #include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QLabel>
 #include <QProcess>
 #include <atomic>
@@ -142,6 +144,67 @@ private slots:
             QVERIFY(w.menuBar()->isEnabled());
             QVERIFY(w.centralWidget()->isEnabled());
             QVERIFY(previewWindows().isEmpty());
+        }
+    }
+
+    // Each box of the preview is plain to see on the black view, ticked or
+    // not, and the three come back as the user left them.
+    void checkBoxesAreSeenAndRemembered()
+    {
+        QTemporaryDir dir;
+        const QString picture = writeBmp(dir, "p.bmp", relief(12, 7));
+        const auto openPreview = [](MainWindow& w) -> PreviewWindow* {
+            child<QAction>(w, "previewAction")->trigger();
+            const QList<PreviewWindow*> previews = previewWindows();
+            return previews.size() == 1 ? previews.constFirst() : nullptr;
+        };
+        const auto states = [](const PreviewWindow& p) {
+            return QList<bool>{p.solidCheck->isChecked(), p.transparencyCheck->isChecked(),
+                               p.perspectiveCheck->isChecked()};
+        };
+        // The second start finds the boxes as the first left them.
+        for (int start = 1; start <= 2; ++start) {
+            Program program;
+            MainWindow& w = *program.mainWindow;
+            w.show();
+            QVERIFY(w.loadPicture(picture));
+            PreviewWindow* preview = openPreview(w);
+            QVERIFY(preview);
+            QVERIFY(QTest::qWaitForWindowExposed(preview));
+            if (start == 2) {
+                QCOMPARE(states(*preview), (QList<bool>{true, false, false}));
+                QCOMPARE(preview->view()->modes().solid, true);
+                QCOMPARE(preview->view()->modes().perspective, false);
+                QVERIFY(preview->close());
+                letClosedWindowsGo();
+                break;
+            }
+            // First start: wire, no transparency, perspective.
+            QCOMPARE(states(*preview), (QList<bool>{false, false, true}));
+            for (QCheckBox* box : {preview->solidCheck, preview->transparencyCheck, preview->perspectiveCheck}) {
+                QStyleOptionButton option;
+                option.initFrom(box);
+                const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+                QList<QImage> looks;
+                for (int turn = 0; turn < 2; ++turn) {
+                    const QImage image = box->grab().toImage();
+                    // The box stands out of the black: most of it is light.
+                    int light = 0;
+                    for (int y = indicator.top(); y <= indicator.bottom(); ++y)
+                        for (int x = indicator.left(); x <= indicator.right(); ++x)
+                            light += qGray(image.pixel(x, y)) > 128;
+                    QVERIFY2(light * 2 > indicator.width() * indicator.height(),
+                             qPrintable(box->text() + (box->isChecked() ? " ticked" : " cleared")));
+                    looks << image.copy(indicator);
+                    box->toggle();
+                }
+                QVERIFY2(looks[0] != looks[1], qPrintable(box->text()));
+            }
+            QCOMPARE(states(*preview), (QList<bool>{false, false, true}));
+            preview->solidCheck->click();
+            preview->perspectiveCheck->click();
+            QVERIFY(preview->close());
+            letClosedWindowsGo();
         }
     }
 

@@ -490,19 +490,22 @@ private slots:
         QVERIFY(w.centralWidget()->isEnabled());
     }
 
-    void abortLeavesTheTargetAndTheStatusAsTheyWere_data()
+    void abortLeavesTheTargetAndSaysSo_data()
     {
         QTest::addColumn<int>("filterIndex");
         QTest::addColumn<int>("rowsBeforeAbort");
-        QTest::newRow("IGES, first row") << 1 << 0;
-        QTest::newRow("STL ASCII, later row") << 2 << 2;
-        QTest::newRow("IGES, later row") << 4 << 3;
+        QTest::addColumn<bool>("existed");
+        QTest::newRow("IGES, first row") << 1 << 0 << true;
+        QTest::newRow("STL ASCII, later row") << 2 << 2 << true;
+        QTest::newRow("IGES, later row") << 4 << 3 << true;
+        QTest::newRow("new STL ASCII file") << 2 << 1 << false;
     }
 
-    void abortLeavesTheTargetAndTheStatusAsTheyWere()
+    void abortLeavesTheTargetAndSaysSo()
     {
         QFETCH(int, filterIndex);
         QFETCH(int, rowsBeforeAbort);
+        QFETCH(bool, existed);
         // rows long enough that Abort is seen while the pass is in them.
         constexpr int kWidth = 65535;
         constexpr int kHeight = 9;
@@ -512,7 +515,8 @@ private slots:
                                              return (x * 7 + y * 3) % 256;
                                          }));
         const QString target = dir.filePath(filterIndex == 2 ? "out/wide.stl" : "out/wide.igs");
-        writeText(target, "the previous relief\r\n");
+        if (existed)
+            writeText(target, "the previous relief\r\n");
 
         Program program;
         MainWindow& w = *program.mainWindow;
@@ -538,9 +542,17 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QVERIFY(dialog.progressBar->position() < dialog.progressBar->max());
         QVERIFY(dialog.progressBar->position() >= std::int64_t(rowsBeforeAbort) * (kWidth - 1));
-        QCOMPARE(w.statusText(), QStringLiteral("before the save"));
-        QCOMPARE(readAll(target), QByteArray("the previous relief\r\n"));
-        QCOMPARE(filesIn(dir.filePath("out")), QStringList{QFileInfo(target).fileName()});
+        // The status line says the save did not happen; the last one's
+        // words would read as if it had.
+        const QString said = existed ? QStringLiteral("Saving cancelled: %1 was not changed.")
+                                     : QStringLiteral("Saving cancelled: %1 was not written.");
+        QCOMPARE(w.statusText(), said.arg(QDir::toNativeSeparators(target)));
+        if (existed) {
+            QCOMPARE(readAll(target), QByteArray("the previous relief\r\n"));
+            QCOMPARE(filesIn(dir.filePath("out")), QStringList{QFileInfo(target).fileName()});
+        } else {
+            QCOMPARE(filesIn(dir.filePath("out")), QStringList());
+        }
 
         // While the pass ran nothing could change its picture or settings,
         // Abort stayed usable and the window did not close.
@@ -593,7 +605,7 @@ private slots:
         QVERIFY(w.centralWidget()->isEnabled());
     }
 
-    void theIgesFigureWarnsBeforeASaveThatCannotFit()
+    void anIgesSaveThatCannotFitIsRefusedBeforeThePass()
     {
         // A directory entry takes two of an IGES section's 9,999,999 lines,
         // so no file holds 5,000,000 surfaces.
@@ -620,18 +632,30 @@ private slots:
         // STL has no such limit.
         QVERIFY(child<QLabel>(w, "stlBinarySizeLabel")->palette().color(QPalette::WindowText) != QColor(255, 0, 0));
 
+        // Refused at once, with the figure's words: no pass began, so the
+        // progress dialog never counted a cell, and the files stay as they were.
         w.setStatusText("before the save");
         const QString target = dir.filePath("huge.igs");
-        FakeDialogs dialogs;
-        w.setUserDialogs(&dialogs);
-        dialogs.saveAnswer = SaveChoice{target, 1};
-        w.calculateAndSave();
-        QCOMPARE(dialogs.errors.size(), 1);
-        const QString error = dialogs.errors.constFirst();
-        QVERIFY2(error.contains(target) && error.contains("IGES"), qPrintable(error));
+        const QString earlier = dir.filePath("earlier.igs");
+        writeText(earlier, "an earlier relief\r\n");
+        for (const QString& file : {target, earlier}) {
+            FakeDialogs dialogs;
+            w.setUserDialogs(&dialogs);
+            dialogs.saveAnswer = SaveChoice{file, 1};
+            w.calculateAndSave();
+            QCOMPARE(dialogs.errors.size(), 1);
+            const QString error = dialogs.errors.constFirst();
+            QVERIFY2(error.startsWith(QDir::toNativeSeparators(file) + ": ") && error.contains("IGES") &&
+                         error.contains(w.readout(MainWindow::Readout::Surfaces)),
+                     qPrintable(error));
+            QCOMPARE(w.progressDialog().progressBar->max(), std::int64_t{100});
+            QVERIFY(!w.progressDialog().isVisible());
+            QCOMPARE(w.statusText(), QStringLiteral("before the save"));
+            QCOMPARE(w.progressDialog().progressLabel->text(), QStringLiteral("Computed Records: 0"));
+        }
         QVERIFY(!QFileInfo::exists(target));
-        QCOMPARE(w.statusText(), QStringLiteral("before the save"));
-        QCOMPARE(w.progressDialog().progressLabel->text(), QStringLiteral("Computed Records: 0"));
+        QCOMPARE(readAll(earlier), QByteArray("an earlier relief\r\n"));
+        w.setUserDialogs(nullptr);
 
         // Back to a picture that fits: the figure is an ordinary one again.
         QVERIFY(w.loadPicture(small));

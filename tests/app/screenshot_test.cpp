@@ -1,6 +1,7 @@
-// The program as the user starts it, on a real display: its windows are
-// created, a sample picture is loaded, and a picture of the main window is
-// left in the build folder for a person to look at.
+// The program as the user starts it, on a real display, in English and in
+// German: its windows are created, a sample picture is loaded, saved and
+// previewed, and a picture of every window is left in the build folder for a
+// person to look at.
 #include <QCheckBox>
 #include <QCursor>
 #include <QDir>
@@ -15,89 +16,141 @@
 #include "app/preview_image.h"
 #include "app/program.h"
 #include "dialogs/about_dialog.h"
+#include "dialogs/progress_dialog.h"
 #include "dialogs/tips_window.h"
+#include "preview/preview_window.h"
+#include "relief/pass.h"
 #include "app_test_support.h"
 
 using namespace korvante;
 using namespace korvante_test;
 
+namespace {
+
+QString shotPath(const QString& name, const QString& language)
+{
+    QString path = QStringLiteral(KORVANTE_SCREENSHOT);
+    path.replace(QStringLiteral("main-window"), name);
+    if (!language.isEmpty())
+        path.replace(QStringLiteral(".png"), QLatin1Char('-') + language + QStringLiteral(".png"));
+    return path;
+}
+
+bool saveShot(QWidget& window, const QString& name, const QString& language)
+{
+    const QString out = shotPath(name, language);
+    QFile::remove(out);
+    const bool saved = window.grab().toImage().save(out, "PNG");
+    qInfo("screenshot: %s", qPrintable(out));
+    return saved;
+}
+
+QString samplePicture(const QTemporaryDir& dir)
+{
+    const QString sample = QStringLiteral(KORVANTE_SOURCE_DIR "/examples/text-plate.bmp");
+    if (QFile::exists(sample))
+        return sample;
+    // A ragged-edged gradient with a dark disc, when no sample is at hand.
+    return writeBmp(dir, "sample.bmp", grayPicture(240, 160, [](int x, int y) {
+        const int dx = x - 150, dy = y - 80;
+        return dx * dx + dy * dy < 50 * 50 ? 20 : 60 + (x + y) % 190;
+    }));
+}
+
+// The windows a user meets, each saved as a picture whose name ends in
+// language ("" for English): the main window with a picture and after a
+// save, larger, the About box, the progress dialog of a pass and the preview.
+void shootWindows(const QString& language)
+{
+    clearSettings();
+    Program program;
+    MainWindow& w = *program.mainWindow;
+    FakeDialogs dialogs;
+    w.setUserDialogs(&dialogs);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    QTemporaryDir dir;
+    const QString sample = samplePicture(dir);
+    // The pointer of a fresh display sits mid-screen; keep its hints out.
+    QCursor::setPos(0, 0);
+    QVERIFY(w.loadPicture(sample));
+    QTest::qWait(200);
+    QVERIFY(w.statusText().contains(QDir::toNativeSeparators(sample)));
+    QVERIFY(w.readout(MainWindow::Readout::Surfaces) != QStringLiteral("-"));
+    QVERIFY(child<PreviewImage>(w, "pictureView")->width() > 100);
+    const QImage shot = w.grab().toImage();
+    QCOMPARE(shot.size(), w.size() * shot.devicePixelRatio());
+    QVERIFY(saveShot(w, QStringLiteral("main-window"), language));
+
+    // A save with optimisation: the longest status line there is.
+    QTest::mouseClick(child<QCheckBox>(w, "mergeFlatRunsCheck"), Qt::LeftButton);
+    dialogs.saveAnswer = SaveChoice{dir.filePath(QStringLiteral("a-long-name-for-the-saved-relief.stl")), 3};
+    w.calculateAndSave();
+    QTest::qWait(100);
+    QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
+    QVERIFY(saveShot(w, QStringLiteral("main-window-saved"), language));
+
+    // The other drawing of the box: the relief standing on it, dark low.
+    QTest::mouseClick(child<QCheckBox>(w, "embossedCheck"), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(w, "darkLowButton"), Qt::LeftButton);
+    QTest::qWait(100);
+    QVERIFY(saveShot(w, QStringLiteral("main-window-embossed"), language));
+    w.resize(900, 760);
+    QTest::qWait(100);
+    QVERIFY(saveShot(w, QStringLiteral("main-window-large"), language));
+
+    program.aboutDialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(program.aboutDialog.get()));
+    QVERIFY(saveShot(*program.aboutDialog, QStringLiteral("about"), language));
+    program.aboutDialog->hide();
+    program.tipsWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(program.tipsWindow.get()));
+    QVERIFY(saveShot(*program.tipsWindow, QStringLiteral("tips"), language));
+    program.tipsWindow->hide();
+
+    ProgressDialog& progress = *program.progressDialog;
+    progress.beginPass(3001, 2001);
+    // rows done and in all, cells done and in all, surfaces, seconds
+    const RowProgress row{1234, 2000, 3702000, 6000000, 0, 75};
+    progress.rowDone(row);
+    QVERIFY(QTest::qWaitForWindowExposed(&progress));
+    QVERIFY(saveShot(progress, QStringLiteral("progress"), language));
+    progress.hide();
+
+    w.showPreview();
+    PreviewWindow* preview = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<PreviewWindow*>(top); p && p->isVisible())
+            preview = p;
+    QVERIFY(preview);
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    QTest::qWait(200);
+    QVERIFY(saveShot(*preview, QStringLiteral("preview"), language));
+    preview->close();
+    w.close();
+}
+
+}  // namespace
+
 class ScreenshotTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void mainWindowWithASamplePicture()
+    void init()
     {
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
             QSKIP("no display; run the suite under xvfb-run (./test)");
-        clearSettings();
-        Program program;
-        MainWindow& w = *program.mainWindow;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-
-        QString sample = QStringLiteral(KORVANTE_SOURCE_DIR "/examples/text-plate.bmp");
-        QTemporaryDir dir;
-        if (!QFile::exists(sample)) {
-            // A ragged-edged gradient with a dark disc, when no sample is at hand.
-            sample = writeBmp(dir, "sample.bmp", grayPicture(240, 160, [](int x, int y) {
-                const int dx = x - 150, dy = y - 80;
-                return dx * dx + dy * dy < 50 * 50 ? 20 : 60 + (x + y) % 190;
-            }));
-        }
-        // The pointer of a fresh display sits mid-screen; keep its hints out.
-        QCursor::setPos(0, 0);
-        QVERIFY(w.loadPicture(sample));
-        QTest::qWait(200);
-        QVERIFY(w.statusText().contains(QDir::toNativeSeparators(sample)));
-        QVERIFY(w.readout(MainWindow::Readout::Surfaces) != QStringLiteral("-"));
-        QVERIFY(child<PreviewImage>(w, "pictureView")->width() > 100);
-
-        const QImage shot = w.grab().toImage();
-        QCOMPARE(shot.size(), w.size() * shot.devicePixelRatio());
-        const QString out = QStringLiteral(KORVANTE_SCREENSHOT);
-        QFile::remove(out);
-        QVERIFY(shot.save(out, "PNG"));
-        QVERIFY(QFile::exists(out));
-        qInfo("screenshot: %s", qPrintable(out));
-
-        // The other drawing of the box: the relief standing on it, dark low.
-        QTest::mouseClick(child<QCheckBox>(w, "embossedCheck"), Qt::LeftButton);
-        QTest::mouseClick(child<QToolButton>(w, "darkLowButton"), Qt::LeftButton);
-        QTest::qWait(100);
-        const QString embossed = QStringLiteral(KORVANTE_SCREENSHOT).replace(".png", "-embossed.png");
-        QVERIFY(w.grab().toImage().save(embossed, "PNG"));
-
-        program.aboutDialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(program.aboutDialog.get()));
-        const QString about = QStringLiteral(KORVANTE_SCREENSHOT).replace("main-window", "about");
-        QVERIFY(program.aboutDialog->grab().toImage().save(about, "PNG"));
-        program.aboutDialog->hide();
-        program.tipsWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(program.tipsWindow.get()));
-        const QString tips = QStringLiteral(KORVANTE_SCREENSHOT).replace("main-window", "tips");
-        QVERIFY(program.tipsWindow->grab().toImage().save(tips, "PNG"));
-        program.tipsWindow->hide();
-        w.close();
     }
 
+    void englishWindows() { shootWindows(QString()); }
+
     // Last: the catalogue stays installed. German captions are longer; the
-    // picture shows whether they still fit.
-    void germanMainWindow()
+    // pictures show whether they still fit.
+    void germanWindows()
     {
-        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-            QSKIP("no display; run the suite under xvfb-run (./test)");
-        clearSettings();
         QVERIFY(installTranslation(*QCoreApplication::instance(), "de", {KORVANTE_LANGUAGES_DIR}));
-        Program program;
-        MainWindow& w = *program.mainWindow;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCursor::setPos(0, 0);
-        QTest::qWait(100);
-        QCOMPARE(child<QMenu>(w, "fileMenu")->title(), QStringLiteral("&Datei"));
-        const QString out = QStringLiteral(KORVANTE_SCREENSHOT).replace(".png", "-de.png");
-        QVERIFY(w.grab().toImage().save(out, "PNG"));
-        w.close();
+        shootWindows(QStringLiteral("de"));
     }
 };
 

@@ -3,7 +3,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QStyle>
 #include <QLabel>
 #include <QMenu>
 #include <QSpinBox>
@@ -271,6 +274,127 @@ private slots:
             QVERIFY(image.width() <= roomW && image.height() <= roomH);
             QVERIFY(image.width() == roomW || image.height() == roomH);
         }
+    }
+
+    // The figure beside the width field may be as long as "6,666.67" (a
+    // picture three times as tall as wide, 10000 wide is "30,000.00"); it
+    // stays readable and off every line of whichever drawing is shown.
+    void heightFigureKeepsClearOfTheDrawingLines_data() { dimensionPicturesFollowTheOptions_data(); }
+
+    void heightFigureKeepsClearOfTheDrawingLines()
+    {
+        QFETCH(bool, cube);
+        QFETCH(bool, embossed);
+        QFETCH(bool, dark);
+        QTemporaryDir dir;
+        const QString path = writeBmp(dir, "tall.bmp", grayPicture(10, 30, [](int x, int y) { return (x + y) * 8; }));
+        MainWindow w;
+        w.show();
+        QVERIFY(w.loadPicture(path));
+        child<QCheckBox>(w, "closedBoxCheck")->setChecked(cube);
+        child<QCheckBox>(w, "embossedCheck")->setChecked(embossed);
+        (dark ? child<QToolButton>(w, "darkHighButton") : child<QToolButton>(w, "darkLowButton"))->click();
+        child<QDoubleSpinBox>(w, "widthSpin")->setValue(10000);
+        QCoreApplication::processEvents();
+        QVERIFY(w.readout(MainWindow::Readout::ReliefHeight).startsWith(QStringLiteral("30")));
+
+        QStringList clipped = textsThatDoNotFit(*child<QWidget>(w, "dimensionsGroup"));
+        QCOMPARE(clipped, QStringList());
+        for (const char* name : {"boxDrawing", "reliefDarkHighDrawing", "reliefDarkLowDrawing",
+                                 "embossedDarkHighDrawing", "embossedDarkLowDrawing"}) {
+            const QLabel* drawing = child<QLabel>(w, name);
+            if (drawing->isHidden())
+                continue;
+            const QImage lines = drawing->pixmap().toImage();
+            for (const char* figure : {"heightCaption", "reliefHeightLabel"}) {
+                const QLabel* label = child<QLabel>(w, figure);
+                const QRect text = label->rect().intersected(
+                    QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                                        label->fontMetrics().size(0, label->text()), label->contentsRect()));
+                const QRect onDrawing(drawing->mapFrom(&w, label->mapTo(&w, text.topLeft())), text.size());
+                for (int y = onDrawing.top(); y <= onDrawing.bottom(); ++y)
+                    for (int x = onDrawing.left(); x <= onDrawing.right(); ++x)
+                        if (lines.rect().contains(x, y) && qAlpha(lines.pixel(x, y)) != 0)
+                            QFAIL(qPrintable(QStringLiteral("%1 lies on a line of %2").arg(figure, name)));
+            }
+        }
+    }
+
+    // Captions, check boxes and values of "3D Area" stay side by side when
+    // the window grows; the drawings keep their fields.
+    void panelsKeepTheirControlsTogetherWhenTheWindowGrows()
+    {
+        MainWindow w;
+        w.show();
+        QCoreApplication::processEvents();
+        const char* const names[] = {"ignoreWhiteCheck", "closedBoxCheck", "embossedCheck", "decimalsSpin",
+                                     "mergeFlatRunsCheck", "surfaceCountLabel", "resolutionXYLabel",
+                                     "widthSpin", "reliefDepthSpin", "unitCombo"};
+        const auto places = [&w, &names] {
+            QList<QRect> list;
+            for (const char* name : names) {
+                const QWidget* control = child<QWidget>(w, name);
+                const QWidget* group = control->parentWidget();
+                while (!qobject_cast<const QGroupBox*>(group))
+                    group = group->parentWidget();
+                list << QRect(control->mapTo(group, QPoint(0, 0)), control->size());
+            }
+            return list;
+        };
+        const QList<QRect> before = places();
+        w.resize(1200, 900);
+        QCoreApplication::processEvents();
+        QCOMPARE(places(), before);
+    }
+
+    // A saved message with its figures, at the default width, in full.
+    void theStatusLineShowsAWholeMessage()
+    {
+        MainWindow w;
+        w.show();
+        const QString message = QStringLiteral(
+            "STL Binary File /home/someone/Documents/reliefs/a-rather-long-file-name.stl saved with "
+            "1234567 surfaces of 5997001 not opt. surfaces = 79.4 % reduction");
+        w.setStatusText(message);
+        QCoreApplication::processEvents();
+        const QLabel* status = child<QLabel>(w, "statusLabel");
+        QCOMPARE(status->text(), message);
+        QCOMPARE(textsThatDoNotFit(*status->parentWidget()), QStringList());
+        QVERIFY(status->height() >= status->heightForWidth(status->width()));
+        QCOMPARE(status->toolTip(), message);
+        // A short message gives the room back.
+        w.setStatusText(QStringLiteral("short"));
+        QCoreApplication::processEvents();
+        QVERIFY(status->height() < 2 * status->fontMetrics().lineSpacing());
+    }
+
+    // The open dialog starts where the last picture came from, also after a
+    // restart; at first start in the working folder.
+    void openDialogStartsInTheLastPicturesFolder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("pictures"));
+        const QString picture = writeBmp(dir, "pictures/p.bmp", grayPicture(8, 6, [](int x, int) { return x * 30; }));
+        {
+            FakeDialogs dialogs;
+            MainWindow w;
+            w.setUserDialogs(&dialogs);
+            w.show();
+            dialogs.openAnswer = picture;
+            child<QAction>(w, "openAction")->trigger();
+            QCOMPARE(dialogs.openFolderShown, QString());
+            QVERIFY(w.document().picture().loaded());
+            dialogs.openAnswer.reset();
+            child<QAction>(w, "openAction")->trigger();
+            QCOMPARE(dialogs.openFolderShown, dir.filePath("pictures"));
+            w.close();
+        }
+        FakeDialogs dialogs;
+        MainWindow again;
+        again.setUserDialogs(&dialogs);
+        again.show();
+        child<QAction>(again, "openAction")->trigger();
+        QCOMPARE(dialogs.openFolderShown, dir.filePath("pictures"));
     }
 };
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -21,6 +22,8 @@ class ProgressDialogTest : public QObject {
     Q_OBJECT
 private slots:
     void layoutTextsAndDefaults();
+    void allThreeLinesAndTheButtonAreSeen();
+    void escapeReachesAbortWhenAnotherWindowHadTheKeyboard();
     void leavingTheDialog_data();
     void leavingTheDialog();
     void showingClearsAnEarlierAbort();
@@ -35,21 +38,13 @@ void ProgressDialogTest::layoutTextsAndDefaults()
 {
     ProgressDialog dlg;
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Processing"));
-    QCOMPARE(dlg.size(), QSize(308, 130));
-    QCOMPARE(dlg.minimumSize(), QSize(308, 130));
-    QCOMPARE(dlg.maximumSize(), QSize(308, 130));
     QVERIFY(!dlg.isModal());
     QVERIFY(!dlg.cancelled());
 
-    QCOMPARE(dlg.progressBar->geometry(), QRect(16, 16, 273, 16));
     QCOMPARE(dlg.progressBar->minimum(), 0);
     QCOMPARE(dlg.progressBar->position(), std::int64_t{0});
     QCOMPARE(dlg.progressBar->step(), std::int64_t{1});
-
-    QCOMPARE(dlg.progressLabel->pos(), QPoint(16, 48));
     QCOMPARE(dlg.progressLabel->text(), QStringLiteral("Computed Records: 0"));
-
-    QCOMPARE(dlg.abortButton->geometry(), QRect(108, 94, 75, 25));
     QCOMPARE(dlg.abortButton->text(), QStringLiteral("Abort"));
 
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -62,6 +57,60 @@ void ProgressDialogTest::layoutTextsAndDefaults()
                             .arg(offset.y())
                             .arg(screen.width())
                             .arg(screen.height())));
+}
+
+// The three lines of a long pass and the button, one below the other: every
+// line readable, nothing covering anything, and the dialog the same size as
+// before the first row.
+void ProgressDialogTest::allThreeLinesAndTheButtonAreSeen()
+{
+    ProgressDialog dlg;
+    dlg.beginPass(65535, 65535);
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    const QSize before = dlg.size();
+    // rows done and in all, cells done and in all, surfaces, seconds
+    const RowProgress row{23456, 65534, 1537164704, 4294705156, 0, 59 * 60 + 59};
+    dlg.rowDone(row);
+    QCoreApplication::processEvents();
+    QCOMPARE(dlg.size(), before);
+
+    const QLabel& label = *dlg.progressLabel;
+    const QRect needed = label.fontMetrics().boundingRect(label.contentsRect(), int(label.alignment()), label.text());
+    QVERIFY2(label.contentsRect().contains(needed),
+             qPrintable(QStringLiteral("text needs %1 x %2, has %3 x %4")
+                            .arg(needed.width()).arg(needed.height())
+                            .arg(label.contentsRect().width()).arg(label.contentsRect().height())));
+    const QWidget* const parts[] = {dlg.progressBar, dlg.progressLabel, dlg.abortButton};
+    for (const QWidget* a : parts) {
+        QVERIFY(a->isVisible());
+        QVERIFY(dlg.rect().contains(a->geometry()));
+        QVERIFY(a->width() >= a->minimumSizeHint().width());
+        for (const QWidget* b : parts)
+            QVERIFY2(a == b || !a->geometry().intersects(b->geometry()),
+                     qPrintable(a->objectName() + " covers " + b->objectName()));
+    }
+    QVERIFY(dlg.abortButton->y() > label.geometry().bottom());
+}
+
+// Another window has the keyboard; the dialog of a new pass takes it, so
+// Escape reaches Abort.
+void ProgressDialogTest::escapeReachesAbortWhenAnotherWindowHadTheKeyboard()
+{
+    // The offscreen platform activates every window it shows by itself.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("needs a window system; run under xvfb-run (test_progress_dialog_focus)");
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+
+    ProgressDialog dlg;
+    dlg.beginPass(10, 10);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&dlg));
+    QWidget* keyboard = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    QTest::keyClick(keyboard, Qt::Key_Escape);
+    QVERIFY(dlg.cancelled());
+    QVERIFY(!dlg.isVisible());
 }
 
 enum class Leave { AbortButton, EscapeKey, TitleBarClose };
@@ -193,7 +242,7 @@ void ProgressDialogTest::rowDoneStepsOneRowAndShowsThreeLines()
 {
     ProgressDialog dlg;
     dlg.beginPass(101, 51);
-    const int oneLine = dlg.progressLabel->height();
+    const int oneLine = dlg.progressLabel->fontMetrics().lineSpacing();
     dlg.rowDone(RowProgress{1, 50, 100, 5000, 100, 0});
     dlg.rowDone(RowProgress{2, 50, 200, 5000, 200, 0});
     dlg.rowDone(RowProgress{3, 50, 300, 5000, 300, 125});
@@ -201,11 +250,19 @@ void ProgressDialogTest::rowDoneStepsOneRowAndShowsThreeLines()
     QCOMPARE(dlg.progressLabel->text(),
              QStringLiteral("Computed records: 3 of 50\r\nComputed surfaces: 300 of 5000\r\n"
                             "Duration: 2min 5s"));
-    // The label grows with its text instead of cutting lines off.
+    // The label has room for all its lines instead of cutting them off.
     QVERIFY(dlg.progressLabel->height() >= 3 * oneLine);
     QVERIFY(dlg.progressLabel->size().expandedTo(dlg.progressLabel->sizeHint()) ==
             dlg.progressLabel->size());
 }
 
-QTEST_MAIN(ProgressDialogTest)
+int main(int argc, char* argv[])
+{
+    // Without a display the tests that need one skip instead of failing to start.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ProgressDialogTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "progress_dialog_test.moc"

@@ -45,8 +45,10 @@ TEST(PreviewWindow, CaptionSizeHintAndCheckBoxesAsTheUserSeesThem)
         EXPECT_EQ(c.box->parentWidget(), form.view()) << c.caption;  // over the picture
         EXPECT_EQ(c.box->isChecked(), c.checked) << c.caption;
         EXPECT_EQ(c.box->toolTip(), QString::fromUtf8(c.hint)) << c.caption;
-        EXPECT_TRUE(c.box->styleSheet().contains("background-color: black")) << c.caption;
-        EXPECT_TRUE(c.box->styleSheet().contains("color: silver")) << c.caption;
+        // Silver on black, like the view around it.
+        EXPECT_TRUE(c.box->autoFillBackground()) << c.caption;
+        EXPECT_EQ(c.box->palette().color(c.box->backgroundRole()), QColor(Qt::black)) << c.caption;
+        EXPECT_EQ(c.box->palette().color(c.box->foregroundRole()), QColor(192, 192, 192)) << c.caption;
     }
 }
 
