@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <random>
+#include <utility>
 
 namespace korvante::simplify {
 
@@ -42,6 +44,154 @@ inline std::int64_t floorDiv(std::int64_t a, std::int64_t b)  // b > 0
 inline std::int32_t nextEdge(std::int32_t e) { return e % 3 == 2 ? e - 2 : e + 1; }
 inline std::int32_t prevEdge(std::int32_t e) { return e % 3 == 0 ? e + 2 : e - 1; }
 
+// How far the float scan may be off, in gray steps: the plane's value and
+// the pixel's are below 512, so a few float roundings stay below 1e-4.
+constexpr double kRounding = 1e-3;
+
+typedef float Floats __attribute__((vector_size(32)));
+typedef std::uint8_t Bytes __attribute__((vector_size(8)));
+typedef std::int32_t Ints __attribute__((vector_size(32)));
+
+// The plane through a triangle and the rows of pixels it covers.
+struct Facet {
+    LatticePoint v[3];
+    std::int64_t ga = 0, area2 = 0, gx = 0, gy = 0;
+    std::int32_t yMin = 0, yMax = 0, xMin = 0, xMax = 0;
+    std::int64_t ex[3] = {}, ey[3] = {};
+};
+
+// Columns lo..hi inside the closed triangle, row after row from yMin;
+// lo > hi when none. Each edge's column at row y is p.x + ex * (y - p.y) / ey,
+// rounded inwards; it is stepped from row to row as a whole quotient and a
+// remainder, so it stays exact without a division per row.
+class Spans {
+public:
+    explicit Spans(const Facet& f) : f_(f)
+    {
+        for (int k = 0; k < 3; ++k) {
+            const std::int64_t ey = f.ey[k];
+            const std::int64_t d = ey < 0 ? -ey : ey;
+            divisor_[k] = d;
+            if (d == 0) {
+                flat_[k] = f.ex[k] * (f.yMin - f.v[k].y) < 0 || f.ex[k] * (f.yMax - f.v[k].y) < 0;
+                continue;
+            }
+            const std::int64_t n = f.ex[k] * (f.yMin - f.v[k].y);
+            quotient_[k] = floorDiv(n, d);
+            remainder_[k] = n - quotient_[k] * d;
+            stepQuotient_[k] = floorDiv(f.ex[k], d);
+            stepRemainder_[k] = f.ex[k] - stepQuotient_[k] * d;
+        }
+    }
+
+    // The span of the current row, then on to the next row.
+    void next(std::int64_t& lo, std::int64_t& hi)
+    {
+        lo = f_.xMin;
+        hi = f_.xMax;
+        for (int k = 0; k < 3; ++k) {
+            const std::int64_t d = divisor_[k];
+            if (d == 0) {
+                if (flat_[k])
+                    lo = hi + 1;
+                continue;
+            }
+            if (f_.ey[k] > 0)
+                hi = std::min<std::int64_t>(hi, f_.v[k].x + quotient_[k]);
+            else
+                lo = std::max<std::int64_t>(lo, f_.v[k].x - quotient_[k]);
+            quotient_[k] += stepQuotient_[k];
+            remainder_[k] += stepRemainder_[k];
+            if (remainder_[k] >= d) {
+                remainder_[k] -= d;
+                ++quotient_[k];
+            }
+        }
+    }
+
+private:
+    const Facet& f_;
+    std::int64_t divisor_[3] = {};
+    std::int64_t quotient_[3] = {};
+    std::int64_t remainder_[3] = {};
+    std::int64_t stepQuotient_[3] = {};
+    std::int64_t stepRemainder_[3] = {};
+    bool flat_[3] = {};
+};
+
+// The pixel of a facet farthest (vertically) from its plane, in floats,
+// eight pixels of a row at a time; a build for AVX2 processors is chosen at
+// run time where they exist. Returns the distance and the pixel index.
+__attribute__((target_clones("avx2", "default"))) std::pair<float, std::int64_t> roughWorst(
+    const Facet& f, const std::uint8_t* gray, std::int64_t width, const std::uint8_t* grayEnd)
+{
+    const double inverse = 1.0 / static_cast<double>(f.area2);
+    const auto slope = static_cast<float>(static_cast<double>(f.gx) * inverse);
+    const Floats lane = {0, 1, 2, 3, 4, 5, 6, 7};
+    const Floats slopes = slope * lane;
+    const Ints laneIndex = {0, 1, 2, 3, 4, 5, 6, 7};
+    const Floats zero = {0, 0, 0, 0, 0, 0, 0, 0};
+    float worst = 0.0f;
+    std::int64_t worstFirst = -1;
+    std::int32_t worstCount = 0;
+    float worstStart = 0.0f;
+    Spans spans(f);
+    for (std::int32_t y = f.yMin; y <= f.yMax; ++y) {
+        std::int64_t lo, hi;
+        spans.next(lo, hi);
+        if (lo > hi)
+            continue;
+        const std::int64_t first = y * width + lo;
+        const auto count = static_cast<std::int32_t>(hi - lo + 1);
+        const auto start = static_cast<float>(
+            static_cast<double>(f.ga) +
+            static_cast<double>(f.gx * (lo - f.v[0].x) + f.gy * (y - f.v[0].y)) * inverse);
+        const std::uint8_t* row = gray + first;
+        Floats a = {0, 0, 0, 0, 0, 0, 0, 0};
+        for (std::int32_t i = 0; i < count; i += 8) {
+            Bytes bytes = {0, 0, 0, 0, 0, 0, 0, 0};
+            const std::uint8_t* at = row + i;
+            if (grayEnd - at >= 8)
+                std::memcpy(&bytes, at, 8);
+            else
+                for (std::int64_t k = 0; k < grayEnd - at; ++k)
+                    bytes[k] = at[k];
+            const Floats g = __builtin_convertvector(__builtin_convertvector(bytes, Ints), Floats);
+            Floats d = g - ((start + slope * static_cast<float>(i)) + slopes);
+            d = d < 0 ? -d : d;
+            if (count - i < 8)
+                d = laneIndex < (count - i) ? d : zero;
+            a = a > d ? a : d;
+        }
+        Floats s = __builtin_shufflevector(a, a, 4, 5, 6, 7, 0, 1, 2, 3);
+        a = a > s ? a : s;
+        s = __builtin_shufflevector(a, a, 2, 3, 0, 1, 6, 7, 4, 5);
+        a = a > s ? a : s;
+        s = __builtin_shufflevector(a, a, 1, 0, 3, 2, 5, 4, 7, 6);
+        a = a > s ? a : s;
+        if (a[0] > worst) {
+            worst = a[0];
+            worstFirst = first;
+            worstCount = count;
+            worstStart = start;
+        }
+    }
+    if (worstFirst < 0)
+        return {0.0f, -1};
+    // The worst row once more, pixel by pixel, for where its worst lies.
+    std::int32_t at = 0;
+    float best = -1.0f;
+    for (std::int32_t i = 0; i < worstCount; ++i) {
+        const float d = std::fabs(static_cast<float>(gray[worstFirst + i]) -
+                                  (worstStart + slope * static_cast<float>(i)));
+        if (d > best) {
+            best = d;
+            at = i;
+        }
+    }
+    return {worst, worstFirst + at};
+}
+
 struct HeapEntry {
     double error;
     std::int32_t triangle;
@@ -54,11 +204,16 @@ constexpr std::uint8_t kDone = 2;    // scanned and within the bound
 
 class Mesher {
 public:
-    explicit Mesher(const TileJob& job) : job_(job) {}
+    explicit Mesher(const TileJob& job)
+        : job_(job),
+          grayEnd_(job.gray + static_cast<std::ptrdiff_t>(job.width) * job.height)
+    {
+    }
 
     TileResult run()
     {
         TileResult result;
+        splitRequired();
         buildBoundary();
         classify();
         scanning_ = true;
@@ -71,7 +226,10 @@ public:
             }
         }
         publish();
-        if (!refine()) {
+        // Each point on the tile's edge adds one triangle when it comes.
+        const std::uint64_t reserve = late_.size();
+        const std::uint64_t early = job_.budget == 0 ? 0 : job_.budget > reserve ? job_.budget - reserve : 1;
+        if (!refine(early) || !insertLate() || !refine(job_.budget)) {
             result.cancelled = true;
             return result;
         }
@@ -97,6 +255,8 @@ private:
         candidate_.push_back(0);
         stamp_.push_back(0);
         flag_.push_back(static_cast<std::uint8_t>(flag & kInside));
+        if (scanning_ && (flag & kInside))
+            ++insideCount_;
         seen_.push_back(0);
         area_.push_back(0);
         return t;
@@ -293,22 +453,93 @@ private:
         setTriangle(t0, 0, 1, 2);
         setTriangle(t1, 0, 2, 3);
         link(3 * t0 + 2, 3 * t1);
+        last_ = t0;
 
-        std::vector<LatticePoint> order = job_.required;
-        std::mt19937 random(12345u);
-        std::shuffle(order.begin(), order.end(), random);
-        std::int32_t last = t0;
-        for (const LatticePoint p : order) {
-            const std::int32_t t = locate(p, last);
-            bool known = false;
-            for (std::int32_t k = 0; k < 3; ++k) {
-                const LatticePoint q = at(3 * t + k);
-                known = known || (q.x == p.x && q.y == p.y);
-            }
-            if (!known)
-                insert(t, p);
-            last = t;
+        for (const LatticePoint p : early_)
+            place(p);
+    }
+
+    // Inserts p unless it is a vertex already.
+    void place(LatticePoint p)
+    {
+        const std::int32_t t = locate(p, last_);
+        bool known = false;
+        for (std::int32_t k = 0; k < 3; ++k) {
+            const LatticePoint q = at(3 * t + k);
+            known = known || (q.x == p.x && q.y == p.y);
         }
+        if (!known)
+            insert(t, p);
+        last_ = t;
+    }
+
+    bool tileCell(std::int32_t c, std::int32_t r) const
+    {
+        if (c < job_.x0 || r < job_.y0 || c >= job_.x1 || r >= job_.y1)
+            return false;
+        return !job_.present ||
+               job_.present[static_cast<std::size_t>(r) * static_cast<std::size_t>(job_.width - 1) +
+                            static_cast<std::size_t>(c)] != 0;
+    }
+
+    // Points inside the tile, and points on its edge where present cells
+    // meet missing ones, come first: with them every edge between present
+    // and missing cells is a mesh edge. The other points on the tile's edge
+    // (the picture border, the seams) come after refinement: inserted first
+    // they would fan long slivers across the tile that every later point
+    // would flip and scan again.
+    void splitRequired()
+    {
+        for (const LatticePoint p : job_.required) {
+            const bool onEdge = p.x == job_.x0 || p.x == job_.x1 || p.y == job_.y0 || p.y == job_.y1;
+            if (!onEdge) {
+                early_.push_back(p);
+                continue;
+            }
+            const int n = int{tileCell(p.x - 1, p.y - 1)} + int{tileCell(p.x, p.y - 1)} +
+                          int{tileCell(p.x - 1, p.y)} + int{tileCell(p.x, p.y)};
+            const int m = (p.x == job_.x0 || p.x == job_.x1 ? 1 : 2) * (p.y == job_.y0 || p.y == job_.y1 ? 1 : 2);
+            if (n > 0 && n < m)
+                early_.push_back(p);
+            else if (n == m)
+                late_.push_back(p);
+        }
+        std::mt19937 random(12345u);
+        std::shuffle(early_.begin(), early_.end(), random);
+        // Along the tile's edge each point lies beside the last one.
+        const auto around = [this](LatticePoint p) -> std::int64_t {
+            const std::int64_t w = job_.x1 - job_.x0, h = job_.y1 - job_.y0;
+            if (p.y == job_.y0)
+                return p.x - job_.x0;
+            if (p.x == job_.x1)
+                return w + (p.y - job_.y0);
+            if (p.y == job_.y1)
+                return w + h + (job_.x1 - p.x);
+            return 2 * w + h + (job_.y1 - p.y);
+        };
+        std::sort(late_.begin(), late_.end(),
+                  [&](LatticePoint a, LatticePoint b) { return around(a) < around(b); });
+    }
+
+    // All of them before any scan: a coarse mesh fans each new edge point
+    // into triangles across the tile, which the next point changes again.
+    bool insertLate()
+    {
+        ++epoch_;
+        dirty_.clear();
+        std::size_t k = 0;
+        for (const LatticePoint p : late_) {
+            place(p);
+            if ((++k & 1023) == 0 && cancelled())
+                return false;
+        }
+        k = 0;
+        for (const std::int32_t t : dirty_) {
+            scan(t);
+            if ((++k & 1023) == 0 && cancelled())
+                return false;
+        }
+        return true;
     }
 
     // Every boundary segment of the present cells is an edge by now, so each
@@ -329,78 +560,82 @@ private:
             if (inside)
                 insideCount_ += 1;
         }
-        if (job_.triangleCount)
-            job_.triangleCount->fetch_add(static_cast<std::int64_t>(insideCount_));
     }
 
-    // Finds the pixel of triangle t farthest (vertically) from its plane.
-    // Every quantity is an integer held exactly in a double, so an exactly
-    // planar area gives exactly zero.
-    void scan(std::int32_t t)
+    Facet facet(std::int32_t t) const
     {
+        Facet f;
         const LatticePoint a = at(3 * t), b = at(3 * t + 1), c = at(3 * t + 2);
         const std::int64_t W = job_.width;
         const std::uint8_t* gray = job_.gray;
-        const std::int64_t ga = gray[a.y * W + a.x];
-        const std::int64_t db = gray[b.y * W + b.x] - ga;
-        const std::int64_t dc = gray[c.y * W + c.x] - ga;
+        f.v[0] = a;
+        f.v[1] = b;
+        f.v[2] = c;
+        f.ga = gray[a.y * W + a.x];
+        const std::int64_t db = gray[b.y * W + b.x] - f.ga;
+        const std::int64_t dc = gray[c.y * W + c.x] - f.ga;
         const std::int64_t d1x = b.x - a.x, d1y = b.y - a.y;
         const std::int64_t d2x = c.x - a.x, d2y = c.y - a.y;
-        const std::int64_t area2 = d1x * d2y - d2x * d1y;
+        f.area2 = d1x * d2y - d2x * d1y;
         // area2 * (height - ga) = gx * (x - a.x) + gy * (y - a.y) on the plane
-        const std::int64_t gx = db * d2y - dc * d1y;
-        const std::int64_t gy = dc * d1x - db * d2x;
-
+        f.gx = db * d2y - dc * d1y;
+        f.gy = dc * d1x - db * d2x;
         // The tile's own edge is left out: there every pixel is a vertex, or
         // a seam whose points were chosen for both tiles beside it.
-        const LatticePoint v[3] = {a, b, c};
-        const std::int32_t yMin = std::max(std::min({a.y, b.y, c.y}), job_.y0 + 1);
-        const std::int32_t yMax = std::min(std::max({a.y, b.y, c.y}), job_.y1 - 1);
-        const std::int32_t xMin = std::max(std::min({a.x, b.x, c.x}), job_.x0 + 1);
-        const std::int32_t xMax = std::min(std::max({a.x, b.x, c.x}), job_.x1 - 1);
-        const double scale = static_cast<double>(area2);
-        const double slope = static_cast<double>(gx);
+        f.yMin = std::max(std::min({a.y, b.y, c.y}), job_.y0 + 1);
+        f.yMax = std::min(std::max({a.y, b.y, c.y}), job_.y1 - 1);
+        f.xMin = std::max(std::min({a.x, b.x, c.x}), job_.x0 + 1);
+        f.xMax = std::min(std::max({a.x, b.x, c.x}), job_.x1 - 1);
+        for (int k = 0; k < 3; ++k) {
+            f.ex[k] = f.v[(k + 1) % 3].x - f.v[k].x;
+            f.ey[k] = f.v[(k + 1) % 3].y - f.v[k].y;
+        }
+        return f;
+    }
+
+    // The worst pixel of a facet, exactly: every quantity is an integer held
+    // in a double, so an exactly planar area gives exactly zero.
+    std::pair<double, std::int64_t> exactWorst(const Facet& f) const
+    {
+        const std::int64_t W = job_.width;
+        const double scale = static_cast<double>(f.area2);
+        const double slope = static_cast<double>(f.gx);
         double best = 0.0;
         std::int64_t bestPixel = -1;
-        for (std::int32_t y = yMin; y <= yMax; ++y) {
-            std::int64_t lo = xMin, hi = xMax;
-            for (int k = 0; k < 3; ++k) {
-                const LatticePoint p = v[k], q = v[(k + 1) % 3];
-                const std::int64_t ex = q.x - p.x, ey = q.y - p.y;
-                const std::int64_t n = ex * (y - p.y);
-                if (ey > 0)
-                    hi = std::min(hi, p.x + floorDiv(n, ey));
-                else if (ey < 0)
-                    lo = std::max(lo, p.x - floorDiv(n, -ey));
-                else if (n < 0)
-                    lo = hi + 1;
-            }
-            if (lo > hi)
-                continue;
-            const std::uint8_t* row = gray + y * W + lo;
-            const std::int64_t count = hi - lo + 1;
-            const double offset =
-                static_cast<double>(-area2 * ga - gx * (lo - a.x) - gy * (y - a.y));
-            double rowBest = 0.0;
-            for (std::int64_t i = 0; i < count; ++i) {
+        Spans spans(f);
+        for (std::int32_t y = f.yMin; y <= f.yMax; ++y) {
+            std::int64_t lo, hi;
+            spans.next(lo, hi);
+            const std::uint8_t* row = job_.gray + y * W + lo;
+            const double offset = static_cast<double>(-f.area2 * f.ga - f.gx * (lo - f.v[0].x) -
+                                                      f.gy * (y - f.v[0].y));
+            for (std::int64_t i = 0; i <= hi - lo; ++i) {
                 const double d = std::fabs(scale * row[i] + offset - slope * static_cast<double>(i));
-                rowBest = d > rowBest ? d : rowBest;
-            }
-            if (rowBest > best) {
-                best = rowBest;
-                for (std::int64_t i = 0; i < count; ++i) {
-                    const double d =
-                        std::fabs(scale * row[i] + offset - slope * static_cast<double>(i));
-                    if (d == rowBest) {
-                        bestPixel = y * W + lo + i;
-                        break;
-                    }
+                if (d > best) {
+                    best = d;
+                    bestPixel = y * W + lo + i;
                 }
             }
         }
+        return {best / scale, bestPixel};
+    }
+
+    // Finds the pixel of triangle t farthest (vertically) from its plane.
+    // Floats first, several pixels at a time; only a triangle whose error
+    // lies within the floats' rounding of the bound is measured exactly.
+    void scan(std::int32_t t)
+    {
+        const Facet f = facet(t);
+        const auto [best, bestRough] = roughWorst(f, job_.gray, job_.width, grayEnd_);
+        std::int64_t bestPixel = bestRough;
+        double err = best;
+        if (std::fabs(err - job_.threshold) <= kRounding) {
+            const auto exact = exactWorst(f);
+            err = exact.first;
+            bestPixel = exact.second;
+        }
         const auto i = static_cast<std::size_t>(t);
-        area_[i] = area2;
-        const double err = best / scale;
+        area_[i] = f.area2;
         error_[i] = err;
         if (bestPixel >= 0 && err > job_.threshold) {
             candidate_[i] = static_cast<std::uint32_t>(bestPixel);
@@ -408,11 +643,11 @@ private:
             std::push_heap(heap_.begin(), heap_.end());
         } else {
             flag_[i] = static_cast<std::uint8_t>(flag_[i] | kDone);
-            localDone_ += area2;
+            localDone_ += f.area2;
         }
     }
 
-    bool refine()
+    bool refine(std::uint64_t budget)
     {
         std::uint64_t steps = 0;
         while (!heap_.empty()) {
@@ -423,7 +658,7 @@ private:
                 heap_.pop_back();
                 continue;
             }
-            if (job_.budget != 0 && insideCount_ + 2 > job_.budget)
+            if (budget != 0 && insideCount_ + 2 > budget)
                 break;
             std::pop_heap(heap_.begin(), heap_.end());
             heap_.pop_back();
@@ -433,19 +668,14 @@ private:
             ++epoch_;
             dirty_.clear();
             insert(top.triangle, p);
-            insideCount_ += 2;
             for (const std::int32_t t : dirty_)
                 scan(t);
             if ((++steps & 511) == 0) {
                 publish();
-                if (job_.triangleCount)
-                    job_.triangleCount->fetch_add(2 * 512);
                 if (cancelled())
                     return false;
             }
         }
-        if (job_.triangleCount)
-            job_.triangleCount->fetch_add(static_cast<std::int64_t>(2 * (steps & 511)));
         return true;
     }
 
@@ -455,10 +685,25 @@ private:
             job_.doneArea->fetch_add(localDone_ - published_);
             published_ = localDone_;
         }
+        if (job_.triangleCount && insideCount_ != publishedCount_) {
+            job_.triangleCount->fetch_add(static_cast<std::int64_t>(insideCount_ - publishedCount_));
+            publishedCount_ = insideCount_;
+        }
     }
 
     void collect(TileResult& result)
     {
+        // The errors kept are the floats' where they were clear of the bound;
+        // the worst is measured exactly.
+        double roughWorst = 0.0;
+        for (std::int32_t t = 0; t < triangleTotal(); ++t)
+            if (flag_[static_cast<std::size_t>(t)] & kInside)
+                roughWorst = std::max(roughWorst, error_[static_cast<std::size_t>(t)]);
+        for (std::int32_t t = 0; t < triangleTotal(); ++t) {
+            const auto i = static_cast<std::size_t>(t);
+            if ((flag_[i] & kInside) && error_[i] >= roughWorst - 2 * kRounding)
+                result.worstError = std::max(result.worstError, exactWorst(facet(t)).first);
+        }
         const auto W = static_cast<std::uint32_t>(job_.width);
         result.corners.reserve(static_cast<std::size_t>(insideCount_) * 3);
         for (std::int32_t t = 0; t < triangleTotal(); ++t) {
@@ -470,11 +715,11 @@ private:
                 result.corners.push_back(static_cast<std::uint32_t>(p.y) * W +
                                          static_cast<std::uint32_t>(p.x));
             }
-            result.worstError = std::max(result.worstError, error_[i]);
         }
     }
 
     const TileJob& job_;
+    const std::uint8_t* grayEnd_;
     std::vector<LatticePoint> points_;
     std::vector<std::uint32_t> corner_;   // per half-edge: the corner it starts at
     std::vector<std::int32_t> twin_;      // per half-edge: the opposite one, or -1
@@ -491,6 +736,10 @@ private:
     std::uint32_t walkTurn_ = 0;
     bool scanning_ = false;
     std::uint64_t insideCount_ = 0;
+    std::uint64_t publishedCount_ = 0;
+    std::vector<LatticePoint> early_;
+    std::vector<LatticePoint> late_;
+    std::int32_t last_ = 0;
     std::int64_t localDone_ = 0;
     std::int64_t published_ = 0;
 };
