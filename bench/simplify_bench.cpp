@@ -3,7 +3,7 @@
 //
 //   bench_simplify_bench picture OUT.png WIDTH HEIGHT
 //       writes a smooth terrain using the full gray range 0..255
-//   bench_simplify_bench mesh IN.png OUT.stl ERROR [THREADS]
+//   bench_simplify_bench mesh IN.png OUT.stl ERROR [THREADS [TILE_SIZE]]
 //       reads the picture, simplifies the top with a bound of ERROR times the
 //       relief depth (the same fraction of the black-to-white distance), writes
 //       the triangles as binary STL and prints counts, times and peak memory
@@ -99,7 +99,7 @@ int writeTerrain(const char* path, int width, int height)
     return 0;
 }
 
-int mesh(const char* in, const char* out, double error, int threads)
+int mesh(const char* in, const char* out, double error, int threads, int tileSize)
 {
     const auto start = std::chrono::steady_clock::now();
     const korvante::Picture picture = korvante::loadPictureFile(in);
@@ -110,6 +110,7 @@ int mesh(const char* in, const char* out, double error, int threads)
     korvante::SimplifyLimits limits;
     limits.maxError = error * settings.dimensions.reliefDepth;
     limits.threads = threads;
+    limits.tileSize = tileSize;
     const auto meshStart = std::chrono::steady_clock::now();
     const korvante::SimplifiedTop top = korvante::simplifyRelief(picture, settings, limits);
     const double meshSeconds = secondsSince(meshStart);
@@ -173,15 +174,16 @@ int main(int argc, char** argv)
     try {
         if (argc == 5 && std::strcmp(argv[1], "picture") == 0)
             return writeTerrain(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
-        if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "mesh") == 0)
-            return mesh(argv[2], argv[3], std::atof(argv[4]), argc == 6 ? std::atoi(argv[5]) : 0);
+        if (argc >= 5 && argc <= 7 && std::strcmp(argv[1], "mesh") == 0)
+            return mesh(argv[2], argv[3], std::atof(argv[4]), argc >= 6 ? std::atoi(argv[5]) : 0,
+                        argc >= 7 ? std::atoi(argv[6]) : 0);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
     std::fprintf(stderr,
                  "usage: %s picture OUT.png WIDTH HEIGHT\n"
-                 "       %s mesh IN.png OUT.stl ERROR [THREADS]\n",
+                 "       %s mesh IN.png OUT.stl ERROR [THREADS [TILE_SIZE]]\n",
                  argv[0], argv[0]);
     return 2;
 }

@@ -134,8 +134,9 @@ int threadCount(const SimplifyLimits& limits)
 }
 
 // Tiles per side: one tile for a budget (it is spent where the error is
-// largest over the whole picture) and for small pictures; otherwise about
-// two tiles per thread, so a thread that finishes early takes another.
+// largest over the whole picture) and for small pictures; otherwise one tile
+// per thread, cut across the longer side. Every seam costs triangles (no
+// triangle may cross it), so there are no more tiles than threads.
 std::pair<std::int32_t, std::int32_t> tileGrid(std::int32_t cols, std::int32_t rows,
                                                const SimplifyLimits& limits, int threads)
 {
@@ -147,10 +148,9 @@ std::pair<std::int32_t, std::int32_t> tileGrid(std::int32_t cols, std::int32_t r
     const double cells = static_cast<double>(cols) * rows;
     if (threads <= 1 || cells < 512.0 * 512.0)
         return {1, 1};
-    const int target = 2 * threads;
-    auto nx = static_cast<std::int32_t>(std::lround(std::sqrt(target * double(cols) / rows)));
-    nx = std::clamp(nx, 1, target);
-    const std::int32_t ny = (target + nx - 1) / nx;
+    auto nx = static_cast<std::int32_t>(std::lround(std::sqrt(threads * double(cols) / rows)));
+    nx = std::clamp(nx, 1, threads);
+    const std::int32_t ny = std::max(1, threads / nx);
     return {nx, ny};
 }
 
@@ -218,10 +218,13 @@ SimplifiedTop simplifyHeightField(const GrayRaster& gray,
             job.doneArea = &doneArea;
             job.triangleCount = &triangleCount;
 
-            std::int64_t present = 0;
-            for (std::int32_t r = job.y0; r < job.y1; ++r)
-                for (std::int32_t c = job.x0; c < job.x1; ++c)
-                    present += cells.at(c, r) ? 1 : 0;
+            std::int64_t present = static_cast<std::int64_t>(job.x1 - job.x0) * (job.y1 - job.y0);
+            if (cells.masked()) {
+                present = 0;
+                for (std::int32_t r = job.y0; r < job.y1; ++r)
+                    for (std::int32_t c = job.x0; c < job.x1; ++c)
+                        present += cells.at(c, r) ? 1 : 0;
+            }
             if (present == 0)
                 continue;
             presentArea += present;

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define KORVANTE_SIMPLIFY_AVX2 1
+#endif
 #include <random>
 #include <utility>
 
@@ -47,10 +51,6 @@ inline std::int32_t prevEdge(std::int32_t e) { return e % 3 == 0 ? e + 2 : e - 1
 // How far the float scan may be off, in gray steps: the plane's value and
 // the pixel's are below 512, so a few float roundings stay below 1e-4.
 constexpr double kRounding = 1e-3;
-
-typedef float Floats __attribute__((vector_size(32)));
-typedef std::uint8_t Bytes __attribute__((vector_size(8)));
-typedef std::int32_t Ints __attribute__((vector_size(32)));
 
 // The plane through a triangle and the rows of pixels it covers.
 struct Facet {
@@ -119,78 +119,161 @@ private:
     bool flat_[3] = {};
 };
 
-// The pixel of a facet farthest (vertically) from its plane, in floats,
-// eight pixels of a row at a time; a build for AVX2 processors is chosen at
-// run time where they exist. Returns the distance and the pixel index.
-__attribute__((target_clones("avx2", "default"))) std::pair<float, std::int64_t> roughWorst(
-    const Facet& f, const std::uint8_t* gray, std::int64_t width, const std::uint8_t* grayEnd)
-{
-    const double inverse = 1.0 / static_cast<double>(f.area2);
-    const auto slope = static_cast<float>(static_cast<double>(f.gx) * inverse);
-    const Floats lane = {0, 1, 2, 3, 4, 5, 6, 7};
-    const Floats slopes = slope * lane;
-    const Ints laneIndex = {0, 1, 2, 3, 4, 5, 6, 7};
-    const Floats zero = {0, 0, 0, 0, 0, 0, 0, 0};
-    float worst = 0.0f;
-    std::int64_t worstFirst = -1;
-    std::int32_t worstCount = 0;
-    float worstStart = 0.0f;
-    Spans spans(f);
-    for (std::int32_t y = f.yMin; y <= f.yMax; ++y) {
-        std::int64_t lo, hi;
-        spans.next(lo, hi);
-        if (lo > hi)
-            continue;
-        const std::int64_t first = y * width + lo;
-        const auto count = static_cast<std::int32_t>(hi - lo + 1);
-        const auto start = static_cast<float>(
-            static_cast<double>(f.ga) +
-            static_cast<double>(f.gx * (lo - f.v[0].x) + f.gy * (y - f.v[0].y)) * inverse);
-        const std::uint8_t* row = gray + first;
-        Floats a = {0, 0, 0, 0, 0, 0, 0, 0};
-        for (std::int32_t i = 0; i < count; i += 8) {
-            Bytes bytes = {0, 0, 0, 0, 0, 0, 0, 0};
-            const std::uint8_t* at = row + i;
-            if (grayEnd - at >= 8)
-                std::memcpy(&bytes, at, 8);
-            else
-                for (std::int64_t k = 0; k < grayEnd - at; ++k)
-                    bytes[k] = at[k];
-            const Floats g = __builtin_convertvector(__builtin_convertvector(bytes, Ints), Floats);
-            Floats d = g - ((start + slope * static_cast<float>(i)) + slopes);
-            d = d < 0 ? -d : d;
-            if (count - i < 8)
-                d = laneIndex < (count - i) ? d : zero;
-            a = a > d ? a : d;
-        }
-        Floats s = __builtin_shufflevector(a, a, 4, 5, 6, 7, 0, 1, 2, 3);
-        a = a > s ? a : s;
-        s = __builtin_shufflevector(a, a, 2, 3, 0, 1, 6, 7, 4, 5);
-        a = a > s ? a : s;
-        s = __builtin_shufflevector(a, a, 1, 0, 3, 2, 5, 4, 7, 6);
-        a = a > s ? a : s;
-        if (a[0] > worst) {
-            worst = a[0];
-            worstFirst = first;
-            worstCount = count;
-            worstStart = start;
-        }
+// The rows of a facet with their plane: start + slope * i at pixel i of the
+// row that begins at pixel first.
+struct FacetRows {
+    explicit FacetRows(const Facet& f)
+        : f_(f), spans_(f), inverse_(1.0 / static_cast<double>(f.area2)),
+          slope(static_cast<float>(static_cast<double>(f.gx) * inverse_)), y_(f.yMin)
+    {
     }
-    if (worstFirst < 0)
-        return {0.0f, -1};
-    // The worst row once more, pixel by pixel, for where its worst lies.
+
+    bool next(std::int64_t width)
+    {
+        while (y_ <= f_.yMax) {
+            const std::int32_t y = y_++;
+            std::int64_t lo, hi;
+            spans_.next(lo, hi);
+            if (lo > hi)
+                continue;
+            first = y * width + lo;
+            count = static_cast<std::int32_t>(hi - lo + 1);
+            start = static_cast<float>(
+                static_cast<double>(f_.ga) +
+                static_cast<double>(f_.gx * (lo - f_.v[0].x) + f_.gy * (y - f_.v[0].y)) * inverse_);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    const Facet& f_;
+    Spans spans_;
+    double inverse_;
+
+public:
+    const float slope;
+    std::int64_t first = 0;
+    std::int32_t count = 0;
+    float start = 0.0f;
+
+private:
+    std::int32_t y_;
+};
+
+// Where in the worst row (found by the row maxima) the worst pixel lies.
+std::pair<float, std::int64_t> worstInRow(const std::uint8_t* gray, std::int64_t first,
+                                          std::int32_t count, float start, float slope)
+{
     std::int32_t at = 0;
     float best = -1.0f;
-    for (std::int32_t i = 0; i < worstCount; ++i) {
-        const float d = std::fabs(static_cast<float>(gray[worstFirst + i]) -
-                                  (worstStart + slope * static_cast<float>(i)));
+    for (std::int32_t i = 0; i < count; ++i) {
+        const float d = std::fabs(static_cast<float>(gray[first + i]) -
+                                  (start + slope * static_cast<float>(i)));
         if (d > best) {
             best = d;
             at = i;
         }
     }
-    return {worst, worstFirst + at};
+    return {best, first + at};
 }
+
+// The pixel of a facet farthest (vertically) from its plane, in floats.
+// Returns the distance and the pixel index (-1 for a facet without pixels).
+std::pair<float, std::int64_t> roughWorstPlain(const Facet& f, const std::uint8_t* gray,
+                                               std::int64_t width, const std::uint8_t*)
+{
+    FacetRows rows(f);
+    float worst = 0.0f;
+    std::int64_t first = -1;
+    std::int32_t count = 0;
+    float start = 0.0f;
+    while (rows.next(width)) {
+        const std::uint8_t* row = gray + rows.first;
+        float m = 0.0f;
+        for (std::int32_t i = 0; i < rows.count; ++i) {
+            const float d = std::fabs(static_cast<float>(row[i]) -
+                                      (rows.start + rows.slope * static_cast<float>(i)));
+            m = d > m ? d : m;
+        }
+        if (m > worst) {
+            worst = m;
+            first = rows.first;
+            count = rows.count;
+            start = rows.start;
+        }
+    }
+    if (first < 0)
+        return {0.0f, -1};
+    return {worst, worstInRow(gray, first, count, start, rows.slope).second};
+}
+
+#ifdef KORVANTE_SIMPLIFY_AVX2
+// The same, eight pixels at a time on processors with AVX2.
+__attribute__((target("avx2"))) std::pair<float, std::int64_t> roughWorstAvx2(
+    const Facet& f, const std::uint8_t* gray, std::int64_t width, const std::uint8_t* grayEnd)
+{
+    FacetRows rows(f);
+    const __m256 lane = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256 slopes = _mm256_mul_ps(_mm256_set1_ps(rows.slope), lane);
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    float worst = 0.0f;
+    std::int64_t first = -1;
+    std::int32_t count = 0;
+    float start = 0.0f;
+    while (rows.next(width)) {
+        const std::uint8_t* row = gray + rows.first;
+        __m256 m = _mm256_setzero_ps();
+        for (std::int32_t i = 0; i < rows.count; i += 8) {
+            const std::uint8_t* at = row + i;
+            std::uint64_t eight = 0;
+            if (grayEnd - at >= 8)
+                std::memcpy(&eight, at, 8);
+            else
+                std::memcpy(&eight, at, static_cast<std::size_t>(grayEnd - at));
+            const __m256 g = _mm256_cvtepi32_ps(
+                _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight))));
+            const __m256 plane = _mm256_add_ps(
+                _mm256_set1_ps(rows.start + rows.slope * static_cast<float>(i)), slopes);
+            __m256 d = _mm256_and_ps(_mm256_sub_ps(g, plane), magnitude);
+            if (rows.count - i < 8)
+                d = _mm256_and_ps(d, _mm256_castsi256_ps(_mm256_cmpgt_epi32(
+                                         _mm256_set1_epi32(rows.count - i), laneIndex)));
+            m = _mm256_max_ps(m, d);
+        }
+        __m128 h = _mm_max_ps(_mm256_castps256_ps128(m), _mm256_extractf128_ps(m, 1));
+        h = _mm_max_ps(h, _mm_movehl_ps(h, h));
+        h = _mm_max_ss(h, _mm_shuffle_ps(h, h, 1));
+        const float rowWorst = _mm_cvtss_f32(h);
+        if (rowWorst > worst) {
+            worst = rowWorst;
+            first = rows.first;
+            count = rows.count;
+            start = rows.start;
+        }
+    }
+    if (first < 0)
+        return {0.0f, -1};
+    return {worst, worstInRow(gray, first, count, start, rows.slope).second};
+}
+
+#endif
+
+using RoughWorst = std::pair<float, std::int64_t> (*)(const Facet&, const std::uint8_t*,
+                                                      std::int64_t, const std::uint8_t*);
+
+RoughWorst chooseRoughWorst()
+{
+#ifdef KORVANTE_SIMPLIFY_AVX2
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2"))
+        return roughWorstAvx2;
+#endif
+    return roughWorstPlain;
+}
+
+const RoughWorst roughWorst = chooseRoughWorst();
 
 struct HeapEntry {
     double error;
