@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -263,8 +264,12 @@ __attribute__((target("avx2"))) std::pair<float, std::int64_t> roughWorstAvx2(
 using RoughWorst = std::pair<float, std::int64_t> (*)(const Facet&, const std::uint8_t*,
                                                       std::int64_t, const std::uint8_t*);
 
+// KORVANTE_SIMPLIFY_PLAIN in the environment keeps the plain scan, so that
+// it can be tested on processors with AVX2 as well.
 RoughWorst chooseRoughWorst()
 {
+    if (std::getenv("KORVANTE_SIMPLIFY_PLAIN"))
+        return roughWorstPlain;
 #ifdef KORVANTE_SIMPLIFY_AVX2
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2"))
@@ -273,7 +278,12 @@ RoughWorst chooseRoughWorst()
     return roughWorstPlain;
 }
 
-const RoughWorst roughWorst = chooseRoughWorst();
+std::pair<float, std::int64_t> roughWorst(const Facet& f, const std::uint8_t* gray,
+                                          std::int64_t width, const std::uint8_t* grayEnd)
+{
+    static const RoughWorst chosen = chooseRoughWorst();
+    return chosen(f, gray, width, grayEnd);
+}
 
 struct HeapEntry {
     double error;

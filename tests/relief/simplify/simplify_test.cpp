@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <stdlib.h>
 #include <string>
 
 #include "relief/grid.h"
@@ -164,6 +165,24 @@ TEST(simplifyRelief, PicturesTimesBoundsStayWithinAndTileExactly)
             }
         }
     }
+}
+
+// The scan without AVX2 gives a mesh as sound (ctest runs each test in a
+// process of its own, so the switch is read before the first scan).
+TEST(simplifyRelief, PlainScanStaysWithinToo)
+{
+    ::setenv("KORVANTE_SIMPLIFY_PLAIN", "1", 1);
+    for (const Picture& picture : {smoothTerrain(), flatLogo(), noise()}) {
+        for (const double fraction : {0.0, 0.01}) {
+            SimplifyLimits limits;
+            limits.maxError = fraction * 3.0;
+            limits.tileSize = 20;
+            const Checked r = simplifyAndCheck(picture, ReliefSettings{}, limits);
+            EXPECT_TRUE(r.check.faults.empty()) << faultsOf(r.check);
+            EXPECT_NEAR(r.top.errorReached, r.check.worstError, 1e-9);
+        }
+    }
+    ::unsetenv("KORVANTE_SIMPLIFY_PLAIN");
 }
 
 // A large bound must give fewer triangles than a small one, and a small one
