@@ -10,6 +10,7 @@
 #define KORVANTE_SIMPLIFY_AVX2 1
 #endif
 #include <random>
+#include <tuple>
 #include <utility>
 
 namespace korvante::simplify {
@@ -52,6 +53,10 @@ inline std::int32_t prevEdge(std::int32_t e) { return e % 3 == 0 ? e + 2 : e - 1
 // How far the float scan may be off, in gray steps: the plane's value and
 // the pixel's are below 512, so a few float roundings stay below 1e-4.
 constexpr double kRounding = 1e-3;
+
+// Twice the area above which a first scan reads every second (fourth) row.
+constexpr std::int64_t kSecondRowArea = 2 * 512;
+constexpr std::int64_t kFourthRowArea = 2 * 2048;
 
 // The plane through a triangle and the rows of pixels it covers.
 struct Facet {
@@ -123,8 +128,8 @@ private:
 // The rows of a facet with their plane: start + slope * i at pixel i of the
 // row that begins at pixel first.
 struct FacetRows {
-    explicit FacetRows(const Facet& f)
-        : f_(f), spans_(f), inverse_(1.0 / static_cast<double>(f.area2)),
+    FacetRows(const Facet& f, std::int32_t stride)
+        : f_(f), spans_(f), inverse_(1.0 / static_cast<double>(f.area2)), stride_(stride),
           slope(static_cast<float>(static_cast<double>(f.gx) * inverse_)), y_(f.yMin)
     {
     }
@@ -135,7 +140,7 @@ struct FacetRows {
             const std::int32_t y = y_++;
             std::int64_t lo, hi;
             spans_.next(lo, hi);
-            if (lo > hi)
+            if (lo > hi || y % stride_ != 0)
                 continue;
             first = y * width + lo;
             count = static_cast<std::int32_t>(hi - lo + 1);
@@ -151,6 +156,7 @@ private:
     const Facet& f_;
     Spans spans_;
     double inverse_;
+    std::int32_t stride_;
 
 public:
     const float slope;
@@ -162,33 +168,53 @@ private:
     std::int32_t y_;
 };
 
-// Where in the worst row (found by the row maxima) the worst pixel lies.
-std::pair<float, std::int64_t> worstInRow(const std::uint8_t* gray, std::int64_t first,
-                                          std::int32_t count, float start, float slope)
-{
-    std::int32_t at = 0;
-    float best = -1.0f;
-    for (std::int32_t i = 0; i < count; ++i) {
-        const float d = std::fabs(static_cast<float>(gray[first + i]) -
-                                  (start + slope * static_cast<float>(i)));
-        if (d > best) {
-            best = d;
-            at = i;
+// Keeps the row with the largest deviation, then finds where in that row
+// the worst pixel lies.
+class WorstRow {
+public:
+    void offer(float rowWorst, const FacetRows& rows)
+    {
+        if (rowWorst > worst_) {
+            worst_ = rowWorst;
+            first_ = rows.first;
+            count_ = rows.count;
+            start_ = rows.start;
         }
     }
-    return {best, first + at};
-}
+
+    // The deviation and the pixel index, -1 for a facet without pixels.
+    std::pair<float, std::int64_t> result(const std::uint8_t* gray, float slope) const
+    {
+        if (first_ < 0)
+            return {0.0f, -1};
+        std::int32_t at = 0;
+        float best = -1.0f;
+        for (std::int32_t i = 0; i < count_; ++i) {
+            const float d = std::fabs(static_cast<float>(gray[first_ + i]) -
+                                      (start_ + slope * static_cast<float>(i)));
+            if (d > best) {
+                best = d;
+                at = i;
+            }
+        }
+        return {worst_, first_ + at};
+    }
+
+private:
+    float worst_ = 0.0f;
+    std::int64_t first_ = -1;
+    std::int32_t count_ = 0;
+    float start_ = 0.0f;
+};
 
 // The pixel of a facet farthest (vertically) from its plane, in floats.
 // Returns the distance and the pixel index (-1 for a facet without pixels).
 std::pair<float, std::int64_t> roughWorstPlain(const Facet& f, const std::uint8_t* gray,
-                                               std::int64_t width, const std::uint8_t*)
+                                               std::int64_t width, const std::uint8_t*,
+                                               std::int32_t stride)
 {
-    FacetRows rows(f);
-    float worst = 0.0f;
-    std::int64_t first = -1;
-    std::int32_t count = 0;
-    float start = 0.0f;
+    FacetRows rows(f, stride);
+    WorstRow worst;
     while (rows.next(width)) {
         const std::uint8_t* row = gray + rows.first;
         float m = 0.0f;
@@ -197,32 +223,23 @@ std::pair<float, std::int64_t> roughWorstPlain(const Facet& f, const std::uint8_
                                       (rows.start + rows.slope * static_cast<float>(i)));
             m = d > m ? d : m;
         }
-        if (m > worst) {
-            worst = m;
-            first = rows.first;
-            count = rows.count;
-            start = rows.start;
-        }
+        worst.offer(m, rows);
     }
-    if (first < 0)
-        return {0.0f, -1};
-    return {worst, worstInRow(gray, first, count, start, rows.slope).second};
+    return worst.result(gray, rows.slope);
 }
 
 #ifdef KORVANTE_SIMPLIFY_AVX2
 // The same, eight pixels at a time on processors with AVX2.
 __attribute__((target("avx2"))) std::pair<float, std::int64_t> roughWorstAvx2(
-    const Facet& f, const std::uint8_t* gray, std::int64_t width, const std::uint8_t* grayEnd)
+    const Facet& f, const std::uint8_t* gray, std::int64_t width, const std::uint8_t* grayEnd,
+    std::int32_t stride)
 {
-    FacetRows rows(f);
+    FacetRows rows(f, stride);
     const __m256 lane = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256 slopes = _mm256_mul_ps(_mm256_set1_ps(rows.slope), lane);
     const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
-    float worst = 0.0f;
-    std::int64_t first = -1;
-    std::int32_t count = 0;
-    float start = 0.0f;
+    WorstRow worst;
     while (rows.next(width)) {
         const std::uint8_t* row = gray + rows.first;
         __m256 m = _mm256_setzero_ps();
@@ -246,23 +263,16 @@ __attribute__((target("avx2"))) std::pair<float, std::int64_t> roughWorstAvx2(
         __m128 h = _mm_max_ps(_mm256_castps256_ps128(m), _mm256_extractf128_ps(m, 1));
         h = _mm_max_ps(h, _mm_movehl_ps(h, h));
         h = _mm_max_ss(h, _mm_shuffle_ps(h, h, 1));
-        const float rowWorst = _mm_cvtss_f32(h);
-        if (rowWorst > worst) {
-            worst = rowWorst;
-            first = rows.first;
-            count = rows.count;
-            start = rows.start;
-        }
+        worst.offer(_mm_cvtss_f32(h), rows);
     }
-    if (first < 0)
-        return {0.0f, -1};
-    return {worst, worstInRow(gray, first, count, start, rows.slope).second};
+    return worst.result(gray, rows.slope);
 }
 
 #endif
 
 using RoughWorst = std::pair<float, std::int64_t> (*)(const Facet&, const std::uint8_t*,
-                                                      std::int64_t, const std::uint8_t*);
+                                                      std::int64_t, const std::uint8_t*,
+                                                      std::int32_t);
 
 // KORVANTE_SIMPLIFY_PLAIN in the environment keeps the plain scan, so that
 // it can be tested on processors with AVX2 as well.
@@ -278,11 +288,13 @@ RoughWorst chooseRoughWorst()
     return roughWorstPlain;
 }
 
+// Only every stride-th row (counted from row 0) is read.
 std::pair<float, std::int64_t> roughWorst(const Facet& f, const std::uint8_t* gray,
-                                          std::int64_t width, const std::uint8_t* grayEnd)
+                                          std::int64_t width, const std::uint8_t* grayEnd,
+                                          std::int32_t stride)
 {
     static const RoughWorst chosen = chooseRoughWorst();
-    return chosen(f, gray, width, grayEnd);
+    return chosen(f, gray, width, grayEnd, stride);
 }
 
 struct HeapEntry {
@@ -431,6 +443,22 @@ private:
         legalize(3 * t2);
     }
 
+    // Triangle t = (x, y, z) with p on its edge x -> y becomes (x, p, z) and a
+    // new (p, y, z), returned; the edges x -> p and p -> y are left to link.
+    std::int32_t splitHalf(std::int32_t t, std::uint32_t x, std::uint32_t y, std::uint32_t z,
+                           std::int32_t twinZX, std::int32_t twinYZ, std::uint32_t p)
+    {
+        const std::int32_t n = newTriangle(flag_[static_cast<std::size_t>(t)]);
+        setTriangle(t, x, p, z);
+        setTriangle(n, p, y, z);
+        link(3 * t + 2, twinZX);
+        link(3 * n + 1, twinYZ);
+        link(3 * t + 1, 3 * n + 2);
+        touch(t);
+        touch(n);
+        return n;
+    }
+
     // p on the edge e (a -> b) of triangle (a, b, c) and, across it, of (b, a, d).
     void splitEdge(std::int32_t e, std::uint32_t p)
     {
@@ -442,30 +470,16 @@ private:
         const std::int32_t hca = twin_[static_cast<std::size_t>(prevEdge(e))];
         const std::int32_t f = twin_[static_cast<std::size_t>(e)];
 
-        const std::int32_t tb = newTriangle(flag_[static_cast<std::size_t>(t)]);
-        setTriangle(t, a, p, c);
-        setTriangle(tb, p, b, c);
-        link(3 * t + 2, hca);
-        link(3 * tb + 1, hbc);
-        link(3 * t + 1, 3 * tb + 2);
-        touch(t);
-        touch(tb);
+        const std::int32_t tb = splitHalf(t, a, b, c, hca, hbc, p);
 
         if (f >= 0) {
             const std::int32_t u = f / 3;
             const std::uint32_t d = corner_[static_cast<std::size_t>(prevEdge(f))];
             const std::int32_t had = twin_[static_cast<std::size_t>(nextEdge(f))];
             const std::int32_t hdb = twin_[static_cast<std::size_t>(prevEdge(f))];
-            const std::int32_t ub = newTriangle(flag_[static_cast<std::size_t>(u)]);
-            setTriangle(u, b, p, d);
-            setTriangle(ub, p, a, d);
-            link(3 * u + 2, hdb);
-            link(3 * ub + 1, had);
-            link(3 * u + 1, 3 * ub + 2);
+            const std::int32_t ub = splitHalf(u, b, a, d, hdb, had, p);
             link(3 * t, 3 * ub);
             link(3 * tb, 3 * u);
-            touch(u);
-            touch(ub);
             legalize(3 * ub + 1);
             legalize(3 * u + 2);
         } else {
@@ -719,8 +733,13 @@ private:
     void scan(std::int32_t t)
     {
         const Facet f = facet(t);
-        const auto [best, bestRough] = roughWorst(f, job_.gray, job_.width, grayEnd_);
-        std::int64_t bestPixel = bestRough;
+        // A large triangle is far from done: every second or fourth row
+        // finds a point about as bad as the worst, at a fraction of the
+        // reads. Only a full scan may find a triangle within the bound.
+        const std::int32_t stride = f.area2 > kFourthRowArea ? 4 : f.area2 > kSecondRowArea ? 2 : 1;
+        auto [best, bestPixel] = roughWorst(f, job_.gray, job_.width, grayEnd_, stride);
+        if (stride > 1 && best <= job_.threshold + kRounding)
+            std::tie(best, bestPixel) = roughWorst(f, job_.gray, job_.width, grayEnd_, 1);
         double err = best;
         if (std::fabs(err - job_.threshold) <= kRounding) {
             const auto exact = exactWorst(f);
