@@ -8,7 +8,8 @@
 #
 # BUILD_DIR holds bench/bench_simplify_bench (default: build). HMM_SOURCE is a
 # checkout of hmm's public source (default: /work/shared/peers/hmm); it is
-# built in a temporary folder with its own Makefile (it needs libglm-dev).
+# built in a temporary folder with its own Makefile (it needs libglm-dev,
+# which tools/install-deps installs).
 set -euo pipefail
 
 build=${1:-build}
@@ -19,9 +20,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/simplify-vs-hmm.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 [ -x "$ours" ] || { echo "build $ours first (cmake --build $build --target bench_simplify_bench)" >&2; exit 1; }
-if [ ! -d /usr/include/glm ]; then
-  apt-get install -y libglm-dev >/dev/null
-fi
+[ -d /usr/include/glm ] || { echo "hmm needs libglm-dev (tools/install-deps installs it)" >&2; exit 1; }
 cp -r "$hmmSource" "$work/hmm"
 make -C "$work/hmm" -j2 >/dev/null 2>&1
 hmm="$work/hmm/bin/release/hmm"
