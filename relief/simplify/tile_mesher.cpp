@@ -611,8 +611,18 @@ private:
             else if (n == m)
                 late_.push_back(p);
         }
-        std::mt19937 random(12345u);
-        std::shuffle(early_.begin(), early_.end(), random);
+        // In Z order: each point lies near the last, so the walk to it is
+        // short, while the order still spreads over the tile level by level.
+        const auto zOrder = [](LatticePoint p) {
+            std::uint64_t key = 0;
+            for (int bit = 0; bit < 31; ++bit) {
+                key |= static_cast<std::uint64_t>((static_cast<std::uint32_t>(p.x) >> bit) & 1u) << (2 * bit);
+                key |= static_cast<std::uint64_t>((static_cast<std::uint32_t>(p.y) >> bit) & 1u) << (2 * bit + 1);
+            }
+            return key;
+        };
+        std::sort(early_.begin(), early_.end(),
+                  [&](LatticePoint a, LatticePoint b) { return zOrder(a) < zOrder(b); });
         // Along the tile's edge each point lies beside the last one.
         const auto around = [this](LatticePoint p) -> std::int64_t {
             const std::int64_t w = job_.x1 - job_.x0, h = job_.y1 - job_.y0;
