@@ -18,6 +18,10 @@ namespace korvante {
 
 namespace {
 
+// Surfaces a batch: its directory lines (1.3 MB) outgrow the file's buffer and
+// go to the file without another copy.
+constexpr std::size_t kBatchSurfaces = 8192;
+
 // relief corners repeat the same few coordinates: each column's X, each
 // row's Y and each gray's Z is formatted once per pass and reused. The pass
 // thread only numbers the surfaces (the numbers of one depend on the lines of
@@ -29,7 +33,8 @@ public:
           decimals_(decimals),
           batches_([this](std::span<const Piece> pieces, Lines& lines,
                           int worker) { formatBatch(pieces, lines, worker); },
-                   [this](Lines& lines) { doc_.igesWriteLines(lines.directory, lines.parameters); })
+                   [this](Lines& lines) { doc_.igesWriteLines(lines.directory, lines.parameters); },
+                   kBatchSurfaces)
     {
     }
 

@@ -13,6 +13,10 @@ namespace {
 // One block plus the overrun of the whole-slot copies.
 constexpr std::size_t kReserve = kStlAsciiBlockMaxChars + 64;
 
+// Pieces a batch: its text (1.6 MB at 4 decimals) outgrows the file's buffer
+// and goes to the file without another copy.
+constexpr std::size_t kBatchPieces = 4096;
+
 char* put(char* p, const char* text, std::size_t n)
 {
     std::memcpy(p, text, n);
@@ -27,8 +31,9 @@ StlAsciiWriter::StlAsciiWriter(std::ostream& out, int decimals)
       batches_([this](std::span<const Piece> pieces, Chars& text,
                       int worker) { formatBatch(pieces, text, worker); },
                [this](Chars& text) {
-                   out_.write(text.bytes.data(), static_cast<std::streamsize>(text.size));
-               })
+                   out_.write(text.bytes.get(), static_cast<std::streamsize>(text.size));
+               },
+               kBatchPieces)
 {
 }
 
@@ -140,9 +145,11 @@ void StlAsciiWriter::formatBatch(std::span<const Piece> pieces, Chars& text, int
 {
     Worker& w = workers_[static_cast<std::size_t>(worker)];
     const std::size_t room = pieces.size() * kReserve;
-    if (text.bytes.size() < room)
-        text.bytes.resize(room);
-    char* const begin = text.bytes.data();
+    if (text.capacity < room) {
+        text.bytes.reset(new char[room]);
+        text.capacity = room;
+    }
+    char* const begin = text.bytes.get();
     char* p = begin;
     for (const Piece& piece : pieces) {
         if (piece.relief && matchesGrid(piece.q, piece.ref))

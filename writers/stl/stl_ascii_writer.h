@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <span>
 #include <vector>
@@ -45,7 +46,8 @@ private:
         bool relief;
     };
     struct Chars {
-        std::vector<char> bytes;
+        std::unique_ptr<char[]> bytes;  // left uninitialised: only what is written is touched
+        std::size_t capacity = 0;
         std::size_t size = 0;
     };
     // What one formatting thread keeps for itself.

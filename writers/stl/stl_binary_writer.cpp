@@ -4,6 +4,14 @@
 
 namespace korvante {
 
+namespace {
+
+// Quads a batch: its 1.2 MB of records outgrow the file's buffer and go to the
+// file without another copy.
+constexpr std::size_t kBatchQuads = 12000;
+
+}  // namespace
+
 StlBinaryWriter::StlBinaryWriter(std::ostream& out)
     : out_(out),
       batches_(
@@ -19,7 +27,7 @@ StlBinaryWriter::StlBinaryWriter(std::ostream& out)
               out_.write(reinterpret_cast<const char*>(records.data()),
                          static_cast<std::streamsize>(records.size()));
           },
-          4096)
+          kBatchQuads)
 {
 }
 
