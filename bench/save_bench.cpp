@@ -94,11 +94,26 @@ int main(int argc, char** argv)
         snapshot.settings.dimensions.decimals = c.decimals;
         const ExportRequest request{c.format, target.string(), "/tmp/bench.bmp"};
         std::vector<double> plain, window;
-        for (int i = 0; i < runs; ++i) {
+        // The old file goes before each run, untimed: freeing it is no part
+        // of either save. The order alternates, so neither always comes first.
+        auto plainRun = [&] {
+            fs::remove(target);
             plain.push_back(seconds(
                 [&] { exportRelief(*snapshot.picture, snapshot.settings, request); }));
+        };
+        auto windowRun = [&] {
+            fs::remove(target);
             window.push_back(
                 seconds([&] { SaveCommand(runner, dialog).run(snapshot, request); }));
+        };
+        for (int i = 0; i < runs; ++i) {
+            if (i % 2 == 0) {
+                plainRun();
+                windowRun();
+            } else {
+                windowRun();
+                plainRun();
+            }
         }
         const double bytes = double(fs::file_size(target));
         std::printf("%-12s %4dx%-4d %7.1f MB | exportRelief %6.3f s | window's save %6.3f s | "
