@@ -52,22 +52,28 @@ int IgesDocument::igesBegin(const std::string& sourceName, const std::string& fi
     return 0;
 }
 
-int IgesDocument::igesAddSurface(const Quad3D& q, int decimals)
+std::array<std::string_view, 12> IgesDocument::igesTokens(const Quad3D& q, int decimals,
+                                                          std::string& scratch)
 {
-    scratch_.clear();
+    scratch.clear();
     std::array<std::size_t, 13> at{};
     int k = 0;
     for (const Point3D* p : {&q.p1, &q.p2, &q.p3, &q.p4}) {
         for (double v : {p->x, p->y, p->z}) {
-            at[k++] = scratch_.size();
-            appendIgesReal(scratch_, v, decimals);
+            at[k++] = scratch.size();
+            appendIgesReal(scratch, v, decimals);
         }
     }
-    at[12] = scratch_.size();
+    at[12] = scratch.size();
     std::array<std::string_view, 12> tokens;
     for (int i = 0; i < 12; ++i)
-        tokens[i] = std::string_view(scratch_).substr(at[i], at[i + 1] - at[i]);
-    return igesAddSurfaceTokens(tokens);
+        tokens[i] = std::string_view(scratch).substr(at[i], at[i + 1] - at[i]);
+    return tokens;
+}
+
+int IgesDocument::igesAddSurface(const Quad3D& q, int decimals)
+{
+    return igesAddSurfaceTokens(igesTokens(q, decimals, scratch_));
 }
 
 void IgesDocument::igesSurfaceText(std::string& text,

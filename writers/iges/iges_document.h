@@ -48,6 +48,11 @@ public:
     // sequence numbers.
     int igesAddSurface(const Quad3D& q, int decimals);
 
+    // The twelve coordinates of q formatted into scratch, as igesAddSurface
+    // formats them; the views point into scratch.
+    static std::array<std::string_view, 12> igesTokens(const Quad3D& q, int decimals,
+                                                       std::string& scratch);
+
     // The same with the twelve coordinates already formatted, each as
     // appendIgesReal makes it ("1.5000D0,"), x y z of P1, then P2, P3, P4.
     int igesAddSurfaceTokens(const std::array<std::string_view, 12>& tokens);

@@ -48,8 +48,7 @@ public:
 
     void addSurface(const Quad3D& q) override
     {
-        std::array<std::string_view, 12> tokens;
-        formatTokens(q, scratch_, tokens);
+        const auto tokens = IgesDocument::igesTokens(q, decimals_, scratch_);
         batches_.add(Piece{q, PieceRef{}, false, doc_.igesNumberSurface(tokens)});
     }
 
@@ -91,35 +90,15 @@ private:
         return {x0, y0, z_[ref.g1], x1, y0, z_[ref.g2], x0, y1, z_[ref.g3], x1, y1, z_[ref.g4]};
     }
 
-    // Coordinates of q formatted into scratch, as igesAddSurface does.
-    void formatTokens(const Quad3D& q, std::string& scratch,
-                      std::array<std::string_view, 12>& tokens) const
-    {
-        scratch.clear();
-        std::array<std::size_t, 13> at{};
-        int k = 0;
-        for (const Point3D* p : {&q.p1, &q.p2, &q.p3, &q.p4}) {
-            for (double v : {p->x, p->y, p->z}) {
-                at[k++] = scratch.size();
-                appendIgesReal(scratch, v, decimals_);
-            }
-        }
-        at[12] = scratch.size();
-        for (int i = 0; i < 12; ++i)
-            tokens[i] = std::string_view(scratch).substr(at[i], at[i + 1] - at[i]);
-    }
-
     void formatBatch(std::span<const Piece> pieces, Lines& lines, int worker)
     {
         Worker& w = workers_[static_cast<std::size_t>(worker)];
         lines.directory.clear();
         lines.parameters.clear();
-        std::array<std::string_view, 12> tokens;
         for (const Piece& piece : pieces) {
-            if (piece.fromTables)
-                tokens = tableTokens(piece.ref);
-            else
-                formatTokens(piece.q, w.scratch, tokens);
+            const auto tokens = piece.fromTables
+                                    ? tableTokens(piece.ref)
+                                    : IgesDocument::igesTokens(piece.q, decimals_, w.scratch);
             IgesDocument::igesSurfaceText(w.text, tokens);
             IgesDocument::igesAppendSurfaceLines(lines.directory, lines.parameters, w.text,
                                                  piece.numbers);
