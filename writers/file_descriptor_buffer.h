@@ -19,9 +19,6 @@ public:
     // errno of the first write or seek that failed, 0 while none has.
     int error() const { return error_; }
 
-    // The descriptor, for copies the system makes itself; sync first.
-    int fd() const { return fd_; }
-
 protected:
     int_type overflow(int_type c) override;
     std::streamsize xsputn(const char* s, std::streamsize n) override;

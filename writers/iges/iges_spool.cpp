@@ -1,7 +1,5 @@
 #include "writers/iges/iges_spool.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <random>
@@ -10,7 +8,6 @@
 #include <vector>
 
 #include "relief/errors.h"
-#include "writers/file_descriptor_buffer.h"
 
 namespace korvante {
 
@@ -65,36 +62,11 @@ void IgesSpool::write(const char* data, std::size_t size)
         fail("write error", errno);
 }
 
-namespace {
-
-// Copies the spool into out's file inside the system, without passing every
-// byte through this process twice; returns how much it copied, which may be
-// nothing (another kind of stream, or a system that cannot).
-off_t copyInsideTheSystem(std::FILE* spool, std::ostream& out)
-{
-    auto* file = dynamic_cast<FileDescriptorBuffer*>(out.rdbuf());
-    if (file == nullptr || !out.flush())
-        return 0;
-    const off_t size = ::lseek(::fileno(spool), 0, SEEK_END);
-    off_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::copy_file_range(::fileno(spool), &done, file->fd(), nullptr,
-                                            static_cast<std::size_t>(size - done), 0);
-        if (n <= 0)
-            break;  // the rest the usual way, which also reports any error
-    }
-    return done;
-}
-
-}  // namespace
-
 void IgesSpool::copyTo(std::ostream& out)
 {
     if (std::fflush(file_) != 0)
         fail("write error", errno);
-    const off_t copied = copyInsideTheSystem(file_, out);
-    if (::fseeko(file_, copied, SEEK_SET) != 0)
-        fail("read error", errno);
+    std::rewind(file_);
     std::vector<char> buffer(1 << 20);
     for (;;) {
         const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file_);
