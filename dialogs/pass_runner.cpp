@@ -9,21 +9,46 @@
 
 namespace korvante {
 
-// Lives on the worker thread: hands each row to the runner's thread and
-// reads the abort flag without waiting for the dialog to catch up.
+// Lives on the worker thread: hands rows to the runner's thread no oftener
+// than the interval allows and reads the abort flag after every row, without
+// waiting for the dialog to catch up.
 class PassRunner::WorkerObserver : public PassObserver {
 public:
-    explicit WorkerObserver(PassRunner& runner) : runner_(runner) {}
+    WorkerObserver(PassRunner& runner, std::chrono::milliseconds interval)
+        : runner_(runner), interval_(interval)
+    {
+    }
 
     bool rowFinished(const RowProgress& progress) override
     {
-        runner_.postRow(progress);
+        const auto now = Clock::now();
+        if (now >= nextPost_) {
+            runner_.postRow(progress);
+            nextPost_ = now + interval_;
+            held_ = false;
+        } else {
+            last_ = progress;
+            held_ = true;
+        }
         emit runner_.rowComputed(progress);
         return !runner_.abort_.load();
     }
 
+    // The dialog ends on the row the pass ended on.
+    void postHeldRow()
+    {
+        if (held_)
+            runner_.postRow(last_);
+        held_ = false;
+    }
+
 private:
+    using Clock = std::chrono::steady_clock;
     PassRunner& runner_;
+    std::chrono::milliseconds interval_;
+    Clock::time_point nextPost_{};
+    RowProgress last_;
+    bool held_ = false;
 };
 
 PassRunner::PassRunner(QObject* parent) : QObject(parent) {}
@@ -61,15 +86,16 @@ void PassRunner::start(Work work, ProgressDialog& dialog, std::int32_t width, st
         connect(&dialog, &ProgressDialog::aborted, this, [this] { abort_.store(true); });
     dialog.beginPass(width, height);
     try {
-        worker_ = std::thread([this, work = std::move(work)] {
+        worker_ = std::thread([this, work = std::move(work), interval = progressInterval_] {
             PassResult result;
             std::exception_ptr failure;
+            WorkerObserver observer(*this, interval);
             try {
-                WorkerObserver observer(*this);
                 result = work(observer);
             } catch (...) {
                 failure = std::current_exception();
             }
+            observer.postHeldRow();
             QMetaObject::invokeMethod(
                 this, [this, result, failure] { end(result, failure); }, Qt::QueuedConnection);
         });

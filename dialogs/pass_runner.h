@@ -3,6 +3,7 @@
 // dialog shows their rows on the user-interface thread and the window stays
 // responsive. Saving and the preview both go through it.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -35,8 +36,9 @@ public:
     bool running() const { return active_; }
 
     // Shows the dialog for a width x height picture and starts work on the
-    // worker thread; returns at once. Every row reaches the dialog, in order;
-    // Abort (or abort()) stops the pass after the row in progress. The pass
+    // worker thread; returns at once. Rows reach the dialog in order, at most
+    // one per progressInterval() and always the pass's last row; Abort (or
+    // abort()) stops the pass after the row in progress. The pass
     // ends with finished or failed, emitted on this thread after the dialog
     // was hidden and its cancelled made to agree with the result: an Abort
     // that came too late to stop the pass does not count. Throws, with the
@@ -51,6 +53,13 @@ public:
 
     // Stops a running pass after its current row.
     void abort() { abort_.store(true); }
+
+    // The least time between two rows shown in the dialog. A row posted to
+    // this thread costs the pass far more than computing it, so a fast pass
+    // shows a few dozen a second; 0 shows every row. Set between passes.
+    std::chrono::milliseconds progressInterval() const { return progressInterval_; }
+    void setProgressInterval(std::chrono::milliseconds interval) { progressInterval_ = interval; }
+    static constexpr std::chrono::milliseconds kDefaultProgressInterval{40};
 
 signals:
     // Emitted on the worker thread after every row, before the pass learns
@@ -67,6 +76,7 @@ private:
 
     std::thread worker_;
     std::atomic<bool> abort_{false};
+    std::chrono::milliseconds progressInterval_ = kDefaultProgressInterval;
     bool active_ = false;
     QPointer<ProgressDialog> dialog_;
     QMetaObject::Connection abortConnection_;

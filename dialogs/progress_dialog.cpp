@@ -83,16 +83,17 @@ void ProgressDialog::centreOnScreen()
 
 void ProgressDialog::beginPass(std::int32_t width, std::int32_t height)
 {
-    rowCells_ = std::max<std::int64_t>(std::int64_t{width} - 1, 0);
+    const std::int64_t rowCells = std::max<std::int64_t>(std::int64_t{width} - 1, 0);
     const std::int64_t rows = std::max<std::int64_t>(std::int64_t{height} - 1, 0);
-    progressBar->setMax(rowCells_ * rows);
+    progressBar->setMax(rowCells * rows);
     progressBar->setPosition(0);
     show();
 }
 
 void ProgressDialog::rowDone(const RowProgress& progress)
 {
-    progressBar->stepBy(rowCells_);
+    // Rows may come a few at a time: the bar goes to the cells done.
+    progressBar->setPosition(progress.cellsDone);
     setLabelText(rowText(progress));
 }
 

@@ -33,8 +33,8 @@ public:
     // appears. The label keeps the previous pass's text until a row is done.
     void beginPass(std::int32_t width, std::int32_t height);
 
-    // After every row: the bar steps by one row of cells and the label shows
-    // the rows, the cells and the time so far.
+    // After a row (not necessarily every one): the bar goes to the cells
+    // done and the label shows the rows, the cells and the time so far.
     void rowDone(const RowProgress& progress);
 
     // The label text for one row, as rowDone shows it.
@@ -57,7 +57,6 @@ private:
 
     bool cancelled_ = false;
     bool placed_ = false;
-    std::int64_t rowCells_ = 0;
 };
 
 }  // namespace korvante

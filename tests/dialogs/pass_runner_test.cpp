@@ -1,5 +1,6 @@
 // Real relief passes run through the runner with the progress dialog: the
 // row protocol, Abort after the row in progress, errors and empty pictures.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -82,9 +83,11 @@ PassRunner::Work passOver(const Picture& picture, QuadConsumer& consumer)
     };
 }
 
-PassResult runPass(ProgressDialog& dlg, const Picture& picture, Recorder& recorder)
+PassResult runPass(ProgressDialog& dlg, const Picture& picture, Recorder& recorder,
+                   std::chrono::milliseconds interval = PassRunner::kDefaultProgressInterval)
 {
     PassRunner runner;
+    runner.setProgressInterval(interval);
     return runner.run(passOver(picture, recorder), dlg, picture.raster.width(),
                       picture.raster.height());
 }
@@ -109,6 +112,7 @@ bool isDurationLine(const QString& text)
 class PassRunnerTest : public QObject {
     Q_OBJECT
 private slots:
+    void finishedPassFillsBarAndLabel_data();
     void finishedPassFillsBarAndLabel();
     void userActionDuringThePass_data();
     void userActionDuringThePass();
@@ -121,8 +125,22 @@ private slots:
     void onePassAtATime();
 };
 
+void PassRunnerTest::finishedPassFillsBarAndLabel_data()
+{
+    QTest::addColumn<int>("intervalMs");
+    QTest::addColumn<QList<int>>("rowsShown");
+    QList<int> everyRow;
+    for (int r = 1; r <= 50; ++r)
+        everyRow.append(r);
+    QTest::newRow("every row") << 0 << everyRow;
+    // The first row comes at once, the rest is held back until the last.
+    QTest::newRow("one row an hour") << 3600 * 1000 << QList<int>{1, 50};
+}
+
 void PassRunnerTest::finishedPassFillsBarAndLabel()
 {
+    QFETCH(int, intervalMs);
+    QFETCH(QList<int>, rowsShown);
     ProgressDialog dlg;
     QSignalSpy steps(dlg.progressBar, &QProgressBar::valueChanged);
     const Picture picture = gradient(101, 51);
@@ -131,7 +149,8 @@ void PassRunnerTest::finishedPassFillsBarAndLabel()
     recorder.at = 0;
     recorder.onUiThread = [&] { shownDuringPass = dlg.isVisible(); };
 
-    const PassResult result = runPass(dlg, picture, recorder);
+    const PassResult result =
+        runPass(dlg, picture, recorder, std::chrono::milliseconds(intervalMs));
 
     QVERIFY(shownDuringPass);
     QVERIFY(!result.cancelled);
@@ -145,10 +164,10 @@ void PassRunnerTest::finishedPassFillsBarAndLabel()
     QCOMPARE(dlg.progressBar->max(), std::int64_t{5000});
     QCOMPARE(dlg.progressBar->position(), std::int64_t{5000});
     QCOMPARE(dlg.progressBar->value(), dlg.progressBar->maximum());
-    // One step of one row of cells per row, in row order.
-    QCOMPARE(steps.count(), 50);
-    for (int r = 0; r < 50; ++r)
-        QCOMPARE(steps.at(r).at(0).toInt(), (r + 1) * 100);
+    // The bar stands at the cells of each row shown, in row order.
+    QCOMPARE(steps.count(), rowsShown.size());
+    for (int i = 0; i < rowsShown.size(); ++i)
+        QCOMPARE(steps.at(i).at(0).toInt(), rowsShown[i] * 100);
     QVERIFY(!dlg.isVisible());
     QVERIFY(!dlg.cancelled());
 }

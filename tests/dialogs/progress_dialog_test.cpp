@@ -31,7 +31,7 @@ private slots:
     void stepByStaysWithinTheRange();
     void beginPassSetsTheBarAndKeepsTheLabel_data();
     void beginPassSetsTheBarAndKeepsTheLabel();
-    void rowDoneStepsOneRowAndShowsThreeLines();
+    void rowDoneShowsTheCellsDoneAndThreeLines();
 };
 
 void ProgressDialogTest::layoutTextsAndDefaults()
@@ -238,17 +238,19 @@ void ProgressDialogTest::beginPassSetsTheBarAndKeepsTheLabel()
     QCOMPARE(dlg.progressLabel->text(), previous);
 }
 
-void ProgressDialogTest::rowDoneStepsOneRowAndShowsThreeLines()
+void ProgressDialogTest::rowDoneShowsTheCellsDoneAndThreeLines()
 {
     ProgressDialog dlg;
     dlg.beginPass(101, 51);
     const int oneLine = dlg.progressLabel->fontMetrics().lineSpacing();
+    // Rows skipped between two shown do not matter: the bar goes to the cells.
     dlg.rowDone(RowProgress{1, 50, 100, 5000, 100, 0});
-    dlg.rowDone(RowProgress{2, 50, 200, 5000, 200, 0});
-    dlg.rowDone(RowProgress{3, 50, 300, 5000, 300, 125});
-    QCOMPARE(dlg.progressBar->position(), qint64{300});
+    dlg.rowDone(RowProgress{4, 50, 400, 5000, 400, 0});
+    QCOMPARE(dlg.progressBar->position(), qint64{400});
+    dlg.rowDone(RowProgress{7, 50, 700, 5000, 700, 125});
+    QCOMPARE(dlg.progressBar->position(), qint64{700});
     QCOMPARE(dlg.progressLabel->text(),
-             QStringLiteral("Computed records: 3 of 50\r\nComputed surfaces: 300 of 5000\r\n"
+             QStringLiteral("Computed records: 7 of 50\r\nComputed surfaces: 700 of 5000\r\n"
                             "Duration: 2min 5s"));
     // The label has room for all its lines instead of cutting them off.
     QVERIFY(dlg.progressLabel->height() >= 3 * oneLine);

@@ -95,11 +95,18 @@ TEST(IgesExport, EveryPassGivesASoundFileWithOnePatchPerSurface)
     }
 }
 
+// Also for a picture of several thousand surfaces, whose lines are made in
+// many batches on two threads.
 TEST(IgesExport, ReusedCoordinatesGiveTheBytesOfThePlainPath)
 {
-    const Picture picture = bumpy();
+    const Picture small = bumpy();
+    const Picture large = iges_test::makePicture(71, 41, [](int x, int y) -> std::uint8_t {
+        return static_cast<std::uint8_t>((x * x * 7 + y * 29) % 256);
+    });
     for (const SettingsCase& c : kSettingsCases) {
-        SCOPED_TRACE(c.name);
+      for (const Picture* p : {&small, &large}) {
+        const Picture& picture = *p;
+        SCOPED_TRACE(c.name + std::string(" ") + std::to_string(picture.raster.width()));
         ReliefSettings settings;
         c.change(settings);
         std::ostringstream fast;
@@ -114,6 +121,8 @@ TEST(IgesExport, ReusedCoordinatesGiveTheBytesOfThePlainPath)
             doc.igesAddSurface(q, settings.dimensions.decimals);
         doc.igesFinish();
         EXPECT_TRUE(fast.str() == plain.str());
+        EXPECT_GT(doc.surfaceCount(), 10);
+      }
     }
 }
 

@@ -78,6 +78,7 @@ TEST(IgesFormat, ParameterLinesOfTheFirstEntity)
     std::string streamed;
     EXPECT_EQ(appendParameterLines(streamed, text, 1, 1), 4);
     EXPECT_EQ(streamed, expected + "\r\n");
+    EXPECT_EQ(countParameterLines(text), 4);
 }
 
 TEST(IgesFormat, DirectoryAndTerminateItemsAreCutAtFullWidth)

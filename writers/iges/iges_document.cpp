@@ -52,59 +52,89 @@ int IgesDocument::igesBegin(const std::string& sourceName, const std::string& fi
     return 0;
 }
 
-int IgesDocument::igesAddSurface(const Quad3D& q, int decimals)
+std::array<std::string_view, 12> IgesDocument::igesTokens(const Quad3D& q, int decimals,
+                                                          std::string& scratch)
 {
-    scratch_.clear();
+    scratch.clear();
     std::array<std::size_t, 13> at{};
     int k = 0;
     for (const Point3D* p : {&q.p1, &q.p2, &q.p3, &q.p4}) {
         for (double v : {p->x, p->y, p->z}) {
-            at[k++] = scratch_.size();
-            appendIgesReal(scratch_, v, decimals);
+            at[k++] = scratch.size();
+            appendIgesReal(scratch, v, decimals);
         }
     }
-    at[12] = scratch_.size();
+    at[12] = scratch.size();
     std::array<std::string_view, 12> tokens;
     for (int i = 0; i < 12; ++i)
-        tokens[i] = std::string_view(scratch_).substr(at[i], at[i + 1] - at[i]);
-    return igesAddSurfaceTokens(tokens);
+        tokens[i] = std::string_view(scratch).substr(at[i], at[i + 1] - at[i]);
+    return tokens;
+}
+
+int IgesDocument::igesAddSurface(const Quad3D& q, int decimals)
+{
+    return igesAddSurfaceTokens(igesTokens(q, decimals, scratch_));
+}
+
+void IgesDocument::igesSurfaceText(std::string& text,
+                                   const std::array<std::string_view, 12>& tokens)
+{
+    text.assign(kFixedHead);
+    for (std::string_view t : tokens)
+        text.append(t);
+    text.append(kFixedTail);
+}
+
+void IgesDocument::igesAppendSurfaceLines(std::string& directory, std::string& parameters,
+                                          std::string_view text, const SurfaceNumbers& numbers)
+{
+    appendParameterLines(parameters, text, numbers.pointer, numbers.firstLine);
+    std::string& d = directory;
+    d.append("     128");
+    appendRightJustified(d, numbers.firstLine, 8);
+    d.append("       0       1       0       0       0       000000000D");
+    appendRightJustified(d, numbers.pointer, 7);
+    d.append("\r\n     128       0       8");
+    appendRightJustified(d, numbers.lines, 8);
+    d.append("       0                               0D");
+    appendRightJustified(d, numbers.pointer + 1, 7);
+    d.append("\r\n");
+}
+
+IgesDocument::SurfaceNumbers IgesDocument::igesNumberSurface(
+    const std::array<std::string_view, 12>& tokens)
+{
+    if (!begun_ || finished_)
+        throw LogicError("IGES surface outside igesBegin..igesFinish");
+    igesSurfaceText(text_, tokens);
+    const std::int64_t lines = countParameterLines(text_);
+    if (pCount_ + lines > options_.maxSectionLines || dCount_ + 2 > options_.maxSectionLines)
+        tooManySurfaces();
+    const SurfaceNumbers numbers{dCount_ + 1, pCount_ + 1, lines};
+    pCount_ += lines;
+    dCount_ += 2;
+    return numbers;
 }
 
 int IgesDocument::igesAddSurfaceTokens(const std::array<std::string_view, 12>& tokens)
 {
-    if (!begun_ || finished_)
-        throw LogicError("IGES surface outside igesBegin..igesFinish");
-    text_.assign(kFixedHead);
-    for (std::string_view t : tokens)
-        text_.append(t);
-    text_.append(kFixedTail);
-
-    const std::int64_t pointer = dCount_ + 1;
-    const std::int64_t firstLine = pCount_ + 1;
-    const std::size_t mark = parameters_.size();
-    const std::int64_t lines = appendParameterLines(parameters_, text_, pointer, firstLine);
-    if (pCount_ + lines > options_.maxSectionLines || dCount_ + 2 > options_.maxSectionLines) {
-        parameters_.resize(mark);
-        tooManySurfaces();
-    }
-    pCount_ += lines;
-
-    std::string& d = directory_;
-    d.append("     128");
-    appendRightJustified(d, firstLine, 8);
-    d.append("       0       1       0       0       0       000000000D");
-    appendRightJustified(d, ++dCount_, 7);
-    d.append("\r\n     128       0       8");
-    appendRightJustified(d, lines, 8);
-    d.append("       0                               0D");
-    appendRightJustified(d, ++dCount_, 7);
-    d.append("\r\n");
-
+    const SurfaceNumbers numbers = igesNumberSurface(tokens);
+    igesAppendSurfaceLines(directory_, parameters_, text_, numbers);
     if (directory_.size() >= kChunk)
         flushDirectory();
     if (parameters_.size() >= kChunk)
         flushParameters();
     return 0;
+}
+
+void IgesDocument::igesWriteLines(const std::string& directory, const std::string& parameters)
+{
+    if (!directory_.empty())
+        flushDirectory();
+    if (!parameters_.empty())
+        flushParameters();
+    out_.write(directory.data(), static_cast<std::streamsize>(directory.size()));
+    spool_->write(parameters.data(), parameters.size());
 }
 
 void IgesDocument::igesFinish()

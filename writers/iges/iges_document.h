@@ -48,9 +48,36 @@ public:
     // sequence numbers.
     int igesAddSurface(const Quad3D& q, int decimals);
 
+    // The twelve coordinates of q formatted into scratch, as igesAddSurface
+    // formats them; the views point into scratch.
+    static std::array<std::string_view, 12> igesTokens(const Quad3D& q, int decimals,
+                                                       std::string& scratch);
+
     // The same with the twelve coordinates already formatted, each as
     // appendIgesReal makes it ("1.5000D0,"), x y z of P1, then P2, P3, P4.
     int igesAddSurfaceTokens(const std::array<std::string_view, 12>& tokens);
+
+    // For a writer that formats surfaces on other threads. The numbers of a
+    // surface: its directory pointer, its first P line and its P lines.
+    struct SurfaceNumbers {
+        std::int64_t pointer = 0;
+        std::int64_t firstLine = 0;
+        std::int64_t lines = 0;
+    };
+    // Counts the next surface, whose parameter text igesSurfaceText makes of
+    // tokens, as igesAddSurfaceTokens would (and throws as it does), without
+    // making its lines.
+    SurfaceNumbers igesNumberSurface(const std::array<std::string_view, 12>& tokens);
+    // The parameter text of a surface of those coordinates, into text.
+    static void igesSurfaceText(std::string& text, const std::array<std::string_view, 12>& tokens);
+    // Appends the D and P lines of a surface, with its text and numbers, to
+    // directory and parameters; any thread may do this.
+    static void igesAppendSurfaceLines(std::string& directory, std::string& parameters,
+                                       std::string_view text, const SurfaceNumbers& numbers);
+    // Hands such lines on, in the order of the surfaces, after everything the
+    // document holds: from one thread at a time, and none while surfaces are
+    // added the usual way.
+    void igesWriteLines(const std::string& directory, const std::string& parameters);
 
     // Appends the parameter lines and the terminate line; the file is then
     // complete. Called once, after the last surface.

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "relief/errors.h"
@@ -11,17 +13,32 @@
 #include "writers/iges/iges_format.h"
 #include "writers/iges/iges_limits.h"
 #include "writers/iges/iges_pass.h"
+#include "writers/ordered_batches.h"
 #include "writers/safe_file.h"
 
 namespace korvante {
 
 namespace {
 
+// Surfaces a batch: its directory lines (1.3 MB) outgrow the file's buffer and
+// go to the file without another copy.
+constexpr std::size_t kBatchSurfaces = 8192;
+
 // relief corners repeat the same few coordinates: each column's X, each
-// row's Y and each gray's Z is formatted once per pass and reused.
+// row's Y and each gray's Z is formatted once per pass and reused. The pass
+// thread only numbers the surfaces (the numbers of one depend on the lines of
+// all before it); their lines are made on two threads and written in order.
 class IgesConsumer : public QuadConsumer {
 public:
-    IgesConsumer(IgesDocument& doc, int decimals) : doc_(doc), decimals_(decimals) {}
+    IgesConsumer(IgesDocument& doc, int decimals)
+        : doc_(doc),
+          decimals_(decimals),
+          batches_([this](std::span<const Piece> pieces, Lines& lines,
+                          int worker) { formatBatch(pieces, lines, worker); },
+                   [this](Lines& lines) { doc_.igesWriteLines(lines.directory, lines.parameters); },
+                   kBatchSurfaces)
+    {
+    }
 
     void beginPass(const ReliefGrid& grid) override
     {
@@ -31,7 +48,11 @@ public:
             z_[g] = token(grid.z[g]);
     }
 
-    void addSurface(const Quad3D& q) override { doc_.igesAddSurface(q, decimals_); }
+    void addSurface(const Quad3D& q) override
+    {
+        const auto tokens = IgesDocument::igesTokens(q, decimals_, scratch_);
+        batches_.add(Piece{q, PieceRef{}, false, doc_.igesNumberSurface(tokens)});
+    }
 
     void addReliefPiece(const Quad3D& q, const PieceRef& ref) override
     {
@@ -39,15 +60,53 @@ public:
             addSurface(q);
             return;
         }
+        batches_.add(Piece{q, ref, true, doc_.igesNumberSurface(tableTokens(ref))});
+    }
+
+    // Writes what is still pending; call once after the pass.
+    void finish() { batches_.finish(); }
+
+private:
+    struct Piece {
+        Quad3D q;
+        PieceRef ref;
+        bool fromTables;
+        IgesDocument::SurfaceNumbers numbers;
+    };
+    struct Lines {
+        std::string directory;
+        std::string parameters;
+    };
+    // What one formatting thread keeps for itself.
+    struct Worker {
+        std::string text;
+        std::string scratch;
+    };
+
+    std::array<std::string_view, 12> tableTokens(const PieceRef& ref) const
+    {
         const std::string& x0 = x_[static_cast<std::size_t>(ref.c0)];
         const std::string& x1 = x_[static_cast<std::size_t>(ref.c1)];
         const std::string& y0 = y_[static_cast<std::size_t>(ref.r)];
         const std::string& y1 = y_[static_cast<std::size_t>(ref.r) + 1];
-        doc_.igesAddSurfaceTokens({x0, y0, z_[ref.g1], x1, y0, z_[ref.g2],
-                                   x0, y1, z_[ref.g3], x1, y1, z_[ref.g4]});
+        return {x0, y0, z_[ref.g1], x1, y0, z_[ref.g2], x0, y1, z_[ref.g3], x1, y1, z_[ref.g4]};
     }
 
-private:
+    void formatBatch(std::span<const Piece> pieces, Lines& lines, int worker)
+    {
+        Worker& w = workers_[static_cast<std::size_t>(worker)];
+        lines.directory.clear();
+        lines.parameters.clear();
+        for (const Piece& piece : pieces) {
+            const auto tokens = piece.fromTables
+                                    ? tableTokens(piece.ref)
+                                    : IgesDocument::igesTokens(piece.q, decimals_, w.scratch);
+            IgesDocument::igesSurfaceText(w.text, tokens);
+            IgesDocument::igesAppendSurfaceLines(lines.directory, lines.parameters, w.text,
+                                                 piece.numbers);
+        }
+    }
+
     std::string token(double v) const
     {
         std::string s;
@@ -67,6 +126,10 @@ private:
     int decimals_;
     std::vector<std::string> x_, y_;
     std::array<std::string, 256> z_;
+    std::string scratch_;
+    std::array<Worker, 2> workers_;
+    // Last: its threads read everything above.
+    OrderedBatches<Piece, Lines> batches_;
 };
 
 // With neither white cells left out nor runs merged the surface count is
@@ -104,8 +167,10 @@ PassResult writeIgesWithOptions(std::ostream& out, const Picture& picture,
     doc.igesBegin(sourceName, fileName, igesUnitCode(settings.unitIndex));
     IgesConsumer consumer(doc, settings.dimensions.decimals);
     const PassResult result = computeSurfaces(picture, settings, consumer, observer);
-    if (!result.cancelled)
+    if (!result.cancelled) {
+        consumer.finish();
         doc.igesFinish();
+    }
     return result;
 }
 

@@ -127,11 +127,15 @@ std::string igesSplitLines(std::string_view text, char letter, std::int64_t& cou
     return split(text, letter, counter, pointer, [&ends](std::size_t i) { return ends[i]; });
 }
 
-std::int64_t appendParameterLines(std::string& out, std::string_view text, std::int64_t pointer,
-                                  std::int64_t firstSequence)
+namespace {
+
+// The cut of P lines, shared by making and counting them: onLine(start, take)
+// for each line in turn.
+template <typename OnLine>
+std::int64_t cutParameterLines(std::string_view text, OnLine onLine)
 {
     constexpr std::size_t width = kIgesParameterWidth;
-    std::int64_t sequence = firstSequence;
+    std::int64_t lines = 0;
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t window = std::min(width, text.size() - start);
@@ -142,13 +146,30 @@ std::int64_t appendParameterLines(std::string& out, std::string_view text, std::
                 break;
             }
         }
-        out.append(text.data() + start, take);
-        out.append(width - take, ' ');
+        onLine(start, take);
         start += take;
+        ++lines;
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::int64_t appendParameterLines(std::string& out, std::string_view text, std::int64_t pointer,
+                                  std::int64_t firstSequence)
+{
+    std::int64_t sequence = firstSequence;
+    return cutParameterLines(text, [&](std::size_t start, std::size_t take) {
+        out.append(text.data() + start, take);
+        out.append(static_cast<std::size_t>(kIgesParameterWidth) - take, ' ');
         appendLineTail(out, 'P', pointer, sequence++);
         out.append("\r\n");
-    }
-    return sequence - firstSequence;
+    });
+}
+
+std::int64_t countParameterLines(std::string_view text)
+{
+    return cutParameterLines(text, [](std::size_t, std::size_t) {});
 }
 
 }  // namespace korvante

@@ -44,6 +44,10 @@ std::string igesSplitLines(std::string_view text, char letter, std::int64_t& cou
 std::int64_t appendParameterLines(std::string& out, std::string_view text, std::int64_t pointer,
                                   std::int64_t firstSequence);
 
+// The number of lines appendParameterLines makes of text, without making them:
+// a writer that formats on other threads numbers its entities with it first.
+std::int64_t countParameterLines(std::string_view text);
+
 // Appends value right-justified in width columns (leading blanks).
 void appendRightJustified(std::string& out, std::int64_t value, int width);
 

@@ -2,14 +2,18 @@
 // The STL ASCII consumer of a relief pass. relief corners only ever take the
 // values of the pass's coordinate tables, so each X, Y and Z is formatted once
 // per pass and a facet is put together from those texts; only the normals are
-// formatted per facet. The bytes are those of stlAsciiFacetBlock.
+// formatted per facet, on two threads (OrderedBatches). The bytes are those of
+// stlAsciiFacetBlock.
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <ostream>
+#include <span>
 #include <vector>
 
 #include "relief/quad.h"
-#include "writers/stl/async_output.h"
+#include "writers/ordered_batches.h"
 
 namespace korvante {
 
@@ -21,12 +25,12 @@ public:
     void addSurface(const Quad3D& q) override;
     void addReliefPiece(const Quad3D& q, const PieceRef& ref) override;
 
-    // Writes what is still buffered; call once after the pass.
-    void finish() { output_.finish(); }
+    // Writes what is still pending; call once after the pass.
+    void finish() { batches_.finish(); }
 
     // relief pieces put together from the preformatted texts; the others
-    // were formatted number by number.
-    std::uint64_t preformattedPieces() const { return preformatted_; }
+    // were formatted number by number. Read after finish.
+    std::uint64_t preformattedPieces() const { return workers_[0].preformatted + workers_[1].preformatted; }
 
 private:
     // A preformatted piece of a vertex line, copied as a whole 32 bytes.
@@ -36,22 +40,42 @@ private:
     };
     static_assert(sizeof(Text) == 32);
 
+    struct Piece {
+        Quad3D q;
+        PieceRef ref;
+        bool relief;
+    };
+    struct Chars {
+        std::unique_ptr<char[]> bytes;  // left uninitialised: only what is written is touched
+        std::size_t capacity = 0;
+        std::size_t size = 0;
+    };
+    // What one formatting thread keeps for itself.
+    struct Worker {
+        // Neighbouring facets often share their normal (every flat cell does).
+        Point3D lastNormal{};
+        char lastNormalText[96];
+        std::size_t lastNormalLength = 0;
+        std::uint64_t preformatted = 0;
+    };
+
     Text format(const char* before, double v, const char* after) const;
     bool matchesGrid(const Quad3D& q, const PieceRef& ref) const;
-    char* putNormal(char* p, const Point3D& n);
+    char* putNormal(char* p, const Point3D& n, Worker& worker) const;
+    char* putReliefPiece(char* p, const Quad3D& q, const PieceRef& ref, Worker& worker) const;
+    void formatBatch(std::span<const Piece> pieces, Chars& text, int worker);
 
     int decimals_;
-    AsyncOutput output_;
-    const ReliefGrid* grid_ = nullptr;
+    std::ostream& out_;
+    bool gridKnown_ = false;
+    std::vector<double> gridX_, gridY_;
+    std::array<double, 256> gridZ_{};
     std::vector<Text> x_;  // "vertex " x " "
     std::vector<Text> y_;  // y " "
     std::vector<Text> z_;  // z CR LF
-
-    // Neighbouring facets often share their normal (every flat cell does).
-    Point3D lastNormal_{};
-    char lastNormalText_[96];
-    std::size_t lastNormalLength_ = 0;
-    std::uint64_t preformatted_ = 0;
+    std::array<Worker, 2> workers_{};
+    // Last: its threads read everything above.
+    OrderedBatches<Piece, Chars> batches_;
 };
 
 }  // namespace korvante

@@ -4,17 +4,42 @@
 
 namespace korvante {
 
+namespace {
+
+// Quads a batch: its 1.2 MB of records outgrow the file's buffer and go to the
+// file without another copy.
+constexpr std::size_t kBatchQuads = 12000;
+
+}  // namespace
+
+StlBinaryWriter::StlBinaryWriter(std::ostream& out)
+    : out_(out),
+      batches_(
+          [](std::span<const Quad3D> quads, Records& records, int) {
+              records.resize(quads.size() * 2 * kStlBinaryFacetBytes);
+              unsigned char* p = records.data();
+              for (const Quad3D& q : quads) {
+                  stlBinaryFacetRecords(p, q);
+                  p += 2 * kStlBinaryFacetBytes;
+              }
+          },
+          [this](Records& records) {
+              out_.write(reinterpret_cast<const char*>(records.data()),
+                         static_cast<std::streamsize>(records.size()));
+          },
+          kBatchQuads)
+{
+}
+
 void StlBinaryWriter::addSurface(const Quad3D& q)
 {
-    char* p = output_.reserve(2 * kStlBinaryFacetBytes);
-    stlBinaryFacetRecords(reinterpret_cast<unsigned char*>(p), q);
-    output_.commit(2 * kStlBinaryFacetBytes);
+    batches_.add(q);
     facets_ += 2;
 }
 
 std::uint64_t StlBinaryWriter::finish()
 {
-    output_.finish();
+    batches_.finish();
     return facets_;
 }
 
