@@ -107,6 +107,9 @@ Relief settings (defaults as in the desktop program):
       --dark-low         dark pixels low (default: dark pixels high)
       --ignore-white     leave out cells with a pure white corner
       --optimise         merge flat neighbouring cells of a row
+      --watertight       write a closed solid that slicers accept as it is:
+                         walls and bottom joined to every edge corner, white
+                         holes cut through; not with --optimise or IGES
       --edge-colour dark|bright
                          paint the picture's one-pixel frame in its darkest
                          or brightest gray before the conversion

@@ -116,6 +116,8 @@ const std::vector<OptionSpec>& optionTable()
          [](CliOptions& o, const std::string&, const std::string&) { o.settings.ignoreWhite = true; }},
         {"--optimise", nullptr, false,
          [](CliOptions& o, const std::string&, const std::string&) { o.settings.mergeFlatRuns = true; }},
+        {"--watertight", nullptr, false,
+         [](CliOptions& o, const std::string&, const std::string&) { o.settings.watertight = true; }},
         {"--edge-colour", nullptr, true,
          [](CliOptions& o, const std::string&, const std::string& v) {
              if (v == "dark")
@@ -168,6 +170,17 @@ void checkInputsAndOutputs(const CliOptions& o)
     if (!o.outputDir.empty() && !o.format)
         throw UsageError("with --output-dir, choose the format with --format " +
                          formatNameList("|", "|"));
+    if (o.settings.watertight) {
+        // Merged runs end in the middle of their neighbours' edges, which
+        // would open the solid at every such corner.
+        if (o.settings.mergeFlatRuns)
+            throw UsageError("--watertight cannot be combined with --optimise: merged flat runs "
+                             "would leave gaps in the solid; leave out --optimise");
+        const FormatId format = o.format ? *o.format : formatForOutputPath(o.output, o.format);
+        if (format == FormatId::Iges)
+            throw UsageError("--watertight makes a triangle mesh, which IGES does not hold; "
+                             "choose another format");
+    }
 }
 
 }  // namespace

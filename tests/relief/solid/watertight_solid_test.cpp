@@ -87,35 +87,10 @@ ReliefSettings settingsOf(const SettingsCase& s, bool ignoreWhite)
     return r;
 }
 
-// The volume from the picture itself: every present cell is two triangular
-// prisms from the relief down to the bottom, the ring a frame of the box's
-// height.
 double expectedVolume(const Picture& p, const ReliefSettings& s, const SolidRegion& region)
 {
-    const ReliefDimensions& d = s.dimensions;
-    const double bottom = s.embossed ? -d.boxDepth : d.reliefDepth - d.boxDepth;
-    const std::int32_t w = p.raster.width();
-    const std::int32_t h = p.raster.height();
-    auto z = [&](std::int32_t r, std::int32_t c) {
-        return grayToZ(p.raster.at(c, r), p.minGray, p.maxGray, s.darkIsHigh, d.reliefDepth) - bottom;
-    };
-    double volume = 0.0;
-    for (std::int32_t r = 0; r + 1 < h; ++r)
-        for (std::int32_t c = 0; c + 1 < w; ++c) {
-            if (!region.cellPresent(r, c))
-                continue;
-            const double dx = columnToX(c + 1, w, d.width) - columnToX(c, w, d.width);
-            const double dy = rowToY(r, h, d.width, p.aspectRatio) - rowToY(r + 1, h, d.width, p.aspectRatio);
-            const double half = dx * dy / 2.0;
-            volume += half * (z(r, c) + z(r + 1, c) + z(r + 1, c + 1)) / 3.0;
-            volume += half * (z(r, c) + z(r + 1, c + 1) + z(r, c + 1)) / 3.0;
-        }
-    if (s.closedBox && d.borderWidth > 0.0) {
-        const double ym = d.width / p.aspectRatio;
-        const double ring = (d.width + 2 * d.borderWidth) * (ym + 2 * d.borderWidth) - d.width * ym;
-        volume += ring * ((s.embossed ? 0.0 : d.reliefDepth) - bottom);
-    }
-    return volume;
+    return testing::expectedSolidVolume(
+        p, s, [&region](int r, int c) { return region.cellPresent(r, c); });
 }
 
 TEST(WatertightSolid, EveryPictureAndSettingGivesAClosedSolidOfTheExpectedVolume)
