@@ -78,7 +78,12 @@ std::string outputOptions()
                                                    extensionChoices()) +
            optionText("      --info",
                       "print the picture's figures and the estimates for the chosen settings "
-                      "instead of converting");
+                      "instead of converting") +
+           optionText("      --check",
+                      "read each INPUT as a mesh file (STL ASCII or binary, 3MF, OBJ) and "
+                      "print whether it is a watertight solid: its triangles, vertices, open, "
+                      "non-manifold and flipped edges, degenerate triangles, shells and volume; "
+                      "exit code 1 if any file is not watertight or cannot be read");
 }
 
 }  // namespace
@@ -88,6 +93,7 @@ std::string helpText()
     return R"(Usage: korvante-cli [options] INPUT -o OUTPUT
        korvante-cli [options] INPUT... --output-dir DIR --format FORMAT
        korvante-cli [options] --info INPUT
+       korvante-cli --check FILE...
 
 Turns a picture (BMP, JPEG or PNG) into a 3D relief: every pixel's brightness
 becomes a height. The relief is written as IGES or STL.
@@ -126,6 +132,7 @@ Examples:
   korvante-cli --format stl-ascii --width 100 --depth 5 logo.png -o logo.stl
   korvante-cli --jobs 2 --format iges *.bmp --output-dir out
   korvante-cli --info --no-cube photo.jpg
+  korvante-cli --check photo.stl logo.3mf
 )";
 }
 
