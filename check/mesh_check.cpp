@@ -548,6 +548,10 @@ Kind kindOf(const ByteInput& input, const std::string& name)
             break;
         }
     }
+    // Binary STL has no mark of its own: whatever else is not text. One whose
+    // size does not match its count is read as far as it goes.
+    if (head.size() >= kBinaryHeader && !text)
+        return Kind::StlBinary;
     if (head.size() >= kBinaryHeader && !input.size())
         return Kind::StlBinary;
     throw MeshReadError("is not an STL, 3MF or OBJ file", name);

@@ -1,6 +1,8 @@
 #include "support/test_meshes.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 namespace korvante::test {
 
@@ -129,6 +131,57 @@ double GridSolid::prismVolume() const
             volume += cellArea / 2 * (h00 + h10 + h11) / 3 + cellArea / 2 * (h00 + h11 + h01) / 3;
         }
     return volume;
+}
+
+namespace {
+
+template <typename Each>
+void forEachTriangle(const IndexedMesh& mesh, Each each)
+{
+    std::vector<MeshVertex> vertices(mesh.vertexCount());
+    mesh.vertices(0, vertices.size(), vertices.data());
+    std::vector<MeshTriangle> triangles(mesh.triangleCount());
+    mesh.triangles(0, triangles.size(), triangles.data());
+    for (const MeshTriangle& t : triangles)
+        each(vertices[t.a], vertices[t.b], vertices[t.c]);
+}
+
+}  // namespace
+
+std::string stlBinaryOf(const IndexedMesh& mesh)
+{
+    std::string bytes(80, ' ');
+    const auto count = static_cast<std::uint32_t>(mesh.triangleCount());
+    bytes.append(reinterpret_cast<const char*>(&count), 4);
+    forEachTriangle(mesh, [&](const MeshVertex& a, const MeshVertex& b, const MeshVertex& c) {
+        const float record[12] = {0, 0, 0, a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z};
+        bytes.append(reinterpret_cast<const char*>(record), sizeof record);
+        bytes.append(2, '\0');
+    });
+    return bytes;
+}
+
+std::string stlAsciiOf(const IndexedMesh& mesh)
+{
+    std::string text = "solid test\n";
+    auto number = [&](float v) {
+        char digits[32];
+        text.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+    };
+    forEachTriangle(mesh, [&](const MeshVertex& a, const MeshVertex& b, const MeshVertex& c) {
+        text += "  facet normal 0 0 0\n    outer loop\n";
+        for (const MeshVertex* v : {&a, &b, &c}) {
+            text += "      vertex ";
+            number(v->x);
+            text += ' ';
+            number(v->y);
+            text += ' ';
+            number(v->z);
+            text += '\n';
+        }
+        text += "    endloop\n  endfacet\n";
+    });
+    return text + "endsolid test\n";
 }
 
 }  // namespace korvante::test

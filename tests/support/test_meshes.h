@@ -3,6 +3,7 @@
 // test can break on purpose, and a closed solid over a grid made on demand
 // (large ones cost no memory).
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "relief/indexed_mesh.h"
@@ -48,5 +49,10 @@ private:
     std::uint32_t rows_;
     float spacing_;
 };
+
+// The mesh's triangles as STL files (every triangle with its own three
+// corners, as STL has them), written here apart from any KORVANTE writer.
+std::string stlBinaryOf(const IndexedMesh& mesh);
+std::string stlAsciiOf(const IndexedMesh& mesh);
 
 }  // namespace korvante::test
