@@ -78,8 +78,12 @@ std::string outputOptions()
                                                    extensionChoices()) +
            optionText("      --info",
                       "print the picture's figures and the estimates for the chosen settings "
-                      "instead of converting") +
-           optionText("      --check",
+                      "instead of converting");
+}
+
+std::string checkOptions()
+{
+    return optionText("      --check",
                       "read each INPUT as a mesh file (STL ASCII or binary, 3MF, OBJ) and "
                       "print whether it is a watertight solid: its triangles, vertices, open, "
                       "non-manifold and flipped edges, degenerate triangles, shells and volume; "
@@ -123,6 +127,8 @@ Running:
   -h, --help             show this help
       --version          show the version
 
+Checking mesh files:
+)" + checkOptions() + R"(
 Ctrl-C stops a conversion after the current row; the target file is left as
 it was. Exit codes: 0 success, 1 a conversion failed, 2 bad command line,
 130 stopped by Ctrl-C, 143 stopped by SIGTERM.
