@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lib3mf_reader.h"
+#include "stl_test_files.h"
 #include "relief/errors.h"
 #include "support/temp_dir.h"
 #include "support/test_meshes.h"
@@ -174,6 +175,26 @@ TEST(MeshWriters3mf, IsSmallerThanHalfTheBinaryStlOfItsTriangles)
     std::ostringstream out;
     ASSERT_TRUE(write3mf(out, mesh, MeshUnit::Millimetre, "grid"));
     EXPECT_LT(out.str().size(), (84 + 50 * mesh.triangleCount()) / 2);
+}
+
+// PrusaSlicer, the slicer most of our users send files to, reads both as
+// one closed part with every triangle.
+TEST(MeshWritersPrusaSlicer, ReadsOneManifoldPart)
+{
+    const GridSolid mesh(120, 90);
+    test::TempDir dir;
+    for (const char* name : {"grid.3mf", "grid.obj"}) {
+        const std::string path = dir / name;
+        ASSERT_TRUE(writeFileAtomically(path, [&](std::ostream& out) {
+            return std::string(name).ends_with(".3mf") ? write3mf(out, mesh, MeshUnit::Millimetre, "grid")
+                                                       : writeObj(out, mesh, MeshUnit::Millimetre, "grid");
+        }));
+        const std::string info = test::runCommand("prusa-slicer --info '" + path + "'");
+        EXPECT_NE(info.find("number_of_facets = " + std::to_string(mesh.triangleCount()) + "\n"), std::string::npos)
+            << info;
+        EXPECT_NE(info.find("manifold = yes\n"), std::string::npos) << info;
+        EXPECT_NE(info.find("number_of_parts =  1\n"), std::string::npos) << info;
+    }
 }
 
 using Writer = bool (*)(std::ostream&, const IndexedMesh&, MeshUnit, const std::string&, const MeshProgress&);
