@@ -60,7 +60,7 @@ ConversionReport convert(const Conversion& job, const CliOptions& options, Conso
         if (result.cancelled)
             return {Outcome::Stopped, stoppedText(job.output)};
 
-        if (options.settings.watertight)
+        if (writesSolid(outputFormat(job.format), options.settings))
             return {Outcome::Saved, std::string(outputFormat(job.format).statusPrefix) + "File " +
                                         job.output + " saved with " +
                                         std::to_string(result.surfaceCount) +

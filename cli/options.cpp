@@ -129,6 +129,8 @@ const std::vector<OptionSpec>& optionTable()
          }},
         {"--info", nullptr, false,
          [](CliOptions& o, const std::string&, const std::string&) { o.mode = CliMode::Info; }},
+        {"--check", nullptr, false,
+         [](CliOptions& o, const std::string&, const std::string&) { o.mode = CliMode::Check; }},
         {"--quiet", "-q", false,
          [](CliOptions& o, const std::string&, const std::string&) { o.quiet = true; }},
         {"--jobs", "-j", true,
@@ -149,6 +151,13 @@ const OptionSpec* findOption(const std::string& name)
 
 void checkInputsAndOutputs(const CliOptions& o)
 {
+    if (o.mode == CliMode::Check) {
+        if (o.inputs.empty())
+            throw UsageError("--check needs at least one mesh file");
+        if (!o.output.empty() || !o.outputDir.empty())
+            throw UsageError("--check writes no file; leave out -o and --output-dir");
+        return;
+    }
     if (o.inputs.empty())
         throw UsageError("no input picture given");
     if (o.mode == CliMode::Info) {

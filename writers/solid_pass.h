@@ -17,17 +17,17 @@ public:
     SolidProgress(const SolidProgress&) = delete;
     SolidProgress& operator=(const SolidProgress&) = delete;
 
-    // done triangles of the solid are written; false when the observer stops.
-    bool advance(std::uint64_t done);
+    // done of total parts of the solid are written; false when the observer
+    // stops.
+    bool advance(std::uint64_t done, std::uint64_t total);
 
-    // The result of a finished or stopped writing: its triangles.
-    PassResult result() const { return {static_cast<std::int64_t>(done_), cancelled_}; }
+    // The result of a finished or stopped writing: the solid's triangles.
+    PassResult result() const { return {static_cast<std::int64_t>(triangles_), cancelled_}; }
 
 private:
     PassObserver* observer_;
-    std::uint64_t total_;
+    std::uint64_t triangles_;
     RowProgress progress_;
-    std::uint64_t done_ = 0;
     bool cancelled_ = false;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };

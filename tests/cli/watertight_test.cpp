@@ -166,16 +166,33 @@ bool fileWithWhiteCorner(const Picture& p, int r, int c)
            g.at(c + 1, r + 1) == 255;
 }
 
-TEST(CliWatertight, EveryPictureSettingAndStlFormatIsAClosedSolidOfTheRightVolume)
+std::string checkField(const std::string& report, const std::string& name)
 {
+    std::smatch m;
+    if (std::regex_search(report, m, std::regex("(^|\n)" + name + ": ([^\n]*)")))
+        return m[2];
+    return "missing";
+}
+
+TEST(CliWatertight, EveryPictureSettingAndFormatIsAClosedSolidOfTheRightVolume)
+{
+    struct Format {
+        const char* name;
+        const char* file;
+        double tolerance;  // ASCII STL keeps 4 significant digits, the others a float's
+    };
+    const Format formats[] = {{"stl-binary", "solid.stl", 1e-5},
+                              {"stl-ascii", "solid.stl", 2e-3},
+                              {"3mf", "solid.3mf", 1e-5},
+                              {"obj", "solid.obj", 1e-5}};
     for (const PictureCase& pc : pictures())
         for (const SettingsCase& sc : settingsTable())
-            for (const char* format : {"stl-binary", "stl-ascii"}) {
-                SCOPED_TRACE(std::string(pc.name) + " / " + sc.name + " / " + format);
+            for (const Format& format : formats) {
+                SCOPED_TRACE(std::string(pc.name) + " / " + sc.name + " / " + format.name);
                 TempDir dir;
                 const std::string input = dir / (std::string(pc.name) + (pc.name == std::string("colour") ? ".bmp" : ".png"));
                 pc.write(input);
-                std::vector<std::string> args{"--watertight", "-f", format, input, "-o", "solid.stl"};
+                std::vector<std::string> args{"--watertight", "-f", format.name, input, "-o", format.file};
                 if (pc.ignoreWhite)
                     args.push_back("--ignore-white");
                 args.insert(args.end(), sc.args.begin(), sc.args.end());
@@ -183,24 +200,33 @@ TEST(CliWatertight, EveryPictureSettingAndStlFormatIsAClosedSolidOfTheRightVolum
                 ASSERT_EQ(run.exitCode, 0) << run.err;
                 EXPECT_NE(run.out.find("watertight"), std::string::npos) << run.out;
 
-                const auto report = testing::inspectSoup(readStl(readBytes(dir / "solid.stl")));
-                EXPECT_EQ(report.unmatchedEdges, 0u);
-                EXPECT_EQ(report.repeatedEdges, 0u);
-                EXPECT_EQ(report.degenerate, 0u);
-                const bool ring = sc.name != std::string("boxOff") && sc.name != std::string("border0");
-                EXPECT_EQ(report.shells, static_cast<std::uint64_t>(ring ? pc.shellsWithRing : pc.shellsWithoutRing));
-
                 const Picture picture = loadPictureFile(input);
                 ReliefSettings settings;
                 sc.apply(settings);
                 const double expected = testing::expectedSolidVolume(picture, settings, [&](int r, int c) {
                     return (!pc.ignoreWhite || !fileWithWhiteCorner(picture, r, c)) && pc.notDropped(r, c);
                 });
-                // ASCII keeps 4 significant digits, binary a float's.
-                const double tolerance = std::string(format) == "stl-ascii" ? 2e-3 : 1e-5;
-                EXPECT_NEAR(report.volume, expected, tolerance * expected);
+                const bool ring = sc.name != std::string("boxOff") && sc.name != std::string("border0");
+                const auto shells = static_cast<std::uint64_t>(ring ? pc.shellsWithRing : pc.shellsWithoutRing);
 
-                const std::string admesh = runProgram({"admesh", dir / "solid.stl"}, dir.path()).out;
+                const CliRun check = runCli({"--check", format.file}, dir.path());
+                EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+                EXPECT_EQ(checkField(check.out, "watertight"), "yes") << check.out;
+                EXPECT_EQ(checkField(check.out, "shells"), std::to_string(shells)) << check.out;
+                EXPECT_NEAR(std::strtod(checkField(check.out, "volume").c_str(), nullptr), expected,
+                            format.tolerance * expected);
+                if (format.file != std::string("solid.stl"))
+                    continue;
+
+                // STL read here as well, and by admesh.
+                const auto report = testing::inspectSoup(readStl(readBytes(dir / format.file)));
+                EXPECT_EQ(report.unmatchedEdges, 0u);
+                EXPECT_EQ(report.repeatedEdges, 0u);
+                EXPECT_EQ(report.degenerate, 0u);
+                EXPECT_EQ(report.shells, shells);
+                EXPECT_NEAR(report.volume, expected, format.tolerance * expected);
+
+                const std::string admesh = runProgram({"admesh", dir / format.file}, dir.path()).out;
                 EXPECT_EQ(admeshField(admesh, "Edges fixed"), "0") << admesh;
                 EXPECT_EQ(admeshField(admesh, "Facets added"), "0") << admesh;
                 EXPECT_EQ(admeshField(admesh, "Degenerate facets"), "0") << admesh;
@@ -212,12 +238,12 @@ TEST(CliWatertight, PrusaSlicerReadsOneManifoldPart)
 {
     if (std::system("command -v prusa-slicer >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "prusa-slicer is not installed";
-    for (const char* extra : {"--embossed", "--no-cube"}) {
-        SCOPED_TRACE(extra);
+    for (const char* file : {"plain.stl", "plain.3mf"}) {
+        SCOPED_TRACE(file);
         TempDir dir;
         pictures()[0].write(dir / "plain.png");
-        ASSERT_EQ(runCli({"--watertight", extra, "plain.png", "-o", "plain.stl"}, dir.path()).exitCode, 0);
-        const std::string info = runProgram({"prusa-slicer", "--info", dir / "plain.stl"}, dir.path()).out;
+        ASSERT_EQ(runCli({"--watertight", "--embossed", "plain.png", "-o", file}, dir.path()).exitCode, 0);
+        const std::string info = runProgram({"prusa-slicer", "--info", dir / file}, dir.path()).out;
         EXPECT_NE(info.find("manifold = yes"), std::string::npos) << info;
         EXPECT_TRUE(std::regex_search(info, std::regex(R"(number_of_parts =\s+1\b)"))) << info;
     }

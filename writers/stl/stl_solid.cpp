@@ -68,7 +68,7 @@ PassResult writeTriangles(const WatertightSolid& solid, PassObserver* observer,
         solid.trianglePoints(first, n, corners.data());
         format(corners.data(), n);
         first += n;
-        if (!progress.advance(first))
+        if (!progress.advance(first, total))
             break;
     }
     return progress.result();
