@@ -546,6 +546,27 @@ void WatertightSolid::triangles(std::uint64_t first, std::size_t count, MeshTria
 void WatertightSolid::trianglePoints(std::uint64_t first, std::size_t count,
                                      std::array<Point3D, 3>* out) const
 {
+    // The top's corners straight from their pixels: they are most of the
+    // solid, and writers read nothing else of it.
+    if (first < topCount_) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(count, topCount_ - first));
+        thread_local std::vector<PixelTriangle> pixels;
+        pixels.resize(n);
+        top_->triangles(first, n, pixels.data());
+        const auto w = static_cast<std::uint64_t>(width_);
+        const ReliefGrid& grid = region_->grid();
+        const GrayRaster& raster = region_->picture().raster;
+        const std::uint8_t* gray = raster.row(0);
+        auto point = [&](std::uint64_t p) {
+            return Point3D{grid.x[static_cast<std::size_t>(p % w)], grid.y[static_cast<std::size_t>(p / w)],
+                           grid.z[gray[p]]};
+        };
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = {point(pixels[i].a), point(pixels[i].b), point(pixels[i].c)};
+        first += n;
+        count -= n;
+        out += n;
+    }
     constexpr std::size_t kChunk = 1 << 16;
     std::vector<CornerTriangle> corners;
     for (std::size_t done = 0; done < count;) {
