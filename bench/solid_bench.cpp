@@ -62,19 +62,8 @@ Run runCli(const std::vector<std::string>& args, const fs::path& output)
 
 int main(int argc, char** argv)
 {
-    fs::path folder;
     bool ownFolder = false;
-    if (argc > 1) {
-        folder = argv[1];
-    } else {
-        std::string pattern = (fs::temp_directory_path() / "korvante-solid-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::perror("mkdtemp");
-            return 1;
-        }
-        folder = pattern;
-        ownFolder = true;
-    }
+    const fs::path folder = benchFolder(argc, argv, "solid-bench", ownFolder);
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 2;
 
     const int width = 3000, height = 2000;

@@ -130,19 +130,8 @@ void convert(const fs::path& folder, const std::string& picturePath, FormatId ki
 
 int main(int argc, char** argv)
 {
-    fs::path folder;
     bool ownFolder = false;
-    if (argc > 1) {
-        folder = argv[1];
-    } else {
-        std::string pattern = (fs::temp_directory_path() / "korvante-stl-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::perror("mkdtemp");
-            return 1;
-        }
-        folder = pattern;
-        ownFolder = true;
-    }
+    const fs::path folder = benchFolder(argc, argv, "stl-bench", ownFolder);
 
     for (auto [w, h] : {std::pair{1000, 1000}, std::pair{3000, 2000}}) {
         const std::string picture = makePicture(folder, w, h);

@@ -530,7 +530,8 @@ void WatertightSolid::vertices(std::uint64_t first, std::size_t count, MeshVerte
     }
 }
 
-void WatertightSolid::triangles(std::uint64_t first, std::size_t count, MeshTriangle* out) const
+template <typename Convert>
+void WatertightSolid::eachCornerTriangle(std::uint64_t first, std::size_t count, Convert convert) const
 {
     constexpr std::size_t kChunk = 1 << 16;
     std::vector<CornerTriangle> corners;
@@ -538,9 +539,16 @@ void WatertightSolid::triangles(std::uint64_t first, std::size_t count, MeshTria
         const std::size_t n = std::min(kChunk, count - done);
         cornerTriangles(first + done, n, corners);
         for (std::size_t i = 0; i < n; ++i)
-            out[done + i] = {indexOf(corners[i][0]), indexOf(corners[i][1]), indexOf(corners[i][2])};
+            convert(done + i, corners[i]);
         done += n;
     }
+}
+
+void WatertightSolid::triangles(std::uint64_t first, std::size_t count, MeshTriangle* out) const
+{
+    eachCornerTriangle(first, count, [&](std::size_t i, const CornerTriangle& t) {
+        out[i] = {indexOf(t[0]), indexOf(t[1]), indexOf(t[2])};
+    });
 }
 
 void WatertightSolid::trianglePoints(std::uint64_t first, std::size_t count,
@@ -567,15 +575,9 @@ void WatertightSolid::trianglePoints(std::uint64_t first, std::size_t count,
         count -= n;
         out += n;
     }
-    constexpr std::size_t kChunk = 1 << 16;
-    std::vector<CornerTriangle> corners;
-    for (std::size_t done = 0; done < count;) {
-        const std::size_t n = std::min(kChunk, count - done);
-        cornerTriangles(first + done, n, corners);
-        for (std::size_t i = 0; i < n; ++i)
-            out[done + i] = {pointOf(corners[i][0]), pointOf(corners[i][1]), pointOf(corners[i][2])};
-        done += n;
-    }
+    eachCornerTriangle(first, count, [&](std::size_t i, const CornerTriangle& t) {
+        out[i] = {pointOf(t[0]), pointOf(t[1]), pointOf(t[2])};
+    });
 }
 
 std::vector<double> WatertightSolid::xValues() const

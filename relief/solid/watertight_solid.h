@@ -89,6 +89,9 @@ private:
                   bool aRing, bool bPresent, bool bRing, Sink& sink) const;
     void cornerTriangles(std::uint64_t first, std::size_t count,
                          std::vector<CornerTriangle>& out) const;
+    // convert(i, triangle) for the triangles first + i, i < count.
+    template <typename Convert>
+    void eachCornerTriangle(std::uint64_t first, std::size_t count, Convert convert) const;
     std::uint32_t indexOf(const Corner& corner) const;
     Point3D pointOf(const Corner& corner) const;
     double xOf(std::int32_t c) const;
