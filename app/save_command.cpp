@@ -21,14 +21,23 @@
 
 namespace korvante {
 
-ExportResult SaveCommand::run(const DocumentSnapshot& snapshot, const ExportRequest& request)
+SaveResult SaveCommand::run(const DocumentSnapshot& snapshot, const ExportRequest& request)
 {
     // Shared with the worker, which owns its copies for as long as it runs.
-    auto result = std::make_shared<ExportResult>();
+    auto result = std::make_shared<SaveResult>();
     runner_.run(
         [snapshot, request, result](PassObserver& observer) {
-            *result = exportRelief(*snapshot.picture, snapshot.settings, request, &observer);
-            return PassResult{result->surfaceCount, result->cancelled};
+            ExportResult& exported = result->exported;
+            exported = exportRelief(*snapshot.picture, snapshot.settings, request, &observer);
+            // Proven on what was written, not assumed from how it was made.
+            if (!exported.cancelled && writesSolid(outputFormat(request.format), snapshot.settings)) {
+                try {
+                    result->check = checkMeshFile(request.outputPath);
+                } catch (const Error& e) {
+                    result->checkError = e.problem();
+                }
+            }
+            return PassResult{exported.surfaceCount, exported.cancelled};
         },
         dialog_, snapshot.picture->raster.width(), snapshot.picture->raster.height());
     return *result;
@@ -80,11 +89,11 @@ void MainWindow::saveRelief(const QString& fileName, int filterIndex)
         }
     }
 
-    ExportResult result;
+    SaveResult saved;
     QString error;
     try {
         PassLock lock(*this);
-        result = SaveCommand(passRunner(), progressDialog()).run(snapshot, request);
+        saved = SaveCommand(passRunner(), progressDialog()).run(snapshot, request);
     } catch (const std::bad_alloc&) {
         error = tr("%1: not enough memory to save this relief").arg(fileName);
     } catch (const Error& e) {
@@ -98,10 +107,17 @@ void MainWindow::saveRelief(const QString& fileName, int filterIndex)
     }
     // An aborted save left the target as it was; the status line must not
     // keep the previous save's words, which would read as if this one happened.
+    const ExportResult& result = saved.exported;
     if (result.cancelled) {
         setStatusText(QFileInfo::exists(fileName)
                           ? tr("Saving cancelled: %1 was not changed.").arg(QDir::toNativeSeparators(fileName))
                           : tr("Saving cancelled: %1 was not written.").arg(QDir::toNativeSeparators(fileName)));
+        return;
+    }
+    if (writesSolid(outputFormat(request.format), snapshot.settings)) {
+        setStatusText(savedSolidStatusText(request.format, fileName, result.surfaceCount,
+                                           saved.check, QString::fromStdString(saved.checkError),
+                                           snapshot.settings.unitIndex));
         return;
     }
 

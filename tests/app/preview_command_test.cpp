@@ -208,6 +208,41 @@ private slots:
         }
     }
 
+    // With the watertight solid the preview shows walls and bottom too: the
+    // relief's 11 x 6 pieces and every other triangle of the solid, down to
+    // the bottom at depth - total depth = -2 and out to the border.
+    void theWatertightSolidIsShownWhole_data()
+    {
+        QTest::addColumn<bool>("cube");
+        QTest::newRow("no box") << false;
+        QTest::newRow("with box") << true;
+    }
+
+    void theWatertightSolidIsShownWhole()
+    {
+        QFETCH(bool, cube);
+        QTemporaryDir dir;
+        const QString picture = writeBmp(dir, "p.bmp", relief(12, 7));
+        Program program;
+        MainWindow& w = *program.mainWindow;
+        w.show();
+        QVERIFY(w.loadPicture(picture));
+        child<QCheckBox>(w, "closedBoxCheck")->setChecked(cube);
+        child<QCheckBox>(w, "watertightCheck")->setChecked(true);
+        const qsizetype triangles = child<QLabel>(w, "triangleCountLabel")->text().toLongLong();
+        QVERIFY(triangles > 2 * 11 * 6);
+
+        child<QAction>(w, "previewAction")->trigger();
+        const QList<PreviewWindow*> previews = previewWindows();
+        QCOMPARE(previews.size(), 1);
+        const PreviewScene& scene = previews.constFirst()->scene();
+        QCOMPARE(qsizetype(scene.pieceCount()), 11 * 6 + (triangles - 2 * 11 * 6));
+        QCOMPARE(scene.min().z, -2.0);
+        QCOMPARE(scene.min().x, cube ? -3.0 : 0.0);
+        QVERIFY(previews.constFirst()->close());
+        letClosedWindowsGo();
+    }
+
     void anAbortedPreviewShowsNothing_data()
     {
         QTest::addColumn<int>("rowsBeforeAbort");

@@ -1,0 +1,153 @@
+#include "writers/stl/stl_solid.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "relief/errors.h"
+#include "relief/relief_settings.h"
+#include "writers/solid_pass.h"
+#include "writers/mesh/ordered_chunks.h"
+#include "writers/stl/stl_ascii.h"
+#include "writers/stl/stl_binary.h"
+#include "writers/stl/stl_number.h"
+
+namespace korvante {
+
+namespace {
+
+std::string text(double v, int decimals)
+{
+    char buffer[kStlNumberMaxChars];
+    return std::string(buffer, formatStlNumber(buffer, v, decimals));
+}
+
+// Rounding keeps the order, so equal texts can only be neighbours.
+bool neighboursApart(const std::vector<double>& sorted, int decimals)
+{
+    for (std::size_t i = 1; i < sorted.size(); ++i)
+        if (text(sorted[i - 1], decimals) == text(sorted[i], decimals))
+            return false;
+    return true;
+}
+
+bool decimalsKeepVerticesApart(const WatertightSolid& solid, const std::vector<double>& xs,
+                               const std::vector<double>& ys, const std::vector<double>& levels,
+                               int decimals)
+{
+    if (!neighboursApart(xs, decimals) || !neighboursApart(ys, decimals))
+        return false;
+    // Vertices at one position differ in Z only: the relief's corner, the
+    // ring's top and the bottom.
+    const SolidRegion& region = solid.region();
+    const std::string bottom = text(region.bottomLevel(), decimals);
+    const std::string ring = text(region.ringLevel(), decimals);
+    if (region.hasRing() && ring == bottom)
+        return false;
+    for (double z : levels) {
+        const std::string t = text(z, decimals);
+        if (t == bottom)
+            return false;
+        if (region.hasRing() && t == ring && z != region.ringLevel())
+            return false;
+    }
+    return true;
+}
+
+// The facets are formatted in chunks on every core and written in order, so
+// the solid's extra work of finding its corners does not fall on one core.
+template <typename Format>
+PassResult writeTriangles(std::ostream& out, const WatertightSolid& solid, PassObserver* observer,
+                          std::size_t maxBytesPerTriangle, Format format)
+{
+    SolidProgress progress(solid, observer);
+    const std::uint64_t total = solid.triangleCount();
+    const std::uint64_t units = (total + kSolidChunkTriangles - 1) / kSolidChunkTriangles;
+    OrderedChunks chunks(static_cast<std::size_t>(units), [&](std::size_t unit, Chunk& chunk) {
+        const std::uint64_t first = unit * std::uint64_t{kSolidChunkTriangles};
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kSolidChunkTriangles, total - first));
+        thread_local std::vector<std::array<Point3D, 3>> corners;
+        corners.resize(n);
+        solid.trianglePoints(first, n, corners.data());
+        chunk.data.resize(n * maxBytesPerTriangle);
+        char* p = chunk.data.data();
+        for (const auto& [a, b, c] : corners)
+            p += format(p, a, b, c);
+        chunk.data.resize(static_cast<std::size_t>(p - chunk.data.data()));
+    });
+    std::uint64_t done = 0;
+    while (const Chunk* chunk = chunks.next()) {
+        out.write(chunk->data.data(), static_cast<std::streamsize>(chunk->data.size()));
+        done = std::min(total, done + kSolidChunkTriangles);
+        if (!progress.advance(done, total))
+            break;
+    }
+    return progress.result();
+}
+
+}  // namespace
+
+int stlAsciiDecimalsNeeded(const WatertightSolid& solid)
+{
+    const std::vector<double> xs = solid.xValues();
+    const std::vector<double> ys = solid.yValues();
+    const std::vector<double> levels = solid.reliefLevels();
+    for (int d = kDecimalsMin; d <= kDecimalsMax; ++d)
+        if (decimalsKeepVerticesApart(solid, xs, ys, levels, d))
+            return d;
+    return -1;
+}
+
+PassResult writeStlBinarySolid(std::ostream& out, const WatertightSolid& solid,
+                               const std::string& outputPath, PassObserver* observer)
+{
+    const std::uint64_t facets = solid.triangleCount();
+    if (facets > std::numeric_limits<std::uint32_t>::max())
+        throw FormatLimitError(std::to_string(facets) +
+                                   " triangles are more than a binary STL file can count "
+                                   "(4294967295); save as STL ASCII instead",
+                               outputPath);
+    std::array<char, kStlBinaryHeaderBytes> header;
+    stlBinaryHeader(header);
+    out.write(header.data(), header.size());
+    out.write(stlBinaryCountBytes(static_cast<std::uint32_t>(facets)).data(), 4);
+
+    return writeTriangles(out, solid, observer, kStlBinaryFacetBytes,
+                          [](char* p, const Point3D& a, const Point3D& b, const Point3D& c) {
+                              stlBinaryTriangleRecord(reinterpret_cast<unsigned char*>(p), a, b, c);
+                              return kStlBinaryFacetBytes;
+                          });
+}
+
+PassResult writeStlAsciiSolid(std::ostream& out, const WatertightSolid& solid, int decimals,
+                              const std::string& outputPath, PassObserver* observer)
+{
+    const int needed = stlAsciiDecimalsNeeded(solid);
+    if (needed < 0)
+        throw FormatLimitError("even 9 decimals print different corners of the watertight solid "
+                               "alike; save it as STL binary instead",
+                               outputPath);
+    if (decimals < needed)
+        throw FormatLimitError("with " + std::to_string(decimals) +
+                                   " decimals STL ASCII prints different corners of the watertight "
+                                   "solid alike; at least " + std::to_string(needed) +
+                                   " decimals are needed",
+                               outputPath);
+    static constexpr char kLineEnd[] = "\r\n";
+    out.write(stlAsciiSolidLine(), static_cast<std::streamsize>(std::char_traits<char>::length(stlAsciiSolidLine())));
+    out.write(kLineEnd, 2);
+    const PassResult result =
+        writeTriangles(out, solid, observer, kStlAsciiFacetMaxChars,
+                       [decimals](char* p, const Point3D& a, const Point3D& b, const Point3D& c) {
+                           return stlAsciiTriangle(p, a, b, c, decimals);
+                       });
+    if (result.cancelled)
+        return result;
+    out.write(stlAsciiEndSolidLine(), static_cast<std::streamsize>(std::char_traits<char>::length(stlAsciiEndSolidLine())));
+    out.write(kLineEnd, 2);
+    return result;
+}
+
+}  // namespace korvante
