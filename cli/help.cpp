@@ -90,7 +90,8 @@ std::string helpText()
        korvante-cli [options] --info INPUT
 
 Turns a picture (BMP, JPEG or PNG) into a 3D relief: every pixel's brightness
-becomes a height. The relief is written as IGES or STL.
+becomes a height. The relief is written as IGES or STL. INPUT may be a pipe;
+"-" reads the picture from standard input (alone, with -o or --info).
 
 Output:
 )" + outputOptions() + R"(
