@@ -31,14 +31,16 @@ GrayPalette readPalette(std::span<const std::uint8_t> bytes, const BmpLayout& la
     return palette;
 }
 
-// Decodes the stream into palette indices, one row at a time from the bottom
+// Decodes the stream straight into gray, one row at a time from the bottom
 // (the order the file stores them in). Runs that would pass the end of a row
-// are cut there.
+// are cut there. Codes only move forward, so each pixel is written at most
+// once and the count of writes tells whether any was skipped.
 class RleDecoder {
 public:
-    RleDecoder(std::span<const std::uint8_t> data, const BmpLayout& layout, GrayRaster& indices)
-        : data_(data), indices_(indices), fourBit_(layout.bitCount == 4),
-          width_(indices.width()), height_(indices.height()), topDown_(layout.topDown)
+    RleDecoder(std::span<const std::uint8_t> data, const BmpLayout& layout,
+               const GrayPalette& palette, GrayRaster& raster)
+        : data_(data), palette_(palette), raster_(raster), fourBit_(layout.bitCount == 4),
+          width_(raster.width()), height_(raster.height()), topDown_(layout.topDown)
     {
     }
 
@@ -51,15 +53,15 @@ public:
             if (count != 0) {
                 repeat(count, code);
             } else if (code == 0) {
-                ++row_;
-                x_ = 0;
+                nextRow();
             } else if (code == 1) {
                 return;
             } else if (code == 2) {
                 if (at_ + 2 > data_.size())
                     return;
                 x_ += data_[at_];
-                row_ += data_[at_ + 1];
+                for (int dy = data_[at_ + 1]; dy > 0 && row_ < height_; --dy)
+                    nextRow(x_);
                 at_ += 2;
             } else {
                 literal(code);
@@ -67,24 +69,41 @@ public:
         }
     }
 
+    std::uint64_t written() const { return written_; }
+    const std::array<bool, 256>& used() const { return used_; }
+
 private:
-    void put(std::uint8_t index)
+    void nextRow(std::int64_t x = 0)
     {
-        if (x_ < width_ && row_ < height_)
-            indices_.set(static_cast<std::int32_t>(x_), rasterRow(), index);
-        ++x_;
+        ++row_;
+        x_ = x;
+        if (row_ < height_)
+            out_ = raster_.row(static_cast<std::int32_t>(topDown_ ? row_ : height_ - 1 - row_));
     }
 
-    std::int32_t rasterRow() const
+    void put(std::uint8_t index)
     {
-        return static_cast<std::int32_t>(topDown_ ? row_ : height_ - 1 - row_);
+        if (x_ < width_ && row_ < height_) {
+            if (!out_)
+                out_ = raster_.row(static_cast<std::int32_t>(topDown_ ? row_ : height_ - 1 - row_));
+            out_[x_] = palette_.gray[index];
+            used_[index] = true;
+            ++written_;
+        }
+        ++x_;
     }
 
     void repeat(int count, std::uint8_t value)
     {
-        for (int i = 0; i < count; ++i)
-            put(fourBit_ ? static_cast<std::uint8_t>(i % 2 == 0 ? value >> 4 : value & 0x0F)
-                         : value);
+        if (!fourBit_) {
+            const std::int64_t n = std::min<std::int64_t>(count, std::max<std::int64_t>(width_ - x_, 0));
+            for (std::int64_t i = 0; i < n; ++i)
+                put(value);
+            x_ += count - n;
+            return;
+        }
+        for (int i = 0; i < count && x_ < width_; ++i)
+            put(static_cast<std::uint8_t>(i % 2 == 0 ? value >> 4 : value & 0x0F));
     }
 
     void literal(int count)
@@ -103,7 +122,8 @@ private:
     }
 
     std::span<const std::uint8_t> data_;
-    GrayRaster& indices_;
+    const GrayPalette& palette_;
+    GrayRaster& raster_;
     bool fourBit_;
     std::int64_t width_;
     std::int64_t height_;
@@ -111,6 +131,9 @@ private:
     std::size_t at_ = 0;
     std::int64_t x_ = 0;
     std::int64_t row_ = 0;
+    std::uint8_t* out_ = nullptr;
+    std::uint64_t written_ = 0;
+    std::array<bool, 256> used_{};
 };
 
 }  // namespace
@@ -122,17 +145,20 @@ Picture readRleBmp(std::span<const std::uint8_t> bytes, const BmpLayout& layout,
     Picture picture;
     // Every pixel starts as index 0, so whatever the stream skips is index 0.
     picture.raster = GrayRaster(static_cast<std::int32_t>(layout.width),
-                                static_cast<std::int32_t>(layout.height), 0);
-    RleDecoder(bytes.subspan(layout.pixelOffset), layout, picture.raster).run();
+                                static_cast<std::int32_t>(layout.height), palette.gray[0]);
+    RleDecoder decoder(bytes.subspan(layout.pixelOffset), layout, palette, picture.raster);
+    decoder.run();
 
+    std::array<bool, 256> used = decoder.used();
+    const auto pixels = static_cast<std::uint64_t>(layout.width) * static_cast<std::uint64_t>(layout.height);
+    if (decoder.written() < pixels)
+        used[0] = true;
     GrayTally tally;
-    for (std::int32_t y = 0; y < picture.raster.height(); ++y) {
-        std::uint8_t* row = picture.raster.row(y);
-        for (std::int32_t x = 0; x < picture.raster.width(); ++x) {
-            tally.colorFound |= palette.coloured[row[x]];
-            row[x] = palette.gray[row[x]];
-            tally.seen[row[x]] = true;
-        }
+    for (int i = 0; i < 256; ++i) {
+        if (!used[i])
+            continue;
+        tally.seen[palette.gray[i]] = true;
+        tally.colorFound |= palette.coloured[i];
     }
     applyGrayTally(tally, picture);
     return picture;
