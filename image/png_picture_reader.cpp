@@ -5,6 +5,7 @@
 #include <QImage>
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <csetjmp>
 #include <vector>
 
@@ -34,7 +35,10 @@ void checkChunkLengths(std::span<const std::uint8_t> bytes, const std::string& p
     std::size_t at = kSignatureBytes;
     while (bytes.size() - at >= 8) {
         const std::uint32_t length = bigEndian32(bytes.data() + at);
-        const std::string type(reinterpret_cast<const char*>(bytes.data() + at + 4), 4);
+        std::string type(reinterpret_cast<const char*>(bytes.data() + at + 4), 4);
+        for (char& c : type)  // a damaged type is shown, not printed raw
+            if (!std::isalpha(static_cast<unsigned char>(c)))
+                c = '?';
         const std::uint64_t rest = bytes.size() - at - 8;
         if (length > PNG_UINT_31_MAX || std::uint64_t{length} + 4 > rest)
             throw pictureError(path, "the PNG data cannot be decoded (its chunk \"" + type +
