@@ -32,14 +32,22 @@ private:
     bool owned_;
 };
 
-// Appends at most chunk bytes; returns false at the end of the input.
+// Appends at most chunk bytes; returns false at the end of the input. The
+// bytes go into reserved room when there is enough, else through a piece of
+// their own, so that looking for the end of a file read whole never moves it.
 bool readMore(const std::string& path, int fd, std::vector<std::uint8_t>& bytes,
               std::size_t chunk)
 {
+    std::vector<std::uint8_t> piece;
+    const bool inPlace = bytes.capacity() - bytes.size() >= chunk;
     const std::size_t old = bytes.size();
-    bytes.resize(old + chunk);
+    if (inPlace)
+        bytes.resize(old + chunk);
+    else
+        piece.resize(chunk);
+    std::uint8_t* into = inPlace ? bytes.data() + old : piece.data();
     for (;;) {
-        const ssize_t got = ::read(fd, bytes.data() + old, chunk);
+        const ssize_t got = ::read(fd, into, chunk);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -50,7 +58,11 @@ bool readMore(const std::string& path, int fd, std::vector<std::uint8_t>& bytes,
             const int reason = errno;
             throw pictureError(path, "the file cannot be read", systemErrorOf(reason));
         }
-        bytes.resize(old + static_cast<std::size_t>(got));
+        const auto n = static_cast<std::size_t>(got);
+        if (inPlace)
+            bytes.resize(old + n);
+        else
+            bytes.insert(bytes.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(n));
         return got > 0;
     }
 }
@@ -142,6 +154,8 @@ std::vector<std::uint8_t> readPictureInput(const std::string& path, PictureInput
         std::size_t ask = chunk;
         if (regular && bytes.size() < bytes.capacity())
             ask = bytes.capacity() - bytes.size();  // the rest in one read, no reallocation
+        else if (regular)
+            ask = 4096;  // only to see the end, or a file that grew meanwhile
         if (!more(bytes, ask))
             break;
         chunk = std::min<std::size_t>(chunk * 2, 16 * 1024 * 1024);
