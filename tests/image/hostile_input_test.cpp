@@ -315,6 +315,35 @@ TEST(ProgressiveJpeg, OnlyTheFirstScanIsRefused)
     EXPECT_EQ(decodeProblem(jpeg), "no error");
 }
 
+// A few hundred bytes announcing a huge picture: refused at its first rows
+// (the memory taken follows the rows decoded, which a benchmark would show).
+TEST(TinyJpegClaimingHugeSize, IsRefused)
+{
+    const auto claiming = [](Bytes jpeg, std::uint16_t width, std::uint16_t height) {
+        std::size_t sof = 0, sos = 0;
+        for (std::size_t i = 0; i + 1 < jpeg.size(); ++i) {
+            if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC9) && !sof)
+                sof = i;
+            if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA && !sos)
+                sos = i;
+        }
+        jpeg[sof + 5] = height >> 8;
+        jpeg[sof + 6] = height & 0xFF;
+        jpeg[sof + 7] = width >> 8;
+        jpeg[sof + 8] = width & 0xFF;
+        jpeg.resize(sos + 20);
+        jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+        return jpeg;
+    };
+    const Bytes samples = noise(16, 16, 1);
+    const Bytes huffman = claiming(encodeJpeg(16, 16, 1, samples), 32768, 32768);
+    const Bytes arithmetic =
+        claiming(encodeJpeg(16, 16, 1, samples, {90, false, true, true}), 29201, 25461);
+    EXPECT_LT(huffman.size(), 400u);
+    EXPECT_NE(decodeProblem(huffman).find("the JPEG data cannot be decoded"), std::string::npos);
+    EXPECT_NE(decodeProblem(arithmetic).find("the JPEG data cannot be decoded"), std::string::npos);
+}
+
 // ---- inputs that are no regular file, names that are no UTF-8 ---------------
 
 TEST(PictureInputs, TheWindowRefusesAFifoWithoutWaiting)
