@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "cli/signals.h"
+#include "image/picture_input.h"
 #include "writers/safe_file.h"
 
 namespace korvante::cli {
@@ -20,13 +21,19 @@ std::string absolutePath(const std::string& path)
     return fs::absolute(fs::path(path)).lexically_normal().string();
 }
 
+// "-" (standard input) stays as it is: it names no file.
+std::string inputPath(const std::string& path)
+{
+    return isStandardInputName(path) ? path : absolutePath(path);
+}
+
 }  // namespace
 
 std::vector<Conversion> planConversions(const CliOptions& options)
 {
     std::vector<Conversion> jobs;
     if (!options.output.empty()) {
-        jobs.push_back({absolutePath(options.inputs.front()), absolutePath(options.output),
+        jobs.push_back({inputPath(options.inputs.front()), absolutePath(options.output),
                         formatForOutputPath(options.output, options.format)});
         return jobs;
     }
@@ -35,6 +42,9 @@ std::vector<Conversion> planConversions(const CliOptions& options)
     const fs::path dir = absolutePath(options.outputDir);
     std::map<std::string, std::string> inputOfOutput;
     for (const auto& input : options.inputs) {
+        if (isStandardInputName(input))
+            throw UsageError("standard input (-) can only be converted alone, with -o naming the "
+                             "output");
         Conversion job{absolutePath(input), "", format};
         fs::path name = fs::path(job.input).filename();
         name.replace_extension(extension);

@@ -45,7 +45,7 @@ ConversionReport convert(const Conversion& job, const CliOptions& options, Conso
         if (stopRequested())
             return {Outcome::Stopped, ""};  // never started: nothing to tell
         checkTargetIsAFile(job.output);  // before the picture is read
-        Picture picture = loadPictureFile(job.input);
+        Picture picture = loadPictureFile(job.input, PictureInputs::FilesAndStreams);
         if (options.edgeBright)
             paintEdgeColour(picture, *options.edgeBright);
         if (stopRequested())

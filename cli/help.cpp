@@ -101,7 +101,8 @@ std::string helpText()
 
 Turns a picture (BMP, JPEG or PNG) into a 3D relief: every pixel's brightness
 becomes a height. The relief is written as IGES, STL, 3MF or OBJ; 3MF and OBJ
-always hold the closed solid of --watertight.
+always hold the closed solid of --watertight. INPUT may be a pipe; "-" reads
+the picture from standard input (alone, with -o or --info).
 
 Output:
 )" + outputOptions() + R"(

@@ -34,10 +34,13 @@ int usageFailure(const UsageError& e)
 
 int runInfo(const CliOptions& options)
 {
+    const std::string& given = options.inputs.front();
     const std::string input =
-        std::filesystem::absolute(options.inputs.front()).lexically_normal().string();
+        isStandardInputName(given)
+            ? given
+            : std::filesystem::absolute(given).lexically_normal().string();
     try {
-        Picture picture = loadPictureFile(input);
+        Picture picture = loadPictureFile(input, PictureInputs::FilesAndStreams);
         if (options.edgeBright)
             paintEdgeColour(picture, *options.edgeBright);
         std::fputs(infoText(picture, options.settings).c_str(), stdout);

@@ -1,9 +1,6 @@
 #include "image/bmp_check.h"
 
-#include <cerrno>
-#include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 
 #include "image/picture_error.h"
@@ -16,27 +13,22 @@ constexpr std::uint32_t kRgb = 0;
 constexpr std::uint32_t kRle8 = 1;
 constexpr std::uint32_t kRle4 = 2;
 constexpr std::uint32_t kBitFields = 3;
+constexpr std::uint32_t kJpeg = 4;
+constexpr std::uint32_t kPng = 5;
 constexpr std::uint32_t kAlphaBitFields = 6;
+constexpr std::uint32_t kOs2Compression = std::numeric_limits<std::uint32_t>::max();
 constexpr std::uint32_t kOs2CoreHeader = 12;
 constexpr std::uint32_t kOs2V2Header = 64;
 
-std::uint32_t U16(const unsigned char* p) { return p[0] | (p[1] << 8); }
+std::uint32_t U16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
 
-std::uint32_t U32(const unsigned char* p)
+std::uint32_t U32(const std::uint8_t* p)
 {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-std::int32_t S32(const unsigned char* p) { return static_cast<std::int32_t>(U32(p)); }
-
-struct BmpHeader {
-    std::uint32_t pixelOffset = 0;
-    std::int64_t width = 0;
-    std::int64_t height = 0;  // absolute value; negative heights mean top-down
-    std::uint32_t bitCount = 0;
-    std::uint32_t compression = kRgb;
-};
+std::int32_t S32(const std::uint8_t* p) { return static_cast<std::int32_t>(U32(p)); }
 
 bool knownHeaderSize(std::uint32_t size)
 {
@@ -48,50 +40,85 @@ bool knownHeaderSize(std::uint32_t size)
     }
 }
 
-BmpHeader readHeader(const std::string& path, std::ifstream& in)
+BmpLayout readHeader(std::span<const std::uint8_t> bytes, const std::string& path)
 {
-    unsigned char b[14 + 40] = {};
-    in.read(reinterpret_cast<char*>(b), sizeof b);
-    const auto got = static_cast<std::size_t>(in.gcount());
-    if (got < 14 + 4)
+    if (bytes.size() < 14 + 4)
         throw pictureError(path, "the BMP file is truncated inside its header");
-    BmpHeader h;
+    const std::uint8_t* b = bytes.data();
+    BmpLayout h;
     h.pixelOffset = U32(b + 10);
-    const std::uint32_t infoSize = U32(b + 14);
-    if (!knownHeaderSize(infoSize))
+    h.infoSize = U32(b + 14);
+    if (!knownHeaderSize(h.infoSize))
         throw pictureError(path, "the BMP header has an unknown layout (size " +
-                                     std::to_string(infoSize) + ")");
-    const std::size_t needed = 14 + (infoSize == kOs2CoreHeader ? 12 : 40);
-    if (got < needed)
+                                     std::to_string(h.infoSize) + ")");
+    const std::size_t needed = 14 + (h.infoSize == kOs2CoreHeader ? 12 : 40);
+    if (bytes.size() < needed)
         throw pictureError(path, "the BMP file is truncated inside its header");
-    if (infoSize == kOs2CoreHeader) {
+    if (h.infoSize == kOs2CoreHeader) {
         h.width = U16(b + 18);
         h.height = U16(b + 20);
         h.bitCount = U16(b + 24);
     } else {
         h.width = S32(b + 18);
-        h.height = std::llabs(static_cast<long long>(S32(b + 22)));
+        const std::int32_t height = S32(b + 22);
+        h.topDown = height < 0;
+        h.height = std::llabs(static_cast<long long>(height));
         h.bitCount = U16(b + 28);
         h.compression = U32(b + 30);
-        if (infoSize == kOs2V2Header && h.compression >= kBitFields)
-            h.compression = std::numeric_limits<std::uint32_t>::max();  // OS/2 Huffman, RLE24
+        if (h.infoSize == kOs2V2Header && h.compression >= kBitFields)
+            h.compression = kOs2Compression;  // OS/2 Huffman, RLE24
+        h.colourCount = U32(b + 46);
     }
+    if (h.bitCount <= 8 && h.colourCount == 0)
+        h.colourCount = 1u << h.bitCount;
     return h;
 }
 
-// Walks the run-length stream without storing it; the stream is complete once
-// it reaches the end-of-bitmap code or has closed every row.
-bool rleStreamComplete(std::ifstream& in, std::int64_t rows, bool fourBit)
+// What this program cannot decode, said before any decoder guesses.
+void checkSupported(const BmpLayout& h, const std::string& path)
 {
-    std::streambuf& buf = *in.rdbuf();
-    const auto next = [&buf]() { return buf.sbumpc(); };
-    constexpr auto eof = std::char_traits<char>::eof();
+    switch (h.compression) {
+    case kJpeg:
+        throw pictureError(path, "JPEG-compressed BMP pictures are not supported");
+    case kPng:
+        throw pictureError(path, "PNG-compressed BMP pictures are not supported");
+    case kOs2Compression:
+        throw pictureError(path, "OS/2 Huffman or RLE24-compressed BMP pictures are not supported");
+    case kRgb: case kRle8: case kRle4: case kBitFields: case kAlphaBitFields:
+        break;
+    default:
+        throw pictureError(path, "BMP compression type " + std::to_string(h.compression) +
+                                     " is not supported");
+    }
+    switch (h.bitCount) {
+    case 1: case 4: case 8: case 16: case 24: case 32:
+        break;
+    default:
+        throw pictureError(path, "BMP pictures with " + std::to_string(h.bitCount) +
+                                     " bits a pixel are not supported (only 1, 4, 8, 16, 24 "
+                                     "and 32)");
+    }
+    if ((h.compression == kRle8 && h.bitCount != 8) || (h.compression == kRle4 && h.bitCount != 4))
+        throw pictureError(path, "the BMP header is damaged (run-length coding with " +
+                                     std::to_string(h.bitCount) + " bits a pixel)");
+    if (h.bitCount <= 8 && h.colourCount > 256)
+        throw pictureError(path, "the BMP header is damaged (a palette of " +
+                                     std::to_string(h.colourCount) + " colours)");
+}
+
+// Walks the run-length stream; it is complete once it reaches the
+// end-of-bitmap code or has closed every row.
+bool rleStreamComplete(std::span<const std::uint8_t> data, std::int64_t rows, bool fourBit)
+{
+    std::size_t at = 0;
+    const auto left = [&](std::size_t n) { return data.size() - at >= n; };
     std::int64_t row = 0;
     while (row < rows) {
-        const int count = next();
-        const int code = next();
-        if (count == eof || code == eof)
+        if (!left(2))
             return false;
+        const std::uint8_t count = data[at];
+        const std::uint8_t code = data[at + 1];
+        at += 2;
         if (count != 0)
             continue;
         if (code == 0) {
@@ -99,17 +126,16 @@ bool rleStreamComplete(std::ifstream& in, std::int64_t rows, bool fourBit)
         } else if (code == 1) {
             return true;
         } else if (code == 2) {
-            const int dx = next();
-            const int dy = next();
-            if (dx == eof || dy == eof)
+            if (!left(2))
                 return false;
-            row += dy;
+            row += data[at + 1];
+            at += 2;
         } else {
-            std::int64_t bytes = fourBit ? (code + 1) / 2 : code;
+            std::size_t bytes = fourBit ? (code + 1u) / 2 : code;
             bytes += bytes & 1;
-            for (; bytes > 0; --bytes)
-                if (next() == eof)
-                    return false;
+            if (!left(bytes))
+                return false;
+            at += bytes;
         }
     }
     return true;
@@ -117,35 +143,29 @@ bool rleStreamComplete(std::ifstream& in, std::int64_t rows, bool fourBit)
 
 }  // namespace
 
-void checkBmpFile(const std::string& path)
+bool BmpLayout::runLength() const
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw pictureError(path, "the file cannot be opened", systemErrorOf(errno));
-    in.seekg(0, std::ios::end);
-    const auto fileSize = static_cast<std::uint64_t>(in.tellg());
-    in.seekg(0);
+    return (compression == kRle8 && bitCount == 8) || (compression == kRle4 && bitCount == 4);
+}
 
-    const BmpHeader h = readHeader(path, in);
+BmpLayout checkBmp(std::span<const std::uint8_t> bytes, const std::string& path)
+{
+    const BmpLayout h = readHeader(bytes, path);
+    checkSupported(h, path);
     checkPictureSize(path, h.width, h.height);
+    const std::uint64_t fileSize = bytes.size();
     if (h.pixelOffset >= fileSize)
         throw pictureError(path, "the BMP file is truncated before its pixel data");
 
-    const bool rle = (h.compression == kRle8 && h.bitCount == 8) ||
-                     (h.compression == kRle4 && h.bitCount == 4);
-    if (rle) {
-        in.seekg(h.pixelOffset);
-        if (!rleStreamComplete(in, h.height, h.compression == kRle4))
+    if (h.runLength()) {
+        if (!rleStreamComplete(bytes.subspan(h.pixelOffset), h.height, h.compression == kRle4))
             throw pictureError(path, "the BMP file is truncated inside its pixel data");
-        return;
+        return h;
     }
-    const bool plain = h.compression == kRgb || h.compression == kBitFields ||
-                       h.compression == kAlphaBitFields;
-    if (!plain || h.bitCount == 0 || h.bitCount > 32)
-        return;  // QImage decides whether it can read this kind
     const std::uint64_t rowBytes = (static_cast<std::uint64_t>(h.width) * h.bitCount + 31) / 32 * 4;
     if (h.pixelOffset + rowBytes * static_cast<std::uint64_t>(h.height) > fileSize)
         throw pictureError(path, "the BMP file is truncated inside its pixel data");
+    return h;
 }
 
 }  // namespace korvante

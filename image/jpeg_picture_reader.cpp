@@ -11,6 +11,7 @@
 
 #include "image/gray_conversion.h"
 #include "image/picture_error.h"
+#include "image/raster_rows.h"
 
 namespace korvante {
 
@@ -58,20 +59,96 @@ void emitMessage(j_common_ptr cinfo, int level)
 
 void outputNothing(j_common_ptr) {}
 
-// The one clean-up path: whatever happened, the decompressor and the file are
-// released when the session ends.
+// Arithmetic coding has no warning for data that ends early: at a marker the
+// decoder goes on with zero bits, which decode to a plausible, invented rest
+// of the picture. A correct stream also relies on this, as its encoder drops
+// the trailing zero bytes, but only for a few bytes: flat areas cost next to
+// nothing. So each arithmetic scan gets that many zero bytes put back before
+// the marker that ends it; a decoder that still reaches the marker with a
+// whole row of blocks to decode is reading a stream that was cut.
+constexpr std::size_t kDroppedZeroAllowance = 64;
+
+bool isArithmeticFrame(std::uint8_t marker)
+{
+    switch (marker) {
+    case 0xC9: case 0xCA: case 0xCB: case 0xCD: case 0xCE: case 0xCF:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isRestart(std::uint8_t marker) { return marker >= 0xD0 && marker <= 0xD7; }
+
+// The file with kDroppedZeroAllowance zero bytes before the marker ending each
+// scan, or nothing when the file is not arithmetic-coded (or not laid out as
+// expected: libjpeg then says what is wrong).
+std::vector<std::uint8_t> withDroppedZerosRestored(std::span<const std::uint8_t> b)
+{
+    std::vector<std::size_t> scanEnds;
+    bool arithmetic = false;
+    std::size_t at = 2;
+    while (at + 4 <= b.size() && b[at] == 0xFF) {
+        const std::uint8_t marker = b[at + 1];
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        if (marker == 0xD9 || isRestart(marker) || marker == 0x01) {
+            at += 2;
+            continue;
+        }
+        const std::size_t length = (std::size_t{b[at + 2]} << 8) | b[at + 3];
+        arithmetic |= isArithmeticFrame(marker);
+        at += 2 + length;
+        if (marker != 0xDA)
+            continue;
+        while (at + 1 < b.size() && !(b[at] == 0xFF && b[at + 1] != 0 && !isRestart(b[at + 1])))
+            ++at;
+        scanEnds.push_back(std::min(at, b.size()));
+    }
+    if (!arithmetic || scanEnds.empty())
+        return {};
+    std::vector<std::uint8_t> padded;
+    padded.reserve(b.size() + scanEnds.size() * kDroppedZeroAllowance);
+    std::size_t from = 0;
+    for (const std::size_t end : scanEnds) {
+        padded.insert(padded.end(), b.begin() + static_cast<std::ptrdiff_t>(from),
+                      b.begin() + static_cast<std::ptrdiff_t>(end));
+        padded.insert(padded.end(), kDroppedZeroAllowance, 0);
+        from = end;
+    }
+    padded.insert(padded.end(), b.begin() + static_cast<std::ptrdiff_t>(from), b.end());
+    return padded;
+}
+
+bool arithmeticDataEndedEarly(j_decompress_ptr info)
+{
+    const int marker = info->unread_marker;
+    return info->arith_code && marker != 0 && !isRestart(static_cast<std::uint8_t>(marker)) &&
+           info->input_iMCU_row < info->total_iMCU_rows;
+}
+
+// Called between the rows of blocks while a multi-scan file is taken in.
+void watchScans(j_common_ptr common)
+{
+    auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    if (arithmeticDataEndedEarly(info))
+        ERREXIT(info, JERR_INPUT_EOF);
+}
+
+// The one clean-up path: whatever happened, the decompressor is released
+// when the session ends.
 struct JpegSession {
     jpeg_decompress_struct info{};
     JpegErrors errors;
-    std::FILE* file = nullptr;
+    jpeg_progress_mgr progress{};
     bool created = false;
 
     ~JpegSession()
     {
         if (created)
             jpeg_destroy_decompress(&info);
-        if (file)
-            std::fclose(file);
     }
 };
 
@@ -108,27 +185,40 @@ void cmykToRgb(const std::uint8_t* cmyk, std::int32_t width, bool inverted, std:
     }
 }
 
+// A progressive file is complete only when every coefficient of every
+// component was sent and refined to its last bit; a file cut after its first
+// scans would show a blurred picture.
+bool allCoefficientsRefined(const jpeg_decompress_struct& info)
+{
+    if (!info.progressive_mode || !info.coef_bits)
+        return true;
+    for (int c = 0; c < info.num_components; ++c)
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (info.coef_bits[c][k] != 0)
+                return false;
+    return true;
+}
+
 }  // namespace
 
-Picture readJpegPicture(const std::string& path)
+Picture readJpegPicture(std::span<const std::uint8_t> file, const std::string& path)
 {
+    const std::vector<std::uint8_t> padded = withDroppedZerosRestored(file);
+    const std::span<const std::uint8_t> bytes = padded.empty() ? file : padded;
     JpegSession s;
-    s.file = std::fopen(path.c_str(), "rb");
-    if (!s.file)
-        throw pictureError(path, "the file cannot be opened", systemErrorOf(errno));
-
     s.info.err = jpeg_std_error(&s.errors.manager);
     s.errors.manager.error_exit = errorExit;
     s.errors.manager.emit_message = emitMessage;
     s.errors.manager.output_message = outputNothing;
     jpeg_decompress_struct* info = &s.info;
-    std::FILE* file = s.file;
 
     if (!guarded(s, [info] { jpeg_create_decompress(info); }))
         throwJpegError(path, s);
     s.created = true;
-    if (!guarded(s, [info, file] {
-            jpeg_stdio_src(info, file);
+    s.progress.progress_monitor = watchScans;
+    info->progress = &s.progress;
+    if (!guarded(s, [info, bytes] {
+            jpeg_mem_src(info, bytes.data(), static_cast<unsigned long>(bytes.size()));
             jpeg_read_header(info, TRUE);
         }))
         throwJpegError(path, s);
@@ -162,11 +252,14 @@ Picture readJpegPicture(const std::string& path)
         throw pictureError(path, "the JPEG decoder delivered " +
                                      std::to_string(info->output_components) +
                                      " components instead of " + std::to_string(components));
+    if (!allCoefficientsRefined(*info))
+        throw pictureError(path, "the progressive JPEG ends before its last scan (the picture "
+                                 "would be blurred)");
 
     const auto width = static_cast<std::int32_t>(info->output_width);
     const auto height = static_cast<std::int32_t>(info->output_height);
     Picture picture;
-    picture.raster = GrayRaster(width, height);
+    RasterRows raster(width, height);
     std::vector<std::uint8_t> line(static_cast<std::size_t>(width) * components);
     std::vector<std::uint8_t> rgb(components == 4 ? static_cast<std::size_t>(width) * 3 : 0);
     const bool inverted = info->saw_Adobe_marker;
@@ -178,7 +271,10 @@ Picture readJpegPicture(const std::string& path)
             throwJpegError(path, s);
         if (got != 1)
             throw pictureError(path, "the JPEG decoder stopped at line " + std::to_string(y));
-        std::uint8_t* gray = picture.raster.row(y);
+        if (arithmeticDataEndedEarly(info))
+            throw pictureError(path, "the JPEG data cannot be decoded (the arithmetic-coded data "
+                                     "ends before the picture is complete)");
+        std::uint8_t* gray = raster.next();
         if (components == 1) {
             std::copy_n(line.data(), width, gray);
             tallyGray(gray, width, tally);
@@ -191,6 +287,7 @@ Picture readJpegPicture(const std::string& path)
     }
     if (!guarded(s, [info] { jpeg_finish_decompress(info); }))
         throwJpegError(path, s);
+    picture.raster = raster.finish();
     applyGrayTally(tally, picture);
     return picture;
 }

@@ -1,14 +1,15 @@
 #include "image/load_picture.h"
 
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "image/bmp_check.h"
+#include "image/bmp_rle_reader.h"
 #include "image/jpeg_picture_reader.h"
 #include "image/picture_error.h"
 #include "image/picture_kind.h"
+#include "image/png_picture_reader.h"
 #include "image/qt_picture_reader.h"
 
 namespace korvante {
@@ -24,56 +25,44 @@ std::string absolutePath(const std::string& path)
     return ec ? path : absolute.lexically_normal().string();
 }
 
-PictureKind readKind(const std::string& path)
-{
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (!fs::exists(status))
-        throw pictureError(path, "the file does not exist");
-    if (fs::is_directory(status))
-        throw pictureError(path, "it is a folder, not a picture file");
-
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw pictureError(path, "the file cannot be opened", systemErrorOf(errno));
-    unsigned char head[kPictureSignatureBytes] = {};
-    in.read(reinterpret_cast<char*>(head), sizeof head);
-    const auto got = static_cast<std::size_t>(in.gcount());
-    if (got == 0)
-        throw pictureError(path, "the file is empty");
-    const PictureKind kind = detectPictureKind(head, got);
-    if (kind == PictureKind::Unknown)
-        throw pictureError(path, "the file is not a BMP, JPEG or PNG picture");
-    return kind;
-}
-
 }  // namespace
 
-Picture loadPictureFile(const std::string& path)
+Picture decodePicture(std::span<const std::uint8_t> bytes, const std::string& path)
 {
-    if (path.empty())
-        throw ImageError("no file name was given");
-    const std::string absolute = absolutePath(path);
-
+    if (bytes.empty())
+        throw pictureError(path, "the file is empty");
     Picture picture;
-    switch (readKind(absolute)) {
-    case PictureKind::Bmp:
-        checkBmpFile(absolute);
-        picture = readQtPicture(absolute, "bmp");
-        break;
-    case PictureKind::Png:
-        picture = readQtPicture(absolute, "png");
-        break;
-    case PictureKind::Jpeg:
-        picture = readJpegPicture(absolute);
-        break;
-    case PictureKind::Unknown:
+    switch (detectPictureKind(bytes.data(), bytes.size())) {
+    case PictureKind::Bmp: {
+        const BmpLayout layout = checkBmp(bytes, path);
+        picture = layout.runLength() ? readRleBmp(bytes, layout, path)
+                                     : readQtPicture(bytes, path, "bmp");
         break;
     }
-    picture.fileName = absolute;
+    case PictureKind::Png:
+        picture = readPngPicture(bytes, path);
+        break;
+    case PictureKind::Jpeg:
+        picture = readJpegPicture(bytes, path);
+        break;
+    case PictureKind::Unknown:
+        throw pictureError(path, "the file is not a BMP, JPEG or PNG picture");
+    }
+    picture.fileName = path;
     picture.aspectRatio =
         static_cast<double>(picture.raster.width()) / static_cast<double>(picture.raster.height());
     return picture;
+}
+
+Picture loadPictureFile(const std::string& path, PictureInputs accepted)
+{
+    if (path.empty())
+        throw ImageError("no file name was given");
+    const bool standardInput =
+        isStandardInputName(path) && accepted == PictureInputs::FilesAndStreams;
+    const std::string name = standardInput ? path : absolutePath(path);
+    const std::vector<std::uint8_t> bytes = readPictureInput(name, accepted);
+    return decodePicture(bytes, name);
 }
 
 void paintEdgeColour(Picture& picture, bool bright)

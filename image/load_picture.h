@@ -1,21 +1,31 @@
 #pragma once
 // picture intake: a BMP, JPEG or PNG file becomes the gray raster and the
 // statistics of a Picture.
+#include <cstdint>
+#include <span>
 #include <string>
 
+#include "image/picture_input.h"
 #include "relief/gray_raster.h"
 
 namespace korvante {
 
-// Reads path (the reader is chosen by the file's content, not its name:
-// BMP, JPEG or PNG), converts it to gray while reading and measures it.
-// fileName becomes the absolute path, aspectRatio width / height.
+// Reads path once (the reader is chosen by the file's content, not its name:
+// BMP, JPEG or PNG), converts it to gray and measures it. accepted says
+// whether pipes, devices and standard input ("-") are read too, or only
+// regular files (the path is passed on as the bytes it is, whatever its
+// encoding). fileName becomes the absolute path, aspectRatio width / height.
 // Pictures may be at most 65535 pixels a side and 2^30 pixels in all; larger
 // sizes announced by a header are refused before anything is allocated.
 // Throws ImageError naming the file and the problem (missing, empty, no
 // picture, truncated or damaged data, too large); nothing is returned
 // half-read.
-Picture loadPictureFile(const std::string& path);
+Picture loadPictureFile(const std::string& path,
+                        PictureInputs accepted = PictureInputs::RegularFiles);
+
+// The same from the whole content of a file already in memory; path names
+// it in errors and becomes fileName as given.
+Picture decodePicture(std::span<const std::uint8_t> bytes, const std::string& path);
 
 // Paints the one-pixel frame of the picture in minGray (bright false) or
 // maxGray (bright true). The statistics stay those found at load.

@@ -1,6 +1,6 @@
 #include "image/qt_picture_reader.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
@@ -88,10 +88,17 @@ void convertRows(const QImage& image, GrayRaster& raster, GrayTally& tally)
 
 }  // namespace
 
-Picture readQtPicture(const std::string& path, const char* format)
+Picture readQtPicture(std::span<const std::uint8_t> bytes, const std::string& path,
+                      const char* format)
 {
     raiseQtAllocationLimit();
-    QImageReader reader(QFile::decodeName(QByteArray::fromStdString(path)), format);
+    // The bytes stay where they are; the buffer only reads them.
+    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
     // Qt reports a top-down bitmap with a negative height.
     const QSize size = reader.size();
     if (size == QSize(-1, -1))

@@ -4,6 +4,7 @@
 // carries the whole colour (red = green = blue = gray).
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvante {
@@ -14,6 +15,10 @@ public:
     GrayRaster(std::int32_t width, std::int32_t height, std::uint8_t fill = 0)
         : width_(width), height_(height),
           pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
+    // pixels holds width x height bytes, row-major (a reader that fills rows
+    // as it decodes them hands them over without a copy).
+    GrayRaster(std::int32_t width, std::int32_t height, std::vector<std::uint8_t> pixels)
+        : width_(width), height_(height), pixels_(std::move(pixels)) {}
 
     std::int32_t width() const { return width_; }
     std::int32_t height() const { return height_; }

@@ -1,5 +1,7 @@
 // picture intake in the window: statistics, picture type, the edge hint and
 // the edge colour buttons, and a failed load that changes nothing.
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
@@ -355,6 +358,23 @@ private slots:
         QVERIFY(!w.document().picture().loaded());
         QCOMPARE(w.readout(MainWindow::Readout::PictureWidth), QStringLiteral("-"));
         QVERIFY(w.recentFiles().isEmpty());
+    }
+
+    // A FIFO (e.g. from the recent-files list) would wait for a writer
+    // forever: the window refuses it at once and says why.
+    void aFifoIsRefusedWithoutWaiting()
+    {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("picture.png"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        FakeDialogs dialogs;
+        MainWindow w;
+        w.setUserDialogs(&dialogs);
+        QVERIFY(!w.loadPicture(fifo));
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY2(dialogs.errors.first().contains(QStringLiteral("not a regular file")),
+                 qPrintable(dialogs.errors.first()));
+        QVERIFY(!w.document().picture().loaded());
     }
 };
 

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include <jpeglib.h>
+#include <png.h>
 
 namespace korvante::test {
 
@@ -183,6 +184,16 @@ Bytes rleBmp(int bits, const std::vector<Rgb>& palette, const IndexRows& rows)
     return b;
 }
 
+Bytes rleBmpWithStream(int bits, const std::vector<Rgb>& palette, int width, int height,
+                       const Bytes& stream)
+{
+    Bytes b = headers(width, height, bits, bits == 8 ? 1 : 2, palette.size(), {});
+    putPalette(b, palette);
+    b.insert(b.end(), stream.begin(), stream.end());
+    finishFile(b);
+    return b;
+}
+
 Bytes trueColourBmp(int bits, const RgbRows& rows, bool topDown)
 {
     const int width = static_cast<int>(rows.at(0).size());
@@ -269,6 +280,7 @@ Bytes encodeJpeg(int width, int height, int components, const Bytes& samples,
             info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
     if (options.progressive)
         jpeg_simple_progression(&info);
+    info.arith_code = options.arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&info, TRUE);
     std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * components);
     while (info.next_scanline < info.image_height) {
@@ -318,6 +330,95 @@ Bytes pngHeaderAnnouncing(std::uint32_t width, std::uint32_t height)
     putBigEndian(b, 16, width);
     putBigEndian(b, 20, height);
     putBigEndian(b, 29, crc32(b.data() + 12, 17));
+    return b;
+}
+
+namespace {
+
+void appendToBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+// Only a mistake in a test's own picture gets here; libpng cannot be left
+// by an exception.
+[[noreturn]] void pngWriteFailed(png_structp, png_const_charp message)
+{
+    std::fprintf(stderr, "libpng cannot write the test picture: %s\n", message);
+    std::abort();
+}
+
+}  // namespace
+
+Bytes encodePng(int width, int height, const PngKind& kind, std::uint32_t seed)
+{
+    Bytes out;
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngWriteFailed, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, appendToBytes, nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                 kind.bitDepth, kind.colourType,
+                 kind.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const int maxSample = (1 << kind.bitDepth) - 1;
+    std::vector<png_color> palette;
+    std::vector<png_byte> alphas;
+    if (kind.colourType == PNG_COLOR_TYPE_PALETTE) {
+        for (int i = 0; i <= maxSample; ++i)
+            palette.push_back({static_cast<png_byte>(i * 37), static_cast<png_byte>(i * 91 + 5),
+                               static_cast<png_byte>(i % 3 == 0 ? i * 37 : 255 - i)});
+        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+        if (kind.transparency) {
+            for (std::size_t i = 0; i < palette.size() && i < 3; ++i)
+                alphas.push_back(static_cast<png_byte>(i * 100));
+            png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
+        }
+    } else if (kind.transparency) {
+        png_color_16 key{};
+        key.gray = static_cast<png_uint_16>(1 & maxSample);
+        key.red = key.green = key.blue = static_cast<png_uint_16>(1 & maxSample);
+        png_set_tRNS(png, info, nullptr, 0, &key);
+    }
+    png_write_info(png, info);
+    const std::size_t rowBytes = png_get_rowbytes(png, info);
+    std::vector<Bytes> rows(static_cast<std::size_t>(height), Bytes(rowBytes));
+    std::uint32_t state = seed;
+    for (auto& row : rows)
+        for (auto& byte : row) {
+            state = state * 1103515245u + 12345u;
+            byte = static_cast<std::uint8_t>(state >> 23);
+            // A few samples equal to the colour key, so that it matters.
+            if ((state >> 8) % 5 == 0)
+                byte = kind.bitDepth >= 8 ? (kind.bitDepth == 16 ? 0 : 1) : 0x55;
+        }
+    std::vector<png_bytep> pointers;
+    for (auto& row : rows)
+        pointers.push_back(row.data());
+    png_write_image(png, pointers.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+Bytes withPngChunk(Bytes b, const char* type, const Bytes& data, std::int64_t length)
+{
+    std::size_t at = 8;
+    while (std::string(reinterpret_cast<const char*>(b.data() + at + 4), 4) != "IDAT") {
+        const std::uint32_t n = (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
+                                (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
+        at += 12 + n;
+    }
+    Bytes chunk(4);
+    chunk.insert(chunk.end(), type, type + 4);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    putBigEndian(chunk, 0, static_cast<std::uint32_t>(length >= 0 ? length
+                                                                  : static_cast<std::int64_t>(data.size())));
+    const std::uint32_t crc = crc32(chunk.data() + 4, chunk.size() - 4);
+    chunk.resize(chunk.size() + 4);
+    putBigEndian(chunk, chunk.size() - 4, crc);
+    b.insert(b.begin() + static_cast<std::ptrdiff_t>(at), chunk.begin(), chunk.end());
     return b;
 }
 

@@ -24,6 +24,10 @@ Bytes indexedBmp(int bits, const std::vector<Rgb>& palette, const IndexRows& row
                  bool topDown = false);
 // run-length bitmaps (bits 8 or 4); rows of odd number use absolute mode.
 Bytes rleBmp(int bits, const std::vector<Rgb>& palette, const IndexRows& rows);
+// A run-length bitmap whose coded stream is given as it is (codes that skip
+// pixels, end of bitmap early); the end-of-bitmap code is not added.
+Bytes rleBmpWithStream(int bits, const std::vector<Rgb>& palette, int width, int height,
+                       const Bytes& stream);
 // 24 and 32 bits without masks.
 Bytes trueColourBmp(int bits, const RgbRows& rows, bool topDown = false);
 // 16-bit 5-5-5 without masks; channels must be 0 or 255.
@@ -41,6 +45,7 @@ struct JpegOptions {
     int quality = 100;
     bool progressive = false;
     bool fullChroma = true;  // no chroma subsampling
+    bool arithmetic = false;  // arithmetic instead of Huffman coding
 };
 // components 1 (gray), 3 (RGB in, YCbCr stored), 4 (CMYK stored with the
 // Adobe marker) or 2 (an unnamed colour space); samples row by row.
@@ -49,5 +54,18 @@ Bytes encodeJpeg(int width, int height, int components, const Bytes& samples,
 
 // A well-formed PNG, 8-bit gray, whose header announces width x height.
 Bytes pngHeaderAnnouncing(std::uint32_t width, std::uint32_t height);
+
+// A PNG of any kind libpng writes, with pseudo-random samples from seed.
+struct PngKind {
+    int colourType;  // PNG_COLOR_TYPE_*
+    int bitDepth;
+    bool interlaced = false;
+    bool transparency = false;  // a tRNS chunk (palette alphas or a colour key)
+};
+Bytes encodePng(int width, int height, const PngKind& kind, std::uint32_t seed = 1);
+
+// b with a chunk of type and data inserted before the first IDAT; length
+// replaces the stored length when given (the CRC stays that of the data).
+Bytes withPngChunk(Bytes b, const char* type, const Bytes& data, std::int64_t length = -1);
 
 }  // namespace korvante::test

@@ -1,0 +1,37 @@
+#pragma once
+// A gray raster filled from the top, one decoded row after another. The
+// memory is reserved but not touched up front, so a file that announces a
+// huge picture and then fails costs only the rows it really delivered.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "relief/gray_raster.h"
+
+namespace korvante {
+
+class RasterRows {
+public:
+    RasterRows(std::int32_t width, std::int32_t height) : width_(width), height_(height)
+    {
+        pixels_.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    }
+
+    // The next row to fill, width bytes.
+    std::uint8_t* next()
+    {
+        const std::size_t start = pixels_.size();
+        pixels_.resize(start + static_cast<std::size_t>(width_));
+        return pixels_.data() + start;
+    }
+
+    // Call once all height rows are filled.
+    GrayRaster finish() { return GrayRaster(width_, height_, std::move(pixels_)); }
+
+private:
+    std::int32_t width_;
+    std::int32_t height_;
+    std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace korvante
