@@ -60,6 +60,11 @@ ConversionReport convert(const Conversion& job, const CliOptions& options, Conso
         if (result.cancelled)
             return {Outcome::Stopped, stoppedText(job.output)};
 
+        if (writesSolid(outputFormat(job.format), options.settings))
+            return {Outcome::Saved, std::string(outputFormat(job.format).statusPrefix) + "File " +
+                                        job.output + " saved with " +
+                                        std::to_string(result.surfaceCount) +
+                                        " triangles as a watertight solid"};
         std::optional<std::int64_t> unoptimised;
         if (options.settings.mergeFlatRuns)
             unoptimised = computeFigures(picture, options.settings).surfaces;

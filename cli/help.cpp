@@ -81,6 +81,15 @@ std::string outputOptions()
                       "instead of converting");
 }
 
+std::string checkOptions()
+{
+    return optionText("      --check",
+                      "read each INPUT as a mesh file (STL ASCII or binary, 3MF, OBJ) and "
+                      "print whether it is a watertight solid: its triangles, vertices, open, "
+                      "non-manifold and flipped edges, degenerate triangles, shells and volume; "
+                      "exit code 1 if any file is not watertight or cannot be read");
+}
+
 }  // namespace
 
 std::string helpText()
@@ -88,9 +97,11 @@ std::string helpText()
     return R"(Usage: korvante-cli [options] INPUT -o OUTPUT
        korvante-cli [options] INPUT... --output-dir DIR --format FORMAT
        korvante-cli [options] --info INPUT
+       korvante-cli --check FILE...
 
 Turns a picture (BMP, JPEG or PNG) into a 3D relief: every pixel's brightness
-becomes a height. The relief is written as IGES or STL.
+becomes a height. The relief is written as IGES, STL, 3MF or OBJ; 3MF and OBJ
+always hold the closed solid of --watertight.
 
 Output:
 )" + outputOptions() + R"(
@@ -107,6 +118,9 @@ Relief settings (defaults as in the desktop program):
       --dark-low         dark pixels low (default: dark pixels high)
       --ignore-white     leave out cells with a pure white corner
       --optimise         merge flat neighbouring cells of a row
+      --watertight       write a closed solid that slicers accept as it is:
+                         walls and bottom joined to every edge corner, white
+                         holes cut through; not with --optimise or IGES
       --edge-colour dark|bright
                          paint the picture's one-pixel frame in its darkest
                          or brightest gray before the conversion
@@ -117,6 +131,8 @@ Running:
   -h, --help             show this help
       --version          show the version
 
+Checking mesh files:
+)" + checkOptions() + R"(
 Ctrl-C stops a conversion after the current row; the target file is left as
 it was. Exit codes: 0 success, 1 a conversion failed, 2 bad command line,
 130 stopped by Ctrl-C, 143 stopped by SIGTERM.
@@ -126,6 +142,7 @@ Examples:
   korvante-cli --format stl-ascii --width 100 --depth 5 logo.png -o logo.stl
   korvante-cli --jobs 2 --format iges *.bmp --output-dir out
   korvante-cli --info --no-cube photo.jpg
+  korvante-cli --check photo.stl logo.3mf
 )";
 }
 

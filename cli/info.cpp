@@ -50,11 +50,13 @@ std::string infoText(const Picture& picture, const ReliefSettings& settings)
     line("edge_dark", yesNo(edgeIsUniform(r, picture.minGray)));
     line("edge_bright", yesNo(edgeIsUniform(r, picture.maxGray)));
     line("surfaces", std::to_string(f.surfaces));
+    if (settings.watertight)
+        line("solid_triangles", std::to_string(f.solidTriangles));
     line("height_3d", fixed(f.height3D, 4));
     line("resolution_xy", f.resolutionXY ? fixed(*f.resolutionXY, 4) : "-");
     line("resolution_z", fixed(f.resolutionZ, 4));
     for (const OutputFormat& format : outputFormats()) {
-        const float kb = format.estimateKb(f.surfaces, settings.dimensions.decimals);
+        const float kb = estimatedKb(format, f, settings);
         line(sizeKey(format).c_str(), fixed(kb, 1));
     }
     return text;

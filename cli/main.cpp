@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "cli/check.h"
 #include "cli/error_message.h"
 #include "cli/help.h"
 #include "cli/info.h"
@@ -73,6 +74,8 @@ int main(int argc, char** argv)
         return 0;
     case CliMode::Info:
         return runInfo(options);
+    case CliMode::Check:
+        return runChecks(options.inputs, stdout, stderr);
     case CliMode::Convert:
         break;
     }

@@ -133,6 +133,8 @@ const std::vector<OptionSpec>& optionTable()
          [](CliOptions& o, const std::string&, const std::string&) { o.settings.ignoreWhite = true; }},
         {"--optimise", nullptr, false,
          [](CliOptions& o, const std::string&, const std::string&) { o.settings.mergeFlatRuns = true; }},
+        {"--watertight", nullptr, false,
+         [](CliOptions& o, const std::string&, const std::string&) { o.settings.watertight = true; }},
         {"--edge-colour", nullptr, true,
          [](CliOptions& o, const std::string&, const std::string& v) {
              if (v == "dark")
@@ -144,6 +146,8 @@ const std::vector<OptionSpec>& optionTable()
          }},
         {"--info", nullptr, false,
          [](CliOptions& o, const std::string&, const std::string&) { o.mode = CliMode::Info; }},
+        {"--check", nullptr, false,
+         [](CliOptions& o, const std::string&, const std::string&) { o.mode = CliMode::Check; }},
         {"--quiet", "-q", false,
          [](CliOptions& o, const std::string&, const std::string&) { o.quiet = true; }},
         {"--jobs", "-j", true,
@@ -164,6 +168,13 @@ const OptionSpec* findOption(const std::string& name)
 
 void checkInputsAndOutputs(const CliOptions& o)
 {
+    if (o.mode == CliMode::Check) {
+        if (o.inputs.empty())
+            throw UsageError("--check needs at least one mesh file");
+        if (!o.output.empty() || !o.outputDir.empty())
+            throw UsageError("--check writes no file; leave out -o and --output-dir");
+        return;
+    }
     if (o.inputs.empty())
         throw UsageError("no input picture given");
     if (o.mode == CliMode::Info) {
@@ -185,6 +196,17 @@ void checkInputsAndOutputs(const CliOptions& o)
     if (!o.outputDir.empty() && !o.format)
         throw UsageError("with --output-dir, choose the format with --format " +
                          formatNameList("|", "|"));
+    if (o.settings.watertight) {
+        // Merged runs end in the middle of their neighbours' edges, which
+        // would open the solid at every such corner.
+        if (o.settings.mergeFlatRuns)
+            throw UsageError("--watertight cannot be combined with --optimise: merged flat runs "
+                             "would leave gaps in the solid; leave out --optimise");
+        const FormatId format = o.format ? *o.format : formatForOutputPath(o.output, o.format);
+        if (format == FormatId::Iges)
+            throw UsageError("--watertight makes a triangle mesh, which IGES does not hold; "
+                             "choose another format");
+    }
 }
 
 }  // namespace

@@ -16,11 +16,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class CliMode { Convert, Info, Help, Version };
+enum class CliMode { Convert, Info, Check, Help, Version };
 
 struct CliOptions {
     CliMode mode = CliMode::Convert;
-    std::vector<std::string> inputs;
+    std::vector<std::string> inputs;  // pictures, or with --check mesh files
     std::string output;     // -o, one input
     std::string outputDir;  // --output-dir, any number of inputs
     std::optional<FormatId> format;

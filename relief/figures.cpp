@@ -1,6 +1,8 @@
 #include "relief/figures.h"
 
+#include "relief/errors.h"
 #include "relief/pass.h"
+#include "relief/solid/watertight_solid.h"
 
 namespace korvante {
 
@@ -20,6 +22,15 @@ Figures computeFigures(const Picture& picture, const ReliefSettings& settings)
     f.height3D = w.width / picture.aspectRatio;
     if (width > 1)
         f.resolutionXY = w.width / static_cast<double>(width - 1);
+    if (settings.watertight) {
+        try {
+            const WatertightSolid solid(picture, settings);
+            f.solidTriangles = static_cast<std::int64_t>(solid.triangleCount());
+            f.solidVertices = static_cast<std::int64_t>(solid.vertexCount());
+        } catch (const Error&) {
+            // the save tells why; the figures stay at 0
+        }
+    }
     return f;
 }
 

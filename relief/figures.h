@@ -17,6 +17,10 @@ struct Figures {
     double height3D = 0.0;                   // width / aspectRatio
     std::optional<double> resolutionXY;      // width / (W-1); none for a picture one pixel wide
     double resolutionZ = 0.0;                // reliefDepth / (grayLevelCount-1), 0 below two levels
+    // The watertight solid's triangles and vertices, counted when the
+    // settings ask for the solid; 0 when they do not or give no solid.
+    std::int64_t solidTriangles = 0;
+    std::int64_t solidVertices = 0;
 };
 
 Figures computeFigures(const Picture& picture, const ReliefSettings& settings);

@@ -34,6 +34,7 @@ struct ReliefSettings {
     bool ignoreWhite = false;  // "Ignore white pixel": cells with a white corner are left out
     bool mergeFlatRuns = false;   // "Optimisation": merge flat runs of a row
     bool darkIsHigh = true;   // dark pixels high; false means dark pixels low
+    bool watertight = false;  // "Watertight solid": a closed solid instead of open pieces
     int unitIndex = 0;         // 0 "mm", 1 "inch"
 };
 

@@ -7,6 +7,7 @@
 #include "relief/errors.h"
 #include "writers/iges/iges_export.h"
 #include "writers/iges/iges_limits.h"
+#include "writers/solid_files.h"
 #include "writers/stl/stl_ascii_file.h"
 #include "writers/stl/stl_binary_file.h"
 
@@ -38,7 +39,11 @@ const std::vector<OutputFormat> kFormats = {
          const float bytesPerTriangle = static_cast<float>((decimals - 1) * 12 + 166);
          return (2.0f * n * bytesPerTriangle + 35.0f) / 1024.0f;
      },
-     nullptr, writeStlAsciiFile},
+     nullptr, writeStlAsciiFile, false,
+     [](std::int64_t triangles, std::int64_t, int decimals) {
+         const float bytesPerTriangle = static_cast<float>((decimals - 1) * 12 + 166);
+         return (static_cast<float>(triangles) * bytesPerTriangle + 35.0f) / 1024.0f;
+     }},
     {FormatId::StlBinary, "STL binary", "stl-binary", {".stl"}, true,
      QT_TRANSLATE_NOOP("OutputFormat", "STL Binary (*.stl)"), "STL Binary ",
      QT_TRANSLATE_NOOP("OutputFormat", "STL Binary about"),
@@ -47,7 +52,34 @@ const std::vector<OutputFormat> kFormats = {
          const float n = static_cast<float>(surfaces);
          return (n * 50.0f * 2.0f + 84.0f) / 1024.0f;
      },
-     nullptr, writeStlBinaryFile},
+     nullptr, writeStlBinaryFile, false,
+     [](std::int64_t triangles, std::int64_t, int) {
+         return (static_cast<float>(triangles) * 50.0f + 84.0f) / 1024.0f;
+     }},
+    // Measured on photographs: a triangle takes about 7 bytes once the model
+    // is compressed and a vertex about 8.5; an OBJ "f" line about 22 bytes
+    // and a "v" line 28. Without the solid's counts, a piece is two triangles
+    // and about one vertex.
+    {FormatId::ThreeMf, "3MF", "3mf", {".3mf"}, true,
+     QT_TRANSLATE_NOOP("OutputFormat", "3MF (*.3mf)"), "3MF ",
+     QT_TRANSLATE_NOOP("OutputFormat", "3MF about"),
+     QT_TRANSLATE_NOOP("OutputFormat", "estimated size of the 3MF file to be stored"),
+     [](std::int64_t surfaces, int) { return static_cast<float>(surfaces) * 23.0f / 1024.0f; },
+     nullptr, write3mfSolidFile, true,
+     [](std::int64_t triangles, std::int64_t vertices, int) {
+         return (static_cast<float>(triangles) * 7.0f + static_cast<float>(vertices) * 8.5f + 1024.0f) /
+                1024.0f;
+     }},
+    {FormatId::Obj, "OBJ", "obj", {".obj"}, true,
+     QT_TRANSLATE_NOOP("OutputFormat", "OBJ (*.obj)"), "OBJ ",
+     QT_TRANSLATE_NOOP("OutputFormat", "OBJ about"),
+     QT_TRANSLATE_NOOP("OutputFormat", "estimated size of the OBJ file to be stored"),
+     [](std::int64_t surfaces, int) { return static_cast<float>(surfaces) * 72.0f / 1024.0f; },
+     nullptr, writeObjSolidFile, true,
+     [](std::int64_t triangles, std::int64_t vertices, int) {
+         return (static_cast<float>(triangles) * 22.0f + static_cast<float>(vertices) * 28.0f + 64.0f) /
+                1024.0f;
+     }},
 };
 
 std::string lowercase(std::string s)
@@ -88,6 +120,19 @@ std::optional<FormatId> formatForExtension(const std::string& path)
                 return format.id;
     }
     return std::nullopt;
+}
+
+bool writesSolid(const OutputFormat& format, const ReliefSettings& settings)
+{
+    return format.carriesSolid || (settings.watertight && format.estimateSolidKb);
+}
+
+float estimatedKb(const OutputFormat& format, const Figures& figures, const ReliefSettings& settings)
+{
+    if (writesSolid(format, settings) && figures.solidTriangles > 0)
+        return format.estimateSolidKb(figures.solidTriangles, figures.solidVertices,
+                                      settings.dimensions.decimals);
+    return format.estimateKb(figures.surfaces, settings.dimensions.decimals);
 }
 
 bool surfacesFit(const OutputFormat& format, std::int64_t surfaces, int decimals,

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "relief/figures.h"
 #include "relief/gray_raster.h"
 #include "relief/pass.h"
 #include "relief/relief_settings.h"
@@ -21,7 +22,7 @@
 
 namespace korvante {
 
-enum class FormatId { Iges, StlAscii, StlBinary };
+enum class FormatId { Iges, StlAscii, StlBinary, ThreeMf, Obj };
 
 // Writes the whole file of one pass into out, which is seekable. sourceName
 // is the picture (absolute path), outputPath the file being made; both may be
@@ -55,9 +56,16 @@ struct OutputFormat {
     // window should warn about.
     std::int64_t (*maxSurfaces)(int decimals, double maxAbsCoordinate);
     FormatWriter write;
+    // Whether the format always holds the watertight solid, whatever the
+    // watertight setting says.
+    bool carriesSolid = false;
+    // Estimated file size in kB of the watertight solid with this many
+    // triangles and vertices; null for a format that cannot hold it.
+    float (*estimateSolidKb)(std::int64_t triangles, std::int64_t vertices, int decimals) = nullptr;
 };
 
-// Every format in the order front ends list them: IGES, STL ASCII, STL binary.
+// Every format in the order front ends list them: IGES, STL ASCII, STL binary,
+// 3MF, OBJ.
 const std::vector<OutputFormat>& outputFormats();
 
 const OutputFormat& outputFormat(FormatId id);
@@ -68,6 +76,14 @@ std::optional<FormatId> formatNamed(std::string_view cliName);
 // The format an output name's extension picks (any letter case); none when no
 // format claims it.
 std::optional<FormatId> formatForExtension(const std::string& path);
+
+// Whether a save in format with these settings writes the watertight solid.
+bool writesSolid(const OutputFormat& format, const ReliefSettings& settings);
+
+// The estimated size in kB of a save in format: of the watertight solid when
+// the save writes it and its counts are known, else of the standard pieces.
+float estimatedKb(const OutputFormat& format, const Figures& figures,
+                  const ReliefSettings& settings);
 
 // Whether surfaces fit one file of format by its limit; always for a format
 // without one.

@@ -30,13 +30,13 @@ TEST(CliMessages, UsageErrorsListTheFormats)
         std::string message;
     };
     const std::vector<Case> cases = {
-        {{"--format", "obj", "in.png", "-o", "o.stl"},
-         "--format must be iges, stl-ascii or stl-binary, not 'obj'"},
-        {{"in.png", "-o", "o.obj"},
-         "cannot tell the format of 'o.obj' from its extension (.igs, .iges or .stl); choose one "
-         "with --format iges|stl-ascii|stl-binary"},
+        {{"--format", "step", "in.png", "-o", "o.stl"},
+         "--format must be iges, stl-ascii, stl-binary, 3mf or obj, not 'step'"},
+        {{"in.png", "-o", "o.step"},
+         "cannot tell the format of 'o.step' from its extension (.igs, .iges, .stl, .3mf or .obj); "
+         "choose one with --format iges|stl-ascii|stl-binary|3mf|obj"},
         {{"in.png", "--output-dir", "."},
-         "with --output-dir, choose the format with --format iges|stl-ascii|stl-binary"},
+         "with --output-dir, choose the format with --format iges|stl-ascii|stl-binary|3mf|obj"},
         {{"in.png", "-o", ""}, "-o was given an empty name"},
         {{"in.png", "--output=", "-f", "iges"}, "--output was given an empty name"},
         {{"in.png", "--output-dir", "", "-f", "iges"}, "--output-dir was given an empty name"},
@@ -63,10 +63,11 @@ TEST(CliMessages, HelpListsTheFormatsAndTheirExtensions)
     const CliRun run = runCli({"--help"}, dir.path());
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("      --output-dir DIR   write one file per input into DIR, named after the\n"
-                           "                         input with the format's extension (.igs or .stl)\n"
-                           "  -f, --format FORMAT    iges, stl-ascii or stl-binary; without it the\n"
-                           "                         extension of FILE decides: .igs/.iges IGES, .stl STL\n"
-                           "                         binary\n"
+                           "                         input with the format's extension (.igs, .stl, .3mf\n"
+                           "                         or .obj)\n"
+                           "  -f, --format FORMAT    iges, stl-ascii, stl-binary, 3mf or obj; without it\n"
+                           "                         the extension of FILE decides: .igs/.iges IGES, .stl\n"
+                           "                         STL binary, .3mf 3MF, .obj OBJ\n"
                            "      --info             print the picture's figures and the estimates for\n"
                            "                         the chosen settings instead of converting\n"
                            "\n"

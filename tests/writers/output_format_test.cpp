@@ -23,6 +23,8 @@ const FormatCase kExpected[] = {
     {FormatId::Iges, "iges", ".igs", "IGES (*.igs *.iges)", "IGES "},
     {FormatId::StlAscii, "stl-ascii", ".stl", "STL ASCII (*.stl)", "STL ASCII "},
     {FormatId::StlBinary, "stl-binary", ".stl", "STL Binary (*.stl)", "STL Binary "},
+    {FormatId::ThreeMf, "3mf", ".3mf", "3MF (*.3mf)", "3MF "},
+    {FormatId::Obj, "obj", ".obj", "OBJ (*.obj)", "OBJ "},
 };
 
 TEST(OutputFormats, ListEveryFormatOnceInTheFrontEndsOrder)
@@ -76,6 +78,9 @@ TEST(OutputFormats, ExtensionPicksTheFormatWhenNoneIsGiven)
         {"A.IGS", FormatId::Iges},
         {"/out/a.stl", FormatId::StlBinary},  // STL ASCII only on request
         {"model.StL", FormatId::StlBinary},
+        {"/out/a.3mf", FormatId::ThreeMf},
+        {"A.3MF", FormatId::ThreeMf},
+        {"a.obj", FormatId::Obj},
         {"a.step", std::nullopt},
         {"a", std::nullopt},
         {"/out.igs/a", std::nullopt},
@@ -122,6 +127,34 @@ TEST(OutputFormats, SizeEstimates)
     EXPECT_FLOAT_EQ(outputFormat(FormatId::StlBinary).estimateKb(4, 4), 484.0f / 1024.0f);
     // Fewer decimals, shorter STL ASCII lines: 8 triangles of 154 bytes plus 35.
     EXPECT_FLOAT_EQ(outputFormat(FormatId::StlAscii).estimateKb(4, 0), 1267.0f / 1024.0f);
+}
+
+// With the watertight solid the estimates count its triangles: STL binary
+// exactly, the others roughly; IGES never holds the solid and keeps its
+// estimate, and 3MF and OBJ hold it whatever the setting says.
+TEST(OutputFormats, SolidSizesFollowTheSolidsCounts)
+{
+    Figures figures;
+    figures.surfaces = 100;
+    figures.solidTriangles = 1000;
+    figures.solidVertices = 400;
+    Figures withoutSolid;
+    withoutSolid.surfaces = figures.surfaces;
+    ReliefSettings standard;
+    ReliefSettings watertight;
+    watertight.watertight = true;
+    for (const OutputFormat& f : outputFormats()) {
+        SCOPED_TRACE(f.cliName);
+        const bool meshFormat = f.id == FormatId::ThreeMf || f.id == FormatId::Obj;
+        EXPECT_EQ(writesSolid(f, standard), meshFormat);
+        EXPECT_EQ(writesSolid(f, watertight), f.id != FormatId::Iges);
+        if (f.id == FormatId::Iges)
+            EXPECT_EQ(estimatedKb(f, figures, watertight), f.estimateKb(100, 4));
+        else
+            EXPECT_GT(estimatedKb(f, figures, watertight), estimatedKb(f, withoutSolid, watertight));
+    }
+    EXPECT_FLOAT_EQ(estimatedKb(outputFormat(FormatId::StlBinary), figures, watertight), 50084.0f / 1024.0f);
+    EXPECT_FLOAT_EQ(estimatedKb(outputFormat(FormatId::StlBinary), figures, standard), 10084.0f / 1024.0f);
 }
 
 TEST(OutputFormats, OnlyIgesLimitsTheSurfaces)

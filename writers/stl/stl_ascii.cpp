@@ -49,6 +49,13 @@ std::size_t stlAsciiFacetBlock(char* out, const Quad3D& q, int decimals)
     return static_cast<std::size_t>(p - out);
 }
 
+std::size_t stlAsciiTriangle(char* out, const Point3D& a, const Point3D& b, const Point3D& c,
+                             int decimals)
+{
+    const char* end = putFacet(out, StlFacet{facetNormal(a, b, c), {&a, &b, &c}}, decimals);
+    return static_cast<std::size_t>(end - out);
+}
+
 void stlAsciiAddSurface(std::ostream& out, const Quad3D& q, int decimals)
 {
     char block[kStlAsciiBlockMaxChars];

@@ -20,6 +20,14 @@ inline constexpr std::size_t kStlAsciiBlockMaxChars = 2 * (65 + 13 + 3 * 59 + 9 
 // least kStlAsciiBlockMaxChars bytes) and returns their length.
 std::size_t stlAsciiFacetBlock(char* out, const Quad3D& q, int decimals);
 
+// Upper bound of the 7 lines stlAsciiTriangle writes.
+inline constexpr std::size_t kStlAsciiFacetMaxChars = kStlAsciiBlockMaxChars / 2;
+
+// Writes the 7 lines of the facet a, b, c (normal by the right-hand rule)
+// into out and returns their length.
+std::size_t stlAsciiTriangle(char* out, const Point3D& a, const Point3D& b, const Point3D& c,
+                             int decimals);
+
 // Appends q's 14 lines to out in one write.
 void stlAsciiAddSurface(std::ostream& out, const Quad3D& q, int decimals);
 

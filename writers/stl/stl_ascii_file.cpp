@@ -4,6 +4,7 @@
 
 #include "writers/stl/stl_ascii.h"
 #include "writers/stl/stl_ascii_writer.h"
+#include "writers/stl/stl_solid.h"
 
 namespace korvante {
 
@@ -19,8 +20,11 @@ void writeLine(std::ostream& out, const char* text)
 
 PassResult writeStlAsciiFile(std::ostream& out, const Picture& picture,
                              const ReliefSettings& settings, const std::string&,
-                             const std::string&, PassObserver* observer)
+                             const std::string& outputPath, PassObserver* observer)
 {
+    if (settings.watertight)
+        return writeStlAsciiSolid(out, WatertightSolid(picture, settings),
+                                  settings.dimensions.decimals, outputPath, observer);
     writeLine(out, stlAsciiSolidLine());
     StlAsciiWriter writer(out, settings.dimensions.decimals);
     const PassResult pass = computeSurfaces(picture, settings, writer, observer);

@@ -64,6 +64,12 @@ void stlBinaryFacetRecords(unsigned char* out, const Quad3D& q)
     putFacet(putFacet(out, stlFacetA(q)), stlFacetB(q));
 }
 
+void stlBinaryTriangleRecord(unsigned char* out, const Point3D& a, const Point3D& b,
+                             const Point3D& c)
+{
+    putFacet(out, StlFacet{facetNormal(a, b, c), {&a, &b, &c}});
+}
+
 void stlBinaryAddSurface(std::ostream& out, const Quad3D& q)
 {
     unsigned char records[2 * kStlBinaryFacetBytes];

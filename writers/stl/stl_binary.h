@@ -25,6 +25,11 @@ std::array<char, 4> stlBinaryCountBytes(std::uint32_t facets);
 // Writes q's two facet records (facet A, then B) into out, 2 * 50 bytes.
 void stlBinaryFacetRecords(unsigned char* out, const Quad3D& q);
 
+// Writes the facet record of the triangle a, b, c (normal by the right-hand
+// rule, as for a piece's facets) into out, 50 bytes.
+void stlBinaryTriangleRecord(unsigned char* out, const Point3D& a, const Point3D& b,
+                             const Point3D& c);
+
 // Appends q's two facet records to out.
 void stlBinaryAddSurface(std::ostream& out, const Quad3D& q);
 

@@ -7,6 +7,7 @@
 #include "relief/errors.h"
 #include "writers/stl/stl_binary.h"
 #include "writers/stl/stl_binary_writer.h"
+#include "writers/stl/stl_solid.h"
 
 namespace korvante {
 
@@ -14,6 +15,8 @@ PassResult writeStlBinaryFile(std::ostream& out, const Picture& picture,
                               const ReliefSettings& settings, const std::string&,
                               const std::string& outputPath, PassObserver* observer)
 {
+    if (settings.watertight)
+        return writeStlBinarySolid(out, WatertightSolid(picture, settings), outputPath, observer);
     std::array<char, kStlBinaryHeaderBytes> header;
     stlBinaryHeader(header);
     out.write(header.data(), header.size());

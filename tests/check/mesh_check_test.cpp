@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "check/mesh_check.h"
+#include "support/temp_dir.h"
+#include "support/test_meshes.h"
+#include "writers/obj/obj_writer.h"
+#include "writers/threemf/threemf_writer.h"
+
+namespace korvante {
+namespace {
+
+using test::GridSolid;
+using test::HeldMesh;
+
+enum class Format { StlBinary, StlAscii, ThreeMf, Obj };
+
+std::string fileOf(const IndexedMesh& mesh, Format format, const std::string& title = "t")
+{
+    std::ostringstream out;
+    switch (format) {
+    case Format::StlBinary: return test::stlBinaryOf(mesh);
+    case Format::StlAscii: return test::stlAsciiOf(mesh);
+    case Format::ThreeMf: write3mf(out, mesh, MeshUnit::Inch, title); break;
+    case Format::Obj: writeObj(out, mesh, MeshUnit::Millimetre, title); break;
+    }
+    return out.str();
+}
+
+const char* formatName(Format format)
+{
+    switch (format) {
+    case Format::StlBinary: return "STL binary";
+    case Format::StlAscii: return "STL ASCII";
+    case Format::ThreeMf: return "3MF";
+    case Format::Obj: return "OBJ";
+    }
+    return "";
+}
+
+// Two cubes apart: two shells.
+HeldMesh twoCubes()
+{
+    HeldMesh mesh = test::cube(10.0f);
+    const HeldMesh other = test::cube(2.0f, {20.0f, 0.0f, 0.0f});
+    for (MeshTriangle t : other.triangleList)
+        mesh.triangleList.push_back({t.a + 8, t.b + 8, t.c + 8});
+    mesh.vertexList.insert(mesh.vertexList.end(), other.vertexList.begin(), other.vertexList.end());
+    return mesh;
+}
+
+struct Expected {
+    bool watertight;
+    std::uint64_t triangles, vertices, open, nonManifold, flipped, degenerate, shells;
+    double volume;
+};
+
+struct MeshCase {
+    const char* name;
+    std::function<HeldMesh()> make;
+    Expected expected;
+};
+
+// Each fault of a cube, and what a slicer would find in it.
+const MeshCase kMeshCases[] = {
+    {"Cube", [] { return test::cube(10.0f); }, {true, 12, 8, 0, 0, 0, 0, 1, 1000.0}},
+    {"TwoCubes", twoCubes, {true, 24, 16, 0, 0, 0, 0, 2, 1008.0}},
+    {"MissingTriangle",
+     [] {
+         HeldMesh m = test::cube(10.0f);
+         m.triangleList.pop_back();
+         return m;
+     },
+     // the open triangle's three edges; the volume of what is left is no solid's
+     {false, 11, 8, 3, 0, 0, 0, 1, std::nan("")}},
+    {"FlippedTriangle",
+     [] {
+         HeldMesh m = test::cube(10.0f);
+         std::swap(m.triangleList[4].b, m.triangleList[4].c);
+         return m;
+     },
+     {false, 12, 8, 0, 0, 3, 0, 1, std::nan("")}},
+    {"TriangleTwice",
+     [] {
+         HeldMesh m = test::cube(10.0f);
+         m.triangleList.push_back(m.triangleList[0]);
+         return m;
+     },
+     {false, 13, 8, 0, 3, 0, 0, 1, std::nan("")}},
+    {"InsideOut",
+     [] {
+         HeldMesh m = test::cube(10.0f);
+         for (MeshTriangle& t : m.triangleList)
+             std::swap(t.b, t.c);
+         return m;
+     },
+     // closed, so watertight; the sign tells the faces point inwards
+     {true, 12, 8, 0, 0, 0, 0, 1, -1000.0}},
+    {"Degenerate",
+     [] {
+         HeldMesh m = test::cube(10.0f);
+         m.vertexList.push_back({5.0f, 0.0f, 0.0f});  // on the edge from vertex 0 to 1
+         m.triangleList.push_back({0, 8, 1});          // corners on a line
+         m.triangleList.push_back({0, 0, 1});          // two corners at one point
+         return m;
+     },
+     // the flat triangle's edges are used once or three times; the one with a
+     // repeated corner takes no part
+     {false, 14, 9, 2, 1, 0, 2, 1, 1000.0}},
+};
+
+struct CheckCase {
+    Format format;
+    const MeshCase* mesh;
+};
+
+class MeshCheck : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(MeshCheck, CountsWhatASlicerFinds)
+{
+    const CheckCase& c = GetParam();
+    const HeldMesh mesh = c.mesh->make();
+    test::TempDir dir;
+    const std::string path = dir.write("mesh", fileOf(mesh, c.format));
+    const MeshReport report = checkMeshFile(path);
+    const Expected& e = c.mesh->expected;
+    EXPECT_EQ(report.format, formatName(c.format));
+    EXPECT_EQ(report.watertight, e.watertight);
+    EXPECT_EQ(report.triangles, e.triangles);
+    EXPECT_EQ(report.vertices, e.vertices);
+    EXPECT_EQ(report.openEdges, e.open);
+    EXPECT_EQ(report.nonManifoldEdges, e.nonManifold);
+    EXPECT_EQ(report.flippedEdges, e.flipped);
+    EXPECT_EQ(report.degenerate, e.degenerate);
+    EXPECT_EQ(report.shells, e.shells);
+    if (!std::isnan(e.volume)) {
+        EXPECT_DOUBLE_EQ(report.volume, e.volume);
+    }
+
+    // The same file through a pipe says the same.
+    std::istringstream pipe(fileOf(mesh, c.format));
+    const MeshReport piped = checkMeshStream(pipe, "pipe");
+    EXPECT_EQ(meshReportText("f", piped), meshReportText("f", report));
+}
+
+std::vector<CheckCase> checkCases()
+{
+    std::vector<CheckCase> cases;
+    for (const Format format : {Format::StlBinary, Format::StlAscii, Format::ThreeMf, Format::Obj})
+        for (const MeshCase& mesh : kMeshCases)
+            cases.push_back({format, &mesh});
+    return cases;
+}
+
+std::string checkCaseName(const testing::TestParamInfo<CheckCase>& info)
+{
+    const char* format[] = {"StlBinary", "StlAscii", "ThreeMf", "Obj"};
+    return std::string(format[static_cast<int>(info.param.format)]) + info.param.mesh->name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MeshCheck, testing::ValuesIn(checkCases()), checkCaseName);
+
+// A larger solid, over several pieces of work in each writer: closed, one
+// shell, and the volume of its prisms computed apart.
+TEST(MeshCheckGrid, WrittenSolidIsClosedWithItsVolume)
+{
+    const GridSolid mesh(300, 250);
+    test::TempDir dir;
+    for (const Format format : {Format::StlBinary, Format::ThreeMf, Format::Obj}) {
+        const MeshReport report = checkMeshFile(dir.write("grid", fileOf(mesh, format)));
+        EXPECT_TRUE(report.watertight) << formatName(format);
+        EXPECT_EQ(report.triangles, mesh.triangleCount());
+        EXPECT_EQ(report.vertices, mesh.vertexCount());
+        EXPECT_EQ(report.shells, 1u);
+        EXPECT_NEAR(report.volume, mesh.prismVolume(), mesh.prismVolume() * 1e-6) << formatName(format);
+    }
+}
+
+TEST(MeshCheck3mf, ReadsUnitAndTitleWithItsCharacters)
+{
+    test::TempDir dir;
+    const std::string path = dir.write("t.3mf", fileOf(test::cube(), Format::ThreeMf, "Plate <1> & \"2\" 'x'"));
+    const MeshReport report = checkMeshFile(path);
+    EXPECT_EQ(report.unit, "inch");
+    EXPECT_EQ(report.title, "Plate <1> & \"2\" 'x'");
+}
+
+// OBJ as other programs write it: quads, texture and normal numbers, numbers
+// counted back from the end, comments, other statements.
+TEST(MeshCheckObj, ReadsPolygonsAndEveryIndexForm)
+{
+    const std::string obj = "# a cube of quads\nmtllib x.mtl\no cube\n"
+                            "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nv 0 0 1\nv 1 0 1\nv 0 1 1\nv 1 1 1\r\n"
+                            "vt 0 0\nvn 0 0 1\ns off\n"
+                            "f 1 3 4 2\nf 5/1 6/1 8/1 7/1\nf 1//1 2//1 6//1 5//1\n"
+                            "f -6/1/1 -2/1/1 -1/1/1 -5/1/1\nf 1 5 7 3\nf 2 4 8 6\n";
+    std::istringstream in(obj);
+    const MeshReport report = checkMeshStream(in, "quads");
+    EXPECT_EQ(report.format, "OBJ");
+    EXPECT_TRUE(report.watertight);
+    EXPECT_EQ(report.triangles, 12u);
+    EXPECT_EQ(report.vertices, 8u);
+    EXPECT_DOUBLE_EQ(report.volume, 1.0);
+}
+
+// 0 and -0 are one point to a slicer.
+TEST(MeshCheckWeld, NegativeZeroIsZero)
+{
+    HeldMesh mesh = test::cube(1.0f);
+    mesh.vertexList.push_back({-0.0f, -0.0f, -0.0f});
+    mesh.triangleList[0].a = 8;  // vertex 0 written as -0
+    std::istringstream in(test::stlBinaryOf(mesh));
+    const MeshReport report = checkMeshStream(in, "zero");
+    EXPECT_EQ(report.vertices, 8u);
+    EXPECT_TRUE(report.watertight);
+}
+
+struct BadFile {
+    const char* name;
+    std::string bytes;
+    const char* problem;  // part of the error's problem
+};
+
+class MeshCheckErrors : public testing::TestWithParam<BadFile> {};
+
+TEST_P(MeshCheckErrors, NameTheFileAndTheProblem)
+{
+    test::TempDir dir;
+    const std::string path = dir.write("bad", GetParam().bytes);
+    try {
+        checkMeshFile(path);
+        FAIL() << "no error";
+    } catch (const MeshReadError& e) {
+        EXPECT_EQ(e.path(), path);
+        EXPECT_NE(e.problem().find(GetParam().problem), std::string::npos) << e.problem();
+    }
+}
+
+std::string cutShort(std::string bytes, std::size_t drop)
+{
+    bytes.resize(bytes.size() - drop);
+    return bytes;
+}
+
+std::string zipWithoutModel()
+{
+    // A 3MF package whose relationship points to a model it does not hold.
+    std::string bytes = fileOf(test::cube(), Format::ThreeMf);
+    const std::size_t at = bytes.find("3D/3dmodel.model");
+    bytes.replace(at, 16, "3D/elsewhere.xml");  // the local header's name
+    const std::size_t central = bytes.find("3D/3dmodel.model", at);
+    bytes.replace(central, 16, "3D/elsewhere.xml");
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MeshCheckErrors,
+    testing::Values(BadFile{"Empty", "", "is empty"},
+                    BadFile{"Text", "hello world\nthis is no mesh\n", "not an STL, 3MF or OBJ"},
+                    BadFile{"BinaryCutShort", cutShort(test::stlBinaryOf(test::cube()), 60),
+                            "ends after 10 of its 12 triangles"},
+                    BadFile{"AsciiTwoVertices",
+                            "solid x\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n"
+                            "endloop\nendfacet\nendsolid x\n",
+                            "line 7: a facet with 2 vertices"},
+                    BadFile{"AsciiBadNumber",
+                            "solid x\nfacet normal 0 0 1\nouter loop\nvertex 0 zero 0\n", "line 4: \"zero\" is not a number"},
+                    BadFile{"ObjMissingVertex", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n", "line 4: vertex 4 does not exist"},
+                    BadFile{"ThreeMfCutShort", cutShort(fileOf(test::cube(), Format::ThreeMf), 30), "3MF package"},
+                    BadFile{"ThreeMfWithoutModel", zipWithoutModel(), "without a 3D model"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MeshCheckErrors, MissingFileCarriesTheSystemReason)
+{
+    test::TempDir dir;
+    try {
+        checkMeshFile(dir / "none.stl");
+        FAIL() << "no error";
+    } catch (const MeshReadError& e) {
+        EXPECT_EQ(e.systemError(), std::errc::no_such_file_or_directory);
+    }
+}
+
+}  // namespace
+}  // namespace korvante

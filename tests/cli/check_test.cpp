@@ -1,0 +1,154 @@
+// `korvante-cli --check FILE...`: whether mesh files are closed solids, as a
+// user runs it.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli_process.h"
+#include "fixtures.h"
+#include "support/test_meshes.h"
+#include "writers/obj/obj_writer.h"
+#include "writers/threemf/threemf_writer.h"
+
+namespace korvante::clitest {
+namespace {
+
+using Report = std::vector<std::pair<std::string, std::string>>;
+
+// The reports in the output, each as its name: value lines in order.
+std::vector<Report> parseReports(const std::string& text)
+{
+    std::vector<Report> reports;
+    std::istringstream in(text);
+    std::string line;
+    bool startNew = true;
+    while (std::getline(in, line)) {
+        if (line.empty()) {
+            startNew = true;
+            continue;
+        }
+        if (startNew)
+            reports.emplace_back();
+        startNew = false;
+        const auto colon = line.find(": ");
+        reports.back().emplace_back(line.substr(0, colon), colon == std::string::npos ? "" : line.substr(colon + 2));
+    }
+    return reports;
+}
+
+std::string value(const Report& report, const std::string& name)
+{
+    for (const auto& [key, v] : report)
+        if (key == name)
+            return v;
+    return "missing";
+}
+
+std::string threeMfOf(const IndexedMesh& mesh)
+{
+    std::ostringstream out;
+    write3mf(out, mesh, MeshUnit::Millimetre, "cube");
+    return out.str();
+}
+
+std::string objOf(const IndexedMesh& mesh)
+{
+    std::ostringstream out;
+    writeObj(out, mesh, MeshUnit::Millimetre, "cube");
+    return out.str();
+}
+
+TEST(CliCheck, WatertightCubeExitsZeroWithItsExactVolume)
+{
+    TempDir dir;
+    writeBytes(dir / "cube.stl", test::stlBinaryOf(test::cube(10.0f)));
+    const CliRun run = runCli({"--check", "cube.stl"}, dir.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<Report> reports = parseReports(run.out);
+    ASSERT_EQ(reports.size(), 1u) << run.out;
+    const Report expected = {{"file", "cube.stl"},     {"triangles", "12"},        {"vertices", "8"},
+                             {"watertight", "yes"},    {"open_edges", "0"},        {"non_manifold_edges", "0"},
+                             {"flipped_edges", "0"},   {"degenerate", "0"},        {"shells", "1"},
+                             {"volume", "1000"}};
+    EXPECT_EQ(reports[0], expected);
+}
+
+// One faulty file among good ones: each is reported, the exit code is 1.
+TEST(CliCheck, MissingAndFlippedTrianglesAreFoundInEveryFormat)
+{
+    TempDir dir;
+    test::HeldMesh missing = test::cube(10.0f);
+    missing.triangleList.erase(missing.triangleList.begin() + 3);
+    test::HeldMesh flipped = test::cube(10.0f);
+    std::swap(flipped.triangleList[7].a, flipped.triangleList[7].b);
+    writeBytes(dir / "good.3mf", threeMfOf(test::cube(10.0f)));
+    writeBytes(dir / "missing.stl", test::stlAsciiOf(missing));
+    writeBytes(dir / "flipped.obj", objOf(flipped));
+    writeBytes(dir / "missing.3mf", threeMfOf(missing));
+
+    const CliRun run = runCli({"--check", "good.3mf", "missing.stl", "flipped.obj", "missing.3mf"}, dir.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "");
+    const std::vector<Report> reports = parseReports(run.out);
+    ASSERT_EQ(reports.size(), 4u) << run.out;
+    EXPECT_EQ(value(reports[0], "watertight"), "yes");
+    for (const int k : {1, 3}) {
+        EXPECT_EQ(value(reports[k], "watertight"), "no");
+        EXPECT_EQ(value(reports[k], "triangles"), "11");
+        EXPECT_EQ(value(reports[k], "open_edges"), "3");
+        EXPECT_EQ(value(reports[k], "flipped_edges"), "0");
+    }
+    EXPECT_EQ(value(reports[2], "file"), "flipped.obj");
+    EXPECT_EQ(value(reports[2], "watertight"), "no");
+    EXPECT_EQ(value(reports[2], "open_edges"), "0");
+    EXPECT_EQ(value(reports[2], "flipped_edges"), "3");
+}
+
+// Today's box meets the relief's edge at T-junctions: PrusaSlicer finds
+// 1,296 open edges in it, and so must the check.
+TEST(CliCheck, StandardBoxOfTheTextPlateIsNotWatertight)
+{
+    TempDir dir;
+    const CliRun convert = runCli({"-q", KORVANTE_SOURCE_DIR "/examples/text-plate.bmp", "-o", "plate.stl"}, dir.path());
+    ASSERT_EQ(convert.exitCode, 0) << convert.err;
+    const CliRun run = runCli({"--check", "plate.stl"}, dir.path());
+    EXPECT_EQ(run.exitCode, 1);
+    const std::vector<Report> reports = parseReports(run.out);
+    ASSERT_EQ(reports.size(), 1u) << run.out;
+    EXPECT_EQ(value(reports[0], "watertight"), "no");
+    EXPECT_EQ(value(reports[0], "open_edges"), "1296");
+    EXPECT_EQ(value(reports[0], "non_manifold_edges"), "0");
+}
+
+TEST(CliCheck, UnreadableFileIsNamedWithItsReasonAndTheRestStillChecked)
+{
+    TempDir dir;
+    writeBytes(dir / "cube.obj", objOf(test::cube()));
+    writeBytes(dir / "notes.txt", "just some words\n");
+    const CliRun run = runCli({"--check", "none.stl", "notes.txt", "cube.obj"}, dir.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err,
+              "korvante-cli: none.stl: cannot open the file (No such file or directory)\n"
+              "korvante-cli: notes.txt: is not an STL, 3MF or OBJ file\n");
+    const std::vector<Report> reports = parseReports(run.out);
+    ASSERT_EQ(reports.size(), 1u) << run.out;
+    EXPECT_EQ(value(reports[0], "file"), "cube.obj");
+    EXPECT_EQ(value(reports[0], "watertight"), "yes");
+}
+
+TEST(CliCheck, UsageErrors)
+{
+    TempDir dir;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--check"}, std::vector<std::string>{"--check", "a.stl", "-o", "b.stl"}}) {
+        const CliRun run = runCli(args, dir.path());
+        EXPECT_EQ(run.exitCode, 2) << testing::PrintToString(args);
+        EXPECT_NE(run.err.find("--check"), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace korvante::clitest

@@ -1,0 +1,93 @@
+#include "writers/obj/obj_writer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "writers/mesh/mesh_text.h"
+#include "writers/mesh/ordered_chunks.h"
+
+namespace korvante {
+namespace {
+
+constexpr std::size_t kElementsPerUnit = 65536;
+
+// A name is one line: line breaks in a title would start a new statement.
+std::string oneLine(const std::string& text)
+{
+    std::string line = text;
+    std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    return line;
+}
+
+}  // namespace
+
+bool writeObj(std::ostream& out, const IndexedMesh& mesh, MeshUnit unit, const std::string& title,
+              const MeshProgress& progress)
+{
+    const std::uint64_t vertexCount = mesh.vertexCount();
+    const std::uint64_t triangleCount = mesh.triangleCount();
+    const std::uint64_t vertexUnits = (vertexCount + kElementsPerUnit - 1) / kElementsPerUnit;
+    const std::uint64_t triangleUnits = (triangleCount + kElementsPerUnit - 1) / kElementsPerUnit;
+
+    out << "# " << meshApplicationName() << ", units: "
+        << (unit == MeshUnit::Inch ? "inch" : "millimetre") << '\n';
+    if (!title.empty())
+        out << "o " << oneLine(title) << '\n';
+
+    OrderedChunks chunks(static_cast<std::size_t>(vertexUnits + triangleUnits), [&](std::size_t index, Chunk& chunk) {
+        std::string& text = chunk.data;
+        if (index < vertexUnits) {
+            const std::uint64_t first = index * kElementsPerUnit;
+            const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kElementsPerUnit, vertexCount - first));
+            thread_local std::vector<MeshVertex> vertices;
+            vertices.resize(count);
+            mesh.vertices(first, count, vertices.data());
+            text.resize(count * (3 * (kMaxFloatChars + 1) + 3));
+            char* cursor = text.data();
+            for (const MeshVertex& v : vertices) {
+                cursor = appendText(cursor, "v ");
+                cursor = appendFloat(cursor, v.x);
+                *cursor++ = ' ';
+                cursor = appendFloat(cursor, v.y);
+                *cursor++ = ' ';
+                cursor = appendFloat(cursor, v.z);
+                *cursor++ = '\n';
+            }
+            text.resize(static_cast<std::size_t>(cursor - text.data()));
+            chunk.plainSize = count;
+        } else {
+            const std::uint64_t first = (index - vertexUnits) * kElementsPerUnit;
+            const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kElementsPerUnit, triangleCount - first));
+            thread_local std::vector<MeshTriangle> triangles;
+            triangles.resize(count);
+            mesh.triangles(first, count, triangles.data());
+            text.resize(count * (3 * (kMaxIndexChars + 1) + 3));
+            char* cursor = text.data();
+            for (const MeshTriangle& t : triangles) {
+                checkTriangle(t, vertexCount);
+                cursor = appendText(cursor, "f ");
+                cursor = appendIndex(cursor, std::uint64_t{t.a} + 1);
+                *cursor++ = ' ';
+                cursor = appendIndex(cursor, std::uint64_t{t.b} + 1);
+                *cursor++ = ' ';
+                cursor = appendIndex(cursor, std::uint64_t{t.c} + 1);
+                *cursor++ = '\n';
+            }
+            text.resize(static_cast<std::size_t>(cursor - text.data()));
+            chunk.plainSize = count;
+        }
+    });
+
+    const std::uint64_t total = vertexCount + triangleCount;
+    std::uint64_t done = 0;
+    while (const Chunk* chunk = chunks.next()) {
+        out.write(chunk->data.data(), static_cast<std::streamsize>(chunk->data.size()));
+        done += chunk->plainSize;
+        if (progress && !progress(done, total))
+            return false;
+    }
+    out.flush();
+    return true;
+}
+
+}  // namespace korvante
