@@ -1,0 +1,84 @@
+#pragma once
+// The relief's upper surface as an adaptive triangulation: as few triangles as
+// the error bound allows, on the pixel centres of the picture, with the whole
+// edge of the relief (the picture border and the edges of left-out white
+// areas) kept pixel by pixel, so walls built on that edge meet the top without
+// T-junctions.
+#include <cstdint>
+#include <vector>
+
+#include "relief/gray_raster.h"
+#include "relief/indexed_mesh.h"
+#include "relief/quad.h"
+#include "relief/relief_settings.h"
+
+namespace korvante {
+
+class PassObserver;
+
+struct SimplifiedTop {
+    // Pixel index r * W + c of every vertex, ascending.
+    std::vector<std::uint32_t> vertexPixels;
+    // Indices into vertexPixels, counter-clockwise seen from above (+Z).
+    std::vector<MeshTriangle> triangles;
+    // The largest vertical distance (output units) between a pixel centre of
+    // the relief and the triangles.
+    double errorReached = 0.0;
+    bool cancelled = false;
+};
+
+struct SimplifyLimits {
+    // Allowed vertical distance in output units; 0 still merges exactly
+    // planar areas.
+    double maxError = 0.0;
+    // At most this many triangles (0: no budget). Refinement stops at
+    // whichever of the two is reached first. The kept edge needs a minimum of
+    // triangles that a smaller budget cannot go below.
+    std::uint64_t maxTriangles = 0;
+    // Worker threads; 0 takes every hardware thread.
+    int threads = 0;
+    // Side of the square tiles meshed independently (in pixels); 0 chooses
+    // from the picture size and the threads. With a budget the picture is one
+    // tile, so the budget goes where the error is largest.
+    std::int32_t tileSize = 0;
+};
+
+// The heights are gray values, Z = zPerGray * gray + constant (zPerGray may
+// be negative). presentCells, when given, has (W - 1) * (H - 1) entries, one
+// per cell between four pixel centres, row-major; zero leaves the cell out.
+// observer sees the progress on the calling thread and may cancel; the result
+// then has cancelled set and no triangles.
+SimplifiedTop simplifyHeightField(const GrayRaster& gray,
+                                  const std::vector<std::uint8_t>* presentCells,
+                                  double zPerGray, const SimplifyLimits& limits,
+                                  PassObserver* observer = nullptr);
+
+// The cells a pass with these settings emits: all, or with ignoreWhite those
+// without a white corner. Empty when every cell is present.
+std::vector<std::uint8_t> presentCellsOf(const Picture& picture, const ReliefSettings& settings);
+
+// Z difference of one gray step in a pass with these settings (0 for a
+// picture of one gray value).
+double zPerGrayStep(const Picture& picture, const ReliefSettings& settings);
+
+// The simplified top of the relief a pass with these settings builds.
+SimplifiedTop simplifyRelief(const Picture& picture, const ReliefSettings& settings,
+                             const SimplifyLimits& limits, PassObserver* observer = nullptr);
+
+// The top alone as an indexed mesh, coordinates from the pass's tables. Keeps
+// references to top, grid and raster.
+class SimplifiedTopMesh : public IndexedMesh {
+public:
+    SimplifiedTopMesh(const SimplifiedTop& top, const ReliefGrid& grid, const GrayRaster& raster);
+    std::uint64_t vertexCount() const override;
+    std::uint64_t triangleCount() const override;
+    void vertices(std::uint64_t first, std::size_t count, MeshVertex* out) const override;
+    void triangles(std::uint64_t first, std::size_t count, MeshTriangle* out) const override;
+
+private:
+    const SimplifiedTop& top_;
+    const ReliefGrid& grid_;
+    const GrayRaster& raster_;
+};
+
+}  // namespace korvante

@@ -1,0 +1,867 @@
+#include "relief/simplify/tile_mesher.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define KORVANTE_SIMPLIFY_AVX2 1
+#endif
+#include <random>
+#include <tuple>
+#include <utility>
+
+namespace korvante::simplify {
+
+namespace {
+
+__extension__ typedef __int128 Wide;
+
+// Twice the signed area of abc: positive when counter-clockwise in (x, y).
+inline std::int64_t orient(LatticePoint a, LatticePoint b, LatticePoint c)
+{
+    return std::int64_t{b.x - a.x} * (c.y - a.y) - std::int64_t{b.y - a.y} * (c.x - a.x);
+}
+
+// Whether d lies strictly inside the circle through the counter-clockwise
+// a, b, c. Exact: lattice points sharing a circle are common (every square of
+// pixels), and an inexact answer there could flip an edge back and forth or
+// across the relief's edge.
+inline bool inCircle(LatticePoint a, LatticePoint b, LatticePoint c, LatticePoint d)
+{
+    const std::int64_t adx = a.x - d.x, ady = a.y - d.y;
+    const std::int64_t bdx = b.x - d.x, bdy = b.y - d.y;
+    const std::int64_t cdx = c.x - d.x, cdy = c.y - d.y;
+    const std::int64_t ad = adx * adx + ady * ady;
+    const std::int64_t bd = bdx * bdx + bdy * bdy;
+    const std::int64_t cd = cdx * cdx + cdy * cdy;
+    const Wide det = Wide{ad} * (bdx * cdy - cdx * bdy) + Wide{bd} * (cdx * ady - adx * cdy) +
+                     Wide{cd} * (adx * bdy - bdx * ady);
+    return det > 0;
+}
+
+inline std::int64_t floorDiv(std::int64_t a, std::int64_t b)  // b > 0
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+inline std::int32_t nextEdge(std::int32_t e) { return e % 3 == 2 ? e - 2 : e + 1; }
+inline std::int32_t prevEdge(std::int32_t e) { return e % 3 == 0 ? e + 2 : e - 1; }
+
+// How far the float scan may be off, in gray steps: the plane's value and
+// the pixel's are below 512, so a few float roundings stay below 1e-4.
+constexpr double kRounding = 1e-3;
+
+// Twice the area above which a first scan reads every second (fourth) row.
+constexpr std::int64_t kSecondRowArea = 2 * 512;
+constexpr std::int64_t kFourthRowArea = 2 * 2048;
+
+// The plane through a triangle and the rows of pixels it covers.
+struct Facet {
+    LatticePoint v[3];
+    std::int64_t ga = 0, area2 = 0, gx = 0, gy = 0;
+    std::int32_t yMin = 0, yMax = 0, xMin = 0, xMax = 0;
+    std::int64_t ex[3] = {}, ey[3] = {};
+};
+
+// Columns lo..hi inside the closed triangle, row after row from yMin;
+// lo > hi when none. Each edge's column at row y is p.x + ex * (y - p.y) / ey,
+// rounded inwards; it is stepped from row to row as a whole quotient and a
+// remainder, so it stays exact without a division per row.
+class Spans {
+public:
+    explicit Spans(const Facet& f) : f_(f)
+    {
+        for (int k = 0; k < 3; ++k) {
+            const std::int64_t ey = f.ey[k];
+            const std::int64_t d = ey < 0 ? -ey : ey;
+            divisor_[k] = d;
+            if (d == 0) {
+                flat_[k] = f.ex[k] * (f.yMin - f.v[k].y) < 0 || f.ex[k] * (f.yMax - f.v[k].y) < 0;
+                continue;
+            }
+            const std::int64_t n = f.ex[k] * (f.yMin - f.v[k].y);
+            quotient_[k] = floorDiv(n, d);
+            remainder_[k] = n - quotient_[k] * d;
+            stepQuotient_[k] = floorDiv(f.ex[k], d);
+            stepRemainder_[k] = f.ex[k] - stepQuotient_[k] * d;
+        }
+    }
+
+    // The span of the current row, then on to the next row.
+    void next(std::int64_t& lo, std::int64_t& hi)
+    {
+        lo = f_.xMin;
+        hi = f_.xMax;
+        for (int k = 0; k < 3; ++k) {
+            const std::int64_t d = divisor_[k];
+            if (d == 0) {
+                if (flat_[k])
+                    lo = hi + 1;
+                continue;
+            }
+            if (f_.ey[k] > 0)
+                hi = std::min<std::int64_t>(hi, f_.v[k].x + quotient_[k]);
+            else
+                lo = std::max<std::int64_t>(lo, f_.v[k].x - quotient_[k]);
+            quotient_[k] += stepQuotient_[k];
+            remainder_[k] += stepRemainder_[k];
+            if (remainder_[k] >= d) {
+                remainder_[k] -= d;
+                ++quotient_[k];
+            }
+        }
+    }
+
+private:
+    const Facet& f_;
+    std::int64_t divisor_[3] = {};
+    std::int64_t quotient_[3] = {};
+    std::int64_t remainder_[3] = {};
+    std::int64_t stepQuotient_[3] = {};
+    std::int64_t stepRemainder_[3] = {};
+    bool flat_[3] = {};
+};
+
+// The rows of a facet with their plane: start + slope * i at pixel i of the
+// row that begins at pixel first.
+struct FacetRows {
+    FacetRows(const Facet& f, std::int32_t stride)
+        : f_(f), spans_(f), inverse_(1.0 / static_cast<double>(f.area2)), stride_(stride),
+          slope(static_cast<float>(static_cast<double>(f.gx) * inverse_)), y_(f.yMin)
+    {
+    }
+
+    bool next(std::int64_t width)
+    {
+        while (y_ <= f_.yMax) {
+            const std::int32_t y = y_++;
+            std::int64_t lo, hi;
+            spans_.next(lo, hi);
+            if (lo > hi || y % stride_ != 0)
+                continue;
+            first = y * width + lo;
+            count = static_cast<std::int32_t>(hi - lo + 1);
+            start = static_cast<float>(
+                static_cast<double>(f_.ga) +
+                static_cast<double>(f_.gx * (lo - f_.v[0].x) + f_.gy * (y - f_.v[0].y)) * inverse_);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    const Facet& f_;
+    Spans spans_;
+    double inverse_;
+    std::int32_t stride_;
+
+public:
+    const float slope;
+    std::int64_t first = 0;
+    std::int32_t count = 0;
+    float start = 0.0f;
+
+private:
+    std::int32_t y_;
+};
+
+// Keeps the row with the largest deviation, then finds where in that row
+// the worst pixel lies.
+class WorstRow {
+public:
+    void offer(float rowWorst, const FacetRows& rows)
+    {
+        if (rowWorst > worst_) {
+            worst_ = rowWorst;
+            first_ = rows.first;
+            count_ = rows.count;
+            start_ = rows.start;
+        }
+    }
+
+    // The deviation and the pixel index, -1 for a facet without pixels.
+    std::pair<float, std::int64_t> result(const std::uint8_t* gray, float slope) const
+    {
+        if (first_ < 0)
+            return {0.0f, -1};
+        std::int32_t at = 0;
+        float best = -1.0f;
+        for (std::int32_t i = 0; i < count_; ++i) {
+            const float d = std::fabs(static_cast<float>(gray[first_ + i]) -
+                                      (start_ + slope * static_cast<float>(i)));
+            if (d > best) {
+                best = d;
+                at = i;
+            }
+        }
+        return {worst_, first_ + at};
+    }
+
+private:
+    float worst_ = 0.0f;
+    std::int64_t first_ = -1;
+    std::int32_t count_ = 0;
+    float start_ = 0.0f;
+};
+
+// The pixel of a facet farthest (vertically) from its plane, in floats.
+// Returns the distance and the pixel index (-1 for a facet without pixels).
+std::pair<float, std::int64_t> roughWorstPlain(const Facet& f, const std::uint8_t* gray,
+                                               std::int64_t width, const std::uint8_t*,
+                                               std::int32_t stride)
+{
+    FacetRows rows(f, stride);
+    WorstRow worst;
+    while (rows.next(width)) {
+        const std::uint8_t* row = gray + rows.first;
+        float m = 0.0f;
+        for (std::int32_t i = 0; i < rows.count; ++i) {
+            const float d = std::fabs(static_cast<float>(row[i]) -
+                                      (rows.start + rows.slope * static_cast<float>(i)));
+            m = d > m ? d : m;
+        }
+        worst.offer(m, rows);
+    }
+    return worst.result(gray, rows.slope);
+}
+
+#ifdef KORVANTE_SIMPLIFY_AVX2
+// The same, eight pixels at a time on processors with AVX2.
+__attribute__((target("avx2"))) std::pair<float, std::int64_t> roughWorstAvx2(
+    const Facet& f, const std::uint8_t* gray, std::int64_t width, const std::uint8_t* grayEnd,
+    std::int32_t stride)
+{
+    FacetRows rows(f, stride);
+    const __m256 lane = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256 slopes = _mm256_mul_ps(_mm256_set1_ps(rows.slope), lane);
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    WorstRow worst;
+    while (rows.next(width)) {
+        const std::uint8_t* row = gray + rows.first;
+        __m256 m = _mm256_setzero_ps();
+        for (std::int32_t i = 0; i < rows.count; i += 8) {
+            const std::uint8_t* at = row + i;
+            std::uint64_t eight = 0;
+            if (grayEnd - at >= 8)
+                std::memcpy(&eight, at, 8);
+            else
+                std::memcpy(&eight, at, static_cast<std::size_t>(grayEnd - at));
+            const __m256 g = _mm256_cvtepi32_ps(
+                _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight))));
+            const __m256 plane = _mm256_add_ps(
+                _mm256_set1_ps(rows.start + rows.slope * static_cast<float>(i)), slopes);
+            __m256 d = _mm256_and_ps(_mm256_sub_ps(g, plane), magnitude);
+            if (rows.count - i < 8)
+                d = _mm256_and_ps(d, _mm256_castsi256_ps(_mm256_cmpgt_epi32(
+                                         _mm256_set1_epi32(rows.count - i), laneIndex)));
+            m = _mm256_max_ps(m, d);
+        }
+        __m128 h = _mm_max_ps(_mm256_castps256_ps128(m), _mm256_extractf128_ps(m, 1));
+        h = _mm_max_ps(h, _mm_movehl_ps(h, h));
+        h = _mm_max_ss(h, _mm_shuffle_ps(h, h, 1));
+        worst.offer(_mm_cvtss_f32(h), rows);
+    }
+    return worst.result(gray, rows.slope);
+}
+
+#endif
+
+using RoughWorst = std::pair<float, std::int64_t> (*)(const Facet&, const std::uint8_t*,
+                                                      std::int64_t, const std::uint8_t*,
+                                                      std::int32_t);
+
+// KORVANTE_SIMPLIFY_PLAIN in the environment keeps the plain scan, so that
+// it can be tested on processors with AVX2 as well.
+RoughWorst chooseRoughWorst()
+{
+    if (std::getenv("KORVANTE_SIMPLIFY_PLAIN"))
+        return roughWorstPlain;
+#ifdef KORVANTE_SIMPLIFY_AVX2
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2"))
+        return roughWorstAvx2;
+#endif
+    return roughWorstPlain;
+}
+
+// Only every stride-th row (counted from row 0) is read.
+std::pair<float, std::int64_t> roughWorst(const Facet& f, const std::uint8_t* gray,
+                                          std::int64_t width, const std::uint8_t* grayEnd,
+                                          std::int32_t stride)
+{
+    static const RoughWorst chosen = chooseRoughWorst();
+    return chosen(f, gray, width, grayEnd, stride);
+}
+
+struct HeapEntry {
+    double error;
+    std::int32_t triangle;
+    std::uint32_t stamp;
+    bool operator<(const HeapEntry& o) const { return error < o.error; }
+};
+
+constexpr std::uint8_t kInside = 1;  // covers present cells
+constexpr std::uint8_t kDone = 2;    // scanned and within the bound
+
+class Mesher {
+public:
+    explicit Mesher(const TileJob& job)
+        : job_(job),
+          grayEnd_(job.gray + static_cast<std::ptrdiff_t>(job.width) * job.height)
+    {
+    }
+
+    TileResult run()
+    {
+        TileResult result;
+        splitRequired();
+        buildBoundary();
+        classify();
+        scanning_ = true;
+        for (std::int32_t t = 0; t < triangleTotal(); ++t) {
+            if (flag_[static_cast<std::size_t>(t)] & kInside)
+                scan(t);
+            if ((t & 1023) == 0 && cancelled()) {
+                result.cancelled = true;
+                return result;
+            }
+        }
+        publish();
+        // Each point on the tile's edge adds one triangle when it comes.
+        const std::uint64_t reserve = late_.size();
+        const std::uint64_t early = job_.budget == 0 ? 0 : job_.budget > reserve ? job_.budget - reserve : 1;
+        if (!refine(early) || !insertLate() || !refine(job_.budget)) {
+            result.cancelled = true;
+            return result;
+        }
+        publish();
+        collect(result);
+        return result;
+    }
+
+private:
+    std::int32_t triangleTotal() const { return static_cast<std::int32_t>(corner_.size() / 3); }
+    LatticePoint at(std::int32_t edge) const
+    {
+        return points_[corner_[static_cast<std::size_t>(edge)]];
+    }
+    bool cancelled() const { return job_.cancel && job_.cancel->load(std::memory_order_relaxed); }
+
+    std::int32_t newTriangle(std::uint8_t flag)
+    {
+        const std::int32_t t = triangleTotal();
+        corner_.insert(corner_.end(), 3, 0);
+        twin_.insert(twin_.end(), 3, -1);
+        error_.push_back(0.0);
+        candidate_.push_back(0);
+        stamp_.push_back(0);
+        flag_.push_back(static_cast<std::uint8_t>(flag & kInside));
+        if (scanning_ && (flag & kInside))
+            ++insideCount_;
+        seen_.push_back(0);
+        area_.push_back(0);
+        return t;
+    }
+
+    void setTriangle(std::int32_t t, std::uint32_t a, std::uint32_t b, std::uint32_t c)
+    {
+        const auto i = static_cast<std::size_t>(3 * t);
+        corner_[i] = a;
+        corner_[i + 1] = b;
+        corner_[i + 2] = c;
+    }
+
+    void link(std::int32_t e, std::int32_t f)
+    {
+        twin_[static_cast<std::size_t>(e)] = f;
+        if (f >= 0)
+            twin_[static_cast<std::size_t>(f)] = e;
+    }
+
+    // A triangle changed: its old heap entry is void and it is scanned again.
+    void touch(std::int32_t t)
+    {
+        if (!scanning_)
+            return;
+        const auto i = static_cast<std::size_t>(t);
+        if (flag_[i] & kDone) {
+            flag_[i] = static_cast<std::uint8_t>(flag_[i] & ~kDone);
+            localDone_ -= area_[i];
+        }
+        ++stamp_[i];
+        if (seen_[i] != epoch_) {
+            seen_[i] = epoch_;
+            dirty_.push_back(t);
+        }
+    }
+
+    // p inside triangle t or on one of its edges, never on a corner.
+    void insert(std::int32_t t, LatticePoint p)
+    {
+        const auto v = static_cast<std::uint32_t>(points_.size());
+        points_.push_back(p);
+        for (std::int32_t k = 0; k < 3; ++k) {
+            const std::int32_t e = 3 * t + k;
+            if (orient(at(e), at(nextEdge(e)), p) == 0) {
+                splitEdge(e, v);
+                return;
+            }
+        }
+        splitInside(t, v);
+    }
+
+    void splitInside(std::int32_t t, std::uint32_t p)
+    {
+        const std::int32_t e = 3 * t;
+        const std::uint32_t a = corner_[static_cast<std::size_t>(e)];
+        const std::uint32_t b = corner_[static_cast<std::size_t>(e + 1)];
+        const std::uint32_t c = corner_[static_cast<std::size_t>(e + 2)];
+        const std::int32_t hab = twin_[static_cast<std::size_t>(e)];
+        const std::int32_t hbc = twin_[static_cast<std::size_t>(e + 1)];
+        const std::int32_t hca = twin_[static_cast<std::size_t>(e + 2)];
+        const std::uint8_t flag = flag_[static_cast<std::size_t>(t)];
+        const std::int32_t t1 = newTriangle(flag);
+        const std::int32_t t2 = newTriangle(flag);
+        setTriangle(t, a, b, p);
+        setTriangle(t1, b, c, p);
+        setTriangle(t2, c, a, p);
+        link(3 * t, hab);
+        link(3 * t + 1, 3 * t1 + 2);
+        link(3 * t + 2, 3 * t2 + 1);
+        link(3 * t1, hbc);
+        link(3 * t1 + 1, 3 * t2 + 2);
+        link(3 * t2, hca);
+        touch(t);
+        touch(t1);
+        touch(t2);
+        legalize(3 * t);
+        legalize(3 * t1);
+        legalize(3 * t2);
+    }
+
+    // Triangle t = (x, y, z) with p on its edge x -> y becomes (x, p, z) and a
+    // new (p, y, z), returned; the edges x -> p and p -> y are left to link.
+    std::int32_t splitHalf(std::int32_t t, std::uint32_t x, std::uint32_t y, std::uint32_t z,
+                           std::int32_t twinZX, std::int32_t twinYZ, std::uint32_t p)
+    {
+        const std::int32_t n = newTriangle(flag_[static_cast<std::size_t>(t)]);
+        setTriangle(t, x, p, z);
+        setTriangle(n, p, y, z);
+        link(3 * t + 2, twinZX);
+        link(3 * n + 1, twinYZ);
+        link(3 * t + 1, 3 * n + 2);
+        touch(t);
+        touch(n);
+        return n;
+    }
+
+    // p on the edge e (a -> b) of triangle (a, b, c) and, across it, of (b, a, d).
+    void splitEdge(std::int32_t e, std::uint32_t p)
+    {
+        const std::int32_t t = e / 3;
+        const std::uint32_t a = corner_[static_cast<std::size_t>(e)];
+        const std::uint32_t b = corner_[static_cast<std::size_t>(nextEdge(e))];
+        const std::uint32_t c = corner_[static_cast<std::size_t>(prevEdge(e))];
+        const std::int32_t hbc = twin_[static_cast<std::size_t>(nextEdge(e))];
+        const std::int32_t hca = twin_[static_cast<std::size_t>(prevEdge(e))];
+        const std::int32_t f = twin_[static_cast<std::size_t>(e)];
+
+        const std::int32_t tb = splitHalf(t, a, b, c, hca, hbc, p);
+
+        if (f >= 0) {
+            const std::int32_t u = f / 3;
+            const std::uint32_t d = corner_[static_cast<std::size_t>(prevEdge(f))];
+            const std::int32_t had = twin_[static_cast<std::size_t>(nextEdge(f))];
+            const std::int32_t hdb = twin_[static_cast<std::size_t>(prevEdge(f))];
+            const std::int32_t ub = splitHalf(u, b, a, d, hdb, had, p);
+            link(3 * t, 3 * ub);
+            link(3 * tb, 3 * u);
+            legalize(3 * ub + 1);
+            legalize(3 * u + 2);
+        } else {
+            link(3 * t, -1);
+            link(3 * tb, -1);
+        }
+        legalize(3 * t + 2);
+        legalize(3 * tb + 1);
+    }
+
+    // The corner opposite edge e is the new point; flip until every edge
+    // around it is locally Delaunay.
+    void legalize(std::int32_t first)
+    {
+        stack_.push_back(first);
+        while (!stack_.empty()) {
+            const std::int32_t e = stack_.back();
+            stack_.pop_back();
+            const std::int32_t f = twin_[static_cast<std::size_t>(e)];
+            if (f < 0)
+                continue;
+            const std::int32_t en = nextEdge(e), ep = prevEdge(e);
+            const std::int32_t fn = nextEdge(f), fp = prevEdge(f);
+            const std::uint32_t P = corner_[static_cast<std::size_t>(e)];
+            const std::uint32_t Q = corner_[static_cast<std::size_t>(en)];
+            const std::uint32_t R = corner_[static_cast<std::size_t>(ep)];
+            const std::uint32_t S = corner_[static_cast<std::size_t>(fp)];
+            if (!inCircle(points_[P], points_[Q], points_[R], points_[S]))
+                continue;
+            const std::int32_t hRP = twin_[static_cast<std::size_t>(ep)];
+            const std::int32_t hQR = twin_[static_cast<std::size_t>(en)];
+            const std::int32_t hPS = twin_[static_cast<std::size_t>(fn)];
+            const std::int32_t hSQ = twin_[static_cast<std::size_t>(fp)];
+            const std::int32_t t = e / 3, u = f / 3;
+            setTriangle(t, P, S, R);
+            setTriangle(u, S, Q, R);
+            link(3 * t, hPS);
+            link(3 * t + 1, 3 * u + 2);
+            link(3 * t + 2, hRP);
+            link(3 * u, hSQ);
+            link(3 * u + 1, hQR);
+            touch(t);
+            touch(u);
+            stack_.push_back(3 * t);
+            stack_.push_back(3 * u);
+        }
+    }
+
+    // Visibility walk from the last triangle; terminates on a Delaunay mesh.
+    std::int32_t locate(LatticePoint p, std::int32_t t)
+    {
+        for (;;) {
+            bool moved = false;
+            ++walkTurn_;
+            for (std::int32_t k = 0; k < 3; ++k) {
+                const std::int32_t e = 3 * t + static_cast<std::int32_t>((walkTurn_ + k) % 3);
+                if (orient(at(e), at(nextEdge(e)), p) < 0) {
+                    const std::int32_t f = twin_[static_cast<std::size_t>(e)];
+                    if (f < 0)
+                        return t;  // outside the tile: not reached for valid input
+                    t = f / 3;
+                    moved = true;
+                    break;
+                }
+            }
+            if (!moved)
+                return t;
+        }
+    }
+
+    // The tile's corners, then every required point in a shuffled order
+    // (sorted input would make each insertion flip long fans).
+    void buildBoundary()
+    {
+        points_ = {{job_.x0, job_.y0}, {job_.x1, job_.y0}, {job_.x1, job_.y1}, {job_.x0, job_.y1}};
+        const std::int32_t t0 = newTriangle(0);
+        const std::int32_t t1 = newTriangle(0);
+        setTriangle(t0, 0, 1, 2);
+        setTriangle(t1, 0, 2, 3);
+        link(3 * t0 + 2, 3 * t1);
+        last_ = t0;
+
+        for (const LatticePoint p : early_)
+            place(p);
+    }
+
+    // Inserts p unless it is a vertex already.
+    void place(LatticePoint p)
+    {
+        const std::int32_t t = locate(p, last_);
+        bool known = false;
+        for (std::int32_t k = 0; k < 3; ++k) {
+            const LatticePoint q = at(3 * t + k);
+            known = known || (q.x == p.x && q.y == p.y);
+        }
+        if (!known)
+            insert(t, p);
+        last_ = t;
+    }
+
+    bool tileCell(std::int32_t c, std::int32_t r) const
+    {
+        if (c < job_.x0 || r < job_.y0 || c >= job_.x1 || r >= job_.y1)
+            return false;
+        return !job_.present ||
+               job_.present[static_cast<std::size_t>(r) * static_cast<std::size_t>(job_.width - 1) +
+                            static_cast<std::size_t>(c)] != 0;
+    }
+
+    // Points inside the tile, and points on its edge where present cells
+    // meet missing ones, come first: with them every edge between present
+    // and missing cells is a mesh edge. The other points on the tile's edge
+    // (the picture border, the seams) come after refinement: inserted first
+    // they would fan long slivers across the tile that every later point
+    // would flip and scan again.
+    void splitRequired()
+    {
+        for (const LatticePoint p : job_.required) {
+            const bool onEdge = p.x == job_.x0 || p.x == job_.x1 || p.y == job_.y0 || p.y == job_.y1;
+            if (!onEdge) {
+                early_.push_back(p);
+                continue;
+            }
+            const int n = int{tileCell(p.x - 1, p.y - 1)} + int{tileCell(p.x, p.y - 1)} +
+                          int{tileCell(p.x - 1, p.y)} + int{tileCell(p.x, p.y)};
+            const int m = (p.x == job_.x0 || p.x == job_.x1 ? 1 : 2) * (p.y == job_.y0 || p.y == job_.y1 ? 1 : 2);
+            if (n > 0 && n < m)
+                early_.push_back(p);
+            else if (n == m)
+                late_.push_back(p);
+        }
+        std::mt19937 random(12345u);
+        std::shuffle(early_.begin(), early_.end(), random);
+        // Along the tile's edge each point lies beside the last one.
+        const auto around = [this](LatticePoint p) -> std::int64_t {
+            const std::int64_t w = job_.x1 - job_.x0, h = job_.y1 - job_.y0;
+            if (p.y == job_.y0)
+                return p.x - job_.x0;
+            if (p.x == job_.x1)
+                return w + (p.y - job_.y0);
+            if (p.y == job_.y1)
+                return w + h + (job_.x1 - p.x);
+            return 2 * w + h + (job_.y1 - p.y);
+        };
+        std::sort(late_.begin(), late_.end(),
+                  [&](LatticePoint a, LatticePoint b) { return around(a) < around(b); });
+    }
+
+    // All of them before any scan: a coarse mesh fans each new edge point
+    // into triangles across the tile, which the next point changes again.
+    bool insertLate()
+    {
+        ++epoch_;
+        dirty_.clear();
+        std::size_t k = 0;
+        for (const LatticePoint p : late_) {
+            place(p);
+            if ((++k & 1023) == 0 && cancelled())
+                return false;
+        }
+        k = 0;
+        for (const std::int32_t t : dirty_) {
+            scan(t);
+            if ((++k & 1023) == 0 && cancelled())
+                return false;
+        }
+        return true;
+    }
+
+    // Every boundary segment of the present cells is an edge by now, so each
+    // triangle lies wholly inside or outside: the cell under its centroid says which.
+    void classify()
+    {
+        for (std::int32_t t = 0; t < triangleTotal(); ++t) {
+            const LatticePoint a = at(3 * t), b = at(3 * t + 1), c = at(3 * t + 2);
+            bool inside = true;
+            if (job_.present) {
+                const auto sx = static_cast<std::int64_t>(a.x) + b.x + c.x;
+                const auto sy = static_cast<std::int64_t>(a.y) + b.y + c.y;
+                const auto cx = std::clamp<std::int64_t>(floorDiv(sx, 3), job_.x0, job_.x1 - 1);
+                const auto cy = std::clamp<std::int64_t>(floorDiv(sy, 3), job_.y0, job_.y1 - 1);
+                inside = job_.present[cy * (job_.width - 1) + cx] != 0;
+            }
+            flag_[static_cast<std::size_t>(t)] = inside ? kInside : 0;
+            if (inside)
+                insideCount_ += 1;
+        }
+    }
+
+    Facet facet(std::int32_t t) const
+    {
+        Facet f;
+        const LatticePoint a = at(3 * t), b = at(3 * t + 1), c = at(3 * t + 2);
+        const std::int64_t W = job_.width;
+        const std::uint8_t* gray = job_.gray;
+        f.v[0] = a;
+        f.v[1] = b;
+        f.v[2] = c;
+        f.ga = gray[a.y * W + a.x];
+        const std::int64_t db = gray[b.y * W + b.x] - f.ga;
+        const std::int64_t dc = gray[c.y * W + c.x] - f.ga;
+        const std::int64_t d1x = b.x - a.x, d1y = b.y - a.y;
+        const std::int64_t d2x = c.x - a.x, d2y = c.y - a.y;
+        f.area2 = d1x * d2y - d2x * d1y;
+        // area2 * (height - ga) = gx * (x - a.x) + gy * (y - a.y) on the plane
+        f.gx = db * d2y - dc * d1y;
+        f.gy = dc * d1x - db * d2x;
+        // The tile's own edge is left out: there every pixel is a vertex, or
+        // a seam whose points were chosen for both tiles beside it.
+        f.yMin = std::max(std::min({a.y, b.y, c.y}), job_.y0 + 1);
+        f.yMax = std::min(std::max({a.y, b.y, c.y}), job_.y1 - 1);
+        f.xMin = std::max(std::min({a.x, b.x, c.x}), job_.x0 + 1);
+        f.xMax = std::min(std::max({a.x, b.x, c.x}), job_.x1 - 1);
+        for (int k = 0; k < 3; ++k) {
+            f.ex[k] = f.v[(k + 1) % 3].x - f.v[k].x;
+            f.ey[k] = f.v[(k + 1) % 3].y - f.v[k].y;
+        }
+        return f;
+    }
+
+    // The worst pixel of a facet, exactly: every quantity is an integer held
+    // in a double, so an exactly planar area gives exactly zero.
+    std::pair<double, std::int64_t> exactWorst(const Facet& f) const
+    {
+        const std::int64_t W = job_.width;
+        const double scale = static_cast<double>(f.area2);
+        const double slope = static_cast<double>(f.gx);
+        double best = 0.0;
+        std::int64_t bestPixel = -1;
+        Spans spans(f);
+        for (std::int32_t y = f.yMin; y <= f.yMax; ++y) {
+            std::int64_t lo, hi;
+            spans.next(lo, hi);
+            const std::uint8_t* row = job_.gray + y * W + lo;
+            const double offset = static_cast<double>(-f.area2 * f.ga - f.gx * (lo - f.v[0].x) -
+                                                      f.gy * (y - f.v[0].y));
+            for (std::int64_t i = 0; i <= hi - lo; ++i) {
+                const double d = std::fabs(scale * row[i] + offset - slope * static_cast<double>(i));
+                if (d > best) {
+                    best = d;
+                    bestPixel = y * W + lo + i;
+                }
+            }
+        }
+        return {best / scale, bestPixel};
+    }
+
+    // Finds the pixel of triangle t farthest (vertically) from its plane.
+    // Floats first, several pixels at a time; only a triangle whose error
+    // lies within the floats' rounding of the bound is measured exactly.
+    void scan(std::int32_t t)
+    {
+        const Facet f = facet(t);
+        // A large triangle is far from done: every second or fourth row
+        // finds a point about as bad as the worst, at a fraction of the
+        // reads. Only a full scan may find a triangle within the bound.
+        const std::int32_t stride = f.area2 > kFourthRowArea ? 4 : f.area2 > kSecondRowArea ? 2 : 1;
+        auto [best, bestPixel] = roughWorst(f, job_.gray, job_.width, grayEnd_, stride);
+        if (stride > 1 && best <= job_.threshold + kRounding)
+            std::tie(best, bestPixel) = roughWorst(f, job_.gray, job_.width, grayEnd_, 1);
+        double err = best;
+        if (std::fabs(err - job_.threshold) <= kRounding) {
+            const auto exact = exactWorst(f);
+            err = exact.first;
+            bestPixel = exact.second;
+        }
+        const auto i = static_cast<std::size_t>(t);
+        area_[i] = f.area2;
+        error_[i] = err;
+        if (bestPixel >= 0 && err > job_.threshold) {
+            candidate_[i] = static_cast<std::uint32_t>(bestPixel);
+            heap_.push_back({err, t, stamp_[i]});
+            std::push_heap(heap_.begin(), heap_.end());
+        } else {
+            flag_[i] = static_cast<std::uint8_t>(flag_[i] | kDone);
+            localDone_ += f.area2;
+        }
+    }
+
+    bool refine(std::uint64_t budget)
+    {
+        std::uint64_t steps = 0;
+        while (!heap_.empty()) {
+            const HeapEntry top = heap_.front();
+            const auto ti = static_cast<std::size_t>(top.triangle);
+            if (stamp_[ti] != top.stamp) {
+                std::pop_heap(heap_.begin(), heap_.end());
+                heap_.pop_back();
+                continue;
+            }
+            if (budget != 0 && insideCount_ + 2 > budget)
+                break;
+            std::pop_heap(heap_.begin(), heap_.end());
+            heap_.pop_back();
+            const std::uint32_t pixel = candidate_[ti];
+            const LatticePoint p{static_cast<std::int32_t>(pixel % static_cast<std::uint32_t>(job_.width)),
+                                 static_cast<std::int32_t>(pixel / static_cast<std::uint32_t>(job_.width))};
+            ++epoch_;
+            dirty_.clear();
+            insert(top.triangle, p);
+            for (const std::int32_t t : dirty_)
+                scan(t);
+            if ((++steps & 511) == 0) {
+                publish();
+                if (cancelled())
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    void publish()
+    {
+        if (job_.doneArea && localDone_ != published_) {
+            job_.doneArea->fetch_add(localDone_ - published_);
+            published_ = localDone_;
+        }
+        if (job_.triangleCount && insideCount_ != publishedCount_) {
+            job_.triangleCount->fetch_add(static_cast<std::int64_t>(insideCount_ - publishedCount_));
+            publishedCount_ = insideCount_;
+        }
+    }
+
+    void collect(TileResult& result)
+    {
+        // The errors kept are the floats' where they were clear of the bound;
+        // the worst is measured exactly.
+        double roughWorst = 0.0;
+        for (std::int32_t t = 0; t < triangleTotal(); ++t)
+            if (flag_[static_cast<std::size_t>(t)] & kInside)
+                roughWorst = std::max(roughWorst, error_[static_cast<std::size_t>(t)]);
+        for (std::int32_t t = 0; t < triangleTotal(); ++t) {
+            const auto i = static_cast<std::size_t>(t);
+            if ((flag_[i] & kInside) && error_[i] >= roughWorst - 2 * kRounding)
+                result.worstError = std::max(result.worstError, exactWorst(facet(t)).first);
+        }
+        const auto W = static_cast<std::uint32_t>(job_.width);
+        result.corners.reserve(static_cast<std::size_t>(insideCount_) * 3);
+        for (std::int32_t t = 0; t < triangleTotal(); ++t) {
+            const auto i = static_cast<std::size_t>(t);
+            if (!(flag_[i] & kInside))
+                continue;
+            for (std::int32_t k = 0; k < 3; ++k) {
+                const LatticePoint p = at(3 * t + k);
+                result.corners.push_back(static_cast<std::uint32_t>(p.y) * W +
+                                         static_cast<std::uint32_t>(p.x));
+            }
+        }
+    }
+
+    const TileJob& job_;
+    const std::uint8_t* grayEnd_;
+    std::vector<LatticePoint> points_;
+    std::vector<std::uint32_t> corner_;   // per half-edge: the corner it starts at
+    std::vector<std::int32_t> twin_;      // per half-edge: the opposite one, or -1
+    std::vector<double> error_;           // per triangle, gray steps
+    std::vector<std::uint32_t> candidate_;
+    std::vector<std::uint32_t> stamp_;
+    std::vector<std::uint8_t> flag_;
+    std::vector<std::uint32_t> seen_;
+    std::vector<std::int64_t> area_;
+    std::vector<HeapEntry> heap_;
+    std::vector<std::int32_t> dirty_;
+    std::vector<std::int32_t> stack_;
+    std::uint32_t epoch_ = 0;
+    std::uint32_t walkTurn_ = 0;
+    bool scanning_ = false;
+    std::uint64_t insideCount_ = 0;
+    std::uint64_t publishedCount_ = 0;
+    std::vector<LatticePoint> early_;
+    std::vector<LatticePoint> late_;
+    std::int32_t last_ = 0;
+    std::int64_t localDone_ = 0;
+    std::int64_t published_ = 0;
+};
+
+}  // namespace
+
+TileResult meshTile(const TileJob& job)
+{
+    Mesher mesher(job);
+    return mesher.run();
+}
+
+}  // namespace korvante::simplify

@@ -1,0 +1,400 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
+#include <stdlib.h>
+#include <string>
+
+#include "relief/grid.h"
+#include "relief/pass.h"
+#include "relief/simplify/simplified_top.h"
+#include "top_checker.h"
+
+using namespace korvante;
+using namespace korvante::testing;
+
+namespace {
+
+Picture makePicture(int w, int h, const std::function<int(int x, int y)>& gray)
+{
+    Picture p;
+    p.raster = GrayRaster(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto g = static_cast<std::uint8_t>(std::clamp(gray(x, y), 0, 255));
+            p.raster.set(x, y, g);
+            p.minGray = std::min(p.minGray, g);
+            p.maxGray = std::max(p.maxGray, g);
+        }
+    p.aspectRatio = static_cast<double>(w) / h;
+    return p;
+}
+
+Picture smoothTerrain()
+{
+    return makePicture(61, 47, [](int x, int y) {
+        return static_cast<int>(std::lround(128 + 60 * std::sin(x * 0.13) * std::cos(y * 0.11) +
+                                            40 * std::sin((x + 2 * y) * 0.05)));
+    });
+}
+
+// Two plateaus and a constant ramp on a flat ground.
+Picture flatLogo()
+{
+    return makePicture(64, 48, [](int x, int y) {
+        if (x >= 8 && x < 24 && y >= 6 && y < 30)
+            return 20;
+        if (x >= 30 && x < 60 && y >= 10 && y < 40)
+            return 40 + 4 * (x - 30);
+        if (x >= 10 && x < 20 && y >= 35 && y < 45)
+            return 200;
+        return 100;
+    });
+}
+
+Picture noise()
+{
+    std::mt19937 random(7);
+    return makePicture(31, 23, [&](int, int) { return static_cast<int>(random() % 256); });
+}
+
+Picture tiny() { return makePicture(2, 2, [](int x, int y) { return 10 + 50 * x + 90 * y; }); }
+
+Picture dome()
+{
+    return makePicture(41, 41, [](int x, int y) {
+        const double r2 = (x - 20.0) * (x - 20.0) + (y - 20.0) * (y - 20.0);
+        return r2 < 400.0 ? static_cast<int>(std::lround(255 - 12.0 * std::sqrt(400.0 - r2))) : 255 - 1;
+    });
+}
+
+// White (left out with ignoreWhite) around a ring with a hole, and two cells
+// that touch only at a corner.
+Picture stencil()
+{
+    return makePicture(40, 30, [](int x, int y) {
+        const double r2 = (x - 15.0) * (x - 15.0) + (y - 14.0) * (y - 14.0);
+        if (r2 < 144.0 && r2 > 25.0)
+            return static_cast<int>(60 + x * 2 + (y % 3));
+        if ((x == 32 || x == 33) && (y == 5 || y == 6))
+            return 30;
+        if ((x == 34 || x == 35) && (y == 7 || y == 8))
+            return 30;
+        if (x >= 30 && x < 38 && y >= 15 && y < 27 && !(x >= 32 && x < 35 && y >= 19 && y < 22))
+            return 90;
+        return 255;
+    });
+}
+
+struct Checked {
+    SimplifiedTop top;
+    TopCheck check;
+};
+
+Checked simplifyAndCheck(const Picture& picture, const ReliefSettings& settings,
+                         const SimplifyLimits& limits)
+{
+    Checked out;
+    out.top = simplifyRelief(picture, settings, limits);
+    const ReliefGrid grid = makeReliefGrid(picture, settings);
+    double z[256];
+    std::copy(grid.z.begin(), grid.z.end(), z);
+    std::vector<std::uint8_t> present;
+    if (settings.ignoreWhite) {
+        const GrayRaster& r = picture.raster;
+        for (int y = 0; y + 1 < r.height(); ++y)
+            for (int x = 0; x + 1 < r.width(); ++x)
+                present.push_back(r.at(x, y) != 255 && r.at(x + 1, y) != 255 &&
+                                  r.at(x, y + 1) != 255 && r.at(x + 1, y + 1) != 255);
+    }
+    const double bound = limits.maxTriangles ? out.top.errorReached : limits.maxError;
+    out.check = checkTop(out.top, picture.raster, present, z, bound);
+    return out;
+}
+
+std::string faultsOf(const TopCheck& c)
+{
+    std::string s;
+    for (const auto& f : c.faults)
+        s += f + "\n";
+    return s;
+}
+
+}  // namespace
+
+// Every picture at every bound, as one tile and cut into small tiles that
+// must meet without cracks: within the bound at every pixel centre, the
+// present cells covered exactly once, every edge point kept, and the error
+// reported is the error there is.
+TEST(simplifyRelief, PicturesTimesBoundsStayWithinAndTileExactly)
+{
+    struct PictureCase {
+        const char* name;
+        Picture picture;
+        bool ignoreWhite;
+    };
+    const PictureCase pictures[] = {
+        {"smooth terrain", smoothTerrain(), false},
+        {"flat logo", flatLogo(), false},
+        {"noise", noise(), false},
+        {"2x2", tiny(), false},
+        {"dome", dome(), false},
+        {"stencil", stencil(), true},
+    };
+    const double bounds[] = {0.0, 0.01, 0.25};  // of the relief depth
+    const std::int32_t tileSizes[] = {0, 9};
+    for (const auto& pc : pictures) {
+        for (const double fraction : bounds) {
+            for (const std::int32_t tileSize : tileSizes) {
+                ReliefSettings settings;
+                settings.ignoreWhite = pc.ignoreWhite;
+                SimplifyLimits limits;
+                limits.maxError = fraction * settings.dimensions.reliefDepth;
+                limits.tileSize = tileSize;
+                limits.threads = 2;
+                const Checked r = simplifyAndCheck(pc.picture, settings, limits);
+                SCOPED_TRACE(std::string(pc.name) + " bound " + std::to_string(fraction) +
+                             " tile " + std::to_string(tileSize));
+                EXPECT_FALSE(r.top.cancelled);
+                EXPECT_TRUE(r.check.faults.empty()) << faultsOf(r.check);
+                EXPECT_FALSE(r.top.triangles.empty());
+                EXPECT_NEAR(r.top.errorReached, r.check.worstError, 1e-9);
+                EXPECT_LE(r.top.errorReached, limits.maxError + 1e-12);
+            }
+        }
+    }
+}
+
+// The scan without AVX2 gives a mesh as sound (ctest runs each test in a
+// process of its own, so the switch is read before the first scan).
+TEST(simplifyRelief, PlainScanStaysWithinToo)
+{
+    ::setenv("KORVANTE_SIMPLIFY_PLAIN", "1", 1);
+    for (const Picture& picture : {smoothTerrain(), flatLogo(), noise()}) {
+        for (const double fraction : {0.0, 0.01}) {
+            SimplifyLimits limits;
+            limits.maxError = fraction * 3.0;
+            limits.tileSize = 20;
+            const Checked r = simplifyAndCheck(picture, ReliefSettings{}, limits);
+            EXPECT_TRUE(r.check.faults.empty()) << faultsOf(r.check);
+            EXPECT_NEAR(r.top.errorReached, r.check.worstError, 1e-9);
+        }
+    }
+    ::unsetenv("KORVANTE_SIMPLIFY_PLAIN");
+}
+
+// A large bound must give fewer triangles than a small one, and a small one
+// still fewer than the full grid on a smooth picture.
+TEST(simplifyRelief, LargerBoundFewerTriangles)
+{
+    const Picture picture = smoothTerrain();
+    ReliefSettings settings;
+    std::size_t previous = 2u * 60u * 46u + 1u;
+    for (const double fraction : {0.0, 0.01, 0.05, 0.25}) {
+        SimplifyLimits limits;
+        limits.maxError = fraction * settings.dimensions.reliefDepth;
+        const std::size_t n = simplifyRelief(picture, settings, limits).triangles.size();
+        EXPECT_LT(n, previous) << fraction;
+        previous = n;
+    }
+}
+
+// A single plane (a plateau, a constant ramp in either direction) with
+// bound 0 needs no vertex inside: the kept border of n points gives n - 2 triangles.
+TEST(simplifyRelief, ExactPlanesCollapseToTheBorder)
+{
+    struct Case {
+        const char* name;
+        int w, h;
+        std::function<int(int, int)> gray;
+    };
+    const Case cases[] = {
+        {"plateau", 50, 30, [](int, int) { return 77; }},
+        {"ramp x", 50, 30, [](int x, int) { return 10 + 3 * x; }},
+        {"ramp xy", 50, 30, [](int x, int y) { return 10 + 2 * x + 3 * y; }},
+    };
+    for (const auto& c : cases) {
+        for (const std::int32_t tileSize : {0, 16}) {
+            const Picture picture = makePicture(c.w, c.h, c.gray);
+            SimplifyLimits limits;
+            limits.tileSize = tileSize;
+            const Checked r = simplifyAndCheck(picture, ReliefSettings{}, limits);
+            SCOPED_TRACE(std::string(c.name) + " tile " + std::to_string(tileSize));
+            EXPECT_TRUE(r.check.faults.empty()) << faultsOf(r.check);
+            const std::int64_t border = 2 * (c.w - 1) + 2 * (c.h - 1);
+            // Seams add the tile corners on them as vertices, nothing more.
+            const std::int64_t seamPoints =
+                tileSize == 0 ? 0 : ((c.w - 1 + 15) / 16 - 1) * (c.h - 2) + ((c.h - 1 + 15) / 16 - 1) * (c.w - 2);
+            EXPECT_LE(static_cast<std::int64_t>(r.top.triangles.size()), border - 2 + 2 * seamPoints);
+            if (tileSize == 0) {
+                EXPECT_EQ(static_cast<std::int64_t>(r.top.triangles.size()), border - 2);
+            }
+            EXPECT_EQ(r.top.errorReached, 0.0);
+        }
+    }
+}
+
+// Plateaus and ramps with steps between them: bound 0 keeps only what the
+// steps need, a small multiple of the pixels along steps and border, far
+// below the full grid.
+TEST(simplifyRelief, ExactBoundKeepsOnlyTheSteps)
+{
+    const Picture picture = flatLogo();
+    const GrayRaster& r = picture.raster;
+    std::int64_t stepPixels = 0;
+    for (int y = 0; y < r.height(); ++y)
+        for (int x = 0; x < r.width(); ++x) {
+            bool step = x == 0 || y == 0 || x + 1 == r.width() || y + 1 == r.height();
+            for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx >= 0 && ny >= 0 && nx < r.width() && ny < r.height() &&
+                    r.at(nx, ny) != r.at(x, y))
+                    step = true;
+            }
+            stepPixels += step ? 1 : 0;
+        }
+    const Checked result = simplifyAndCheck(picture, ReliefSettings{}, SimplifyLimits{});
+    EXPECT_TRUE(result.check.faults.empty()) << faultsOf(result.check);
+    EXPECT_LE(static_cast<std::int64_t>(result.top.triangles.size()), 2 * stepPixels);
+    EXPECT_LT(static_cast<std::int64_t>(result.top.triangles.size()), 2 * 63 * 47 / 4);
+}
+
+// A budget stops refinement; the error reported is the one reached; a budget
+// below what the kept border needs leaves the border triangulation alone.
+TEST(simplifyRelief, BudgetHoldsAndReportsTheErrorReached)
+{
+    const Picture picture = smoothTerrain();
+    ReliefSettings settings;
+    const std::int64_t border = 2 * 60 + 2 * 46;
+    struct Case {
+        std::uint64_t budget;
+        double maxError;
+        std::uint64_t expectAtMost;
+    };
+    const Case cases[] = {
+        {400, 0.0, 400},
+        {1000, 0.0, 1000},
+        {1, 0.0, static_cast<std::uint64_t>(border - 2)},
+        {100000, 0.05 * 3.0, 100000},  // the bound comes first
+    };
+    for (const auto& c : cases) {
+        SimplifyLimits limits;
+        limits.maxTriangles = c.budget;
+        limits.maxError = c.maxError;
+        const Checked r = simplifyAndCheck(picture, settings, limits);
+        SCOPED_TRACE("budget " + std::to_string(c.budget));
+        EXPECT_TRUE(r.check.faults.empty()) << faultsOf(r.check);
+        EXPECT_LE(r.top.triangles.size(), c.expectAtMost);
+        EXPECT_NEAR(r.top.errorReached, r.check.worstError, 1e-9);
+        if (c.maxError > 0.0) {
+            EXPECT_LE(r.top.errorReached, c.maxError);
+        } else {
+            EXPECT_GT(r.top.errorReached, 0.0);
+        }
+    }
+    SimplifyLimits small, large;
+    small.maxTriangles = 400;
+    large.maxTriangles = 1000;
+    EXPECT_GT(simplifyRelief(picture, settings, small).errorReached,
+              simplifyRelief(picture, settings, large).errorReached);
+}
+
+namespace {
+
+class StopAfter : public PassObserver {
+public:
+    explicit StopAfter(int calls) : calls_(calls) {}
+    void passStarted(std::int64_t total) override
+    {
+        ++started;
+        this->total = total;
+    }
+    bool rowFinished(const RowProgress& p) override
+    {
+        monotone = monotone && p.cellsDone >= last && p.cellsDone <= p.cellsTotal;
+        last = p.cellsDone;
+        return ++seen < calls_;
+    }
+    void passEnded() override { ++ended; }
+
+    int started = 0, ended = 0, seen = 0;
+    std::int64_t total = 0, last = 0;
+    bool monotone = true;
+
+private:
+    int calls_;
+};
+
+Picture largeNoise()
+{
+    std::mt19937 random(3);
+    return makePicture(1200, 900, [&](int, int) { return static_cast<int>(random() % 256); });
+}
+
+}  // namespace
+
+// The observer is told of the start and the end, sees progress that only
+// grows, and stops the work when it says so, leaving no triangles.
+TEST(simplifyRelief, ObserverSeesProgressAndCancels)
+{
+    const Picture picture = largeNoise();
+    for (const int calls : {1, 3}) {
+        for (const std::uint64_t budget : {std::uint64_t{0}, std::uint64_t{2000000}}) {
+            StopAfter observer(calls);
+            SimplifyLimits limits;
+            limits.maxTriangles = budget;
+            const SimplifiedTop top = simplifyRelief(picture, ReliefSettings{}, limits, &observer);
+            SCOPED_TRACE("calls " + std::to_string(calls) + " budget " + std::to_string(budget));
+            EXPECT_TRUE(top.cancelled);
+            EXPECT_TRUE(top.triangles.empty());
+            EXPECT_EQ(observer.started, 1);
+            EXPECT_EQ(observer.ended, 1);
+            EXPECT_EQ(observer.total, 1199 * 899);
+            EXPECT_EQ(observer.seen, calls);
+            EXPECT_TRUE(observer.monotone);
+        }
+    }
+}
+
+// Pictures without cells, and a stencil with nothing left, give no triangles.
+TEST(simplifyRelief, NothingToMesh)
+{
+    for (const auto& [w, h] : {std::pair{1, 1}, {1, 5}, {5, 1}}) {
+        const SimplifiedTop top = simplifyRelief(makePicture(w, h, [](int, int) { return 3; }),
+                                                 ReliefSettings{}, SimplifyLimits{});
+        EXPECT_TRUE(top.triangles.empty());
+        EXPECT_TRUE(top.vertexPixels.empty());
+    }
+    ReliefSettings settings;
+    settings.ignoreWhite = true;
+    const Picture allWhite = makePicture(6, 5, [](int x, int) { return x == 2 ? 0 : 255; });
+    const SimplifiedTop top = simplifyRelief(allWhite, settings, SimplifyLimits{});
+    EXPECT_TRUE(top.triangles.empty());
+    EXPECT_FALSE(top.cancelled);
+}
+
+// The mesh view of the top gives the pass's own coordinates.
+TEST(SimplifiedTopMesh, VerticesFromThePassTables)
+{
+    const Picture picture = dome();
+    ReliefSettings settings;
+    const SimplifiedTop top = simplifyRelief(picture, settings, SimplifyLimits{0.1, 0, 1, 0});
+    const ReliefGrid grid = makeReliefGrid(picture, settings);
+    const SimplifiedTopMesh mesh(top, grid, picture.raster);
+    ASSERT_EQ(mesh.vertexCount(), top.vertexPixels.size());
+    ASSERT_EQ(mesh.triangleCount(), top.triangles.size());
+    std::vector<MeshVertex> v(top.vertexPixels.size());
+    mesh.vertices(0, v.size(), v.data());
+    for (std::size_t k = 0; k < v.size(); ++k) {
+        const int c = static_cast<int>(top.vertexPixels[k] % 41), r = static_cast<int>(top.vertexPixels[k] / 41);
+        EXPECT_EQ(v[k].x, static_cast<float>(grid.x[static_cast<std::size_t>(c)]));
+        EXPECT_EQ(v[k].y, static_cast<float>(grid.y[static_cast<std::size_t>(r)]));
+        EXPECT_EQ(v[k].z, static_cast<float>(grid.z[picture.raster.at(c, r)]));
+    }
+    std::vector<MeshTriangle> t(2);
+    mesh.triangles(1, 2, t.data());
+    EXPECT_EQ(t[0].a, top.triangles[1].a);
+    EXPECT_EQ(t[1].c, top.triangles[2].c);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Checks a simplified top against the picture without any of the mesher's
+// code: it rasterises every triangle over the pixel grid on its own, and
+// counts edges and areas to see that the triangles tile the present cells.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "relief/gray_raster.h"
+#include "relief/simplify/simplified_top.h"
+
+namespace korvante::testing {
+
+struct TopCheck {
+    std::vector<std::string> faults;  // empty when the top is sound
+    double worstError = 0.0;          // largest vertical distance found (output units)
+    std::int64_t boundaryVertices = 0;
+};
+
+// present: one entry per cell, or empty for every cell present; z: the height
+// of each gray value. Every pixel centre of a present cell must lie within
+// maxError (+ a rounding margin) of the triangles covering it.
+TopCheck checkTop(const SimplifiedTop& top, const GrayRaster& raster,
+                  const std::vector<std::uint8_t>& present, const double (&z)[256],
+                  double maxError);
+
+}  // namespace korvante::testing
