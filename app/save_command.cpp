@@ -28,7 +28,7 @@ ExportResult SaveCommand::run(const DocumentSnapshot& snapshot, const ExportRequ
     runner_.run(
         [snapshot, request, result](PassObserver& observer) {
             *result = exportRelief(*snapshot.picture, snapshot.settings, request, &observer);
-            return PassResult{result->surfaceCount, result->cancelled};
+            return PassResult{result->surfaceCount, result->cancelled, result->errorReached};
         },
         dialog_, snapshot.picture->raster.width(), snapshot.picture->raster.height());
     return *result;

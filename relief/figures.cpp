@@ -24,7 +24,11 @@ Figures computeFigures(const Picture& picture, const ReliefSettings& settings)
         f.resolutionXY = w.width / static_cast<double>(width - 1);
     if (settings.watertight) {
         try {
-            const WatertightSolid solid(picture, settings);
+            // Counted over the full grid: merging or simplifying the top
+            // takes a run of its own.
+            ReliefSettings full = settings;
+            full.mergeFlatRuns = false;
+            const WatertightSolid solid(picture, full);
             f.solidTriangles = static_cast<std::int64_t>(solid.triangleCount());
             f.solidVertices = static_cast<std::int64_t>(solid.vertexCount());
         } catch (const Error&) {
