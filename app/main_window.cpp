@@ -102,6 +102,7 @@ void MainWindow::connectHandlers()
     connect(embossedCheck, &QCheckBox::toggled, &d, &ReliefDocument::setEmbossed);
     connect(ignoreWhiteCheck, &QCheckBox::toggled, &d, &ReliefDocument::setIgnoreWhite);
     connect(mergeFlatRunsCheck, &QCheckBox::toggled, &d, &ReliefDocument::setMergeFlatRuns);
+    connect(watertightCheck, &QCheckBox::toggled, &d, &ReliefDocument::setWatertight);
     connect(darkHighButton, &QToolButton::toggled, &d, &ReliefDocument::setDarkIsHigh);
     connect(unitCombo, &QComboBox::currentIndexChanged, &d, &ReliefDocument::setUnitIndex);
     connect(edgeButtons, &SpeedButtonGroup::clicked, this,

@@ -157,6 +157,8 @@ private:
     QCheckBox* embossedCheck = nullptr;
     QSpinBox* decimalsSpin = nullptr;
     QCheckBox* mergeFlatRunsCheck = nullptr;
+    QCheckBox* watertightCheck = nullptr;
+    QLabel* triangleCountLabel = nullptr;
     QLabel* surfaceCountLabel = nullptr;
     QLabel* resolutionXYLabel = nullptr;
     QLabel* resolutionXYUnitLabel = nullptr;

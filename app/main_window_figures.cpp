@@ -48,6 +48,13 @@ void MainWindow::showSettings()
     embossedCheck->setChecked(s.embossed);
     ignoreWhiteCheck->setChecked(s.ignoreWhite);
     mergeFlatRunsCheck->setChecked(s.mergeFlatRuns);
+    watertightCheck->setChecked(s.watertight);
+    // Merged runs end in the middle of their neighbours' edges and would
+    // open the solid there.
+    mergeFlatRunsCheck->setEnabled(!s.watertight);
+    setHint(mergeFlatRunsCheck,
+            s.watertight ? tr("Not with a watertight solid: merged flat runs would leave gaps in it")
+                         : tr("is only useful when the same color space as time-consuming"));
     darkHighButton->setChecked(s.darkIsHigh);
     darkLowButton->setChecked(!s.darkIsHigh);
     unitCombo->setCurrentIndex(s.unitIndex);
@@ -62,15 +69,19 @@ void MainWindow::refreshAllFigures()
         return;
     const Figures& f = *document_->figures();
     surfaceCountLabel->setText(QString::number(f.surfaces));
+    const ReliefSettings& settings = document_->settings();
+    triangleCountLabel->setText(settings.watertight
+                                    ? (f.solidTriangles > 0 ? QString::number(f.solidTriangles)
+                                                            : QStringLiteral("-"))
+                                    : QString::number(2 * f.surfaces));
     reliefHeightLabel->setText(formatN(f.height3D));
     reliefHeightLabel->adjustSize();
     reliefHeightLabel->setFixedHeight(21);
     // A picture without cells has no smallest cell to show.
     const bool hasCells = f.resolutionXY.has_value() && document_->picture().raster.height() > 1;
     resolutionXYLabel->setText(hasCells ? Format6_4f(*f.resolutionXY) : QStringLiteral("-"));
-    const int decimals = document_->settings().dimensions.decimals;
     const auto estimateKb = [&](FormatId id) {
-        return outputFormat(id).estimateKb(f.surfaces, decimals);
+        return estimatedKb(outputFormat(id), f, document_->settings());
     };
     for (const FileSizeRow& row : fileSizeRows_) {
         showFileSize(estimateKb(row.format), row.value, row.unit);

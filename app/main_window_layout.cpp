@@ -216,11 +216,19 @@ QWidget* MainWindow::buildAreaGroup()
     mergeFlatRunsCheck = checkBox(g, tr("Optimisation"), false,
                                   tr("is only useful when the same color space as time-consuming"));
     grid->addWidget(mergeFlatRunsCheck, row++, 0, 1, 2, Qt::AlignLeft);
+    watertightCheck = checkBox(g, tr("Watertight solid"), false,
+                               tr("a closed solid that slicers take as it is: walls and bottom join "
+                                  "every edge corner of the relief, white holes go through"));
+    grid->addWidget(watertightCheck, row++, 0, 1, 2, Qt::AlignLeft);
 
     grid->addWidget(caption(g, tr("Squares (unopt.)")), row, 0);
     surfaceCountLabel = valueLabel(g, tr("Number of 3D rectangles, twice as many triangles in STL; "
                                      "optimization does not take into account"));
     grid->addWidget(surfaceCountLabel, row++, 1);
+    grid->addWidget(caption(g, tr("Triangles")), row, 0);
+    triangleCountLabel = valueLabel(g, tr("Number of triangles in an STL, 3MF or OBJ file with the "
+                                          "chosen settings"));
+    grid->addWidget(triangleCountLabel, row++, 1);
 
     auto figureRow = [&](const QString& captionText, const QString& hint, const QString& unit,
                          const QString& unitHint, QLabel** value, QLabel** unitLabel) {
@@ -286,6 +294,8 @@ void MainWindow::nameControls()
         {embossedCheck, "embossedCheck"},
         {decimalsSpin, "decimalsSpin"},
         {mergeFlatRunsCheck, "mergeFlatRunsCheck"},
+        {watertightCheck, "watertightCheck"},
+        {triangleCountLabel, "triangleCountLabel"},
         {surfaceCountLabel, "surfaceCountLabel"},
         {resolutionXYLabel, "resolutionXYLabel"},
         {resolutionXYUnitLabel, "resolutionXYUnitLabel"},

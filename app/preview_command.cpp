@@ -1,11 +1,55 @@
 #include "app/preview_command.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 #include "dialogs/pass_runner.h"
 #include "preview/preview_view.h"
+#include "relief/solid/watertight_solid.h"
 
 namespace korvante {
+
+namespace {
+
+// The watertight solid in the preview: the pass's relief pieces over the
+// solid's cells, then its walls, ring and bottom in place of the box faces.
+class SolidPreviewFill : public QuadConsumer {
+public:
+    SolidPreviewFill(PreviewScene& scene, const WatertightSolid& solid) : scene_(scene), solid_(solid) {}
+
+    void beginPass(const ReliefGrid& grid) override { scene_.beginPass(grid); }
+    void addSurface(const Quad3D&) override {}
+    void addReliefPiece(const Quad3D& q, const PieceRef& ref) override
+    {
+        if (solid_.region().cellPresent(ref.r, ref.c0))
+            scene_.addReliefPiece(q, ref);
+    }
+
+    void addSides()
+    {
+        constexpr std::size_t kChunk = 4096;
+        std::array<Point3D, 3> corners[kChunk];
+        const std::uint64_t end = solid_.triangleCount();
+        for (std::uint64_t first = solid_.topTriangleCount(); first < end;) {
+            const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, end - first));
+            solid_.trianglePoints(first, n, corners);
+            // A triangle a b c as a piece whose outline P2 P4 P3 P1 runs b a c c,
+            // the turning sense of the relief's pieces.
+            for (std::size_t i = 0; i < n; ++i) {
+                const auto& [a, b, c] = corners[i];
+                scene_.addSurface(Quad3D{c, b, c, a});
+            }
+            first += n;
+        }
+    }
+
+private:
+    PreviewScene& scene_;
+    const WatertightSolid& solid_;
+};
+
+}  // namespace
 
 PreviewRun PreviewCommand::run(const DocumentSnapshot& snapshot)
 {
@@ -16,7 +60,14 @@ PreviewRun PreviewCommand::run(const DocumentSnapshot& snapshot)
     PreviewRun run;
     run.pass = runner_.run(
         [snapshot, scene](PassObserver& observer) {
-            return computeSurfaces(*snapshot.picture, snapshot.settings, *scene, &observer);
+            if (!snapshot.settings.watertight)
+                return computeSurfaces(*snapshot.picture, snapshot.settings, *scene, &observer);
+            const WatertightSolid solid(*snapshot.picture, snapshot.settings);
+            SolidPreviewFill fill(*scene, solid);
+            const PassResult pass = computeSurfaces(*snapshot.picture, snapshot.settings, fill, &observer);
+            if (!pass.cancelled)
+                fill.addSides();
+            return pass;
         },
         dialog_, snapshot.picture->raster.width(), snapshot.picture->raster.height());
     if (!run.pass.cancelled)

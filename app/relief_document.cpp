@@ -30,7 +30,15 @@ double ReliefDocument::aspectRatio() const
     return double(picture_->raster.width()) / double(picture_->raster.height());
 }
 
-DocumentSnapshot ReliefDocument::snapshot() const { return {picture_, settings_, fileName_}; }
+DocumentSnapshot ReliefDocument::snapshot() const
+{
+    // The window disables the optimisation while the solid is chosen: it
+    // does not apply then, whatever the stored switch says.
+    ReliefSettings settings = settings_;
+    if (settings.watertight)
+        settings.mergeFlatRuns = false;
+    return {picture_, settings, fileName_};
+}
 
 void ReliefDocument::setPicture(Picture picture, const QString& fileName)
 {
@@ -132,6 +140,14 @@ void ReliefDocument::setMergeFlatRuns(bool merge)
     if (merge == settings_.mergeFlatRuns)
         return;
     settings_.mergeFlatRuns = merge;
+    settingsEdited();
+}
+
+void ReliefDocument::setWatertight(bool watertight)
+{
+    if (watertight == settings_.watertight)
+        return;
+    settings_.watertight = watertight;
     settingsEdited();
 }
 

@@ -61,6 +61,7 @@ public:
     void setEmbossed(bool embossed);
     void setIgnoreWhite(bool ignore);
     void setMergeFlatRuns(bool merge);
+    void setWatertight(bool watertight);
     void setDarkIsHigh(bool darkIsHigh);
     // An index that names no unit selects "mm".
     void setUnitIndex(int index);

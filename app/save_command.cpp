@@ -21,14 +21,28 @@
 
 namespace korvante {
 
-ExportResult SaveCommand::run(const DocumentSnapshot& snapshot, const ExportRequest& request)
+SaveResult SaveCommand::run(const DocumentSnapshot& snapshot, const ExportRequest& request)
 {
     // Shared with the worker, which owns its copies for as long as it runs.
-    auto result = std::make_shared<ExportResult>();
+    auto result = std::make_shared<SaveResult>();
     runner_.run(
         [snapshot, request, result](PassObserver& observer) {
-            *result = exportRelief(*snapshot.picture, snapshot.settings, request, &observer);
-            return PassResult{result->surfaceCount, result->cancelled, result->errorReached};
+            ExportResult& exported = result->exported;
+            // The window counts a solid over its full grid before the save,
+            // so its top is not merged here: the figures stay the file's.
+            ReliefSettings settings = snapshot.settings;
+            if (writesSolid(outputFormat(request.format), settings))
+                settings.mergeFlatRuns = false;
+            exported = exportRelief(*snapshot.picture, settings, request, &observer);
+            // Proven on what was written, not assumed from how it was made.
+            if (!exported.cancelled && writesSolid(outputFormat(request.format), settings)) {
+                try {
+                    result->check = checkMeshFile(request.outputPath);
+                } catch (const Error& e) {
+                    result->checkError = e.problem();
+                }
+            }
+            return PassResult{exported.surfaceCount, exported.cancelled, exported.errorReached};
         },
         dialog_, snapshot.picture->raster.width(), snapshot.picture->raster.height());
     return *result;
@@ -68,11 +82,11 @@ void MainWindow::saveRelief(const QString& fileName, int filterIndex)
     request.outputPath = localPath(fileName);
     request.sourceName = localPath(QDir::cleanPath(QFileInfo(snapshot.fileName).absoluteFilePath()));
 
-    ExportResult result;
+    SaveResult saved;
     QString error;
     try {
         PassLock lock(*this);
-        result = SaveCommand(passRunner(), progressDialog()).run(snapshot, request);
+        saved = SaveCommand(passRunner(), progressDialog()).run(snapshot, request);
     } catch (const std::bad_alloc&) {
         error = tr("%1: not enough memory to save this relief").arg(fileName);
     } catch (const Error& e) {
@@ -85,8 +99,15 @@ void MainWindow::saveRelief(const QString& fileName, int filterIndex)
         return;
     }
     // An aborted save left the target as it was; so does the status line.
+    const ExportResult& result = saved.exported;
     if (result.cancelled)
         return;
+    if (writesSolid(outputFormat(request.format), snapshot.settings)) {
+        setStatusText(savedSolidStatusText(request.format, fileName, result.surfaceCount,
+                                           saved.check, QString::fromStdString(saved.checkError),
+                                           snapshot.settings.unitIndex));
+        return;
+    }
 
     std::optional<std::int64_t> unoptimised;
     if (snapshot.settings.mergeFlatRuns)

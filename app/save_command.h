@@ -1,7 +1,10 @@
 #pragma once
 // One save: a pass over a snapshot straight into the chosen writer, run by
 // the pass runner with the progress dialog.
+#include <optional>
+
 #include "app/relief_document.h"
+#include "check/mesh_check.h"
 #include "writers/export.h"
 
 namespace korvante {
@@ -9,13 +12,22 @@ namespace korvante {
 class PassRunner;
 class ProgressDialog;
 
+// A save and, when it wrote the watertight solid, what the mesh check found
+// in the written file.
+struct SaveResult {
+    ExportResult exported;
+    std::optional<MeshReport> check;
+    std::string checkError;  // the check could not read the file: why
+};
+
 class SaveCommand {
 public:
     SaveCommand(PassRunner& runner, ProgressDialog& dialog) : runner_(runner), dialog_(dialog) {}
 
     // Waits for the pass; an aborted save leaves the target as it was and
     // says so in its result. Errors of the pass or the writer pass through.
-    ExportResult run(const DocumentSnapshot& snapshot, const ExportRequest& request);
+    // A solid is checked on the worker too, after it was written.
+    SaveResult run(const DocumentSnapshot& snapshot, const ExportRequest& request);
 
 private:
     PassRunner& runner_;

@@ -24,4 +24,29 @@ QString savedStatusText(FormatId format, const QString& fileName, std::int64_t s
     return text;
 }
 
+QString savedSolidStatusText(FormatId format, const QString& fileName, std::int64_t triangles,
+                             const std::optional<MeshReport>& check, const QString& checkError,
+                             int unitIndex)
+{
+    QString text = QString::fromLatin1(outputFormat(format).statusPrefix) +
+                   QCoreApplication::translate("korvante::MainWindow", "File %1 saved with %2 triangles")
+                       .arg(fileName, QString::number(triangles));
+    if (!check)
+        return text + QCoreApplication::translate("korvante::MainWindow",
+                                                  "; the check could not read it: %1")
+                          .arg(checkError);
+    if (!check->watertight)
+        return text + QCoreApplication::translate("korvante::MainWindow",
+                                                  "; the check found it NOT watertight: %1 open, "
+                                                  "%2 non-manifold, %3 flipped edges, %4 degenerate triangles")
+                          .arg(QString::number(check->openEdges), QString::number(check->nonManifoldEdges),
+                               QString::number(check->flippedEdges), QString::number(check->degenerate));
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    const QString unit = unitIndex == 0 ? QStringLiteral("mm³") : QStringLiteral("in³");
+    return text + QCoreApplication::translate("korvante::MainWindow",
+                                              "; checked: the solid is watertight, volume %1 %2")
+                      .arg(locale.toString(check->volume, 'f', 3), unit);
+}
+
 }  // namespace korvante

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "check/mesh_check.h"
 #include "writers/output_format.h"
 
 namespace korvante {
@@ -15,5 +16,12 @@ namespace korvante {
 // has one decimal in the default locale's format.
 QString savedStatusText(FormatId format, const QString& fileName, std::int64_t surfaces,
                         std::optional<std::int64_t> unoptimised);
+
+// The status line of a saved watertight solid: its triangles and what the
+// mesh check found in the written file (watertight and the volume, or what
+// is open), or why the check could not read it.
+QString savedSolidStatusText(FormatId format, const QString& fileName, std::int64_t triangles,
+                             const std::optional<MeshReport>& check, const QString& checkError,
+                             int unitIndex);
 
 }  // namespace korvante

@@ -23,6 +23,7 @@
 #include <random>
 #include <string>
 
+#include "bench_picture.h"
 #include "image/load_picture.h"
 #include "writers/export.h"
 
@@ -69,31 +70,6 @@ double currentRssMb()
         if (line.rfind("VmRSS:", 0) == 0)
             return std::atof(line.c_str() + 6) / 1024.0;
     return 0.0;
-}
-
-// A photo-like gray picture: broad shading, edges and grain, so that almost
-// every facet has a normal of its own.
-std::string makePicture(const fs::path& folder, int width, int height)
-{
-    QImage image(width, height, QImage::Format_Grayscale8);
-    std::mt19937 random(static_cast<unsigned>(width * 31 + height));
-    std::uniform_int_distribution<int> grain(-12, 12);
-    for (int y = 0; y < height; ++y) {
-        uchar* row = image.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            const double shade = 120.0 + 70.0 * std::sin(x / 90.0) * std::cos(y / 130.0) +
-                                 40.0 * ((x / 250 + y / 250) % 2);
-            row[x] = static_cast<uchar>(std::clamp(shade + grain(random), 0.0, 255.0));
-        }
-    }
-    const std::string path =
-        (folder / ("bench-" + std::to_string(width) + "x" + std::to_string(height) + ".bmp"))
-            .string();
-    if (!image.save(QString::fromStdString(path), "BMP")) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-        std::exit(1);
-    }
-    return path;
 }
 
 // What this disk gives a plain program: 1 MiB blocks written in sequence.

@@ -24,11 +24,10 @@ Figures computeFigures(const Picture& picture, const ReliefSettings& settings)
         f.resolutionXY = w.width / static_cast<double>(width - 1);
     if (settings.watertight) {
         try {
-            // Counted over the full grid: merging or simplifying the top
-            // takes a run of its own.
-            ReliefSettings full = settings;
-            full.mergeFlatRuns = false;
-            const WatertightSolid solid(picture, full);
+            // The solid never merges flat runs; the window disables the switch.
+            ReliefSettings solidSettings = settings;
+            solidSettings.mergeFlatRuns = false;
+            const WatertightSolid solid(picture, solidSettings);
             f.solidTriangles = static_cast<std::int64_t>(solid.triangleCount());
             f.solidVertices = static_cast<std::int64_t>(solid.vertexCount());
         } catch (const Error&) {

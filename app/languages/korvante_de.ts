@@ -70,6 +70,30 @@
         <source>estimated size of the STL Binary file to be stored</source>
         <translation>geschätzte Größe der zu speichernden binären STL-Datei</translation>
     </message>
+    <message>
+        <source>3MF (*.3mf)</source>
+        <translation>3MF (*.3mf)</translation>
+    </message>
+    <message>
+        <source>3MF about</source>
+        <translation>3MF etwa</translation>
+    </message>
+    <message>
+        <source>estimated size of the 3MF file to be stored</source>
+        <translation>geschätzte Größe der zu speichernden 3MF-Datei</translation>
+    </message>
+    <message>
+        <source>OBJ (*.obj)</source>
+        <translation>OBJ (*.obj)</translation>
+    </message>
+    <message>
+        <source>OBJ about</source>
+        <translation>OBJ etwa</translation>
+    </message>
+    <message>
+        <source>estimated size of the OBJ file to be stored</source>
+        <translation>geschätzte Größe der zu speichernden OBJ-Datei</translation>
+    </message>
 </context>
 <context>
     <name>SaveDialog</name>
@@ -477,6 +501,42 @@
     <message>
         <source>The relief would have no surfaces: the picture must be at least 2×2 pixels, or the box must be on.</source>
         <translation>Das Relief hätte keine Flächen: Das Bild muss mindestens 2×2 Pixel groß sein, oder der Würfel muss eingeschaltet sein.</translation>
+    </message>
+    <message>
+        <source>Not with a watertight solid: merged flat runs would leave gaps in it</source>
+        <translation>Nicht bei einem wasserdichten Körper: zusammengefasste ebene Flächen ließen Lücken darin</translation>
+    </message>
+    <message>
+        <source>Watertight solid</source>
+        <translation>Wasserdichter Körper</translation>
+    </message>
+    <message>
+        <source>a closed solid that slicers take as it is: walls and bottom join every edge corner of the relief, white holes go through</source>
+        <translation>ein geschlossener Körper, den Slicer unverändert übernehmen: Wände und Boden schließen an jede Randecke des Reliefs an, weiße Löcher gehen hindurch</translation>
+    </message>
+    <message>
+        <source>Triangles</source>
+        <translation>Dreiecke</translation>
+    </message>
+    <message>
+        <source>Number of triangles in an STL, 3MF or OBJ file with the chosen settings</source>
+        <translation>Anzahl der Dreiecke in einer STL-, 3MF- oder OBJ-Datei mit den gewählten Einstellungen</translation>
+    </message>
+    <message>
+        <source>File %1 saved with %2 triangles</source>
+        <translation>Datei %1 mit %2 Dreiecken gespeichert</translation>
+    </message>
+    <message>
+        <source>; the check could not read it: %1</source>
+        <translation>; die Prüfung konnte sie nicht lesen: %1</translation>
+    </message>
+    <message>
+        <source>; the check found it NOT watertight: %1 open, %2 non-manifold, %3 flipped edges, %4 degenerate triangles</source>
+        <translation>; die Prüfung fand sie NICHT wasserdicht: %1 offene, %2 mehrfach genutzte, %3 verdrehte Kanten, %4 entartete Dreiecke</translation>
+    </message>
+    <message>
+        <source>; checked: the solid is watertight, volume %1 %2</source>
+        <translation>; geprüft: der Körper ist wasserdicht, Volumen %1 %2</translation>
     </message>
 </context>
 <context>

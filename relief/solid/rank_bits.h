@@ -27,6 +27,17 @@ public:
     std::uint64_t rank(std::uint64_t i) const;
     // Position of the set bit with rank k (k < count()).
     std::uint64_t select(std::uint64_t k) const;
+    // The 64 bits from position i on (bit k is position i + k); positions
+    // past the end read as clear.
+    std::uint64_t bitsFrom(std::uint64_t i) const
+    {
+        const std::uint64_t w = i >> 6;
+        const unsigned shift = static_cast<unsigned>(i & 63);
+        const std::uint64_t low = w < words_.size() ? words_[w] >> shift : 0;
+        const std::uint64_t high =
+            shift == 0 || w + 1 >= words_.size() ? 0 : words_[w + 1] << (64 - shift);
+        return low | high;
+    }
     // The first set position at or after i, or size() when there is none.
     std::uint64_t next(std::uint64_t i) const;
 

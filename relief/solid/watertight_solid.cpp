@@ -1,6 +1,7 @@
 #include "relief/solid/watertight_solid.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "relief/errors.h"
@@ -91,15 +92,34 @@ void WatertightSolid::build()
     bottomVertices_ = RankBits(extended);
     const bool ring = region_->hasRing();
     const float ringZ = static_cast<float>(region_->ringLevel());
-    for (std::int32_t r = -1; r <= height_; ++r)
-        for (std::int32_t c = -1; c <= width_; ++c) {
-            const bool ul = present(r - 1, c - 1);
-            if (ul != present(r - 1, c) || ul != present(r, c - 1) || ul != present(r, c))
-                bottomVertices_.set(extendedIndex(r, c));
-            // A relief corner at the ring's height is the ring's corner too.
-            if (ring && touchesRing(r, c) && !(reliefVertex(r, c) && reliefZ(r, c) == ringZ))
-                ringVertices_.set(extendedIndex(r, c));
+    auto position = [&](std::int32_t r, std::int32_t c) {
+        const bool ul = present(r - 1, c - 1);
+        if (ul != present(r - 1, c) || ul != present(r, c - 1) || ul != present(r, c))
+            bottomVertices_.set(extendedIndex(r, c));
+        // A relief corner at the ring's height is the ring's corner too.
+        if (ring && touchesRing(r, c) && !(reliefVertex(r, c) && reliefZ(r, c) == ringZ))
+            ringVertices_.set(extendedIndex(r, c));
+    };
+    for (std::int32_t r = -1; r <= height_; ++r) {
+        if (r < 1 || r > height_ - 2) {
+            for (std::int32_t c = -1; c <= width_; ++c)
+                position(r, c);
+            continue;
         }
+        // Inside the frame no corner touches the ring, and a corner of the
+        // bottom is one whose four cells are not all alike: 64 at a time.
+        for (std::int32_t c : {-1, 0, width_ - 1, width_})
+            position(r, c);
+        for (std::int32_t c = 1; c <= width_ - 2; c += 64) {
+            const std::int32_t n = std::min(64, width_ - 2 - c + 1);
+            const std::uint64_t a = cellBits(r - 1, c - 1);
+            std::uint64_t mixed = (a ^ cellBits(r - 1, c)) | (a ^ cellBits(r, c - 1)) | (a ^ cellBits(r, c));
+            if (n < 64)
+                mixed &= (std::uint64_t{1} << n) - 1;
+            for (; mixed != 0; mixed &= mixed - 1)
+                bottomVertices_.set(extendedIndex(r, c + std::countr_zero(mixed)));
+        }
+    }
     ringVertices_.finish();
     bottomVertices_.finish();
     vertexCount_ = reliefVertices_.count() + ringVertices_.count() + bottomVertices_.count();
@@ -223,61 +243,131 @@ void WatertightSolid::boundary(std::int32_t r0, std::int32_t c0, std::int32_t r1
 template <typename Sink>
 void WatertightSolid::band(std::int32_t b, Sink&& sink) const
 {
+    // Rows of real cells are scanned 64 cells at a time: most of a relief has
+    // no edge, and only the edges make walls or corners of the bottom.
+    const bool realRows = b >= 1 && b <= height_ - 2;
+    const bool realRow = b >= 0 && b <= height_ - 2;
+    auto eachSetBit = [](std::int32_t from, std::int32_t to, auto&& bits, auto&& visit) {
+        for (std::int32_t c = from; c <= to; c += 64) {
+            const std::int32_t n = std::min(64, to - c + 1);
+            std::uint64_t x = bits(c);
+            if (n < 64)
+                x &= (std::uint64_t{1} << n) - 1;
+            for (; x != 0; x &= x - 1)
+                visit(c + std::countr_zero(x));
+        }
+    };
+
     // Edges along grid row b: cell (b - 1, c) above, (b, c) below; going
     // towards +X the cell below is on the right.
-    for (std::int32_t c = -1; c < width_; ++c)
-        boundary(b, c, b, c + 1, present(b, c), isRing(b, c), present(b - 1, c),
-                 isRing(b - 1, c), sink);
+    auto horizontal = [&](std::int32_t c) {
+        boundary(b, c, b, c + 1, present(b, c), isRing(b, c), present(b - 1, c), isRing(b - 1, c), sink);
+    };
+    if (realRows) {
+        horizontal(-1);
+        eachSetBit(0, width_ - 2, [&](std::int32_t c) { return cellBits(b, c) ^ cellBits(b - 1, c); },
+                   horizontal);
+        horizontal(width_ - 1);
+    } else {
+        for (std::int32_t c = -1; c < width_; ++c)
+            horizontal(c);
+    }
     if (b >= height_)
         return;
+
     // Edges along grid column c between rows b and b + 1: going towards -Y
     // the cell on the left (c - 1) is on the right.
-    for (std::int32_t c = -1; c <= width_; ++c)
-        boundary(b, c, b + 1, c, present(b, c - 1), isRing(b, c - 1), present(b, c),
-                 isRing(b, c), sink);
+    auto vertical = [&](std::int32_t c) {
+        boundary(b, c, b + 1, c, present(b, c - 1), isRing(b, c - 1), present(b, c), isRing(b, c), sink);
+    };
+    if (realRow) {
+        vertical(-1);
+        vertical(0);
+        eachSetBit(1, width_ - 2, [&](std::int32_t c) { return cellBits(b, c - 1) ^ cellBits(b, c); },
+                   vertical);
+        vertical(width_ - 1);
+        vertical(width_);
+    } else {
+        for (std::int32_t c = -1; c <= width_; ++c)
+            vertical(c);
+    }
 
+    // Rectangles of the bottom (and of the ring's top) over runs of cells,
+    // each split between its upper and lower row of corners.
     thread_local std::vector<ChainVertex> upper;
     thread_local std::vector<ChainVertex> lower;
-    auto runs = [&](auto&& inRun, bool ring) {
-        std::int32_t c = -1;
-        while (c < width_) {
-            if (!inRun(c)) {
+    auto emitRun = [&](std::int32_t c0, std::int32_t c1, bool ring) {
+        // cells c0 .. c1: corners from column c0 to column c1 + 1
+        upper.clear();
+        lower.clear();
+        Chain up;
+        up.large = &upper;
+        Chain down;
+        down.large = &lower;
+        if (ring) {
+            for (std::int32_t k = c0; k <= c1 + 1; ++k) {
+                const Level top = ringVertices_.test(extendedIndex(b, k)) ? Level::Ring : Level::Relief;
+                const Level bottom = ringVertices_.test(extendedIndex(b + 1, k)) ? Level::Ring : Level::Relief;
+                up.push({{b, k, top}, static_cast<double>(k)});
+                down.push({{b + 1, k, bottom}, static_cast<double>(k)});
+            }
+            zipper(up, down, sink);  // faces up
+            return;
+        }
+        for (std::int32_t row : {b, b + 1}) {
+            Chain& chain = row == b ? up : down;
+            const std::uint64_t base = extendedIndex(row, -1);
+            const std::uint64_t last = extendedIndex(row, c1 + 1);
+            for (std::uint64_t p = bottomVertices_.next(extendedIndex(row, c0)); p <= last;
+                 p = bottomVertices_.next(p + 1)) {
+                const auto k = static_cast<std::int32_t>(p - base) - 1;
+                chain.push({{row, k, Level::Bottom}, static_cast<double>(k)});
+            }
+        }
+        zipper(down, up, sink);  // faces down
+    };
+    // The first cell from c on (up to width - 1) that is (or is not) present;
+    // width when there is none.
+    auto findCell = [&](std::int32_t c, bool want) {
+        while (c <= width_ - 1) {
+            if (c < 0 || c == width_ - 1 || !realRow) {
+                if (present(b, c) == want)
+                    return c;
                 ++c;
                 continue;
             }
-            const std::int32_t c0 = c;
-            while (c < width_ && inRun(c))
-                ++c;
-            // cells c0 .. c - 1: corners from column c0 to column c
-            upper.clear();
-            lower.clear();
-            Chain up;
-            up.large = &upper;
-            Chain down;
-            down.large = &lower;
-            for (std::int32_t k = c0; k <= c; ++k) {
-                if (ring) {
-                    const Level top = ringVertices_.test(extendedIndex(b, k)) ? Level::Ring : Level::Relief;
-                    const Level bottom =
-                        ringVertices_.test(extendedIndex(b + 1, k)) ? Level::Ring : Level::Relief;
-                    up.push({{b, k, top}, static_cast<double>(k)});
-                    down.push({{b + 1, k, bottom}, static_cast<double>(k)});
-                } else {
-                    if (bottomVertices_.test(extendedIndex(b, k)))
-                        up.push({{b, k, Level::Bottom}, static_cast<double>(k)});
-                    if (bottomVertices_.test(extendedIndex(b + 1, k)))
-                        down.push({{b + 1, k, Level::Bottom}, static_cast<double>(k)});
-                }
-            }
-            if (ring)
-                zipper(up, down, sink);  // faces up
-            else
-                zipper(down, up, sink);  // faces down
+            const std::int32_t n = std::min(64, width_ - 1 - c);
+            std::uint64_t x = want ? cellBits(b, c) : ~cellBits(b, c);
+            if (n < 64)
+                x &= (std::uint64_t{1} << n) - 1;
+            if (x != 0)
+                return c + std::countr_zero(x);
+            c += n;
         }
+        return width_;
     };
-    runs([&](std::int32_t c) { return present(b, c); }, false);
-    if (region_->hasRing())
-        runs([&](std::int32_t c) { return isRing(b, c); }, true);
+    for (std::int32_t c = findCell(-1, true); c <= width_ - 1;) {
+        const std::int32_t end = findCell(c, false);
+        emitRun(c, end - 1, false);
+        c = end >= width_ ? width_ : findCell(end, true);
+    }
+    if (!region_->hasRing())
+        return;
+    if (realRow) {
+        emitRun(-1, -1, true);
+        emitRun(width_ - 1, width_ - 1, true);
+        return;
+    }
+    for (std::int32_t c = -1; c <= width_ - 1;) {
+        if (!isRing(b, c)) {
+            ++c;
+            continue;
+        }
+        const std::int32_t c0 = c;
+        while (c <= width_ - 1 && isRing(b, c))
+            ++c;
+        emitRun(c0, c - 1, true);
+    }
 }
 
 void WatertightSolid::cornerTriangles(std::uint64_t first, std::size_t count,
@@ -456,6 +546,27 @@ void WatertightSolid::triangles(std::uint64_t first, std::size_t count, MeshTria
 void WatertightSolid::trianglePoints(std::uint64_t first, std::size_t count,
                                      std::array<Point3D, 3>* out) const
 {
+    // The top's corners straight from their pixels: they are most of the
+    // solid, and writers read nothing else of it.
+    if (first < topCount_) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(count, topCount_ - first));
+        thread_local std::vector<PixelTriangle> pixels;
+        pixels.resize(n);
+        top_->triangles(first, n, pixels.data());
+        const auto w = static_cast<std::uint64_t>(width_);
+        const ReliefGrid& grid = region_->grid();
+        const GrayRaster& raster = region_->picture().raster;
+        const std::uint8_t* gray = raster.row(0);
+        auto point = [&](std::uint64_t p) {
+            return Point3D{grid.x[static_cast<std::size_t>(p % w)], grid.y[static_cast<std::size_t>(p / w)],
+                           grid.z[gray[p]]};
+        };
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = {point(pixels[i].a), point(pixels[i].b), point(pixels[i].c)};
+        first += n;
+        count -= n;
+        out += n;
+    }
     constexpr std::size_t kChunk = 1 << 16;
     std::vector<CornerTriangle> corners;
     for (std::size_t done = 0; done < count;) {

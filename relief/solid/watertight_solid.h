@@ -43,6 +43,8 @@ public:
                         std::array<Point3D, 3>* out) const;
 
     const SolidRegion& region() const { return *region_; }
+    // The top's triangles come first; the walls, ring and bottom follow.
+    std::uint64_t topTriangleCount() const { return topCount_; }
 
     // Every X (Y) a vertex can have, in increasing order; every Z a relief
     // vertex has. A writer that prints coordinates checks with them that no
@@ -69,6 +71,12 @@ private:
                static_cast<std::uint64_t>(c + 1);
     }
     bool present(std::int32_t r, std::int32_t c) const;
+    // Presence of the real cells (r, c), (r, c + 1), ... as bits.
+    std::uint64_t cellBits(std::int32_t r, std::int32_t c) const
+    {
+        return region_->cells().bitsFrom(static_cast<std::uint64_t>(r) * region_->cellsPerRow() +
+                                         static_cast<std::uint64_t>(c));
+    }
     bool isRing(std::int32_t r, std::int32_t c) const;
     bool touchesRing(std::int32_t r, std::int32_t c) const;
     bool reliefVertex(std::int32_t r, std::int32_t c) const;

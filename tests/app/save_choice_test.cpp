@@ -122,11 +122,13 @@ private slots:
         QTest::addColumn<int>("chosenIndex");
         QTest::newRow("picture's name as IGES") << "my.pics/photo" << 1 << 0 << "" << "my.pics/photo.igs" << 1;
         QTest::newRow("last output in its filter") << "my.pics/photo.stl" << 3 << 0 << "" << "my.pics/photo.stl" << 3;
-        QTest::newRow("index out of range") << "my.pics/photo" << 5 << 0 << "" << "my.pics/photo.igs" << 1;
+        QTest::newRow("index out of range") << "my.pics/photo" << 7 << 0 << "" << "my.pics/photo.igs" << 1;
         QTest::newRow("IGES picked") << "my.pics/photo" << 3 << 1 << "relief" << "relief.igs" << 1;
         QTest::newRow("STL ASCII picked") << "my.pics/photo" << 1 << 2 << "relief" << "relief.stl" << 2;
         QTest::newRow("STL binary picked") << "my.pics/photo" << 1 << 3 << "relief" << "relief.stl" << 3;
-        QTest::newRow("All means IGES") << "my.pics/photo" << 2 << 4 << "relief" << "relief.igs" << 4;
+        QTest::newRow("3MF picked") << "my.pics/photo" << 1 << 4 << "relief" << "relief.3mf" << 4;
+        QTest::newRow("OBJ picked") << "my.pics/photo" << 1 << 5 << "relief" << "relief.obj" << 5;
+        QTest::newRow("All means IGES") << "my.pics/photo" << 2 << 6 << "relief" << "relief.igs" << 6;
         QTest::newRow("typed extension kept") << "my.pics/photo" << 1 << 1 << "relief.iges" << "relief.iges" << 1;
     }
 
@@ -148,9 +150,10 @@ private slots:
         const std::unique_ptr<QFileDialog> dialog = makeSaveDialog(nullptr, dir.filePath(proposal), shownIndex);
 
         QCOMPARE(dialog->windowTitle(), QStringLiteral("save choose 3D format (Default: IGES)"));
-        const QStringList filters{"IGES (*.igs *.iges)", "STL ASCII (*.stl)", "STL Binary (*.stl)", "All (*.*)"};
+        const QStringList filters{"IGES (*.igs *.iges)", "STL ASCII (*.stl)", "STL Binary (*.stl)",
+                                  "3MF (*.3mf)", "OBJ (*.obj)", "All (*.*)"};
         QCOMPARE(dialog->nameFilters(), filters);
-        QCOMPARE(dialog->selectedNameFilter(), filters.at(shownIndex <= 4 ? shownIndex - 1 : 0));
+        QCOMPARE(dialog->selectedNameFilter(), filters.at(shownIndex <= 6 ? shownIndex - 1 : 0));
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
         QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
         QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));

@@ -249,7 +249,7 @@ private slots:
         QTest::newRow("IGES") << 1 << "relief.igs" << "iges" << embossedInch;
         QTest::newRow("STL ASCII") << 2 << "relief.stl" << "stl-ascii" << optimisedWhite;
         QTest::newRow("STL binary") << 3 << "relief.stl" << "stl-binary" << plainBox;
-        QTest::newRow("All means IGES") << 4 << "relief.igs" << "iges" << noBoxDarkLow;
+        QTest::newRow("All means IGES") << 6 << "relief.igs" << "iges" << noBoxDarkLow;
         QTest::newRow("other IGES extension") << 1 << "relief.iges" << "iges" << plainBox;
     }
 
@@ -408,6 +408,63 @@ private slots:
         QCOMPARE(text, expected);
     }
 
+    // The watertight check box: the optimisation is off limits while it is
+    // on, the figures count the solid's triangles, and every save of the
+    // solid (STL with the box, 3MF and OBJ always) is checked as written.
+    void aWatertightSaveIsCheckedAndTold_data()
+    {
+        QTest::addColumn<int>("filterIndex");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<bool>("watertight");
+        QTest::newRow("STL binary") << 3 << "solid.stl" << "STL Binary " << true;
+        QTest::newRow("STL ASCII") << 2 << "solid.stl" << "STL ASCII " << true;
+        QTest::newRow("3MF without the box ticked") << 4 << "solid.3mf" << "3MF " << false;
+        QTest::newRow("OBJ") << 5 << "solid.obj" << "OBJ " << true;
+    }
+
+    void aWatertightSaveIsCheckedAndTold()
+    {
+        QFETCH(int, filterIndex);
+        QFETCH(QString, written);
+        QFETCH(QString, prefix);
+        QFETCH(bool, watertight);
+        QTemporaryDir dir;
+        const QString picture = writeBmp(dir, "photo.bmp", framedPicture(9, 6));
+        Program program;
+        MainWindow& w = *program.mainWindow;
+        FakeDialogs dialogs;
+        w.setUserDialogs(&dialogs);
+        w.show();
+        QVERIFY(w.loadPicture(picture));
+        auto* optimise = child<QCheckBox>(w, "mergeFlatRunsCheck");
+        optimise->setChecked(true);
+        child<QCheckBox>(w, "watertightCheck")->setChecked(watertight);
+        QCOMPARE(optimise->isEnabled(), !watertight);
+        QCOMPARE(optimise->toolTip().contains("watertight"), watertight);
+        const QString triangles = child<QLabel>(w, "triangleCountLabel")->text();
+
+        const QString output = dir.filePath(written);
+        dialogs.saveAnswer = SaveChoice{output, filterIndex};
+        w.calculateAndSave();
+        QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
+        const QString status = w.statusText();
+        QVERIFY2(status.startsWith(prefix + "File " + output + " saved with "), qPrintable(status));
+        QVERIFY2(status.contains("; checked: the solid is watertight, volume "), qPrintable(status));
+        if (watertight)
+            QVERIFY2(status.contains(" saved with " + triangles + " triangles"),
+                     qPrintable(triangles + " / " + status));
+        // The volume told is the file's, as the converter's check reads it.
+        QProcess check;
+        check.start(QStringLiteral(KORVANTE_CLI), {"--check", output});
+        QVERIFY(check.waitForFinished(30000));
+        const QString report = QString::fromUtf8(check.readAllStandardOutput());
+        const QRegularExpressionMatch volume = QRegularExpression("volume: ([0-9.]+)").match(report);
+        QVERIFY2(volume.hasMatch(), qPrintable(report));
+        const double told = QRegularExpression("volume ([0-9.]+)").match(status).captured(1).toDouble();
+        QVERIFY(std::abs(told - volume.captured(1).toDouble()) < 1e-3 * told);
+    }
+
     // Without the box a picture of one row has no surface to save: the user
     // is told before being asked for a name, and nothing is written.
     void aPictureWithoutCellsAndWithoutTheBoxIsRefused()
@@ -496,7 +553,7 @@ private slots:
         QTest::addColumn<int>("rowsBeforeAbort");
         QTest::newRow("IGES, first row") << 1 << 0;
         QTest::newRow("STL ASCII, later row") << 2 << 2;
-        QTest::newRow("IGES, later row") << 4 << 3;
+        QTest::newRow("IGES, later row") << 6 << 3;
     }
 
     void abortLeavesTheTargetAndTheStatusAsTheyWere()

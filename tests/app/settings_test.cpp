@@ -113,6 +113,7 @@ private slots:
         QTest::newRow("bool begins with 1") << "Erhaben" << "1yes" << 1.0;
         QTest::newRow("bool other text is false") << "Optimiert" << "true" << 0.0;
         QTest::newRow("dark low") << "SchwarzDick" << "0" << 0.0;
+        QTest::newRow("watertight") << "Wasserdicht" << "1" << 1.0;
         QTest::newRow("float with point") << "Breite" << "12.5" << 12.5;
         QTest::newRow("float with decimal comma") << "Breite" << "12,5" << 12.5;
         QTest::newRow("float not a number") << "Breite" << "zwölf" << 50.0;
@@ -135,6 +136,7 @@ private slots:
             {"Wuerfel", [&] { return double(child<QCheckBox>(w, "closedBoxCheck")->isChecked()); }},
             {"Erhaben", [&] { return double(child<QCheckBox>(w, "embossedCheck")->isChecked()); }},
             {"Optimiert", [&] { return double(child<QCheckBox>(w, "mergeFlatRunsCheck")->isChecked()); }},
+            {"Wasserdicht", [&] { return double(child<QCheckBox>(w, "watertightCheck")->isChecked()); }},
             {"SchwarzDick", [&] { return double(child<QToolButton>(w, "darkHighButton")->isChecked() && !child<QToolButton>(w, "darkLowButton")->isChecked()); }},
             {"Breite", [&] { return child<QDoubleSpinBox>(w, "widthSpin")->value(); }},
             {"Tiefe", [&] { return child<QDoubleSpinBox>(w, "reliefDepthSpin")->value(); }},

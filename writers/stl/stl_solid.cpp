@@ -1,5 +1,6 @@
 #include "writers/stl/stl_solid.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <string>
@@ -8,7 +9,7 @@
 #include "relief/errors.h"
 #include "relief/relief_settings.h"
 #include "writers/solid_pass.h"
-#include "writers/stl/async_output.h"
+#include "writers/mesh/ordered_chunks.h"
 #include "writers/stl/stl_ascii.h"
 #include "writers/stl/stl_binary.h"
 #include "writers/stl/stl_number.h"
@@ -55,20 +56,32 @@ bool decimalsKeepVerticesApart(const WatertightSolid& solid, const std::vector<d
     return true;
 }
 
-template <typename FormatChunk>
-PassResult writeTriangles(const WatertightSolid& solid, PassObserver* observer,
-                          FormatChunk&& format)
+// The facets are formatted in chunks on every core and written in order, so
+// the solid's extra work of finding its corners does not fall on one core.
+template <typename Format>
+PassResult writeTriangles(std::ostream& out, const WatertightSolid& solid, PassObserver* observer,
+                          std::size_t maxBytesPerTriangle, Format format)
 {
     SolidProgress progress(solid, observer);
-    std::vector<std::array<Point3D, 3>> corners(kSolidChunkTriangles);
     const std::uint64_t total = solid.triangleCount();
-    for (std::uint64_t first = 0; first < total;) {
-        const auto n = static_cast<std::size_t>(
-            std::min<std::uint64_t>(kSolidChunkTriangles, total - first));
+    const std::uint64_t units = (total + kSolidChunkTriangles - 1) / kSolidChunkTriangles;
+    OrderedChunks chunks(static_cast<std::size_t>(units), [&](std::size_t unit, Chunk& chunk) {
+        const std::uint64_t first = unit * std::uint64_t{kSolidChunkTriangles};
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kSolidChunkTriangles, total - first));
+        thread_local std::vector<std::array<Point3D, 3>> corners;
+        corners.resize(n);
         solid.trianglePoints(first, n, corners.data());
-        format(corners.data(), n);
-        first += n;
-        if (!progress.advance(first, total))
+        chunk.data.resize(n * maxBytesPerTriangle);
+        char* p = chunk.data.data();
+        for (const auto& [a, b, c] : corners)
+            p += format(p, a, b, c);
+        chunk.data.resize(static_cast<std::size_t>(p - chunk.data.data()));
+    });
+    std::uint64_t done = 0;
+    while (const Chunk* chunk = chunks.next()) {
+        out.write(chunk->data.data(), static_cast<std::streamsize>(chunk->data.size()));
+        done = std::min(total, done + kSolidChunkTriangles);
+        if (!progress.advance(done, total))
             break;
     }
     return progress.result();
@@ -101,18 +114,11 @@ PassResult writeStlBinarySolid(std::ostream& out, const WatertightSolid& solid,
     out.write(header.data(), header.size());
     out.write(stlBinaryCountBytes(static_cast<std::uint32_t>(facets)).data(), 4);
 
-    AsyncOutput output(out);
-    const PassResult result = writeTriangles(solid, observer, [&](const std::array<Point3D, 3>* t,
-                                                                  std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) {
-            char* p = output.reserve(kStlBinaryFacetBytes);
-            stlBinaryTriangleRecord(reinterpret_cast<unsigned char*>(p), t[i][0], t[i][1], t[i][2]);
-            output.commit(kStlBinaryFacetBytes);
-        }
-    });
-    if (!result.cancelled)
-        output.finish();
-    return result;
+    return writeTriangles(out, solid, observer, kStlBinaryFacetBytes,
+                          [](char* p, const Point3D& a, const Point3D& b, const Point3D& c) {
+                              stlBinaryTriangleRecord(reinterpret_cast<unsigned char*>(p), a, b, c);
+                              return kStlBinaryFacetBytes;
+                          });
 }
 
 PassResult writeStlAsciiSolid(std::ostream& out, const WatertightSolid& solid, int decimals,
@@ -132,17 +138,13 @@ PassResult writeStlAsciiSolid(std::ostream& out, const WatertightSolid& solid, i
     static constexpr char kLineEnd[] = "\r\n";
     out.write(stlAsciiSolidLine(), static_cast<std::streamsize>(std::char_traits<char>::length(stlAsciiSolidLine())));
     out.write(kLineEnd, 2);
-    AsyncOutput output(out);
-    const PassResult result = writeTriangles(solid, observer, [&](const std::array<Point3D, 3>* t,
-                                                                  std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) {
-            char* p = output.reserve(kStlAsciiFacetMaxChars);
-            output.commit(stlAsciiTriangle(p, t[i][0], t[i][1], t[i][2], decimals));
-        }
-    });
+    const PassResult result =
+        writeTriangles(out, solid, observer, kStlAsciiFacetMaxChars,
+                       [decimals](char* p, const Point3D& a, const Point3D& b, const Point3D& c) {
+                           return stlAsciiTriangle(p, a, b, c, decimals);
+                       });
     if (result.cancelled)
         return result;
-    output.finish();
     out.write(stlAsciiEndSolidLine(), static_cast<std::streamsize>(std::char_traits<char>::length(stlAsciiEndSolidLine())));
     out.write(kLineEnd, 2);
     return result;

@@ -36,6 +36,15 @@ Picture pictureOf(const std::vector<std::string>& rows)
     return p;
 }
 
+std::vector<std::string> wideRows()
+{
+    std::vector<std::string> rows(5, std::string(140, '5'));
+    for (auto [r, c] : {std::pair{1, 62}, {2, 64}, {1, 66}, {2, 127}, {3, 137}, {1, 100}})
+        rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = '.';
+    rows[3][20] = '#';
+    return rows;
+}
+
 struct PictureCase {
     const char* name;
     std::vector<std::string> rows;
@@ -53,6 +62,10 @@ const std::vector<PictureCase> kPictures = {
     // two blocks touching at pixel (2, 2); the lower one loses the cell at
     // that corner and stays a piece of its own, away from the picture's edge
     {"stencil", {"###...", "#1#...", "##2##.", "..#3#.", "..###.", "......"}, true, 2, 2},
+    // wider than the 64 cells the solid scans at once, with holes on both
+    // sides of such a boundary and near the far edge; the three holes around
+    // column 64 cut cells (0, 63) and (0, 64) loose, held only by the ring
+    {"wide", wideRows(), true, 2, 1},
 };
 
 struct SettingsCase {
