@@ -306,6 +306,7 @@ struct HeapEntry {
 
 constexpr std::uint8_t kInside = 1;  // covers present cells
 constexpr std::uint8_t kDone = 2;    // scanned and within the bound
+constexpr std::uint8_t kSampled = 4; // error from some rows only: a lower bound
 
 class Mesher {
 public:
@@ -611,8 +612,18 @@ private:
             else if (n == m)
                 late_.push_back(p);
         }
-        std::mt19937 random(12345u);
-        std::shuffle(early_.begin(), early_.end(), random);
+        // In Z order: each point lies near the last, so the walk to it is
+        // short, while the order still spreads over the tile level by level.
+        const auto zOrder = [](LatticePoint p) {
+            std::uint64_t key = 0;
+            for (int bit = 0; bit < 31; ++bit) {
+                key |= static_cast<std::uint64_t>((static_cast<std::uint32_t>(p.x) >> bit) & 1u) << (2 * bit);
+                key |= static_cast<std::uint64_t>((static_cast<std::uint32_t>(p.y) >> bit) & 1u) << (2 * bit + 1);
+            }
+            return key;
+        };
+        std::sort(early_.begin(), early_.end(),
+                  [&](LatticePoint a, LatticePoint b) { return zOrder(a) < zOrder(b); });
         // Along the tile's edge each point lies beside the last one.
         const auto around = [this](LatticePoint p) -> std::int64_t {
             const std::int64_t w = job_.x1 - job_.x0, h = job_.y1 - job_.y0;
@@ -738,8 +749,11 @@ private:
         // reads. Only a full scan may find a triangle within the bound.
         const std::int32_t stride = f.area2 > kFourthRowArea ? 4 : f.area2 > kSecondRowArea ? 2 : 1;
         auto [best, bestPixel] = roughWorst(f, job_.gray, job_.width, grayEnd_, stride);
-        if (stride > 1 && best <= job_.threshold + kRounding)
+        bool sampled = stride > 1;
+        if (sampled && best <= job_.threshold + kRounding) {
             std::tie(best, bestPixel) = roughWorst(f, job_.gray, job_.width, grayEnd_, 1);
+            sampled = false;
+        }
         double err = best;
         if (std::fabs(err - job_.threshold) <= kRounding) {
             const auto exact = exactWorst(f);
@@ -749,6 +763,7 @@ private:
         const auto i = static_cast<std::size_t>(t);
         area_[i] = f.area2;
         error_[i] = err;
+        flag_[i] = static_cast<std::uint8_t>((flag_[i] & ~kSampled) | (sampled ? kSampled : 0));
         if (bestPixel >= 0 && err > job_.threshold) {
             candidate_[i] = static_cast<std::uint32_t>(bestPixel);
             heap_.push_back({err, t, stamp_[i]});
@@ -805,12 +820,17 @@ private:
 
     void collect(TileResult& result)
     {
-        // The errors kept are the floats' where they were clear of the bound;
-        // the worst is measured exactly.
+        // The errors kept are the floats' where they were clear of the bound,
+        // or from some rows only where a budget stopped refinement early; the
+        // worst is measured exactly.
         double roughWorst = 0.0;
-        for (std::int32_t t = 0; t < triangleTotal(); ++t)
-            if (flag_[static_cast<std::size_t>(t)] & kInside)
-                roughWorst = std::max(roughWorst, error_[static_cast<std::size_t>(t)]);
+        for (std::int32_t t = 0; t < triangleTotal(); ++t) {
+            const auto i = static_cast<std::size_t>(t);
+            if ((flag_[i] & kInside) && (flag_[i] & kSampled))
+                error_[i] = exactWorst(facet(t)).first;
+            if (flag_[i] & kInside)
+                roughWorst = std::max(roughWorst, error_[i]);
+        }
         for (std::int32_t t = 0; t < triangleTotal(); ++t) {
             const auto i = static_cast<std::size_t>(t);
             if ((flag_[i] & kInside) && error_[i] >= roughWorst - 2 * kRounding)

@@ -294,6 +294,18 @@ TEST(simplifyRelief, BudgetHoldsAndReportsTheErrorReached)
             EXPECT_GT(r.top.errorReached, 0.0);
         }
     }
+    // Large triangles left by a small budget still report their exact error.
+    for (const std::uint64_t budget : {std::uint64_t{1}, std::uint64_t{1200}, std::uint64_t{1500}}) {
+        const Picture wide = makePicture(240, 180, [](int x, int y) {
+            return static_cast<int>(std::lround(128 + 90 * std::sin(x * 0.031) * std::cos(y * 0.043) +
+                                                30 * std::sin((x - y) * 0.11)));
+        });
+        SimplifyLimits limits;
+        limits.maxTriangles = budget;
+        const Checked r = simplifyAndCheck(wide, settings, limits);
+        EXPECT_TRUE(r.check.faults.empty()) << faultsOf(r.check);
+        EXPECT_NEAR(r.top.errorReached, r.check.worstError, 1e-9) << budget;
+    }
     SimplifyLimits small, large;
     small.maxTriangles = 400;
     large.maxTriangles = 1000;
