@@ -38,7 +38,7 @@ std::string infoText(const Picture& picture, const ReliefSettings& settings)
 {
     Figures f = computeFigures(picture, settings);
     std::optional<double> errorReached;
-    if (settings.simplify) {
+    if (settings.watertight && simplifiesTop(settings)) {
         // The simplification itself is the only way to know its count.
         const SolidBuild build = buildSolid(picture, settings);
         f.solidTriangles = static_cast<std::int64_t>(build.solid->triangleCount());

@@ -161,6 +161,31 @@ TEST(CliSimplify, EveryPictureBoundAndFormatIsAClosedSolidWithinTheBound)
     }
 }
 
+// The box's ring and the walls of white holes join the simplified top's edge.
+TEST(CliSimplify, TheBoxAndWhiteHolesStayClosed)
+{
+    TempDir dir;
+    writeGrayPicture(dir / "in.png", 20, 14, [](int x, int y) {
+        if ((x >= 4 && x <= 7 && y >= 3 && y <= 9) || (x == 14 && y == 6))
+            return std::uint8_t{255};
+        return static_cast<std::uint8_t>(30 + 6 * x + (x * y) % 11);
+    });
+    const std::vector<std::vector<std::string>> settings = {
+        {}, {"--ignore-white"}, {"--ignore-white", "--embossed"}, {"--border", "0", "--dark-low"}};
+    for (const auto& options : settings) {
+        for (const char* bound : {"0", "0.3"}) {
+            for (const char* file : {"out.stl", "out.3mf", "out.obj"}) {
+                SCOPED_TRACE(std::string(file) + " " + bound + " " + (options.empty() ? "" : options[0]));
+                std::vector<std::string> args = options;
+                args.insert(args.end(), {"--max-error", bound, "in.png", "-o", file});
+                const CliRun run = runCli(args, dir.path());
+                ASSERT_EQ(run.exitCode, 0) << run.err;
+                expectWatertight(file, dir.path());
+            }
+        }
+    }
+}
+
 TEST(CliSimplify, PlanarAreasCollapseAtZeroError)
 {
     TempDir dir;
@@ -183,6 +208,9 @@ TEST(CliSimplify, PlanarAreasCollapseAtZeroError)
     ASSERT_EQ(runCli({"--no-cube", "--watertight", "--optimise", "logo.png", "-o", "opt.stl"}, dir.path()).exitCode, 0);
     EXPECT_EQ(readBytes(dir / "opt.stl"), readBytes(dir / "logo.stl"));
     expectWatertight("opt.stl", dir.path());
+    const CliRun info = runCli({"--info", "--no-cube", "--watertight", "--optimise", "logo.png"}, dir.path());
+    EXPECT_EQ(checkField(info.out, "triangles"), std::to_string(stlBinaryCountField(readBytes(dir / "opt.stl"))))
+        << info.out;
 }
 
 TEST(CliSimplify, TheTriangleBudgetHoldsForTheWholeFile)
