@@ -28,16 +28,21 @@ SaveResult SaveCommand::run(const DocumentSnapshot& snapshot, const ExportReques
     runner_.run(
         [snapshot, request, result](PassObserver& observer) {
             ExportResult& exported = result->exported;
-            exported = exportRelief(*snapshot.picture, snapshot.settings, request, &observer);
+            // The window counts a solid over its full grid before the save,
+            // so its top is not merged here: the figures stay the file's.
+            ReliefSettings settings = snapshot.settings;
+            if (writesSolid(outputFormat(request.format), settings))
+                settings.mergeFlatRuns = false;
+            exported = exportRelief(*snapshot.picture, settings, request, &observer);
             // Proven on what was written, not assumed from how it was made.
-            if (!exported.cancelled && writesSolid(outputFormat(request.format), snapshot.settings)) {
+            if (!exported.cancelled && writesSolid(outputFormat(request.format), settings)) {
                 try {
                     result->check = checkMeshFile(request.outputPath);
                 } catch (const Error& e) {
                     result->checkError = e.problem();
                 }
             }
-            return PassResult{exported.surfaceCount, exported.cancelled};
+            return PassResult{exported.surfaceCount, exported.cancelled, exported.errorReached};
         },
         dialog_, snapshot.picture->raster.width(), snapshot.picture->raster.height());
     return *result;

@@ -60,11 +60,19 @@ ConversionReport convert(const Conversion& job, const CliOptions& options, Conso
         if (result.cancelled)
             return {Outcome::Stopped, stoppedText(job.output)};
 
-        if (writesSolid(outputFormat(job.format), options.settings))
-            return {Outcome::Saved, std::string(outputFormat(job.format).statusPrefix) + "File " +
-                                        job.output + " saved with " +
-                                        std::to_string(result.surfaceCount) +
-                                        " triangles as a watertight solid"};
+        if (writesSolid(outputFormat(job.format), options.settings)) {
+            std::string text = std::string(outputFormat(job.format).statusPrefix) + "File " +
+                               job.output + " saved with " + std::to_string(result.surfaceCount) +
+                               " triangles as a watertight solid";
+            if (result.errorReached) {
+                char buf[64];
+                std::snprintf(buf, sizeof buf, "%.*f", options.settings.dimensions.decimals,
+                              *result.errorReached);
+                text += std::string(", largest error ") + buf +
+                        (options.settings.unitIndex == 0 ? " mm" : " inch");
+            }
+            return {Outcome::Saved, text};
+        }
         std::optional<std::int64_t> unoptimised;
         if (options.settings.mergeFlatRuns)
             unoptimised = computeFigures(picture, options.settings).surfaces;

@@ -118,10 +118,18 @@ Relief settings (defaults as in the desktop program):
       --embossed         relief stands above the box top (default: sunk in)
       --dark-low         dark pixels low (default: dark pixels high)
       --ignore-white     leave out cells with a pure white corner
-      --optimise         merge flat neighbouring cells of a row
+      --optimise         merge flat neighbouring cells of a row; with
+                         --watertight, merge exactly planar areas of the top
       --watertight       write a closed solid that slicers accept as it is:
                          walls and bottom joined to every edge corner, white
-                         holes cut through; not with --optimise or IGES
+                         holes cut through; not with IGES
+      --max-error E      a watertight solid whose top keeps every pixel
+                         centre within E (unit of the numbers, 0..1000) of
+                         its height with as few triangles as it can; not
+                         with IGES
+      --max-triangles N  a watertight solid of at most N triangles in all,
+                         its top as close to the pixels as N allows; with
+                         --max-error, whichever is reached first
       --edge-colour dark|bright
                          paint the picture's one-pixel frame in its darkest
                          or brightest gray before the conversion

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "image/load_picture.h"
 #include "relief/figures.h"
 #include "relief/mapping.h"
+#include "relief/simplify/simplified_solid.h"
 #include "writers/output_format.h"
 
 namespace korvante::cli {
@@ -34,7 +36,15 @@ std::string sizeKey(const OutputFormat& format)
 
 std::string infoText(const Picture& picture, const ReliefSettings& settings)
 {
-    const Figures f = computeFigures(picture, settings);
+    Figures f = computeFigures(picture, settings);
+    std::optional<double> errorReached;
+    if (settings.watertight && simplifiesTop(settings)) {
+        // The simplification itself is the only way to know its count.
+        const SolidBuild build = buildSolid(picture, settings);
+        f.solidTriangles = static_cast<std::int64_t>(build.solid->triangleCount());
+        f.solidVertices = static_cast<std::int64_t>(build.solid->vertexCount());
+        errorReached = build.errorReached;
+    }
     const auto& r = picture.raster;
     std::string text;
     auto line = [&text](const char* name, const std::string& value) {
@@ -52,6 +62,10 @@ std::string infoText(const Picture& picture, const ReliefSettings& settings)
     line("surfaces", std::to_string(f.surfaces));
     if (settings.watertight)
         line("solid_triangles", std::to_string(f.solidTriangles));
+    if (errorReached) {
+        line("triangles", std::to_string(f.solidTriangles));
+        line("error_reached", fixed(*errorReached, settings.dimensions.decimals));
+    }
     line("height_3d", fixed(f.height3D, 4));
     line("resolution_xy", f.resolutionXY ? fixed(*f.resolutionXY, 4) : "-");
     line("resolution_z", fixed(f.resolutionZ, 4));

@@ -135,6 +135,19 @@ const std::vector<OptionSpec>& optionTable()
          [](CliOptions& o, const std::string&, const std::string&) { o.settings.mergeFlatRuns = true; }},
         {"--watertight", nullptr, false,
          [](CliOptions& o, const std::string&, const std::string&) { o.settings.watertight = true; }},
+        {"--max-error", nullptr, true,
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             o.settings.maxError = rangedDouble(n, v, {0.0, kReliefDepthRange.max});
+             o.settings.simplify = true;
+             o.settings.watertight = true;
+         }},
+        {"--max-triangles", nullptr, true,
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             o.settings.maxTriangles =
+                 static_cast<std::uint64_t>(rangedInteger(n, v, 1, kMaxTrianglesMax));
+             o.settings.simplify = true;
+             o.settings.watertight = true;
+         }},
         {"--edge-colour", nullptr, true,
          [](CliOptions& o, const std::string&, const std::string& v) {
              if (v == "dark")
@@ -197,14 +210,12 @@ void checkInputsAndOutputs(const CliOptions& o)
         throw UsageError("with --output-dir, choose the format with --format " +
                          formatNameList("|", "|"));
     if (o.settings.watertight) {
-        // Merged runs end in the middle of their neighbours' edges, which
-        // would open the solid at every such corner.
-        if (o.settings.mergeFlatRuns)
-            throw UsageError("--watertight cannot be combined with --optimise: merged flat runs "
-                             "would leave gaps in the solid; leave out --optimise");
         const FormatId format = o.format ? *o.format : formatForOutputPath(o.output, o.format);
         if (format == FormatId::Iges)
-            throw UsageError("--watertight makes a triangle mesh, which IGES does not hold; "
+            throw UsageError(std::string(o.settings.simplify ? "a simplified relief (--max-error, "
+                                                               "--max-triangles)"
+                                                             : "--watertight") +
+                             " makes a triangle mesh, which IGES does not hold; "
                              "choose another format");
     }
 }

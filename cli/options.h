@@ -31,6 +31,7 @@ struct CliOptions {
 };
 
 inline constexpr int kJobsMax = 64;
+inline constexpr int kMaxTrianglesMax = 2147483647;
 
 // args excludes the program name. Throws UsageError with a message that names
 // the offending option or value. The total-depth rule is already applied.

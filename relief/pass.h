@@ -2,6 +2,7 @@
 // The relief pass: one run over the gray picture that streams every surface
 // piece, in a fixed order, to one consumer.
 #include <cstdint>
+#include <optional>
 
 #include "relief/gray_raster.h"
 #include "relief/quad.h"
@@ -34,6 +35,8 @@ public:
 struct PassResult {
     std::int64_t surfaceCount = 0;  // pieces handed to the consumer
     bool cancelled = false;
+    // With a simplified top, the largest distance of a pixel centre from it.
+    std::optional<double> errorReached;
 };
 
 // Runs one pass over picture with a settings snapshot. errors raised by the

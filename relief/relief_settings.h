@@ -36,6 +36,12 @@ struct ReliefSettings {
     bool darkIsHigh = true;   // dark pixels high; false means dark pixels low
     bool watertight = false;  // "Watertight solid": a closed solid instead of open pieces
     int unitIndex = 0;         // 0 "mm", 1 "inch"
+    // "Simplify": the solid's top as few triangles as keep every pixel centre
+    // within maxError (output units) of its height; maxTriangles > 0 caps the
+    // whole solid's triangles as well, whichever is reached first.
+    bool simplify = false;
+    double maxError = 0.0;
+    std::uint64_t maxTriangles = 0;
 };
 
 // When the box is recessed, a total depth below the relief depth would put the

@@ -21,6 +21,7 @@ ExportResult exportRelief(const Picture& picture, const ReliefSettings& settings
         const PassResult pass = format.write(out, picture, settings, request.sourceName,
                                              request.outputPath, observer);
         result.surfaceCount = pass.surfaceCount;
+        result.errorReached = pass.errorReached;
         if (!pass.cancelled && pass.surfaceCount == 0)
             throw Error(kNoSurfaceLeftProblem, request.sourceName);
         return !pass.cancelled;

@@ -21,6 +21,7 @@ struct ExportRequest {
 struct ExportResult {
     std::int64_t surfaceCount = 0;
     bool cancelled = false;  // then the target was left untouched
+    std::optional<double> errorReached;  // with a simplified top
 };
 
 // The problems of a model without a surface, which is refused before anything

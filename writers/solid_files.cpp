@@ -18,19 +18,19 @@ PassResult writeSolid(MeshWriter write, std::ostream& out, const Picture& pictur
                       ReliefSettings settings, const std::string& sourceName,
                       PassObserver* observer)
 {
-    // These formats hold nothing but the solid, which merged runs would open:
-    // the optimisation does not apply to them.
+    // These formats hold nothing but the solid; the optimisation means exact
+    // merging of its top.
     settings.watertight = true;
-    settings.mergeFlatRuns = false;
-    const WatertightSolid solid(picture, settings);
-    SolidProgress progress(solid, observer);
-    const MeshUnit unit = settings.unitIndex == 0 ? MeshUnit::Millimetre : MeshUnit::Inch;
-    const std::string title = std::filesystem::path(sourceName).stem().string();
-    write(out, solid, unit, title.empty() ? "relief" : title,
-          [&progress](std::uint64_t done, std::uint64_t total) {
-              return progress.advance(done, total);
-          });
-    return progress.result();
+    return writeBuiltSolid(picture, settings, observer, [&](const WatertightSolid& solid) {
+        SolidProgress progress(solid, observer);
+        const MeshUnit unit = settings.unitIndex == 0 ? MeshUnit::Millimetre : MeshUnit::Inch;
+        const std::string title = std::filesystem::path(sourceName).stem().string();
+        write(out, solid, unit, title.empty() ? "relief" : title,
+              [&progress](std::uint64_t done, std::uint64_t total) {
+                  return progress.advance(done, total);
+              });
+        return progress.result();
+    });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "relief/pass.h"
+#include "relief/simplify/simplified_solid.h"
 #include "relief/solid/watertight_solid.h"
 
 namespace korvante {
@@ -22,7 +23,7 @@ public:
     bool advance(std::uint64_t done, std::uint64_t total);
 
     // The result of a finished or stopped writing: the solid's triangles.
-    PassResult result() const { return {static_cast<std::int64_t>(triangles_), cancelled_}; }
+    PassResult result() const { return {static_cast<std::int64_t>(triangles_), cancelled_, std::nullopt}; }
 
 private:
     PassObserver* observer_;
@@ -31,6 +32,22 @@ private:
     bool cancelled_ = false;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
+
+// Builds the solid the settings ask for (see buildSolid) and hands it to
+// write; a cancelled simplification is a cancelled pass, and the result
+// carries the error the simplification reached.
+template <typename Write>
+PassResult writeBuiltSolid(const Picture& picture, const ReliefSettings& settings,
+                           PassObserver* observer, Write&& write)
+{
+    const SolidBuild build = buildSolid(picture, settings, observer);
+    if (build.cancelled)
+        return {0, true, std::nullopt};
+    PassResult result = write(*build.solid);
+    if (simplifiesTop(settings))
+        result.errorReached = build.errorReached;
+    return result;
+}
 
 // Triangles per chunk that writers read, format and report at once.
 inline constexpr std::size_t kSolidChunkTriangles = std::size_t{1} << 14;

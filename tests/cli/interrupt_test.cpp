@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "cli_process.h"
 #include "fixtures.h"
@@ -54,15 +55,23 @@ TEST_F(CliInterrupt, StopsCleanlyAndKeepsTheTarget)
     struct Case {
         int signal;
         int exitCode;
+        std::vector<std::string> options;
     };
-    for (const Case c : {Case{SIGINT, 130}, Case{SIGTERM, 143}}) {
+    // The simplification of noise at no error runs long before anything is
+    // written.
+    const std::vector<Case> cases = {{SIGINT, 130, {}},
+                                     {SIGTERM, 143, {}},
+                                     {SIGINT, 130, {"--max-error", "0"}}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.signal);
+        SCOPED_TRACE(c.options.empty() ? "standard" : "simplified");
         TempDir out;
         TempDir logs;
         writeBytes(out / "target.stl", "earlier work that must survive\n");
 
-        const CliChild child = startCli(
-            {"--format", "stl-ascii", *pictures_ / "big.bmp", "-o", "target.stl"}, out.path(), logs.path());
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"--format", "stl-ascii", *pictures_ / "big.bmp", "-o", "target.stl"});
+        const CliChild child = startCli(args, out.path(), logs.path());
         const bool running = waitForTemporaryFile(out.path(), "target.stl", 60.0);
         kill(child.pid, c.signal);
         // Stopping takes one row; a run that goes on writes gigabytes, so not long.

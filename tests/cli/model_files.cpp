@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <regex>
 #include <sstream>
 
 namespace korvante::clitest {
@@ -62,6 +63,48 @@ long long surfacesInStatus(const std::string& status)
     if (at == std::string::npos)
         return -1;
     return std::atoll(status.c_str() + at + key.size());
+}
+
+std::vector<StlTriangle> readStl(const std::string& bytes)
+{
+    std::vector<StlTriangle> soup;
+    if (bytes.rfind("solid", 0) == 0) {
+        std::istringstream in(bytes);
+        StlTriangle tri{};
+        int corner = 0;
+        for (std::string word; in >> word;)
+            if (word == "vertex") {
+                std::string x, y, z;
+                in >> x >> y >> z;
+                tri[static_cast<std::size_t>(corner)] = {std::strtod(x.c_str(), nullptr),
+                                                         std::strtod(y.c_str(), nullptr),
+                                                         std::strtod(z.c_str(), nullptr)};
+                if (++corner == 3) {
+                    soup.push_back(tri);
+                    corner = 0;
+                }
+            }
+        return soup;
+    }
+    for (std::size_t at = 84; at + 50 <= bytes.size(); at += 50) {
+        StlTriangle tri{};
+        for (std::size_t k = 0; k < 9; ++k) {
+            float f;
+            std::memcpy(&f, bytes.data() + at + 12 + 4 * k, 4);
+            tri[k / 3][k % 3] = f;
+        }
+        soup.push_back(tri);
+    }
+    return soup;
+}
+
+
+std::string checkField(const std::string& report, const std::string& name)
+{
+    std::smatch m;
+    if (std::regex_search(report, m, std::regex("(^|\n)" + name + ": ([^\n]*)")))
+        return m[2];
+    return "missing";
 }
 
 }  // namespace korvante::clitest

@@ -1,5 +1,6 @@
 #pragma once
 // Reading back what korvante-cli wrote, independently of the writers' code.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,5 +20,13 @@ int igesSectionLines(const std::string& bytes, char section);
 
 // The surface count of a status line "... saved with N surfaces...", -1 if none.
 long long surfacesInStatus(const std::string& status);
+
+// The corners of every triangle of an STL file, ASCII or binary.
+using StlTriangle = std::array<std::array<double, 3>, 3>;
+std::vector<StlTriangle> readStl(const std::string& bytes);
+
+// The value of a "name: value" line of korvante-cli's reports, "missing" if
+// there is none.
+std::string checkField(const std::string& report, const std::string& name);
 
 }  // namespace korvante::clitest

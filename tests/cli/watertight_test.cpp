@@ -14,6 +14,7 @@
 
 #include "cli_process.h"
 #include "fixtures.h"
+#include "model_files.h"
 #include "image/load_picture.h"
 #include "support/mesh_checks.h"
 
@@ -21,39 +22,6 @@ namespace korvante::clitest {
 namespace {
 
 using testing::Position;
-
-std::vector<std::array<Position, 3>> readStl(const std::string& bytes)
-{
-    std::vector<std::array<Position, 3>> soup;
-    if (bytes.rfind("solid", 0) == 0) {
-        std::istringstream in(bytes);
-        std::array<Position, 3> tri{};
-        int corner = 0;
-        for (std::string word; in >> word;)
-            if (word == "vertex") {
-                std::string x, y, z;
-                in >> x >> y >> z;
-                tri[static_cast<std::size_t>(corner)] = {std::strtod(x.c_str(), nullptr),
-                                                         std::strtod(y.c_str(), nullptr),
-                                                         std::strtod(z.c_str(), nullptr)};
-                if (++corner == 3) {
-                    soup.push_back(tri);
-                    corner = 0;
-                }
-            }
-        return soup;
-    }
-    for (std::size_t at = 84; at + 50 <= bytes.size(); at += 50) {
-        std::array<Position, 3> tri{};
-        for (std::size_t k = 0; k < 9; ++k) {
-            float f;
-            std::memcpy(&f, bytes.data() + at + 12 + 4 * k, 4);
-            tri[k / 3][k % 3] = f;
-        }
-        soup.push_back(tri);
-    }
-    return soup;
-}
 
 // A 24-bit BMP of colours, written by hand so the intake's colour path runs.
 void writeColourBmp(const std::string& path, int w, int h)
@@ -166,13 +134,6 @@ bool fileWithWhiteCorner(const Picture& p, int r, int c)
            g.at(c + 1, r + 1) == 255;
 }
 
-std::string checkField(const std::string& report, const std::string& name)
-{
-    std::smatch m;
-    if (std::regex_search(report, m, std::regex("(^|\n)" + name + ": ([^\n]*)")))
-        return m[2];
-    return "missing";
-}
 
 TEST(CliWatertight, EveryPictureSettingAndFormatIsAClosedSolidOfTheRightVolume)
 {
@@ -258,7 +219,6 @@ TEST(CliWatertight, RefusesWhatGivesNoClosedSolidAndWritesNothing)
         const char* words;
     };
     const std::vector<Case> cases = {
-        {"optimise", {"--optimise", "-o", "out.stl"}, 2, "--optimise"},
         {"iges", {"-o", "out.igs"}, 2, "IGES"},
         {"thin", {"--total-depth", "3", "-o", "out.stl"}, 1, "raise the total depth"},
         {"decimals", {"--decimals", "1", "--width", "1000", "-f", "stl-ascii", "-o", "out.stl"}, 1,

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "writers/solid_pass.h"
 #include "writers/stl/stl_ascii.h"
 #include "writers/stl/stl_ascii_writer.h"
 #include "writers/stl/stl_solid.h"
@@ -23,8 +24,10 @@ PassResult writeStlAsciiFile(std::ostream& out, const Picture& picture,
                              const std::string& outputPath, PassObserver* observer)
 {
     if (settings.watertight)
-        return writeStlAsciiSolid(out, WatertightSolid(picture, settings),
-                                  settings.dimensions.decimals, outputPath, observer);
+        return writeBuiltSolid(picture, settings, observer, [&](const WatertightSolid& solid) {
+            return writeStlAsciiSolid(out, solid, settings.dimensions.decimals, outputPath,
+                                      observer);
+        });
     writeLine(out, stlAsciiSolidLine());
     StlAsciiWriter writer(out, settings.dimensions.decimals);
     const PassResult pass = computeSurfaces(picture, settings, writer, observer);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "relief/errors.h"
+#include "writers/solid_pass.h"
 #include "writers/stl/stl_binary.h"
 #include "writers/stl/stl_binary_writer.h"
 #include "writers/stl/stl_solid.h"
@@ -16,7 +17,9 @@ PassResult writeStlBinaryFile(std::ostream& out, const Picture& picture,
                               const std::string& outputPath, PassObserver* observer)
 {
     if (settings.watertight)
-        return writeStlBinarySolid(out, WatertightSolid(picture, settings), outputPath, observer);
+        return writeBuiltSolid(picture, settings, observer, [&](const WatertightSolid& solid) {
+            return writeStlBinarySolid(out, solid, outputPath, observer);
+        });
     std::array<char, kStlBinaryHeaderBytes> header;
     stlBinaryHeader(header);
     out.write(header.data(), header.size());

@@ -1,0 +1,97 @@
+#include "relief/simplify/simplified_solid.h"
+
+#include <string>
+#include <vector>
+
+#include "relief/errors.h"
+#include "relief/simplify/simplified_top.h"
+
+namespace korvante {
+
+namespace {
+
+class SimplifiedSolidTop : public SolidTop {
+public:
+    explicit SimplifiedSolidTop(SimplifiedTop top) : top_(std::move(top)) {}
+    std::uint64_t triangleCount() const override { return top_.triangles.size(); }
+    void triangles(std::uint64_t first, std::size_t count, PixelTriangle* out) const override
+    {
+        const auto& pixels = top_.vertexPixels;
+        for (std::size_t k = 0; k < count; ++k) {
+            const MeshTriangle& t = top_.triangles[first + k];
+            out[k] = {pixels[t.a], pixels[t.b], pixels[t.c]};
+        }
+    }
+    void markPixels(RankBits& pixels) const override
+    {
+        for (std::uint32_t p : top_.vertexPixels)
+            pixels.set(p);
+    }
+
+private:
+    SimplifiedTop top_;
+};
+
+// The settings of the region: merging never applies to a solid's edges.
+ReliefSettings solidSettings(ReliefSettings settings)
+{
+    settings.watertight = true;
+    settings.mergeFlatRuns = false;
+    return settings;
+}
+
+}  // namespace
+
+bool simplifiesTop(const ReliefSettings& settings)
+{
+    return settings.simplify || settings.mergeFlatRuns;
+}
+
+SolidBuild buildSolid(const Picture& picture, const ReliefSettings& settings,
+                      PassObserver* observer)
+{
+    const ReliefSettings solid = solidSettings(settings);
+    if (!simplifiesTop(settings))
+        return {std::make_unique<WatertightSolid>(picture, solid), 0.0, false};
+
+    auto region = std::make_unique<SolidRegion>(picture, solid);
+    SimplifyLimits limits;
+    limits.maxError = settings.simplify ? settings.maxError : 0.0;
+    std::uint64_t besideTop = 0;
+    if (settings.simplify && settings.maxTriangles > 0) {
+        // Walls, ring and bottom depend on the region alone: the budget left
+        // for the top is what the full-grid solid has beside its grid.
+        const WatertightSolid full(picture, solid);
+        besideTop = full.triangleCount() - 2 * region->cells().count();
+        if (settings.maxTriangles <= besideTop)
+            throw FormatLimitError("the walls, ring and bottom of this solid alone need " +
+                                   std::to_string(besideTop) +
+                                   " triangles; a budget of " + std::to_string(settings.maxTriangles) +
+                                   " triangles leaves nothing for the relief");
+        limits.maxTriangles = settings.maxTriangles - besideTop;
+    }
+
+    const std::int32_t width = region->width();
+    const std::int32_t height = region->height();
+    std::vector<std::uint8_t> present(static_cast<std::size_t>(width - 1) *
+                                      static_cast<std::size_t>(height - 1));
+    for (std::size_t i = 0; i < present.size(); ++i)
+        present[i] = region->cells().test(i) ? 1 : 0;
+    SimplifiedTop top = simplifyHeightField(picture.raster, &present,
+                                            zPerGrayStep(picture, solid), limits, observer);
+    if (top.cancelled)
+        return {nullptr, 0.0, true};
+    present = {};
+    const double error = top.errorReached;
+    auto solidMesh = std::make_unique<WatertightSolid>(
+        std::move(region), std::make_unique<SimplifiedSolidTop>(std::move(top)));
+    if (settings.simplify && settings.maxTriangles > 0 &&
+        solidMesh->triangleCount() > settings.maxTriangles)
+        throw FormatLimitError("this solid needs at least " +
+                               std::to_string(solidMesh->triangleCount()) +
+                               " triangles to keep its edge; a budget of " +
+                               std::to_string(settings.maxTriangles) + " triangles is too small");
+    return {std::move(solidMesh), error, false};
+}
+
+}  // namespace korvante
