@@ -4,6 +4,11 @@
 // immediate mode, one glBegin/glEnd per piece, in the same run and context.
 // The scene comes from a real relief pass over a generated wavy picture.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench_preview_bench [pieces...]
+// Given a picture size instead (WxH, one per process so the peak memory is its
+// own), it measures the preview as a user meets it: the pass straight into the
+// scene, the first frame, steering frames and the full redraw after a turn,
+// and the process's peak resident memory.
+//   xvfb-run -a -s "-screen 0 1280x1024x24" bench_preview_bench 3000x2000
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QOpenGLContext>
@@ -15,6 +20,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,13 +33,13 @@ using namespace korvante;
 
 namespace {
 
-// A wavy picture of (side + 1) x (side + 1) pixels: side x side relief pieces.
-Picture wavyPicture(int side)
+// A wavy picture of columns x rows pixels: (columns - 1) x (rows - 1) pieces.
+Picture wavyPicture(int columns, int rows)
 {
     Picture p;
-    p.raster = GrayRaster(side + 1, side + 1);
-    for (int r = 0; r <= side; ++r)
-        for (int c = 0; c <= side; ++c)
+    p.raster = GrayRaster(columns, rows);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
             p.raster.set(c, r, static_cast<std::uint8_t>(std::lround(
                                    127.5 * (1.0 + std::sin(c * 0.05) * std::cos(r * 0.07)))));
     p.fileName = "wavy.bmp";
@@ -132,6 +139,77 @@ double differentShare(const std::vector<unsigned char>& a, const std::vector<uns
     return double(differ) / double(a.size() / 4);
 }
 
+// Peak resident memory of this process so far, from the kernel's count.
+double peakMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0;
+    return 0.0;
+}
+
+bool waitExposed(QWidget& form)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!(form.windowHandle() && form.windowHandle()->isExposed()) && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents();
+    return form.windowHandle()->isExposed();
+}
+
+// The preview as the window opens it: no copies besides the scene's own.
+int measureAsUser(int columns, int rows)
+{
+    const Picture picture = wavyPicture(columns, rows);
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    PreviewWindow form;
+    computeSurfaces(picture, ReliefSettings{}, form.scene());
+    const double passMs = sinceStart.nsecsElapsed() / 1e6;
+    form.resize(630, 645);
+    form.show();
+    if (!waitExposed(form)) {
+        std::fprintf(stderr, "window not exposed\n");
+        return 1;
+    }
+    PreviewView* view = form.view();
+    view->makeCurrent();
+    auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_1_5>(view->context());
+    DisplayModes modes;
+    modes.solid = true;
+    view->setModes(modes);
+    view->renderFrame();
+    gl->glFinish();
+    const double firstMs = sinceStart.nsecsElapsed() / 1e6;
+
+    // A turn: press, drag a little, measure steering frames, release, and
+    // measure the full redraw at rest.
+    sendMouse(view, QEvent::MouseButtonPress, Qt::LeftButton);
+    {
+        const QPointF to(140, 120);
+        QMouseEvent move(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+    }
+    view->makeCurrent();
+    const double steering = medianMs(9, *gl, [&] { view->renderFrame(); });
+    const bool coarse = view->lastFrameLevel() == DetailLevel::Coarse;
+    sendMouse(view, QEvent::MouseButtonRelease, Qt::NoButton);
+    view->makeCurrent();
+    const double atRest = medianMs(5, *gl, [&] { view->renderFrame(); });
+    std::printf("%dx%d picture, %zu pieces: pass %.0f ms, first frame %.0f ms, steering %.1f ms "
+                "(%s, %.0f frames/s), full redraw after a turn %.1f ms, scene %.1f MB, "
+                "peak memory %.0f MB\n",
+                columns, rows, form.scene().pieceCount(), passMs, firstMs, steering,
+                coarse ? "coarse" : "full", 1000.0 / steering, atRest,
+                form.scene().storageBytes() / 1048576.0, peakMegabytes());
+    view->doneCurrent();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -141,6 +219,14 @@ int main(int argc, char** argv)
         return 1;
     }
     QApplication app(argc, argv);
+    if (argc == 2 && std::strchr(argv[1], 'x') != nullptr) {
+        int columns = 0, rows = 0;
+        if (std::sscanf(argv[1], "%dx%d", &columns, &rows) != 2 || columns < 2 || rows < 2) {
+            std::fprintf(stderr, "picture size as WxH, at least 2x2\n");
+            return 1;
+        }
+        return measureAsUser(columns, rows);
+    }
     std::vector<int> counts;
     for (int i = 1; i < argc; ++i)
         counts.push_back(std::atoi(argv[i]));
@@ -151,18 +237,13 @@ int main(int argc, char** argv)
         const int side = std::max(1, static_cast<int>(std::lround(std::sqrt(double(count)))));
         PreviewWindow form;
         SceneAndCopies pass(form.scene());
-        computeSurfaces(wavyPicture(side), ReliefSettings{}, pass);
+        computeSurfaces(wavyPicture(side + 1, side + 1), ReliefSettings{}, pass);
         const std::vector<std::unique_ptr<Quad3D>>& quads = pass.copies;
         const PreviewScene& scene = form.scene();
 
         form.resize(630, 645);
         form.show();
-        QElapsedTimer waited;
-        waited.start();
-        while (!(form.windowHandle() && form.windowHandle()->isExposed()) && waited.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QCoreApplication::processEvents();
-        if (!form.windowHandle()->isExposed()) {
+        if (!waitExposed(form)) {
             std::fprintf(stderr, "window not exposed\n");
             return 1;
         }
