@@ -8,7 +8,8 @@
 // own), it measures the preview as a user meets it: the pass straight into the
 // scene, the first frame, steering frames and the full redraw after a turn,
 // and the process's peak resident memory.
-//   xvfb-run -a -s "-screen 0 1280x1024x24" bench_preview_bench 3000x2000
+// "grid" after the size also times an indexed pixel grid in the same context.
+//   xvfb-run -a -s "-screen 0 1280x1024x24" bench_preview_bench 3000x2000 [grid]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QOpenGLContext>
@@ -160,14 +161,140 @@ bool waitExposed(QWidget& form)
     return form.windowHandle()->isExposed();
 }
 
+// A candidate for the drawing: the heights on the pixel grid, one vertex per
+// pixel (every step-th pixel), two triangles per cell through a 32-bit index
+// buffer, flat shaded with the cell's normal and green on the vertex that
+// ends both of its triangles (its top right corner, on the diagonal the
+// quads are split along today). Returns the upload and the median frame.
+struct GridFigures {
+    double uploadMs, frameMs, megabytes, differing;
+    std::size_t cells;
+};
+
+// Forwards a pass to the scene and keeps what the candidate drawing needs:
+// the heights on the pixel grid and the pieces without a place in it.
+class SceneAndHeights : public QuadConsumer {
+public:
+    explicit SceneAndHeights(PreviewScene& scene) : scene_(scene) {}
+    void beginPass(const ReliefGrid& grid) override
+    {
+        scene_.beginPass(grid);
+        heights.begin(grid);
+    }
+    void addSurface(const Quad3D& q) override
+    {
+        scene_.addSurface(q);
+        loose.push_back(std::make_unique<Quad3D>(q));
+    }
+    void addReliefPiece(const Quad3D& q, const PieceRef& ref) override
+    {
+        scene_.addReliefPiece(q, ref);
+        heights.record(ref);
+    }
+    ReliefHeights heights;
+    std::vector<std::unique_ptr<Quad3D>> loose;
+
+private:
+    PreviewScene& scene_;
+};
+
+GridFigures drawIndexedGrid(QOpenGLFunctions_1_5& gl, PreviewView& view,
+                            const SceneAndHeights& pass, const PreviewScene& scene, int step,
+                            const std::vector<unsigned char>& today)
+{
+    QElapsedTimer t;
+    t.start();
+    const ReliefHeights& heights = pass.heights;
+    const int columns = (heights.columns() - 1 + step - 1) / step + 1;
+    const int rows = (heights.rows() - 1 + step - 1) / step + 1;
+    const Point3D c = scene.centre();
+    std::vector<PreviewVertex> vertices(static_cast<std::size_t>(columns) * rows);
+    // The last column and row of a coarse level sit on the picture's edge.
+    auto at = [&](int col, int row) {
+        const Point3D p = heights.corner(std::min(col * step, heights.columns() - 1),
+                                         std::min(row * step, heights.rows() - 1));
+        // Through floats as the scene stores its corners.
+        return Point3D{static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
+    };
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < columns; ++col) {
+            PreviewVertex& v = vertices[static_cast<std::size_t>(row) * columns + col];
+            const Point3D p = at(col, row);
+            v.position[0] = static_cast<float>(p.x - c.x);
+            v.position[1] = static_cast<float>(p.y - c.y);
+            v.position[2] = static_cast<float>(p.z - c.z);
+            // Owner of cell (col - 1, row): its top right corner, P2.
+            Point3D n{0, 0, 1};
+            if (col > 0 && row + 1 < rows)
+                n = pieceNormal(Quad3D{at(col - 1, row), p, at(col - 1, row + 1), at(col, row + 1)});
+            v.normal[0] = static_cast<std::int16_t>(std::lround(n.x * 32767));
+            v.normal[1] = static_cast<std::int16_t>(std::lround(n.y * 32767));
+            v.normal[2] = static_cast<std::int16_t>(std::lround(n.z * 32767));
+            v.colour[0] = 0;
+            v.colour[1] = static_cast<std::uint8_t>(std::lround(255 * scene.transparencyGreen(p.z)));
+            v.colour[2] = 0;
+            v.colour[3] = 255;
+        }
+    std::vector<GLuint> indices;
+    indices.reserve(static_cast<std::size_t>(columns - 1) * (rows - 1) * 6);
+    for (int row = 0; row + 1 < rows; ++row)
+        for (int col = 0; col + 1 < columns; ++col) {
+            const GLuint p1 = row * columns + col, p2 = p1 + 1, p3 = p1 + columns, p4 = p3 + 1;
+            for (GLuint i : {p4, p3, p2, p3, p1, p2})
+                indices.push_back(i);
+        }
+    GLuint buffers[2];
+    gl.glGenBuffers(2, buffers);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    gl.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(PreviewVertex)),
+                    vertices.data(), GL_STATIC_DRAW);
+    gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLuint)),
+                    indices.data(), GL_STATIC_DRAW);
+    const double megabytes =
+        (vertices.size() * sizeof(PreviewVertex) + indices.size() * sizeof(GLuint)) / 1048576.0;
+    const std::size_t count = indices.size();
+    std::vector<PreviewVertex>().swap(vertices);
+    std::vector<GLuint>().swap(indices);
+    const auto stride = static_cast<GLsizei>(sizeof(PreviewVertex));
+    auto draw = [&] {
+        view.beginFrame();
+        gl.glShadeModel(GL_FLAT);
+        gl.glEnableClientState(GL_VERTEX_ARRAY);
+        gl.glEnableClientState(GL_NORMAL_ARRAY);
+        gl.glColor3f(0.3f, 0.6f, 0.3f);
+        gl.glVertexPointer(3, GL_FLOAT, stride,
+                           reinterpret_cast<const void*>(offsetof(PreviewVertex, position)));
+        gl.glNormalPointer(GL_SHORT, stride,
+                           reinterpret_cast<const void*>(offsetof(PreviewVertex, normal)));
+        gl.glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, nullptr);
+        gl.glDisableClientState(GL_NORMAL_ARRAY);
+        gl.glDisableClientState(GL_VERTEX_ARRAY);
+        gl.glShadeModel(GL_SMOOTH);
+        gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+        drawImmediate(gl, pass.loose, scene, true);
+        gl.glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    };
+    draw();
+    gl.glFinish();
+    const double uploadMs = t.nsecsElapsed() / 1e6;
+    const double frameMs = medianMs(5, gl, draw);
+    const double differing = differentShare(today, readPixels(gl, view.width(), view.height()));
+    gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    gl.glDeleteBuffers(2, buffers);
+    return {uploadMs, frameMs, megabytes, differing, count / 6};
+}
+
 // The preview as the window opens it: no copies besides the scene's own.
-int measureAsUser(int columns, int rows)
+int measureAsUser(int columns, int rows, bool withGrid)
 {
     const Picture picture = wavyPicture(columns, rows);
     QElapsedTimer sinceStart;
     sinceStart.start();
     PreviewWindow form;
-    computeSurfaces(picture, ReliefSettings{}, form.scene());
+    SceneAndHeights pass(form.scene());
+    computeSurfaces(picture, ReliefSettings{}, pass);
     const double passMs = sinceStart.nsecsElapsed() / 1e6;
     form.resize(630, 645);
     form.show();
@@ -200,12 +327,28 @@ int measureAsUser(int columns, int rows)
     sendMouse(view, QEvent::MouseButtonRelease, Qt::NoButton);
     view->makeCurrent();
     const double atRest = medianMs(5, *gl, [&] { view->renderFrame(); });
+    const auto today = readPixels(*gl, view->width(), view->height());
     std::printf("%dx%d picture, %zu pieces: pass %.0f ms, first frame %.0f ms, steering %.1f ms "
                 "(%s, %.0f frames/s), full redraw after a turn %.1f ms, scene %.1f MB, "
                 "peak memory %.0f MB\n",
                 columns, rows, form.scene().pieceCount(), passMs, firstMs, steering,
                 coarse ? "coarse" : "full", 1000.0 / steering, atRest,
                 form.scene().storageBytes() / 1048576.0, peakMegabytes());
+    if (withGrid) {
+        // Every pixel, then the step that leaves about one cell per pixel of
+        // the view.
+        const double pixels = double(view->width()) * view->height();
+        const int fit = std::max(1, static_cast<int>(std::ceil(
+                                        std::sqrt(double(columns) * rows / pixels))));
+        for (int step : {1, fit}) {
+            const GridFigures g = drawIndexedGrid(*gl, *view, pass, form.scene(), step, today);
+            std::printf("  indexed grid, step %d: %zu cells, buffers %.1f MB, upload and first "
+                        "frame %.0f ms, frame %.1f ms, pixels differing from today %.4f\n",
+                        step, g.cells, g.megabytes, g.uploadMs, g.frameMs, g.differing);
+            if (step == fit)
+                break;
+        }
+    }
     view->doneCurrent();
     return 0;
 }
@@ -219,13 +362,13 @@ int main(int argc, char** argv)
         return 1;
     }
     QApplication app(argc, argv);
-    if (argc == 2 && std::strchr(argv[1], 'x') != nullptr) {
+    if ((argc == 2 || argc == 3) && std::strchr(argv[1], 'x') != nullptr) {
         int columns = 0, rows = 0;
         if (std::sscanf(argv[1], "%dx%d", &columns, &rows) != 2 || columns < 2 || rows < 2) {
             std::fprintf(stderr, "picture size as WxH, at least 2x2\n");
             return 1;
         }
-        return measureAsUser(columns, rows);
+        return measureAsUser(columns, rows, argc == 3 && std::strcmp(argv[2], "grid") == 0);
     }
     std::vector<int> counts;
     for (int i = 1; i < argc; ++i)
