@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_process.h"
 #include "relief/errors.h"
 #include "relief/gray_raster.h"
 #include "relief/pass.h"
@@ -34,13 +35,6 @@ double cpuSeconds()
     getrusage(RUSAGE_SELF, &u);
     auto sec = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
     return sec(u.ru_utime) + sec(u.ru_stime);
-}
-
-double peakMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024.0;  // kilobytes on Linux
 }
 
 Picture makePicture(int n)
@@ -73,7 +67,7 @@ Row measureIges(int n, const std::filesystem::path& file)
 {
     Row r;
     const Picture picture = makePicture(n);
-    const double before = peakMb();
+    const double before = peakRssMb();
     ReliefSettings settings;  // defaults: box, 4 decimals, no merging
     const double cpu0 = cpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
@@ -87,7 +81,7 @@ Row measureIges(int n, const std::filesystem::path& file)
     }
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     r.cpuSeconds = cpuSeconds() - cpu0;
-    r.peakAboveMb = peakMb() - before;
+    r.peakAboveMb = peakRssMb() - before;
     std::error_code ec;
     r.bytes = static_cast<long long>(std::filesystem::file_size(file, ec));
     return r;
@@ -104,7 +98,7 @@ Row measurePlain(const std::filesystem::path& from, const std::filesystem::path&
         in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
         chunk.resize(static_cast<std::size_t>(in.gcount()));
     }
-    const double before = peakMb();
+    const double before = peakRssMb();
     const double cpu0 = cpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     {
@@ -117,7 +111,7 @@ Row measurePlain(const std::filesystem::path& from, const std::filesystem::path&
     }
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     r.cpuSeconds = cpuSeconds() - cpu0;
-    r.peakAboveMb = peakMb() - before;
+    r.peakAboveMb = peakRssMb() - before;
     r.bytes = bytes;
     return r;
 }

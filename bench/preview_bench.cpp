@@ -22,11 +22,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_process.h"
 #include "preview/preview_window.h"
 #include "relief/pass.h"
 
@@ -140,25 +140,23 @@ double differentShare(const std::vector<unsigned char>& a, const std::vector<uns
     return double(differ) / double(a.size() / 4);
 }
 
-// Peak resident memory of this process so far, from the kernel's count.
-double peakMegabytes()
+// Shows the form at the preview's size and makes its view current; null when
+// the window never became visible.
+QOpenGLFunctions_1_5* showAndMakeCurrent(PreviewWindow& form)
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atof(line.c_str() + 6) / 1024.0;
-    return 0.0;
-}
-
-bool waitExposed(QWidget& form)
-{
+    form.resize(630, 645);
+    form.show();
     QElapsedTimer waited;
     waited.start();
     while (!(form.windowHandle() && form.windowHandle()->isExposed()) && waited.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QCoreApplication::processEvents();
-    return form.windowHandle()->isExposed();
+    if (!form.windowHandle()->isExposed()) {
+        std::fprintf(stderr, "window not exposed\n");
+        return nullptr;
+    }
+    form.view()->makeCurrent();
+    return QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_1_5>(form.view()->context());
 }
 
 // A candidate for the drawing: the heights on the pixel grid, one vertex per
@@ -296,15 +294,10 @@ int measureAsUser(int columns, int rows, bool withGrid)
     SceneAndHeights pass(form.scene());
     computeSurfaces(picture, ReliefSettings{}, pass);
     const double passMs = sinceStart.nsecsElapsed() / 1e6;
-    form.resize(630, 645);
-    form.show();
-    if (!waitExposed(form)) {
-        std::fprintf(stderr, "window not exposed\n");
+    QOpenGLFunctions_1_5* gl = showAndMakeCurrent(form);
+    if (gl == nullptr)
         return 1;
-    }
     PreviewView* view = form.view();
-    view->makeCurrent();
-    auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_1_5>(view->context());
     DisplayModes modes;
     modes.solid = true;
     view->setModes(modes);
@@ -333,7 +326,7 @@ int measureAsUser(int columns, int rows, bool withGrid)
                 "peak memory %.0f MB\n",
                 columns, rows, form.scene().pieceCount(), passMs, firstMs, steering,
                 coarse ? "coarse" : "full", 1000.0 / steering, atRest,
-                form.scene().storageBytes() / 1048576.0, peakMegabytes());
+                form.scene().storageBytes() / 1048576.0, peakRssMb());
     if (withGrid) {
         // Every pixel, then the step that leaves about one cell per pixel of
         // the view.
@@ -384,15 +377,10 @@ int main(int argc, char** argv)
         const std::vector<std::unique_ptr<Quad3D>>& quads = pass.copies;
         const PreviewScene& scene = form.scene();
 
-        form.resize(630, 645);
-        form.show();
-        if (!waitExposed(form)) {
-            std::fprintf(stderr, "window not exposed\n");
+        QOpenGLFunctions_1_5* gl = showAndMakeCurrent(form);
+        if (gl == nullptr)
             return 1;
-        }
         PreviewView* view = form.view();
-        view->makeCurrent();
-        auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_1_5>(view->context());
         const char* renderer = reinterpret_cast<const char*>(gl->glGetString(GL_RENDERER));
         const int w = view->width(), h = view->height();
         std::printf("renderer: %s, %dx%d pixels\n", renderer ? renderer : "?", w, h);

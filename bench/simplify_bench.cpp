@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_process.h"
 #include "image/load_picture.h"
 #include "relief/grid.h"
 #include "relief/simplify/simplified_top.h"
@@ -40,13 +41,6 @@ double cpuSeconds()
     ::getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double peakRssMb()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
 }
 
 // Fractal value noise: random heights on coarse lattices, smoothly

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "bench_picture.h"
+#include "bench_process.h"
 #include "image/load_picture.h"
 #include "writers/export.h"
 
@@ -36,14 +37,6 @@ namespace {
 double secondsSince(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-// Peak resident memory of the process so far, in MB.
-double peakRssMb()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
 }
 
 // User and system time of all threads so far: on a shared machine the wall
