@@ -92,9 +92,13 @@ PreviewRun PreviewCommand::run(const DocumentSnapshot& snapshot)
         [snapshot, scene](PassObserver& observer) {
             if (!snapshot.settings.watertight)
                 return computeSurfaces(*snapshot.picture, snapshot.settings, *scene, &observer);
-            const WatertightSolid solid(*snapshot.picture, snapshot.settings);
+            // The preview shows the solid over its full grid; merging
+            // would only be of its top, which it draws from the pass.
+            ReliefSettings settings = snapshot.settings;
+            settings.mergeFlatRuns = false;
+            const WatertightSolid solid(*snapshot.picture, settings);
             SolidPreviewFill fill(*scene, solid);
-            const PassResult pass = computeSurfaces(*snapshot.picture, snapshot.settings, fill, &observer);
+            const PassResult pass = computeSurfaces(*snapshot.picture, settings, fill, &observer);
             if (!pass.cancelled)
                 fill.addSides();
             return pass;
