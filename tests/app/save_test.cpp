@@ -163,6 +163,20 @@ QString runCli(const QStringList& args)
     return {};
 }
 
+// What differs when the converter writes the same picture with options to
+// the window's output: nothing (an empty text), its error, or other bytes.
+// The window's file is kept beside it as OUTPUT.window.
+QString converterDiffers(const QString& picture, const QString& output, const QStringList& options)
+{
+    const QByteArray data = readAll(output);
+    if (!QFile::rename(output, output + ".window"))
+        return QStringLiteral("cannot keep the window's file");
+    const QString error = runCli(QStringList{picture, "-q", "-o", output} + options);
+    if (!error.isEmpty())
+        return error;
+    return readAll(output) == data ? QString() : QStringLiteral("the converter wrote other bytes");
+}
+
 // admesh's own count of the facets it read, and whether it saw degenerate ones.
 QString admeshReport(const QString& path)
 {
@@ -304,10 +318,8 @@ private slots:
         QCOMPARE(w.statusText(), status);
 
         // The same name, as an IGES file carries its own name.
-        QVERIFY(QFile::rename(output, output + ".window"));
-        QCOMPARE(runCli(QStringList{picture, "-q", "-f", cliFormat, "-o", output} + variant.cliOptions()),
+        QCOMPARE(converterDiffers(picture, output, QStringList{"-f", cliFormat} + variant.cliOptions()),
                  QString());
-        QVERIFY2(readAll(output) == data, "the converter wrote other bytes");
 
         QCOMPARE(w.saveDialogFilterIndex(), filterIndex);
         QCOMPARE(w.saveDialogFileName(), output);
@@ -525,11 +537,7 @@ private slots:
         const MeshReport report = checkMeshFile(output.toStdString());
         QVERIFY(report.watertight);
         QCOMPARE(qint64(report.triangles), counted);
-
-        const QByteArray data = readAll(output);
-        QVERIFY(QFile::rename(output, output + ".window"));
-        QCOMPARE(runCli({picture, "-q", "-f", cliFormat, "-o", output, "--max-error", "0.05"}), QString());
-        QVERIFY2(readAll(output) == data, "the converter wrote other bytes");
+        QCOMPARE(converterDiffers(picture, output, {"-f", cliFormat, "--max-error", "0.05"}), QString());
     }
 
     // With the solid and no bound, the optimisation is exact merging: the
@@ -562,11 +570,8 @@ private slots:
         const MeshReport report = checkMeshFile(output.toStdString());
         QVERIFY(report.watertight);
         QCOMPARE(qint64(report.triangles), merged);
-        const QByteArray data = readAll(output);
-        QVERIFY(QFile::rename(output, output + ".window"));
-        QCOMPARE(runCli({picture, "-q", "-f", "stl-binary", "-o", output, "--watertight", "--optimise"}),
+        QCOMPARE(converterDiffers(picture, output, {"-f", "stl-binary", "--watertight", "--optimise"}),
                  QString());
-        QVERIFY2(readAll(output) == data, "the converter wrote other bytes");
     }
 
     // IGES holds no triangle mesh: a simplified or merged solid is refused
