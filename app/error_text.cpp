@@ -67,6 +67,9 @@ const char* const kProblems[] = {
                       "%1 triangles are more than a binary STL file can count (4294967295); save "
                       "as STL ASCII instead"),
     QT_TRANSLATE_NOOP("korvante::Problem", "the date %1 cannot be written into an IGES file"),
+    QT_TRANSLATE_NOOP("korvante::Problem",
+                      "a simplified relief is a triangle mesh, which IGES does not hold; save as "
+                      "STL, 3MF or OBJ"),
 };
 
 struct ProblemPattern {

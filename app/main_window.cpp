@@ -24,6 +24,7 @@
 #include "app/speed_button_group.h"
 #include "app/ui_hint.h"
 #include "app/user_dialogs.h"
+#include "app/solid_count.h"
 
 namespace korvante {
 
@@ -31,6 +32,7 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
       document_(new ReliefDocument(this)),
       recentFiles_(new RecentFiles(this)),
+      solidCount_(new SolidCount(this)),
       ownDialogs_(std::make_unique<QtUserDialogs>()),
       dialogs_(ownDialogs_.get())
 {
@@ -107,6 +109,8 @@ void MainWindow::connectHandlers()
     connect(ignoreWhiteCheck, &QCheckBox::toggled, &d, &ReliefDocument::setIgnoreWhite);
     connect(mergeFlatRunsCheck, &QCheckBox::toggled, &d, &ReliefDocument::setMergeFlatRuns);
     connect(watertightCheck, &QCheckBox::toggled, &d, &ReliefDocument::setWatertight);
+    connect(simplifyCheck, &QCheckBox::toggled, &d, &ReliefDocument::setSimplify);
+    connect(maxErrorSpin, &QDoubleSpinBox::valueChanged, &d, &ReliefDocument::setMaxError);
     connect(darkHighButton, &QToolButton::toggled, &d, &ReliefDocument::setDarkIsHigh);
     connect(unitCombo, &QComboBox::currentIndexChanged, &d, &ReliefDocument::setUnitIndex);
     connect(edgeButtons, &SpeedButtonGroup::clicked, this,
@@ -116,6 +120,13 @@ void MainWindow::connectHandlers()
 
 void MainWindow::connectDocument()
 {
+    // First, so that the figures shown next know their count is outdated.
+    connect(document_, &ReliefDocument::settingsChanged, this, [this] { restartSolidCount(); });
+    connect(document_, &ReliefDocument::pictureChanged, this, [this] { restartSolidCount(); });
+    connect(solidCount_, &SolidCount::counted, this, [this](std::int64_t triangles, std::int64_t vertices) {
+        countedSolid_ = CountedSolid{triangles, vertices};
+        refreshAllFigures();
+    });
     connect(document_, &ReliefDocument::settingsChanged, this, [this] { showSettings(); });
     connect(document_, &ReliefDocument::reliefDepthChanged, this, [this] { showResolutionZ(); });
     connect(document_, &ReliefDocument::pictureChanged, this, [this] { showPicture(); });

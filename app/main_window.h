@@ -36,6 +36,7 @@ namespace korvante {
 class PassRunner;
 class ProgressDialog;
 class PreviewImage;
+class SolidCount;
 class SpeedButtonGroup;
 class UserDialogs;
 
@@ -165,6 +166,9 @@ private:
     QSpinBox* decimalsSpin = nullptr;
     QCheckBox* mergeFlatRunsCheck = nullptr;
     QCheckBox* watertightCheck = nullptr;
+    QCheckBox* simplifyCheck = nullptr;
+    QDoubleSpinBox* maxErrorSpin = nullptr;
+    QLabel* maxErrorUnitLabel = nullptr;
     QLabel* triangleCountLabel = nullptr;
     QLabel* surfaceCountLabel = nullptr;
     QLabel* resolutionXYLabel = nullptr;
@@ -220,6 +224,9 @@ private:
     // The status line as tall as its message needs at the window's width.
     void fitStatusLine();
     void refreshAllFigures();
+    // Whether the shown settings' solid is counted in the background.
+    bool solidCountedInBackground() const;
+    void restartSolidCount();
     void showFileSize(float kilobytes, QLabel* value, QLabel* unit);
     void showSurfaceLimit(const FileSizeRow& row, const Figures& figures,
                           const ReliefSettings& settings);
@@ -239,6 +246,14 @@ private:
 
     ReliefDocument* document_ = nullptr;
     RecentFiles* recentFiles_ = nullptr;
+    // The simplified (or exactly merged) solid's triangles and vertices, once
+    // counted in the background for the settings shown; none meanwhile.
+    SolidCount* solidCount_ = nullptr;
+    struct CountedSolid {
+        std::int64_t triangles = 0;  // < 0: cannot be built
+        std::int64_t vertices = 0;
+    };
+    std::optional<CountedSolid> countedSolid_;
     std::unique_ptr<UserDialogs> ownDialogs_;
     UserDialogs* dialogs_ = nullptr;
     int saveDialogFilterIndex_ = 1;

@@ -14,8 +14,10 @@
 #include "app/main_window.h"
 #include "app/number_format.h"
 #include "app/size_display.h"
+#include "app/solid_count.h"
 #include "app/ui_hint.h"
 #include "relief/figures.h"
+#include "relief/simplify/simplified_solid.h"
 #include "writers/output_format.h"
 
 namespace korvante {
@@ -49,11 +51,17 @@ void MainWindow::showSettings()
     ignoreWhiteCheck->setChecked(s.ignoreWhite);
     mergeFlatRunsCheck->setChecked(s.mergeFlatRuns);
     watertightCheck->setChecked(s.watertight);
-    // Merged runs end in the middle of their neighbours' edges and would
-    // open the solid there.
-    mergeFlatRunsCheck->setEnabled(!s.watertight);
+    simplifyCheck->setChecked(s.simplify);
+    // Before the value: a smaller depth has already lowered the error.
+    maxErrorSpin->setMaximum(s.dimensions.reliefDepth);
+    show(maxErrorSpin, s.maxError);
+    // Simplification is of the solid's top, and a bound replaces exact merging.
+    simplifyCheck->setEnabled(s.watertight);
+    maxErrorSpin->setEnabled(s.watertight && s.simplify);
+    mergeFlatRunsCheck->setEnabled(!(s.watertight && s.simplify));
     setHint(mergeFlatRunsCheck,
-            s.watertight ? tr("Not with a watertight solid: merged flat runs would leave gaps in it")
+            s.watertight ? tr("With a watertight solid: exact merging, the top as few triangles as "
+                              "keep every pixel centre at its height")
                          : tr("is only useful when the same color space as time-consuming"));
     darkHighButton->setChecked(s.darkIsHigh);
     darkLowButton->setChecked(!s.darkIsHigh);
@@ -67,10 +75,19 @@ void MainWindow::refreshAllFigures()
 {
     if (!document_->figures())
         return;
-    const Figures& f = *document_->figures();
+    Figures f = *document_->figures();
     surfaceCountLabel->setText(QString::number(f.surfaces));
     const ReliefSettings& settings = document_->settings();
-    triangleCountLabel->setText(settings.watertight
+    // Until the background count is in, the solid's rows say so instead of
+    // showing the full grid's figures.
+    const bool counting = solidCountedInBackground() && !countedSolid_;
+    if (solidCountedInBackground() && countedSolid_) {
+        f.solidTriangles = std::max<std::int64_t>(countedSolid_->triangles, 0);
+        f.solidVertices = countedSolid_->vertices;
+    }
+    const QString computing = tr("computing…");
+    triangleCountLabel->setText(counting ? computing
+                                : settings.watertight
                                     ? (f.solidTriangles > 0 ? QString::number(f.solidTriangles)
                                                             : QStringLiteral("-"))
                                     : QString::number(2 * f.surfaces));
@@ -82,10 +99,30 @@ void MainWindow::refreshAllFigures()
         return estimatedKb(outputFormat(id), f, document_->settings());
     };
     for (const FileSizeRow& row : fileSizeRows_) {
+        if (counting && writesSolid(outputFormat(row.format), settings)) {
+            setValueColour(row.value, QColor(0, 0, 128));
+            row.value->setText(computing);
+            continue;
+        }
         showFileSize(estimateKb(row.format), row.value, row.unit);
         showSurfaceLimit(row, f, document_->settings());
     }
     showResolutionZ();
+}
+
+bool MainWindow::solidCountedInBackground() const
+{
+    const ReliefSettings settings = document_->snapshot().settings;
+    return document_->hasPicture() && settings.watertight && simplifiesTop(settings);
+}
+
+void MainWindow::restartSolidCount()
+{
+    countedSolid_.reset();
+    if (solidCountedInBackground())
+        solidCount_->start(document_->snapshot());
+    else
+        solidCount_->cancel();
 }
 
 void MainWindow::showFileSize(float kilobytes, QLabel* value, QLabel* unit)
@@ -145,6 +182,7 @@ void MainWindow::showUnit()
     const QString unit = unitCombo->itemText(document_->settings().unitIndex);
     resolutionXYUnitLabel->setText(unit);
     resolutionZUnitLabel->setText(unit);
+    maxErrorUnitLabel->setText(unit);
 }
 
 }  // namespace korvante

@@ -224,6 +224,22 @@ QWidget* MainWindow::buildAreaGroup()
                                tr("a closed solid that slicers take as it is: walls and bottom join "
                                   "every edge corner of the relief, white holes go through"));
     grid->addWidget(watertightCheck, row++, 0, 1, 2, Qt::AlignLeft);
+    simplifyCheck = checkBox(g, tr("Simplify"), false,
+                             tr("the solid's top as few triangles as keep every pixel centre within "
+                                "the largest error of its height"));
+    grid->addWidget(simplifyCheck, row++, 0, 1, 2, Qt::AlignLeft);
+    const QString maxErrorHint =
+        tr("largest vertical distance of a pixel centre from the simplified top; 0 keeps "
+           "every height exactly");
+    grid->addWidget(caption(g, tr("Max. error"), maxErrorHint), row, 0);
+    maxErrorSpin = new QDoubleSpinBox(g);
+    maxErrorSpin->setDecimals(kMaxErrorDecimals);
+    maxErrorSpin->setSingleStep(0.01);
+    maxErrorSpin->setRange(0.0, kReliefDepthRange.max);
+    setHint(maxErrorSpin, maxErrorHint);
+    grid->addWidget(maxErrorSpin, row, 1);
+    maxErrorUnitLabel = caption(g, QStringLiteral("mm"));
+    grid->addWidget(maxErrorUnitLabel, row++, 2);
 
     grid->addWidget(caption(g, tr("Squares (unopt.)")), row, 0);
     surfaceCountLabel = valueLabel(g, tr("Number of 3D rectangles, twice as many triangles in STL; "
@@ -301,6 +317,9 @@ void MainWindow::nameControls()
         {decimalsSpin, "decimalsSpin"},
         {mergeFlatRunsCheck, "mergeFlatRunsCheck"},
         {watertightCheck, "watertightCheck"},
+        {simplifyCheck, "simplifyCheck"},
+        {maxErrorSpin, "maxErrorSpin"},
+        {maxErrorUnitLabel, "maxErrorUnitLabel"},
         {triangleCountLabel, "triangleCountLabel"},
         {surfaceCountLabel, "surfaceCountLabel"},
         {resolutionXYLabel, "resolutionXYLabel"},

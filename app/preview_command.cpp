@@ -10,6 +10,7 @@
 #include "app/settings_values.h"
 #include "dialogs/pass_runner.h"
 #include "preview/preview_view.h"
+#include "relief/simplify/simplified_solid.h"
 #include "relief/solid/watertight_solid.h"
 
 namespace korvante {
@@ -56,12 +57,16 @@ public:
             scene_.addReliefPiece(q, ref);
     }
 
-    void addSides()
+    void addSides() { addTriangles(solid_.topTriangleCount()); }
+
+    // The solid's triangles from first on as pieces: a simplified top has no
+    // grid cells to draw from the pass.
+    void addTriangles(std::uint64_t from)
     {
         constexpr std::size_t kChunk = 4096;
         std::array<Point3D, 3> corners[kChunk];
         const std::uint64_t end = solid_.triangleCount();
-        for (std::uint64_t first = solid_.topTriangleCount(); first < end;) {
+        for (std::uint64_t first = from; first < end;) {
             const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, end - first));
             solid_.trianglePoints(first, n, corners);
             // A triangle a b c as a piece whose outline P2 P4 P3 P1 runs b a c c,
@@ -92,6 +97,17 @@ PreviewRun PreviewCommand::run(const DocumentSnapshot& snapshot)
         [snapshot, scene](PassObserver& observer) {
             if (!snapshot.settings.watertight)
                 return computeSurfaces(*snapshot.picture, snapshot.settings, *scene, &observer);
+            // The simplified (or exactly merged) solid as the save writes it,
+            // so the bound can be judged before saving.
+            if (simplifiesTop(snapshot.settings)) {
+                const SolidBuild build = buildSolid(*snapshot.picture, snapshot.settings, &observer);
+                if (build.cancelled)
+                    return PassResult{0, true, std::nullopt};
+                SolidPreviewFill fill(*scene, *build.solid);
+                fill.addTriangles(0);
+                return PassResult{static_cast<std::int64_t>(build.solid->triangleCount()), false,
+                                  build.errorReached};
+            }
             const WatertightSolid solid(*snapshot.picture, snapshot.settings);
             SolidPreviewFill fill(*scene, solid);
             const PassResult pass = computeSurfaces(*snapshot.picture, snapshot.settings, fill, &observer);

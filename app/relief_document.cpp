@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <cmath>
 
 #include "image/load_picture.h"
 
@@ -9,6 +10,12 @@ namespace korvante {
 namespace {
 
 double roundedToHundredths(double value) { return QString::number(value, 'f', 2).toDouble(); }
+
+double boundedMaxError(double value, double reliefDepth)
+{
+    const double rounded = QString::number(value, 'f', kMaxErrorDecimals).toDouble();
+    return std::isfinite(rounded) ? std::clamp(rounded, 0.0, reliefDepth) : 0.0;
+}
 
 }  // namespace
 
@@ -32,11 +39,11 @@ double ReliefDocument::aspectRatio() const
 
 DocumentSnapshot ReliefDocument::snapshot() const
 {
-    // The window disables the optimisation while the solid is chosen: it
-    // does not apply then, whatever the stored switch says.
+    // With the solid, the optimisation means exact merging of its top (see
+    // simplifiesTop); without it there is nothing to simplify.
     ReliefSettings settings = settings_;
-    if (settings.watertight)
-        settings.mergeFlatRuns = false;
+    if (!settings.watertight)
+        settings.simplify = false;
     return {picture_, settings, fileName_};
 }
 
@@ -77,6 +84,7 @@ void ReliefDocument::setReliefDepth(double depth)
     if (v == settings_.dimensions.reliefDepth)
         return;
     settings_.dimensions.reliefDepth = v;
+    settings_.maxError = boundedMaxError(settings_.maxError, v);
     settingsEdited();
     emit reliefDepthChanged();
     ReliefSettings raised = settings_;
@@ -148,6 +156,23 @@ void ReliefDocument::setWatertight(bool watertight)
     if (watertight == settings_.watertight)
         return;
     settings_.watertight = watertight;
+    settingsEdited();
+}
+
+void ReliefDocument::setSimplify(bool simplify)
+{
+    if (simplify == settings_.simplify)
+        return;
+    settings_.simplify = simplify;
+    settingsEdited();
+}
+
+void ReliefDocument::setMaxError(double error)
+{
+    const double v = boundedMaxError(error, settings_.dimensions.reliefDepth);
+    if (v == settings_.maxError)
+        return;
+    settings_.maxError = v;
     settingsEdited();
 }
 

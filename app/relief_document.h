@@ -62,6 +62,12 @@ public:
     void setIgnoreWhite(bool ignore);
     void setMergeFlatRuns(bool merge);
     void setWatertight(bool watertight);
+    // Simplify applies to the watertight solid only; a snapshot without the
+    // solid leaves it off.
+    void setSimplify(bool simplify);
+    // Rounded to the field's three decimals and bounded to 0 … the relief
+    // depth; a smaller depth lowers it with it.
+    void setMaxError(double error);
     void setDarkIsHigh(bool darkIsHigh);
     // An index that names no unit selects "mm".
     void setUnitIndex(int index);
@@ -82,6 +88,9 @@ private:
     ReliefSettings settings_;
     std::optional<Figures> figures_;
 };
+
+// The field of the largest error shows this many decimals.
+inline constexpr int kMaxErrorDecimals = 3;
 
 // A length as a field with two decimals and this range holds it.
 double boundedLength(double value, ValueRange range);

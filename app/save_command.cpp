@@ -28,11 +28,7 @@ SaveResult SaveCommand::run(const DocumentSnapshot& snapshot, const ExportReques
     runner_.run(
         [snapshot, request, result](PassObserver& observer) {
             ExportResult& exported = result->exported;
-            // The window counts a solid over its full grid before the save,
-            // so its top is not merged here: the figures stay the file's.
-            ReliefSettings settings = snapshot.settings;
-            if (writesSolid(outputFormat(request.format), settings))
-                settings.mergeFlatRuns = false;
+            const ReliefSettings& settings = snapshot.settings;
             exported = exportRelief(*snapshot.picture, settings, request, &observer);
             // Proven on what was written, not assumed from how it was made.
             if (!exported.cancelled && writesSolid(outputFormat(request.format), settings)) {
@@ -86,7 +82,8 @@ void MainWindow::saveRelief(const QString& fileName, int filterIndex)
     // the pass would make: a relief they show cannot fit is refused before
     // a pass that would only end in the same error.
     const OutputFormat& format = outputFormat(request.format);
-    if (!snapshot.settings.mergeFlatRuns && !snapshot.settings.ignoreWhite && document_->figures()) {
+    if (!snapshot.settings.mergeFlatRuns && !snapshot.settings.simplify && !snapshot.settings.ignoreWhite &&
+        document_->figures()) {
         if (const std::optional<QString> why =
                 surfaceLimitProblem(format, *document_->figures(), snapshot.settings)) {
             showError(tr("%1: %2").arg(QDir::toNativeSeparators(fileName), *why));

@@ -24,6 +24,8 @@ inline constexpr QLatin1String kIgnoreWhite("Transparent"); // must not change: 
 inline constexpr QLatin1String kUnit("Einheit");            // must not change: stored by existing users
 inline constexpr QLatin1String kSaveFilter("Typ3D");        // must not change: stored by existing users
 inline constexpr QLatin1String kWatertight("Wasserdicht");  // must not change once released
+inline constexpr QLatin1String kSimplify("Vereinfacht");    // must not change once released
+inline constexpr QLatin1String kMaxError("MaxFehler");      // must not change once released
 
 inline constexpr QLatin1String kWindowWidth("FensterBreite");  // must not change: stored by existing users
 inline constexpr QLatin1String kWindowHeight("FensterHoehe");  // must not change: stored by existing users

@@ -34,6 +34,13 @@ const QList<StoredSetting>& storedSettings()
         {keys::kReliefDepth, StoredKind::Float, 3,
          [](const ReliefSettings& s) { return s.dimensions.reliefDepth; },
          [](ReliefDocument& d, double v) { d.setReliefDepth(v); }},
+        // After the depth, which bounds it.
+        {keys::kSimplify, StoredKind::Bool, 0,
+         [](const ReliefSettings& s) { return double(s.simplify); },
+         [](ReliefDocument& d, double v) { d.setSimplify(v != 0); }},
+        {keys::kMaxError, StoredKind::Float, 0.01,
+         [](const ReliefSettings& s) { return s.maxError; },
+         [](ReliefDocument& d, double v) { d.setMaxError(v); }},
         {keys::kBoxDepth, StoredKind::Float, 5,
          [](const ReliefSettings& s) { return s.dimensions.boxDepth; },
          [](ReliefDocument& d, double v) { d.setBoxDepth(v); }},

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "relief/errors.h"
+#include "relief/simplify/simplified_solid.h"
 #include "writers/safe_file.h"
 
 namespace korvante {
@@ -11,6 +12,8 @@ ExportResult exportRelief(const Picture& picture, const ReliefSettings& settings
                           const ExportRequest& request, PassObserver* observer)
 {
     const OutputFormat& format = outputFormat(request.format);
+    if (settings.watertight && simplifiesTop(settings) && !writesSolid(format, settings))
+        throw FormatLimitError(kMeshNotInFormatProblem, request.outputPath);
     if (!request.sourceName.empty())
         checkOutputIsNoInput(request.outputPath, {request.sourceName});
     // A file without a single surface is no model; no reader could use it.

@@ -544,10 +544,6 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <translation>Speichern abgebrochen: %1 wurde nicht geschrieben.</translation>
     </message>
     <message>
-        <source>Not with a watertight solid: merged flat runs would leave gaps in it</source>
-        <translation>Nicht bei einem wasserdichten Körper: zusammengefasste ebene Flächen ließen Lücken darin</translation>
-    </message>
-    <message>
         <source>Watertight solid</source>
         <translation>Wasserdichter Körper</translation>
     </message>
@@ -578,6 +574,30 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
     <message>
         <source>; checked: the solid is watertight, volume %1 %2</source>
         <translation>; geprüft: der Körper ist wasserdicht, Volumen %1 %2</translation>
+    </message>
+    <message>
+        <source>With a watertight solid: exact merging, the top as few triangles as keep every pixel centre at its height</source>
+        <translation>Beim wasserdichten Körper: exaktes Zusammenfassen, die Oberseite aus so wenigen Dreiecken, wie nötig sind, um jeden Pixelmittelpunkt auf seiner Höhe zu halten</translation>
+    </message>
+    <message>
+        <source>computing…</source>
+        <translation>wird berechnet…</translation>
+    </message>
+    <message>
+        <source>Simplify</source>
+        <translation>Vereinfachen</translation>
+    </message>
+    <message>
+        <source>the solid&apos;s top as few triangles as keep every pixel centre within the largest error of its height</source>
+        <translation>die Oberseite des Körpers aus so wenigen Dreiecken, wie nötig sind, um jeden Pixelmittelpunkt innerhalb des größten Fehlers an seiner Höhe zu halten</translation>
+    </message>
+    <message>
+        <source>largest vertical distance of a pixel centre from the simplified top; 0 keeps every height exactly</source>
+        <translation>größter senkrechter Abstand eines Pixelmittelpunkts von der vereinfachten Oberseite; 0 hält jede Höhe genau</translation>
+    </message>
+    <message>
+        <source>Max. error</source>
+        <translation>Max. Fehler</translation>
     </message>
 </context>
 <context>
@@ -764,6 +784,10 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
     <message>
         <source>the relief has no surfaces: every pixel is white and white is left out; keep white or turn the box on</source>
         <translation>das Relief hat keine Flächen: jedes Pixel ist weiß, und Weiß wird ausgelassen; behalten Sie Weiß oder schalten Sie den Würfel ein</translation>
+    </message>
+    <message>
+        <source>a simplified relief is a triangle mesh, which IGES does not hold; save as STL, 3MF or OBJ</source>
+        <translation>ein vereinfachtes Relief ist ein Dreiecksnetz, das IGES nicht aufnehmen kann; speichern Sie als STL, 3MF oder OBJ</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,8 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLocale>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QSpinBox>
 #include <QToolButton>
 #include <limits>
@@ -13,6 +15,9 @@
 #include "app/number_format.h"
 #include "app/size_display.h"
 #include "app_test_support.h"
+#include "app/solid_count.h"
+#include "image/load_picture.h"
+#include "relief/simplify/simplified_solid.h"
 
 using namespace korvante;
 using namespace korvante_test;
@@ -40,6 +45,35 @@ class FiguresTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A count overtaken by a newer start is cancelled and never told: the one
+    // result is that of the last settings, as buildSolid counts them.
+    void onlyTheLatestSolidCountArrives()
+    {
+        QTemporaryDir dir;
+        const QString path = writeBmp(dir, "p.bmp", grayPicture(300, 200, [](int x, int y) {
+            return (x * 7 + y * 13) % 251;
+        }));
+        DocumentSnapshot snapshot{std::make_shared<const Picture>(loadPictureFile(path.toStdString())),
+                                  ReliefSettings{}, path};
+        snapshot.settings.watertight = true;
+        snapshot.settings.simplify = true;
+        DocumentSnapshot latest = snapshot;
+        latest.settings.maxError = 0.5;
+        const std::int64_t expected =
+            std::int64_t(buildSolid(*latest.picture, latest.settings).solid->triangleCount());
+
+        SolidCount count;
+        QSignalSpy told(&count, &SolidCount::counted);
+        count.start(snapshot);
+        count.start(latest);
+        QTRY_COMPARE(told.count(), 1);
+        QCOMPARE(told.first().first().value<std::int64_t>(), expected);
+
+        // Cancelled outright, nothing is told, and the destructor waits for it.
+        count.start(snapshot);
+        count.cancel();
+    }
+
     void init()
     {
         clearSettings();

@@ -3,6 +3,7 @@
 // snapshot, nothing after Abort, and the message when there is no openGL.
 // Needs a display with openGL (xvfb-run with Mesa).
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QLabel>
@@ -239,6 +240,50 @@ private slots:
         QCOMPARE(qsizetype(scene.pieceCount()), 11 * 6 + (triangles - 2 * 11 * 6));
         QCOMPARE(scene.min().z, -2.0);
         QCOMPARE(scene.min().x, cube ? -3.0 : 0.0);
+        QVERIFY(previews.constFirst()->close());
+        letClosedWindowsGo();
+    }
+
+    // With Simplify (or exact merging) the preview shows the solid the save
+    // writes: as many pieces as the figures count triangles, fewer than the
+    // full grid's, down to the same bottom.
+    void theSimplifiedSolidIsShownAsSaved_data()
+    {
+        QTest::addColumn<bool>("simplify");
+        QTest::newRow("Simplify") << true;
+        QTest::newRow("exact merging") << false;
+    }
+
+    void theSimplifiedSolidIsShownAsSaved()
+    {
+        QFETCH(bool, simplify);
+        QTemporaryDir dir;
+        const QString picture = writeBmp(dir, "p.bmp", grayPicture(30, 20, [](int x, int y) {
+            return x < 10 ? 60 : std::min(250, 60 + 9 * (x - 10) + 3 * y);
+        }));
+        Program program;
+        MainWindow& w = *program.mainWindow;
+        w.show();
+        QVERIFY(w.loadPicture(picture));
+        child<QCheckBox>(w, "watertightCheck")->setChecked(true);
+        auto* triangleLabel = child<QLabel>(w, "triangleCountLabel");
+        const qsizetype full = triangleLabel->text().toLongLong();
+        if (simplify) {
+            child<QCheckBox>(w, "simplifyCheck")->setChecked(true);
+            child<QDoubleSpinBox>(w, "maxErrorSpin")->setValue(0.1);
+        } else {
+            child<QCheckBox>(w, "mergeFlatRunsCheck")->setChecked(true);
+        }
+        QTRY_VERIFY(triangleLabel->text() != "computing…");
+        const qsizetype triangles = triangleLabel->text().toLongLong();
+        QVERIFY2(triangles > 0 && triangles < full, qPrintable(triangleLabel->text()));
+
+        child<QAction>(w, "previewAction")->trigger();
+        const QList<PreviewWindow*> previews = previewWindows();
+        QCOMPARE(previews.size(), 1);
+        const PreviewScene& scene = previews.constFirst()->scene();
+        QCOMPARE(qsizetype(scene.pieceCount()), triangles);
+        QCOMPARE(scene.min().z, -2.0);
         QVERIFY(previews.constFirst()->close());
         letClosedWindowsGo();
     }

@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "app/error_text.h"
+#include "check/mesh_check.h"
 #include "app/main_window.h"
 #include "app/program.h"
 #include "app/save_dialog.h"
@@ -162,6 +163,20 @@ QString runCli(const QStringList& args)
     return {};
 }
 
+// What differs when the converter writes the same picture with options to
+// the window's output: nothing (an empty text), its error, or other bytes.
+// The window's file is kept beside it as OUTPUT.window.
+QString converterDiffers(const QString& picture, const QString& output, const QStringList& options)
+{
+    const QByteArray data = readAll(output);
+    if (!QFile::rename(output, output + ".window"))
+        return QStringLiteral("cannot keep the window's file");
+    const QString error = runCli(QStringList{picture, "-q", "-o", output} + options);
+    if (!error.isEmpty())
+        return error;
+    return readAll(output) == data ? QString() : QStringLiteral("the converter wrote other bytes");
+}
+
 // admesh's own count of the facets it read, and whether it saw degenerate ones.
 QString admeshReport(const QString& path)
 {
@@ -303,10 +318,8 @@ private slots:
         QCOMPARE(w.statusText(), status);
 
         // The same name, as an IGES file carries its own name.
-        QVERIFY(QFile::rename(output, output + ".window"));
-        QCOMPARE(runCli(QStringList{picture, "-q", "-f", cliFormat, "-o", output} + variant.cliOptions()),
+        QCOMPARE(converterDiffers(picture, output, QStringList{"-f", cliFormat} + variant.cliOptions()),
                  QString());
-        QVERIFY2(readAll(output) == data, "the converter wrote other bytes");
 
         QCOMPARE(w.saveDialogFilterIndex(), filterIndex);
         QCOMPARE(w.saveDialogFileName(), output);
@@ -408,8 +421,8 @@ private slots:
         QCOMPARE(text, expected);
     }
 
-    // The watertight check box: the optimisation is off limits while it is
-    // on, the figures count the solid's triangles, and every save of the
+    // The watertight check box: the optimisation means exact merging while it
+    // is on, the figures count the solid's triangles, and every save of the
     // solid (STL with the box, 3MF and OBJ always) is checked as written.
     void aWatertightSaveIsCheckedAndTold_data()
     {
@@ -440,9 +453,11 @@ private slots:
         auto* optimise = child<QCheckBox>(w, "mergeFlatRunsCheck");
         optimise->setChecked(true);
         child<QCheckBox>(w, "watertightCheck")->setChecked(watertight);
-        QCOMPARE(optimise->isEnabled(), !watertight);
-        QCOMPARE(optimise->toolTip().contains("watertight"), watertight);
-        const QString triangles = child<QLabel>(w, "triangleCountLabel")->text();
+        QVERIFY(optimise->isEnabled());
+        QCOMPARE(optimise->toolTip().contains("exact merging"), watertight);
+        auto* triangleLabel = child<QLabel>(w, "triangleCountLabel");
+        QTRY_VERIFY(triangleLabel->text() != "computing…");
+        const QString triangles = triangleLabel->text();
 
         const QString output = dir.filePath(written);
         dialogs.saveAnswer = SaveChoice{output, filterIndex};
@@ -463,6 +478,134 @@ private slots:
         QVERIFY2(volume.hasMatch(), qPrintable(report));
         const double told = QRegularExpression("volume ([0-9.]+)").match(status).captured(1).toDouble();
         QVERIFY(std::abs(told - volume.captured(1).toDouble()) < 1e-3 * told);
+    }
+
+    // Simplify: the figures say "computing…" until the background count is
+    // in, which is then what the save writes: a closed solid with fewer
+    // triangles than the full grid's, the same bytes as the converter's.
+    void aSimplifiedSaveWritesTheCountedSolid_data()
+    {
+        QTest::addColumn<int>("filterIndex");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("cliFormat");
+        QTest::newRow("STL binary") << 3 << "simple.stl" << "stl-binary";
+        QTest::newRow("STL ASCII") << 2 << "simple.stl" << "stl-ascii";
+        QTest::newRow("3MF") << 4 << "simple.3mf" << "3mf";
+        QTest::newRow("OBJ") << 5 << "simple.obj" << "obj";
+    }
+
+    void aSimplifiedSaveWritesTheCountedSolid()
+    {
+        QFETCH(int, filterIndex);
+        QFETCH(QString, written);
+        QFETCH(QString, cliFormat);
+        QTemporaryDir dir;
+        // A smooth dome: most of it can be told in far fewer triangles.
+        const QString picture = writeBmp(dir, "dome.bmp", grayPicture(40, 30, [](int x, int y) {
+            const double dx = (x - 19.5) / 20.0, dy = (y - 14.5) / 15.0;
+            return int(std::lround(250.0 * std::max(0.0, 1.0 - dx * dx - dy * dy)));
+        }));
+        Program program;
+        MainWindow& w = *program.mainWindow;
+        FakeDialogs dialogs;
+        w.setUserDialogs(&dialogs);
+        w.show();
+        QVERIFY(w.loadPicture(picture));
+        auto* simplify = child<QCheckBox>(w, "simplifyCheck");
+        auto* maxError = child<QDoubleSpinBox>(w, "maxErrorSpin");
+        QVERIFY(!simplify->isEnabled());
+        child<QCheckBox>(w, "watertightCheck")->setChecked(true);
+        QVERIFY(simplify->isEnabled());
+        QVERIFY(!maxError->isEnabled());
+        auto* triangleLabel = child<QLabel>(w, "triangleCountLabel");
+        const qint64 full = triangleLabel->text().toLongLong();
+        QVERIFY2(full > 2 * 39 * 29, qPrintable(triangleLabel->text()));
+
+        simplify->setChecked(true);
+        maxError->setValue(0.05);
+        QVERIFY(maxError->isEnabled());
+        QVERIFY(!child<QCheckBox>(w, "mergeFlatRunsCheck")->isEnabled());
+        QCOMPARE(triangleLabel->text(), QString("computing…"));
+        QTRY_VERIFY(triangleLabel->text() != "computing…");
+        const qint64 counted = triangleLabel->text().toLongLong();
+        QVERIFY2(counted > 0 && counted < full, qPrintable(triangleLabel->text()));
+
+        const QString output = dir.filePath(written);
+        dialogs.saveAnswer = SaveChoice{output, filterIndex};
+        w.calculateAndSave();
+        QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
+        const MeshReport report = checkMeshFile(output.toStdString());
+        QVERIFY(report.watertight);
+        QCOMPARE(qint64(report.triangles), counted);
+        QCOMPARE(converterDiffers(picture, output, {"-f", cliFormat, "--max-error", "0.05"}), QString());
+    }
+
+    // With the solid and no bound, the optimisation is exact merging: the
+    // file the converter writes with --watertight --optimise.
+    void optimisationOfASolidIsExactMerging()
+    {
+        QTemporaryDir dir;
+        // Plateaus and a ramp, which exact merging folds into few triangles.
+        const QString picture = writeBmp(dir, "logo.bmp", grayPicture(24, 16, [](int x, int y) {
+            return x < 8 ? 40 : x < 16 ? 40 + 20 * (x - 8) : (y < 8 ? 200 : 120);
+        }));
+        Program program;
+        MainWindow& w = *program.mainWindow;
+        FakeDialogs dialogs;
+        w.setUserDialogs(&dialogs);
+        w.show();
+        QVERIFY(w.loadPicture(picture));
+        child<QCheckBox>(w, "watertightCheck")->setChecked(true);
+        auto* triangleLabel = child<QLabel>(w, "triangleCountLabel");
+        const qint64 full = triangleLabel->text().toLongLong();
+        child<QCheckBox>(w, "mergeFlatRunsCheck")->setChecked(true);
+        QTRY_VERIFY(triangleLabel->text() != "computing…");
+        const qint64 merged = triangleLabel->text().toLongLong();
+        QVERIFY2(merged > 0 && merged < full * 3 / 4, qPrintable(QString::number(full) + " / " + triangleLabel->text()));
+
+        const QString output = dir.filePath("logo.stl");
+        dialogs.saveAnswer = SaveChoice{output, 3};
+        w.calculateAndSave();
+        QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
+        const MeshReport report = checkMeshFile(output.toStdString());
+        QVERIFY(report.watertight);
+        QCOMPARE(qint64(report.triangles), merged);
+        QCOMPARE(converterDiffers(picture, output, {"-f", "stl-binary", "--watertight", "--optimise"}),
+                 QString());
+    }
+
+    // IGES holds no triangle mesh: a simplified or merged solid is refused
+    // with the reason, and the file there stays as it was.
+    void aSimplifiedSolidIsNotSavedAsIges_data()
+    {
+        QTest::addColumn<bool>("simplify");
+        QTest::newRow("Simplify") << true;
+        QTest::newRow("exact merging") << false;
+    }
+
+    void aSimplifiedSolidIsNotSavedAsIges()
+    {
+        QFETCH(bool, simplify);
+        QTemporaryDir dir;
+        const QString picture = writeBmp(dir, "photo.bmp", framedPicture(9, 6));
+        Program program;
+        MainWindow& w = *program.mainWindow;
+        FakeDialogs dialogs;
+        w.setUserDialogs(&dialogs);
+        w.show();
+        QVERIFY(w.loadPicture(picture));
+        child<QCheckBox>(w, "watertightCheck")->setChecked(true);
+        child<QCheckBox>(w, simplify ? "simplifyCheck" : "mergeFlatRunsCheck")->setChecked(true);
+        const QString output = dir.filePath("old.igs");
+        writeText(output, "old content");
+        dialogs.saveAnswer = SaveChoice{output, 1};
+        w.calculateAndSave();
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY2(dialogs.errors.first().contains("triangle mesh, which IGES does not hold"),
+                 qPrintable(dialogs.errors.first()));
+        QVERIFY2(dialogs.errors.first().contains(QDir::toNativeSeparators(output)),
+                 qPrintable(dialogs.errors.first()));
+        QCOMPARE(readAll(output), QByteArray("old content"));
     }
 
     // Without the box a picture of one row has no surface to save: the user

@@ -104,6 +104,40 @@ private slots:
         QVERIFY(child<QLabel>(w, "boxDrawing")->isHidden());
     }
 
+    // Simplify and its bound are kept, and the bound never passes the depth.
+    void theSimplifyControlsSurviveARestart()
+    {
+        {
+            MainWindow w;
+            w.show();
+            child<QCheckBox>(w, "watertightCheck")->setChecked(true);
+            child<QCheckBox>(w, "simplifyCheck")->setChecked(true);
+            child<QDoubleSpinBox>(w, "maxErrorSpin")->setValue(0.125);
+            w.close();
+        }
+        QCOMPARE(stored("Vereinfacht"), QStringLiteral("1"));
+        QCOMPARE(stored("MaxFehler"), QStringLiteral("0.125"));
+
+        MainWindow w;
+        w.show();
+        auto* simplify = child<QCheckBox>(w, "simplifyCheck");
+        auto* maxError = child<QDoubleSpinBox>(w, "maxErrorSpin");
+        QVERIFY(simplify->isChecked() && simplify->isEnabled());
+        QCOMPARE(maxError->value(), 0.125);
+        QVERIFY(maxError->isEnabled());
+        QCOMPARE(child<QLabel>(w, "maxErrorUnitLabel")->text(), QStringLiteral("mm"));
+        child<QDoubleSpinBox>(w, "reliefDepthSpin")->setValue(0.1);
+        QCOMPARE(maxError->value(), 0.1);
+        QCOMPARE(maxError->maximum(), 0.1);
+        child<QComboBox>(w, "unitCombo")->setCurrentIndex(1);
+        QCOMPARE(child<QLabel>(w, "maxErrorUnitLabel")->text(), QStringLiteral("inch"));
+        // Without the solid there is nothing to simplify; the choice is kept.
+        child<QCheckBox>(w, "watertightCheck")->setChecked(false);
+        QVERIFY(simplify->isChecked() && !simplify->isEnabled());
+        QVERIFY(!maxError->isEnabled());
+        QVERIFY(child<QCheckBox>(w, "mergeFlatRunsCheck")->isEnabled());
+    }
+
     void storedTextsAreRead_data()
     {
         QTest::addColumn<QString>("name");
@@ -114,6 +148,10 @@ private slots:
         QTest::newRow("bool other text is false") << "Optimiert" << "true" << 0.0;
         QTest::newRow("dark low") << "SchwarzDick" << "0" << 0.0;
         QTest::newRow("watertight") << "Wasserdicht" << "1" << 1.0;
+        QTest::newRow("simplify") << "Vereinfacht" << "1" << 1.0;
+        QTest::newRow("max. error") << "MaxFehler" << "0.2" << 0.2;
+        QTest::newRow("max. error above the depth is bounded") << "MaxFehler" << "7" << 3.0;
+        QTest::newRow("negative max. error is bounded") << "MaxFehler" << "-1" << 0.0;
         QTest::newRow("float with point") << "Breite" << "12.5" << 12.5;
         QTest::newRow("float with decimal comma") << "Breite" << "12,5" << 12.5;
         QTest::newRow("float not a number") << "Breite" << "zwölf" << 50.0;
@@ -137,6 +175,8 @@ private slots:
             {"Erhaben", [&] { return double(child<QCheckBox>(w, "embossedCheck")->isChecked()); }},
             {"Optimiert", [&] { return double(child<QCheckBox>(w, "mergeFlatRunsCheck")->isChecked()); }},
             {"Wasserdicht", [&] { return double(child<QCheckBox>(w, "watertightCheck")->isChecked()); }},
+            {"Vereinfacht", [&] { return double(child<QCheckBox>(w, "simplifyCheck")->isChecked()); }},
+            {"MaxFehler", [&] { return child<QDoubleSpinBox>(w, "maxErrorSpin")->value(); }},
             {"SchwarzDick", [&] { return double(child<QToolButton>(w, "darkHighButton")->isChecked() && !child<QToolButton>(w, "darkLowButton")->isChecked()); }},
             {"Breite", [&] { return child<QDoubleSpinBox>(w, "widthSpin")->value(); }},
             {"Tiefe", [&] { return child<QDoubleSpinBox>(w, "reliefDepthSpin")->value(); }},
