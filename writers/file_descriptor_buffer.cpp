@@ -1,5 +1,6 @@
 #include "writers/file_descriptor_buffer.h"
 
+#include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -87,6 +88,15 @@ bool FileDescriptorBuffer::writeAll(const char* s, std::size_t n)
         }
         s += done;
         n -= static_cast<std::size_t>(done);
+        unsyncedBytes_ += static_cast<std::size_t>(done);
+    }
+    // A save ends with fsync, which would otherwise wait for every byte at
+    // once: starting the write-back as the file grows lets the disk work while
+    // the pass still computes. It only starts it, so nothing here waits, and a
+    // descriptor that is no file (a pipe) just refuses.
+    if (unsyncedBytes_ >= kWriteBackBytes) {
+        (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+        unsyncedBytes_ = 0;
     }
     return true;
 }

@@ -30,8 +30,12 @@ private:
     bool drain();
     bool writeAll(const char* s, std::size_t n);
 
+    // Bytes written since the disk was last asked to start writing them.
+    static constexpr std::size_t kWriteBackBytes = std::size_t{16} << 20;
+
     int fd_;
     std::unique_ptr<char[]> buffer_;
+    std::size_t unsyncedBytes_ = 0;
     int error_ = 0;
 };
 
