@@ -29,20 +29,6 @@
 
 namespace {
 
-double secondsSince(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-// User and system time of all threads so far.
-double cpuSeconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 // Fractal value noise: random heights on coarse lattices, smoothly
 // interpolated and summed over octaves, stretched to 0..255.
 int writeTerrain(const char* path, int width, int height)

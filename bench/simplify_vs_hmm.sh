@@ -63,8 +63,8 @@ measure() {
 }
 
 printf '%-10s %-7s %-6s %10s %12s %8s %8s %8s\n' picture error tool triangles border-verts wall-s cpu-s peak-MB
-for spec in "2000 1500 0.005" "1000 1000 0.01"; do
-  read -r w h e <<<"$spec"
+for size in "2000 1500 0.005" "1000 1000 0.01"; do
+  read -r w h e <<<"$size"
   picture="$work/smooth${w}x${h}.png"
   "$ours" picture "$picture" "$w" "$h"
   read -r wall cpu mb < <(measure "$ours" mesh "$picture" "$work/ours.stl" "$e")

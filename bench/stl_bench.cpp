@@ -34,21 +34,6 @@ using korvante::FormatId;
 
 namespace {
 
-double secondsSince(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-// User and system time of all threads so far: on a shared machine the wall
-// time also counts the waits for a core.
-double cpuSeconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 // Lets the next peakRssMb() show the peak of one step only (Linux).
 void resetPeakRss()
 {
