@@ -31,13 +31,13 @@ namespace {
 
 // Fractal value noise: random heights on coarse lattices, smoothly
 // interpolated and summed over octaves, stretched to 0..255.
-int writeTerrain(const char* path, int width, int height)
+int writeTerrain(const char* path, int width, int height, double finestWavelength)
 {
     std::vector<double> h(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0.0);
     std::mt19937 random(20240601u);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     double amplitude = 1.0;
-    for (double wavelength = 480.0; wavelength >= 30.0; wavelength /= 2.0, amplitude *= 0.5) {
+    for (double wavelength = 480.0; wavelength >= finestWavelength; wavelength /= 2.0, amplitude *= 0.5) {
         const int gx = static_cast<int>(width / wavelength) + 2;
         const int gy = static_cast<int>(height / wavelength) + 2;
         std::vector<double> lattice(static_cast<std::size_t>(gx) * static_cast<std::size_t>(gy));
@@ -152,8 +152,9 @@ int mesh(const char* in, const char* out, double error, int threads, int tileSiz
 int main(int argc, char** argv)
 {
     try {
-        if (argc == 5 && std::strcmp(argv[1], "picture") == 0)
-            return writeTerrain(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+        if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "picture") == 0)
+            return writeTerrain(argv[2], std::atoi(argv[3]), std::atoi(argv[4]),
+                                argc == 6 ? std::atof(argv[5]) : 30.0);
         if (argc >= 5 && argc <= 7 && std::strcmp(argv[1], "mesh") == 0)
             return mesh(argv[2], argv[3], std::atof(argv[4]), argc >= 6 ? std::atoi(argv[5]) : 0,
                         argc >= 7 ? std::atoi(argv[6]) : 0);
