@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/main_window.h"
+#include "app/save_dialog.h"
 #include "app/settings_keys.h"
 #include "app/settings_values.h"
 #include "app/stored_settings.h"
@@ -69,7 +70,7 @@ void MainWindow::loadSettings()
                                        minimumSize().expandedTo(minimumSizeHint()) + frame);
     resize(place.size() - frame);
     move(place.topLeft());
-    saveDialogFilterIndex_ = readInt(store, keys::kSaveFilter, 1);
+    saveDialogFilterIndex_ = saveFilterOfStored(readInt(store, keys::kSaveFilter, 1));
     openFolder_ = store.value(keys::kOpenFolder).toString();
 
     if (readBool(store, keys::kWindowMaximised, false))
@@ -87,7 +88,7 @@ void MainWindow::saveSettings()
 {
     QSettings store(keys::kOrganisation, keys::kApplication);
     saveDocumentSettings(store, *document_);
-    store.setValue(keys::kSaveFilter, intText(saveDialogFilterIndex_));
+    store.setValue(keys::kSaveFilter, intText(storedSaveFilter(saveDialogFilterIndex_)));
     if (!openFolder_.isEmpty())
         store.setValue(keys::kOpenFolder, openFolder_);
 

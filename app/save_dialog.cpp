@@ -38,6 +38,33 @@ FormatId saveFormatForFilter(int filterIndex)
     return FormatId::Iges;
 }
 
+namespace {
+
+// The filters that were there when the stored code 4 meant "All".
+constexpr int kFiltersOfFirstRelease = 3;
+
+}  // namespace
+
+int storedSaveFilter(int filterIndex)
+{
+    const int all = saveDialogFilters().size();
+    const int index = validIndex(filterIndex);
+    if (index <= kFiltersOfFirstRelease)
+        return index;
+    return index == all ? kFiltersOfFirstRelease + 1 : index + 1;
+}
+
+int saveFilterOfStored(int stored)
+{
+    const int all = saveDialogFilters().size();
+    if (stored >= 1 && stored <= kFiltersOfFirstRelease)
+        return stored;
+    if (stored == kFiltersOfFirstRelease + 1)
+        return all;
+    const int index = stored - 1;
+    return index > kFiltersOfFirstRelease && index < all ? index : 1;
+}
+
 QString proposedSaveName(const QString& lastSaveName, const QString& pictureFileName)
 {
     if (!lastSaveName.isEmpty())

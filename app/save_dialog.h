@@ -1,6 +1,6 @@
 #pragma once
 // The "save choose 3D format" dialog of the save command: the proposed name,
-// the four format filters, and the extension a typed name gets.
+// the format filters, and the extension a typed name gets.
 #include <memory>
 #include <optional>
 
@@ -22,8 +22,15 @@ QStringList saveDialogFilters();
 QString saveDialogSuffix(int filterIndex);
 
 // The format a filter index stands for: the formats in their table order
-// (1 IGES, 2 STL ASCII, 3 STL binary), anything else (4 "All") IGES.
+// (1 IGES, 2 STL ASCII, 3 STL binary, 4 3MF, 5 OBJ), anything else ("All")
+// IGES.
 FormatId saveFormatForFilter(int filterIndex);
+
+// The chosen filter as the settings store it, and back. Stored settings
+// from before 3MF and OBJ hold 4 for "All"; that code keeps its meaning, and
+// the newer formats follow it (5 3MF, 6 OBJ). Anything unknown reads as 1.
+int storedSaveFilter(int filterIndex);
+int saveFilterOfStored(int stored);
 
 // The name the dialog proposes: the previous save's name once there was one,
 // else the picture's own name without its extension, in its folder (a point
@@ -32,7 +39,7 @@ QString proposedSaveName(const QString& lastSaveName, const QString& pictureFile
 
 struct SaveChoice {
     QString fileName;     // absolute path, with the extension added if none was typed
-    int filterIndex = 1;  // 1 to 4
+    int filterIndex = 1;  // counts saveDialogFilters() from 1
 };
 
 // The dialog, ready to run, with the proposal and the filter of filterIndex

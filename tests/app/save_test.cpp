@@ -248,6 +248,7 @@ private slots:
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("cliFormat");
         QTest::addColumn<Variant>("variant");
+        QTest::addColumn<int>("stored");
         Variant embossedInch;
         embossedInch.embossed = true;
         embossedInch.unit = 1;
@@ -261,11 +262,11 @@ private slots:
         noBoxDarkLow.cube = false;
         noBoxDarkLow.darkLow = true;
         noBoxDarkLow.optimise = true;
-        QTest::newRow("IGES") << 1 << "relief.igs" << "iges" << embossedInch;
-        QTest::newRow("STL ASCII") << 2 << "relief.stl" << "stl-ascii" << optimisedWhite;
-        QTest::newRow("STL binary") << 3 << "relief.stl" << "stl-binary" << plainBox;
-        QTest::newRow("All means IGES") << 6 << "relief.igs" << "iges" << noBoxDarkLow;
-        QTest::newRow("other IGES extension") << 1 << "relief.iges" << "iges" << plainBox;
+        QTest::newRow("IGES") << 1 << "relief.igs" << "iges" << embossedInch << 1;
+        QTest::newRow("STL ASCII") << 2 << "relief.stl" << "stl-ascii" << optimisedWhite << 2;
+        QTest::newRow("STL binary") << 3 << "relief.stl" << "stl-binary" << plainBox << 3;
+        QTest::newRow("All means IGES") << 6 << "relief.igs" << "iges" << noBoxDarkLow << 4;
+        QTest::newRow("other IGES extension") << 1 << "relief.iges" << "iges" << plainBox << 1;
     }
 
     void savesEachFormatAsTheConverterDoes()
@@ -274,6 +275,7 @@ private slots:
         QFETCH(QString, written);
         QFETCH(QString, cliFormat);
         QFETCH(Variant, variant);
+        QFETCH(int, stored);
         QTemporaryDir dir;
         const QString picture = writeBmp(dir, "photo.bmp", framedPicture(9, 6));
         Program program;
@@ -325,7 +327,7 @@ private slots:
         QCOMPARE(w.saveDialogFileName(), output);
         w.saveSettings();
         QSettings store(QStringLiteral("Amek Tobrin"), QStringLiteral("KORVANTE"));
-        QCOMPARE(store.value("Typ3D").toString(), QString::number(filterIndex));
+        QCOMPARE(store.value("Typ3D").toString(), QString::number(stored));
     }
 
     void theProposalFollowsThePictureUntilTheFirstSave()

@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "app/main_window.h"
+#include "app/save_dialog.h"
 #include "app/settings_values.h"
 #include "app_test_support.h"
 
@@ -201,6 +202,42 @@ private slots:
         QCOMPARE(child<QComboBox>(w, "unitCombo")->currentIndex(), 1);
         QCOMPARE(w.saveDialogFilterIndex(), 2);
         QCOMPARE(w.recentFiles(), (QStringList{"/pictures/b.bmp", "/pictures/a.bmp"}));
+    }
+
+    // Settings written before 3MF and OBJ existed hold 4 for "All"; that
+    // code must still open the dialog on "All", and what is stored back is
+    // read the same way by the next start.
+    void storedSaveFilterKeepsItsMeaning_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("storedBack");
+        QTest::newRow("IGES") << "1" << "IGES" << "1";
+        QTest::newRow("STL binary") << "3" << "STL Binary" << "3";
+        QTest::newRow("All of the first release") << "4" << "All" << "4";
+        QTest::newRow("3MF") << "5" << "3MF" << "5";
+        QTest::newRow("OBJ") << "6" << "OBJ" << "6";
+        QTest::newRow("unknown code") << "7" << "IGES" << "1";
+        QTest::newRow("zero") << "0" << "IGES" << "1";
+    }
+
+    void storedSaveFilterKeepsItsMeaning()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, filter);
+        QFETCH(QString, storedBack);
+        seed({{"Typ3D", stored}});
+        {
+            MainWindow w;
+            w.show();
+            const QStringList filters = saveDialogFilters();
+            const int index = w.saveDialogFilterIndex();
+            QVERIFY(index >= 1 && index <= filters.size());
+            QVERIFY2(filters.at(index - 1).startsWith(filter), qPrintable(filters.at(index - 1)));
+            w.close();
+        }
+        QSettings store(QStringLiteral("Amek Tobrin"), QStringLiteral("KORVANTE"));
+        QCOMPARE(store.value("Typ3D").toString(), storedBack);
     }
 
     void floatsSurviveALocaleChange()
