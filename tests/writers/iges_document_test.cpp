@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "relief/errors.h"
+#include "support/scoped_env.h"
 #include "writers/iges/iges_document.h"
 #include "writers/iges/iges_global.h"
 #include "iges_check.h"
@@ -155,30 +156,7 @@ TEST(IgesDocument, DateStampsAreReadInTheOrderOfParameters18And25)
     EXPECT_EQ(f.global[24], "20170115.143006");
 }
 
-// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old, had_ = true;
-        set(value);
-    }
-    ~ScopedEnv() { set(had_ ? old_.c_str() : nullptr); }
-
-private:
-    void set(const char* value)
-    {
-        if (value)
-            setenv(name_, value, 1);
-        else
-            unsetenv(name_);
-        tzset();
-    }
-    const char* name_;
-    std::string old_;
-    bool had_ = false;
-};
+using test::ScopedEnv;
 
 TEST(IgesDocument, SourceDateEpochGivesTheSameBytesInUtc)
 {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "lib3mf_reader.h"
 #include "stl_test_files.h"
 #include "relief/errors.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/test_meshes.h"
 #include "writers/obj/obj_writer.h"
@@ -175,6 +177,48 @@ TEST(MeshWriters3mf, IsSmallerThanHalfTheBinaryStlOfItsTriangles)
     std::ostringstream out;
     ASSERT_TRUE(write3mf(out, mesh, MeshUnit::Millimetre, "grid"));
     EXPECT_LT(out.str().size(), (84 + 50 * mesh.triangleCount()) / 2);
+}
+
+// Every entry of the package carries SOURCE_DATE_EPOCH as its UTC wall
+// clock, whatever the machine's zone, so a build makes the same bytes
+// everywhere.
+TEST(MeshWriters3mf, EntriesAreDatedBySourceDateEpoch)
+{
+    const GridSolid mesh(4, 3);
+    test::ScopedEnv zone("TZ", "XST-9");
+    test::ScopedEnv epoch("SOURCE_DATE_EPOCH", "1484490604");
+    std::ostringstream out;
+    ASSERT_TRUE(write3mf(out, mesh, MeshUnit::Millimetre, "grid"));
+    const std::string zip = out.str();
+
+    const std::time_t seconds = 1484490604;
+    std::tm utc{};
+    ASSERT_TRUE(gmtime_r(&seconds, &utc));
+    const unsigned dosTime = (unsigned(utc.tm_hour) << 11) | (unsigned(utc.tm_min) << 5) | unsigned(utc.tm_sec / 2);
+    const unsigned dosDate = (unsigned(utc.tm_year - 80) << 9) | (unsigned(utc.tm_mon + 1) << 5) | unsigned(utc.tm_mday);
+    const auto u16 = [&](std::size_t at) {
+        return unsigned(static_cast<unsigned char>(zip[at])) | unsigned(static_cast<unsigned char>(zip[at + 1])) << 8;
+    };
+    int entries = 0;
+    for (std::size_t at = zip.find("PK\x03\x04"); at != std::string::npos; at = zip.find("PK\x03\x04", at + 4)) {
+        EXPECT_EQ(u16(at + 10), dosTime) << "entry at " << at;
+        EXPECT_EQ(u16(at + 12), dosDate) << "entry at " << at;
+        ++entries;
+    }
+    EXPECT_GE(entries, 3);
+
+    test::ScopedEnv otherZone("TZ", "UTC0");
+    std::ostringstream again;
+    ASSERT_TRUE(write3mf(again, mesh, MeshUnit::Millimetre, "grid"));
+    EXPECT_EQ(again.str(), zip);
+}
+
+TEST(MeshWriters3mf, MalformedSourceDateEpochIsRefused)
+{
+    const GridSolid mesh(4, 3);
+    test::ScopedEnv epoch("SOURCE_DATE_EPOCH", "yesterday");
+    std::ostringstream out;
+    EXPECT_THROW(write3mf(out, mesh, MeshUnit::Millimetre, "grid"), Error);
 }
 
 // PrusaSlicer, the slicer most of our users send files to, reads both as

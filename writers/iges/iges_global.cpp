@@ -7,6 +7,7 @@
 
 #include "relief/errors.h"
 #include "writers/iges/iges_format.h"
+#include "writers/source_date.h"
 
 namespace korvante {
 
@@ -45,17 +46,9 @@ std::string igesDateStamp(std::time_t t, bool utc)
 
 std::string igesDateStampNow()
 {
-    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-    if (!epoch)
-        return igesDateStamp(std::time(nullptr), false);
-    errno = 0;
-    char* end = nullptr;
-    const long long seconds = std::strtoll(epoch, &end, 10);
-    if (*epoch == '\0' || *end != '\0' || errno != 0 || seconds < 0)
-        throw Error(std::string("SOURCE_DATE_EPOCH must be a whole number of seconds "
-                                "since 1970, not \"") +
-                    epoch + "\"");
-    return igesDateStamp(static_cast<std::time_t>(seconds), true);
+    if (const std::optional<std::time_t> epoch = sourceDateEpoch())
+        return igesDateStamp(*epoch, true);
+    return igesDateStamp(std::time(nullptr), false);
 }
 
 IgesGlobalText igesGlobalText(const std::string& sourceName, const std::string& fileName,

@@ -1,12 +1,29 @@
 #include "writers/threemf/zip_target.h"
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <ios>
 
 #include "relief/errors.h"
+#include "writers/source_date.h"
 
 namespace korvante {
+
+namespace {
+
+// ZIP keeps a wall-clock time without a zone, which libzip takes from the
+// local clock; shifted by the zone's offset, every machine writes the UTC
+// wall clock and so the same bytes.
+std::time_t utcWallClock(std::time_t t)
+{
+    std::tm local{};
+    if (!localtime_r(&t, &local))
+        return t;
+    return t - local.tm_gmtoff;
+}
+
+}  // namespace
 
 ZipTarget::ZipTarget(std::ostream& out) : out_(out)
 {
@@ -55,6 +72,9 @@ zip_int64_t ZipTarget::addSource(const char* name, zip_source_t* source)
         zip_source_free(source);
         fail("cannot add a file to the ZIP container", zip_get_error(archive_));
     }
+    if (const std::optional<std::time_t> epoch = sourceDateEpoch())
+        if (zip_file_set_mtime(archive_, static_cast<zip_uint64_t>(index), utcWallClock(*epoch), 0) != 0)
+            fail("cannot date a file in the ZIP container", zip_get_error(archive_));
     return index;
 }
 
