@@ -202,8 +202,9 @@ TEST(simplifyRelief, LargerBoundFewerTriangles)
 }
 
 // A single plane (a plateau, a constant ramp in either direction) with
-// bound 0 needs no vertex inside: the kept border of n points gives n - 2 triangles.
-TEST(simplifyRelief, ExactPlanesCollapseToTheBorder)
+// bound 0 needs no vertex but the tiles' corners: its border collapses to
+// the picture's corners, each tile to two triangles.
+TEST(simplifyRelief, ExactPlanesCollapseToTheCorners)
 {
     struct Case {
         const char* name;
@@ -223,14 +224,10 @@ TEST(simplifyRelief, ExactPlanesCollapseToTheBorder)
             const Checked r = simplifyAndCheck(picture, ReliefSettings{}, limits);
             SCOPED_TRACE(std::string(c.name) + " tile " + std::to_string(tileSize));
             EXPECT_TRUE(r.check.faults.empty()) << faultsOf(r.check);
-            const std::int64_t border = 2 * (c.w - 1) + 2 * (c.h - 1);
-            // Seams add the tile corners on them as vertices, nothing more.
-            const std::int64_t seamPoints =
-                tileSize == 0 ? 0 : ((c.w - 1 + 15) / 16 - 1) * (c.h - 2) + ((c.h - 1 + 15) / 16 - 1) * (c.w - 2);
-            EXPECT_LE(static_cast<std::int64_t>(r.top.triangles.size()), border - 2 + 2 * seamPoints);
-            if (tileSize == 0) {
-                EXPECT_EQ(static_cast<std::int64_t>(r.top.triangles.size()), border - 2);
-            }
+            const std::int64_t tiles =
+                tileSize == 0 ? 1 : std::int64_t{(c.w - 1 + 15) / 16} * ((c.h - 1 + 15) / 16);
+            EXPECT_EQ(static_cast<std::int64_t>(r.top.triangles.size()), 2 * tiles);
+            EXPECT_EQ(r.check.boundaryVertices, tileSize == 0 ? 4 : 4 + 2 * 3 + 2 * 1);
             EXPECT_EQ(r.top.errorReached, 0.0);
         }
     }
