@@ -85,9 +85,10 @@ SolidBuild buildSolid(const Picture& picture, const ReliefSettings& settings,
         limits.maxTriangles = settings.maxTriangles;  // one tile, as the final top has
     if (region->hasRing()) {
         const auto ringZ = static_cast<float>(region->ringLevel());
-        for (std::size_t g = 0; g < region->grid().z.size(); ++g)
-            if (static_cast<float>(region->grid().z[g]) == ringZ)
-                limits.borderLevelGray = static_cast<std::int32_t>(g);
+        // Heights are affine in gray between the picture's own grays only.
+        for (int g = picture.minGray; g <= picture.maxGray; ++g)
+            if (static_cast<float>(region->grid().z[static_cast<std::size_t>(g)]) == ringZ)
+                limits.borderLevelGray = g;
     }
     const double zPerGray = zPerGrayStep(picture, solid);
     if (settings.simplify && settings.maxTriangles > 0) {
