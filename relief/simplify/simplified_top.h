@@ -1,10 +1,10 @@
 #pragma once
 // The relief's upper surface as an adaptive triangulation: as few triangles as
-// the error bound allows, on the pixel centres of the picture. Along the
-// picture's border a straight run of the edge keeps its ends and the points
-// its heights need within the bound; the edges of left-out white areas inside
-// the picture keep every pixel. Walls built on that edge join the top's
-// vertices wherever they are (WatertightSolid).
+// the error bound allows, on the pixel centres of the picture. Its edge (the
+// picture's border and the edges of left-out white areas) keeps, along each
+// straight run, the run's ends and the points its heights need within the
+// bound; each piece between them is one edge of the mesh. Walls built on that
+// edge join the top's vertices wherever they are (WatertightSolid).
 #include <cstdint>
 #include <vector>
 

@@ -214,19 +214,55 @@ TilePlan planTiles(const GrayRaster& gray, const CellMap& cells, const SimplifyL
     return plan;
 }
 
-// Points on the edge of the present cells strictly inside a tile: every one
-// is kept, since the mesher keeps the edge by having each of its unit
-// segments, which every Delaunay mesh of lattice points holds.
-template <typename Visit>
-void eachInnerEdgePoint(const CellMap& cells, std::int32_t x0, std::int32_t y0, std::int32_t x1,
-                        std::int32_t y1, Visit visit)
+// The edge of the present cells strictly inside a tile, as straight runs
+// along rows and columns between the points where it turns, meets another
+// edge or the tile's edge. Each run keeps its ends and what its heights need
+// within threshold: point(x, y) sees every kept point (ends twice), and
+// segment(a, b) each pair of neighbouring kept points more than one pixel
+// apart, which the tile's mesh must hold as an edge.
+template <typename Point, typename Segment>
+void innerEdgeRuns(const GrayRaster& gray, const CellMap& cells, std::int32_t x0, std::int32_t y0,
+                   std::int32_t x1, std::int32_t y1, double threshold, double& worst, Point point,
+                   Segment segment)
 {
     if (!cells.masked())
         return;
-    for (std::int32_t y = y0 + 1; y < y1; ++y)
-        for (std::int32_t x = x0 + 1; x < x1; ++x)
-            if (cells.onEdge(x, y))
-                visit(x, y);
+    std::vector<std::int32_t> kept;
+    for (const bool vertical : {false, true}) {
+        const std::int32_t lineFrom = vertical ? x0 + 1 : y0 + 1;
+        const std::int32_t lineTo = vertical ? x1 - 1 : y1 - 1;
+        const std::int32_t along0 = vertical ? y0 : x0;
+        const std::int32_t along1 = vertical ? y1 : x1;
+        const std::ptrdiff_t step = vertical ? gray.width() : 1;
+        for (std::int32_t line = lineFrom; line <= lineTo; ++line) {
+            const std::uint8_t* base = vertical ? gray.row(0) + line : gray.row(line);
+            const auto at = [&](std::int32_t i) {
+                return vertical ? LatticePoint{line, i} : LatticePoint{i, line};
+            };
+            const auto onEdge = [&](std::int32_t i) {  // the unit segment from i to i + 1
+                return vertical ? cells.at(line - 1, i) != cells.at(line, i)
+                                : cells.at(i, line - 1) != cells.at(i, line);
+            };
+            for (std::int32_t i = along0; i < along1;) {
+                if (!onEdge(i)) {
+                    ++i;
+                    continue;
+                }
+                std::int32_t j = i + 1;
+                while (j < along1 && cells.straightThrough(at(j).x, at(j).y, vertical))
+                    ++j;
+                kept.assign({i, j});
+                simplifyLine(base, step, i, j, threshold, kept, worst);
+                std::sort(kept.begin(), kept.end());
+                for (std::size_t k = 0; k < kept.size(); ++k) {
+                    point(at(kept[k]).x, at(kept[k]).y);
+                    if (k > 0 && kept[k] - kept[k - 1] > 1)
+                        segment(at(kept[k - 1]), at(kept[k]));
+                }
+                i = j;
+            }
+        }
+    }
 }
 
 double thresholdOf(double zPerGray, const SimplifyLimits& limits)
@@ -273,9 +309,12 @@ std::vector<std::uint32_t> keptEdgePixels(const GrayRaster& gray,
     for (std::size_t j = 0; j < plan.rows.size(); ++j)
         for (const std::int32_t x : plan.rows[j])
             keep(x, plan.sy[j]);
+    const double threshold = thresholdOf(zPerGray, limits);
+    double worst = 0.0;
     for (std::size_t j = 0; j + 1 < plan.sy.size(); ++j)
         for (std::size_t i = 0; i + 1 < plan.sx.size(); ++i)
-            eachInnerEdgePoint(cells, plan.sx[i], plan.sy[j], plan.sx[i + 1], plan.sy[j + 1], keep);
+            innerEdgeRuns(gray, cells, plan.sx[i], plan.sy[j], plan.sx[i + 1], plan.sy[j + 1], threshold,
+                          worst, keep, [](LatticePoint, LatticePoint) {});
     std::sort(kept.begin(), kept.end());
     kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
     return kept;
@@ -310,6 +349,7 @@ SimplifiedTop simplifyHeightField(const GrayRaster& gray,
     std::atomic<std::int64_t> triangleCount{0};
     std::int64_t presentArea = 0;  // cells, i.e. half the doubled area
 
+    double innerWorst = 0.0;
     std::vector<simplify::TileJob> jobs;
     for (std::int32_t j = 0; j < ny; ++j) {
         for (std::int32_t i = 0; i < nx; ++i) {
@@ -340,8 +380,9 @@ SimplifiedTop simplifyHeightField(const GrayRaster& gray,
             presentArea += present;
 
             auto& req = job.required;
-            eachInnerEdgePoint(cells, job.x0, job.y0, job.x1, job.y1,
-                               [&req](std::int32_t x, std::int32_t y) { req.push_back({x, y}); });
+            innerEdgeRuns(gray, cells, job.x0, job.y0, job.x1, job.y1, threshold, innerWorst,
+                          [&req](std::int32_t x, std::int32_t y) { req.push_back({x, y}); },
+                          [&job](LatticePoint a, LatticePoint b) { job.constrained.push_back({a, b}); });
             for (const std::int32_t side : {i, i + 1}) {
                 const std::int32_t x = sx[static_cast<std::size_t>(side)];
                 for (const std::int32_t y : plan.columns[static_cast<std::size_t>(side)])
@@ -452,7 +493,7 @@ SimplifiedTop simplifyHeightField(const GrayRaster& gray,
         }
 
     std::size_t cornerCount = 0;
-    double worst = plan.lineWorst;
+    double worst = std::max(plan.lineWorst, innerWorst);
     for (const auto& r : results) {
         cornerCount += r.corners.size();
         worst = std::max(worst, r.worstError);

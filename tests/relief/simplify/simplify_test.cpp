@@ -233,6 +233,33 @@ TEST(simplifyRelief, ExactPlanesCollapseToTheCorners)
     }
 }
 
+// White holes in a plane: their edges inside the picture keep only their
+// corners too, yet stay edges of the mesh, as one tile and cut into tiles
+// whose seams cross them.
+TEST(simplifyRelief, HoleEdgesInAPlaneKeepOnlyTheirCorners)
+{
+    const Picture picture = makePicture(60, 40, [](int x, int y) {
+        const bool hole = (x >= 10 && x < 20 && y >= 8 && y < 18) || (x >= 30 && x < 50 && y >= 20 && y < 32);
+        return hole ? 255 : 10 + 2 * x + y;
+    });
+    ReliefSettings settings;
+    settings.ignoreWhite = true;
+    for (const std::int32_t tileSize : {0, 9}) {
+        SCOPED_TRACE("tile " + std::to_string(tileSize));
+        SimplifyLimits limits;
+        limits.tileSize = tileSize;
+        const Checked r = simplifyAndCheck(picture, settings, limits);
+        EXPECT_TRUE(r.check.faults.empty()) << faultsOf(r.check);
+        EXPECT_EQ(r.top.errorReached, 0.0);
+        if (tileSize == 0) {
+            EXPECT_EQ(r.check.boundaryVertices, 4 + 2 * 4);
+            EXPECT_LE(r.top.triangles.size(), 30u);
+        } else {
+            EXPECT_LT(r.check.boundaryVertices, 60);
+        }
+    }
+}
+
 // Plateaus and ramps with steps between them: bound 0 keeps only what the
 // steps need, a small multiple of the pixels along steps and border, far
 // below the full grid.
