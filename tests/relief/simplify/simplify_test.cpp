@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -88,6 +89,24 @@ Picture stencil()
     });
 }
 
+// A smooth terrain with white blocks of random sizes (left out with
+// ignoreWhite): many long straight edges inside the tiles, crossing seams.
+Picture speckled()
+{
+    std::mt19937 random(11);
+    std::vector<std::array<int, 4>> blocks;
+    for (int k = 0; k < 14; ++k) {
+        const int x = static_cast<int>(random() % 70), y = static_cast<int>(random() % 50);
+        blocks.push_back({x, y, x + 2 + static_cast<int>(random() % 14), y + 1 + static_cast<int>(random() % 9)});
+    }
+    return makePicture(80, 60, [&](int x, int y) {
+        for (const auto& b : blocks)
+            if (x >= b[0] && x < b[2] && y >= b[1] && y < b[3])
+                return 255;
+        return static_cast<int>(std::lround(120 + 50 * std::sin(x * 0.09) * std::cos(y * 0.12) + (x % 7 == 0 ? 3 : 0)));
+    });
+}
+
 struct Checked {
     SimplifiedTop top;
     TopCheck check;
@@ -142,6 +161,7 @@ TEST(simplifyRelief, PicturesTimesBoundsStayWithinAndTileExactly)
         {"2x2", tiny(), false},
         {"dome", dome(), false},
         {"stencil", stencil(), true},
+        {"speckled", speckled(), true},
     };
     const double bounds[] = {0.0, 0.01, 0.25};  // of the relief depth
     const std::int32_t tileSizes[] = {0, 9};
