@@ -508,26 +508,14 @@ private:
             const std::int32_t f = twin_[static_cast<std::size_t>(e)];
             if (f < 0)
                 continue;
-            const std::int32_t en = nextEdge(e), ep = prevEdge(e);
-            const std::int32_t fn = nextEdge(f), fp = prevEdge(f);
             const std::uint32_t P = corner_[static_cast<std::size_t>(e)];
-            const std::uint32_t Q = corner_[static_cast<std::size_t>(en)];
-            const std::uint32_t R = corner_[static_cast<std::size_t>(ep)];
-            const std::uint32_t S = corner_[static_cast<std::size_t>(fp)];
+            const std::uint32_t Q = corner_[static_cast<std::size_t>(nextEdge(e))];
+            const std::uint32_t R = corner_[static_cast<std::size_t>(prevEdge(e))];
+            const std::uint32_t S = corner_[static_cast<std::size_t>(prevEdge(f))];
             if (!inCircle(points_[P], points_[Q], points_[R], points_[S]) || isConstrained(P, Q))
                 continue;
-            const std::int32_t hRP = twin_[static_cast<std::size_t>(ep)];
-            const std::int32_t hQR = twin_[static_cast<std::size_t>(en)];
-            const std::int32_t hPS = twin_[static_cast<std::size_t>(fn)];
-            const std::int32_t hSQ = twin_[static_cast<std::size_t>(fp)];
             const std::int32_t t = e / 3, u = f / 3;
-            setTriangle(t, P, S, R);
-            setTriangle(u, S, Q, R);
-            link(3 * t, hPS);
-            link(3 * t + 1, 3 * u + 2);
-            link(3 * t + 2, hRP);
-            link(3 * u, hSQ);
-            link(3 * u + 1, hQR);
+            flipEdge(e);
             touch(t);
             touch(u);
             stack_.push_back(3 * t);

@@ -137,6 +137,30 @@ TEST(WatertightSolid, EveryPictureAndSettingGivesAClosedSolidOfTheExpectedVolume
         }
 }
 
+// The simplified solid of these settings, checked to be closed: every edge
+// twice in opposite directions, no triangle of zero area, no two vertices at
+// one position.
+testing::MeshReport closedSimplifiedSolid(const Picture& picture, ReliefSettings settings,
+                                          double bound, std::uint64_t* topTriangles = nullptr)
+{
+    settings.simplify = true;
+    settings.maxError = bound;
+    const SolidBuild build = buildSolid(picture, settings);
+    if (!build.solid) {
+        ADD_FAILURE() << "no solid";
+        return {};
+    }
+    const auto report = inspectMesh(*build.solid);
+    EXPECT_EQ(report.unmatchedEdges, 0u);
+    EXPECT_EQ(report.repeatedEdges, 0u);
+    EXPECT_EQ(report.degenerate, 0u);
+    EXPECT_EQ(report.sharedPositions, 0u);
+    EXPECT_LE(build.errorReached, bound + 1e-12);
+    if (topTriangles)
+        *topTriangles = build.solid->topTriangleCount();
+    return report;
+}
+
 // A simplified top leaves out edge pixels along straight runs; the walls,
 // steps and ring must still close on it for every picture and setting.
 TEST(WatertightSolid, SimplifiedTopsCloseWithEveryPictureAndSetting)
@@ -145,22 +169,12 @@ TEST(WatertightSolid, SimplifiedTopsCloseWithEveryPictureAndSetting)
         for (const SettingsCase& sc : kSettings)
             for (const double bound : {0.0, 0.1, 3.0}) {
                 SCOPED_TRACE(std::string(pc.name) + " / " + sc.name + " / " + std::to_string(bound));
-                const Picture picture = pictureOf(pc.rows);
-                ReliefSettings settings = settingsOf(sc, pc.ignoreWhite);
-                settings.simplify = true;
-                settings.maxError = bound;
-                const SolidBuild build = buildSolid(picture, settings);
-                ASSERT_TRUE(build.solid);
-                const auto report = inspectMesh(*build.solid);
-                EXPECT_EQ(report.unmatchedEdges, 0u);
-                EXPECT_EQ(report.repeatedEdges, 0u);
-                EXPECT_EQ(report.degenerate, 0u);
-                EXPECT_EQ(report.sharedPositions, 0u);
+                const auto report =
+                    closedSimplifiedSolid(pictureOf(pc.rows), settingsOf(sc, pc.ignoreWhite), bound);
                 const bool ring = sc.closedBox && sc.border > 0.0;
                 EXPECT_EQ(report.shells,
                           static_cast<std::uint64_t>(ring ? pc.shellsWithRing : pc.shellsWithoutRing));
                 EXPECT_GT(report.volume, 0.0);
-                EXPECT_LE(build.errorReached, bound + 1e-12);
             }
 }
 
@@ -186,15 +200,10 @@ TEST(WatertightSolid, PlanesCollapseTheirBorderToTheCorners)
         for (const SettingsCase& sc : kSettings) {
             SCOPED_TRACE(std::string(c.name) + " / " + sc.name);
             const Picture picture = pictureOf(c.rows);
-            ReliefSettings settings = settingsOf(sc, false);
+            const ReliefSettings settings = settingsOf(sc, false);
             const WatertightSolid full(picture, settings);
-            settings.simplify = true;
-            const SolidBuild build = buildSolid(picture, settings);
-            ASSERT_TRUE(build.solid);
-            const auto report = inspectMesh(*build.solid);
-            EXPECT_EQ(report.unmatchedEdges, 0u);
-            EXPECT_EQ(report.degenerate, 0u);
-            EXPECT_EQ(report.sharedPositions, 0u);
+            std::uint64_t top = 0;
+            const auto report = closedSimplifiedSolid(picture, settings, 0.0, &top);
             EXPECT_LT(report.triangles, full.triangleCount());
             const double volume = inspectMesh(full).volume;
             if (!c.exactVolume)
@@ -203,9 +212,9 @@ TEST(WatertightSolid, PlanesCollapseTheirBorderToTheCorners)
             // Beside a ring a border line at the ring's height keeps its pixels.
             const bool ring = sc.closedBox && sc.border > 0.0;
             if (ring) {
-                EXPECT_LT(build.solid->topTriangleCount(), full.topTriangleCount() / 2);
+                EXPECT_LT(top, full.topTriangleCount() / 2);
             } else {
-                EXPECT_EQ(build.solid->topTriangleCount(), 2u);
+                EXPECT_EQ(top, 2u);
             }
         }
 }
