@@ -118,7 +118,7 @@ void MainWindow::saveRelief(const QString& fileName, int filterIndex)
     }
     if (writesSolid(outputFormat(request.format), snapshot.settings)) {
         setStatusText(savedSolidStatusText(request.format, fileName, result.surfaceCount,
-                                           saved.check, QString::fromStdString(saved.checkError),
+                                           result.errorReached, saved.check, QString::fromStdString(saved.checkError),
                                            snapshot.settings.unitIndex));
         return;
     }

@@ -25,12 +25,21 @@ QString savedStatusText(FormatId format, const QString& fileName, std::int64_t s
 }
 
 QString savedSolidStatusText(FormatId format, const QString& fileName, std::int64_t triangles,
+                             std::optional<double> errorReached,
                              const std::optional<MeshReport>& check, const QString& checkError,
                              int unitIndex)
 {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     QString text = QString::fromLatin1(outputFormat(format).statusPrefix) +
                    QCoreApplication::translate("korvante::MainWindow", "File %1 saved with %2 triangles")
                        .arg(fileName, QString::number(triangles));
+    if (errorReached) {
+        // An inch is 25.4 mm: one more decimal tells as fine a step.
+        const QString length = unitIndex == 0 ? QStringLiteral("mm") : QStringLiteral("in");
+        text += QCoreApplication::translate("korvante::MainWindow", ", max. error reached %1 %2")
+                    .arg(locale.toString(*errorReached, 'f', unitIndex == 0 ? 3 : 4), length);
+    }
     if (!check)
         return text + QCoreApplication::translate("korvante::MainWindow",
                                                   "; the check could not read it: %1")
@@ -41,8 +50,6 @@ QString savedSolidStatusText(FormatId format, const QString& fileName, std::int6
                                                   "%2 non-manifold, %3 flipped edges, %4 degenerate triangles")
                           .arg(QString::number(check->openEdges), QString::number(check->nonManifoldEdges),
                                QString::number(check->flippedEdges), QString::number(check->degenerate));
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     const QString unit = unitIndex == 0 ? QStringLiteral("mm³") : QStringLiteral("in³");
     return text + QCoreApplication::translate("korvante::MainWindow",
                                               "; checked: the solid is watertight, volume %1 %2")

@@ -17,10 +17,12 @@ namespace korvante {
 QString savedStatusText(FormatId format, const QString& fileName, std::int64_t surfaces,
                         std::optional<std::int64_t> unoptimised);
 
-// The status line of a saved watertight solid: its triangles and what the
+// The status line of a saved watertight solid: its triangles, with a
+// simplified top the largest error it reached (output units), and what the
 // mesh check found in the written file (watertight and the volume, or what
 // is open), or why the check could not read it.
 QString savedSolidStatusText(FormatId format, const QString& fileName, std::int64_t triangles,
+                             std::optional<double> errorReached,
                              const std::optional<MeshReport>& check, const QString& checkError,
                              int unitIndex);
 

@@ -136,10 +136,16 @@ int mesh(const char* in, const char* out, double error, int threads, int tileSiz
 
     std::printf("picture %dx%d  error %.4g of depth  threads %d\n", picture.raster.width(),
                 picture.raster.height(), error, threads);
-    std::printf("triangles %zu  vertices %zu  edge vertices kept %d  error reached %.4g of depth\n",
-                top.triangles.size(), top.vertexPixels.size(),
-                2 * (picture.raster.width() - 1) + 2 * (picture.raster.height() - 1),
-                top.errorReached / settings.dimensions.reliefDepth);
+    const auto width = static_cast<std::uint32_t>(picture.raster.width());
+    const auto height = static_cast<std::uint32_t>(picture.raster.height());
+    std::size_t borderVertices = 0;
+    for (const std::uint32_t p : top.vertexPixels) {
+        const std::uint32_t c = p % width, r = p / width;
+        borderVertices += c == 0 || r == 0 || c + 1 == width || r + 1 == height ? 1 : 0;
+    }
+    std::printf("triangles %zu  vertices %zu  border vertices %zu of %u  error reached %.4g of depth\n",
+                top.triangles.size(), top.vertexPixels.size(), borderVertices,
+                2 * (width - 1) + 2 * (height - 1), top.errorReached / settings.dimensions.reliefDepth);
     std::printf("wall: load %.3f s  mesh %.3f s  write %.3f s  total %.3f s\n", loadSeconds,
                 meshSeconds, writeSeconds, secondsSince(start));
     std::printf("cpu: load %.3f s  mesh %.3f s  total %.3f s  peak %.1f MB\n", loadCpu, meshCpu,

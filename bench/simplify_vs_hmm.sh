@@ -5,6 +5,7 @@
 # process (best of RUNS runs).
 #
 #   bench/simplify_vs_hmm.sh [BUILD_DIR] [HMM_SOURCE]
+#   CASES="WxH:ERROR:WAVELENGTH ..." picks the pictures (see below).
 #
 # BUILD_DIR holds bench/bench_simplify_bench (default: build). HMM_SOURCE is a
 # checkout of hmm's public source (default: /work/shared/peers/hmm); it is
@@ -26,7 +27,7 @@ make -C "$work/hmm" -j2 >/dev/null 2>&1
 hmm="$work/hmm/bin/release/hmm"
 
 # Triangles of a binary STL, and how many distinct vertices lie on the
-# picture's border (our top keeps every border pixel as a vertex).
+# picture's border.
 stlFacts() {
   python3 - "$1" "$2" "$3" <<'PY'
 import struct, sys
@@ -62,18 +63,21 @@ measure() {
   echo "$best $cpu $((peak / 1024))"
 }
 
-printf '%-10s %-7s %-6s %10s %12s %8s %8s %8s\n' picture error tool triangles border-verts wall-s cpu-s peak-MB
-for size in "2000 1500 0.005" "1000 1000 0.01"; do
-  read -r w h e <<<"$size"
-  picture="$work/smooth${w}x${h}.png"
-  "$ours" picture "$picture" "$w" "$h"
+# picture size, error, finest wavelength of the terrain in pixels (30: smooth)
+cases=${CASES:-"2000x1500:0.005:30 1000x1000:0.01:30 2000x1500:0.005:8 2000x1500:0.005:3"}
+printf '%-10s %-4s %-7s %-6s %10s %12s %8s %8s %8s\n' picture wave error tool triangles border-verts wall-s cpu-s peak-MB
+for c in $cases; do
+  IFS=: read -r size e wave <<<"$c"
+  w=${size%x*}
+  h=${size#*x}
+  picture="$work/terrain${w}x${h}-${wave}.png"
+  "$ours" picture "$picture" "$w" "$h" "$wave"
   read -r wall cpu mb < <(measure "$ours" mesh "$picture" "$work/ours.stl" "$e")
   read -r tri border < <(stlFacts "$work/ours.stl" "$w" "$h")
-  printf '%-10s %-7s %-6s %10s %12s %8s %8s %8s\n' "${w}x${h}" "$e" korv "$tri" "$border" "$wall" "$cpu" "$mb"
+  printf '%-10s %-4s %-7s %-6s %10s %12s %8s %8s %8s\n' "$size" "$wave" "$e" korv "$tri" "$border" "$wall" "$cpu" "$mb"
   read -r wall cpu mb < <(measure "$hmm" "$picture" "$work/hmm.stl" -z 100 -e "$e" -q)
   read -r tri border < <(stlFacts "$work/hmm.stl" "$w" "$h")
-  printf '%-10s %-7s %-6s %10s %12s %8s %8s %8s\n' "${w}x${h}" "$e" hmm "$tri" "$border" "$wall" "$cpu" "$mb"
+  printf '%-10s %-4s %-7s %-6s %10s %12s %8s %8s %8s\n' "$size" "$wave" "$e" hmm "$tri" "$border" "$wall" "$cpu" "$mb"
 done
-echo "border-verts: distinct vertices on the picture's border. Keeping all 2(W+H)-4 of"
-echo "them costs one triangle each, so hmm's count plus (ours - hmm's border vertices)"
-echo "is its count with the same kept border."
+echo "border-verts: distinct vertices on the picture's border. Both keep only what"
+echo "the error needs there; the triangles are the top's alone (no walls)."

@@ -599,6 +599,10 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <source>Max. error</source>
         <translation>Max. Fehler</translation>
     </message>
+    <message>
+        <source>, max. error reached %1 %2</source>
+        <translation>, erreichter max. Fehler %1 %2</translation>
+    </message>
 </context>
 <context>
     <name>korvante::PreviewWindow</name>

@@ -1,8 +1,8 @@
 #pragma once
 // The watertight solid a save writes: with the full grid as its top, or with
 // the error-bounded simplification of the relief when the settings ask for
-// one. Walls, ring and bottom are the same for both, since the simplified top
-// keeps every edge pixel of the solid's region.
+// one. Ring and bottom are the same for both; the walls join whichever edge
+// pixels the top keeps.
 #include <memory>
 
 #include "relief/pass.h"

@@ -1,9 +1,10 @@
 #pragma once
 // The relief's upper surface as an adaptive triangulation: as few triangles as
-// the error bound allows, on the pixel centres of the picture, with the whole
-// edge of the relief (the picture border and the edges of left-out white
-// areas) kept pixel by pixel, so walls built on that edge meet the top without
-// T-junctions.
+// the error bound allows, on the pixel centres of the picture. Its edge (the
+// picture's border and the edges of left-out white areas) keeps, along each
+// straight run, the run's ends and the points its heights need within the
+// bound; each piece between them is one edge of the mesh. Walls built on that
+// edge join the top's vertices wherever they are (WatertightSolid).
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct SimplifyLimits {
     // from the picture size and the threads. With a budget the picture is one
     // tile, so the budget goes where the error is largest.
     std::int32_t tileSize = 0;
+    // A gray value (or -1) the picture's border never interpolates between
+    // two of its points of that value: a ring at that height would have its
+    // own vertices on such an edge of the top.
+    std::int32_t borderLevelGray = -1;
 };
 
 // The heights are gray values, Z = zPerGray * gray + constant (zPerGray may
@@ -52,6 +57,13 @@ SimplifiedTop simplifyHeightField(const GrayRaster& gray,
                                   const std::vector<std::uint8_t>* presentCells,
                                   double zPerGray, const SimplifyLimits& limits,
                                   PassObserver* observer = nullptr);
+
+// The pixels on the edge of the present cells that simplifyHeightField with
+// the same arguments keeps as vertices, ascending. They are fixed before any
+// meshing, so walls can be counted before the top is built.
+std::vector<std::uint32_t> keptEdgePixels(const GrayRaster& gray,
+                                          const std::vector<std::uint8_t>* presentCells,
+                                          double zPerGray, const SimplifyLimits& limits);
 
 // The cells a pass with these settings emits: all, or with ignoreWhite those
 // without a white corner. Empty when every cell is present.

@@ -44,6 +44,17 @@ public:
         return n > 0 && n < 4;
     }
 
+    // A point where the edge of the present cells runs straight on along a
+    // column (vertical) or a row and no other edge meets it: a run's inner
+    // point, which linear interpolation between the run's kept points can
+    // stand in for.
+    bool straightThrough(std::int32_t x, std::int32_t y, bool vertical) const
+    {
+        const bool ul = at(x - 1, y - 1), ur = at(x, y - 1), ll = at(x - 1, y), lr = at(x, y);
+        const bool up = ul != ur, down = ll != lr, left = ul != ll, right = ur != lr;
+        return vertical ? up && down && !left && !right : left && right && !up && !down;
+    }
+
     bool masked() const { return present_ != nullptr; }
 
 private:
@@ -89,19 +100,26 @@ void simplifyLine(const std::uint8_t* gray, std::ptrdiff_t step, std::int32_t fi
     }
 }
 
-// The points along one tile seam (a column or a row of pixel centres) that
-// both tiles beside it must have: the edge points of the present cells, the
-// crossings with the other seams, and what the heights along it need.
-// Triangles on both sides then share the seam's edges, so no crack opens.
-std::vector<std::int32_t> seamPoints(const GrayRaster& gray, const CellMap& cells, bool vertical,
+// The points along one line of pixel centres (a tile seam or the picture's
+// border, a column or a row) that the tiles beside it must have: the
+// crossings with the other lines, the points where the edge of the present
+// cells turns, ends or crosses the line, and along every stretch beside
+// present cells what the heights need. Triangles on both sides then share
+// the line's edges, so no crack opens, and walls under the picture's border
+// meet the same points. levelGray (or -1) is a height the line never
+// interpolates between two points of that height: there the walls' own
+// vertices would lie on the top's edge.
+std::vector<std::int32_t> linePoints(const GrayRaster& gray, const CellMap& cells, bool vertical,
                                      std::int32_t at, const std::vector<std::int32_t>& crossings,
-                                     double threshold, double& worst)
+                                     double threshold, std::int32_t levelGray, double& worst)
 {
     const std::int32_t length = vertical ? gray.height() : gray.width();
     std::vector<std::int32_t> fixed = crossings;
-    for (std::int32_t i = 0; i < length; ++i)
-        if (vertical ? cells.onEdge(at, i) : cells.onEdge(i, at))
+    for (std::int32_t i = 0; i < length; ++i) {
+        const std::int32_t x = vertical ? at : i, y = vertical ? i : at;
+        if (cells.onEdge(x, y) && !cells.straightThrough(x, y, vertical))
             fixed.push_back(i);
+    }
     std::sort(fixed.begin(), fixed.end());
     fixed.erase(std::unique(fixed.begin(), fixed.end()), fixed.end());
 
@@ -110,11 +128,24 @@ std::vector<std::int32_t> seamPoints(const GrayRaster& gray, const CellMap& cell
     std::vector<std::int32_t> points = fixed;
     for (std::size_t k = 0; k + 1 < fixed.size(); ++k) {
         const std::int32_t i = fixed[k];
-        const bool inside = vertical ? cells.at(at - 1, i) && cells.at(at, i)
-                                     : cells.at(i, at - 1) && cells.at(i, at);
-        if (inside)
-            simplifyLine(base, step, i, fixed[k + 1], threshold, points, worst);
+        const bool beside = vertical ? cells.at(at - 1, i) || cells.at(at, i)
+                                     : cells.at(i, at - 1) || cells.at(i, at);
+        if (!beside)
+            continue;
+        const std::size_t first = points.size();
+        simplifyLine(base, step, i, fixed[k + 1], threshold, points, worst);
+        if (levelGray < 0)
+            continue;
+        std::vector<std::int32_t> stretch(points.begin() + static_cast<std::ptrdiff_t>(first), points.end());
+        stretch.push_back(i);
+        stretch.push_back(fixed[k + 1]);
+        std::sort(stretch.begin(), stretch.end());
+        for (std::size_t n = 0; n + 1 < stretch.size(); ++n)
+            if (base[stretch[n] * step] == levelGray && base[stretch[n + 1] * step] == levelGray)
+                for (std::int32_t between = stretch[n] + 1; between < stretch[n + 1]; ++between)
+                    points.push_back(between);
     }
+    std::sort(points.begin(), points.end());
     return points;
 }
 
@@ -154,7 +185,140 @@ std::pair<std::int32_t, std::int32_t> tileGrid(std::int32_t cols, std::int32_t r
     return {nx, ny};
 }
 
+// Where the tiles meet and which points each line between or around them
+// keeps.
+struct TilePlan {
+    std::vector<std::int32_t> sx, sy;  // tile corners along X and Y
+    // Points of the column (row) lines at sx[i] (sy[j]), the picture's border
+    // included.
+    std::vector<std::vector<std::int32_t>> columns, rows;
+    double lineWorst = 0.0;  // gray steps
+};
+
+TilePlan planTiles(const GrayRaster& gray, const CellMap& cells, const SimplifyLimits& limits,
+                   double threshold, int threads)
+{
+    const std::int32_t W = gray.width(), H = gray.height();
+    const auto [nx, ny] = tileGrid(W - 1, H - 1, limits, threads);
+    TilePlan plan;
+    plan.sx = splits(W - 1, nx);
+    plan.sy = splits(H - 1, ny);
+    for (std::int32_t i = 0; i <= nx; ++i)
+        plan.columns.push_back(linePoints(gray, cells, true, plan.sx[static_cast<std::size_t>(i)], plan.sy,
+                                          threshold, i == 0 || i == nx ? limits.borderLevelGray : -1,
+                                          plan.lineWorst));
+    for (std::int32_t j = 0; j <= ny; ++j)
+        plan.rows.push_back(linePoints(gray, cells, false, plan.sy[static_cast<std::size_t>(j)], plan.sx,
+                                       threshold, j == 0 || j == ny ? limits.borderLevelGray : -1,
+                                       plan.lineWorst));
+    return plan;
+}
+
+// The edge of the present cells strictly inside a tile, as straight runs
+// along rows and columns between the points where it turns, meets another
+// edge or the tile's edge. Each run keeps its ends and what its heights need
+// within threshold: point(x, y) sees every kept point (ends twice), and
+// segment(a, b) each pair of neighbouring kept points more than one pixel
+// apart, which the tile's mesh must hold as an edge.
+template <typename Point, typename Segment>
+void innerEdgeRuns(const GrayRaster& gray, const CellMap& cells, std::int32_t x0, std::int32_t y0,
+                   std::int32_t x1, std::int32_t y1, double threshold, double& worst, Point point,
+                   Segment segment)
+{
+    if (!cells.masked())
+        return;
+    std::vector<std::int32_t> kept;
+    for (const bool vertical : {false, true}) {
+        const std::int32_t lineFrom = vertical ? x0 + 1 : y0 + 1;
+        const std::int32_t lineTo = vertical ? x1 - 1 : y1 - 1;
+        const std::int32_t along0 = vertical ? y0 : x0;
+        const std::int32_t along1 = vertical ? y1 : x1;
+        const std::ptrdiff_t step = vertical ? gray.width() : 1;
+        for (std::int32_t line = lineFrom; line <= lineTo; ++line) {
+            const std::uint8_t* base = vertical ? gray.row(0) + line : gray.row(line);
+            const auto at = [&](std::int32_t i) {
+                return vertical ? LatticePoint{line, i} : LatticePoint{i, line};
+            };
+            const auto onEdge = [&](std::int32_t i) {  // the unit segment from i to i + 1
+                return vertical ? cells.at(line - 1, i) != cells.at(line, i)
+                                : cells.at(i, line - 1) != cells.at(i, line);
+            };
+            for (std::int32_t i = along0; i < along1;) {
+                if (!onEdge(i)) {
+                    ++i;
+                    continue;
+                }
+                std::int32_t j = i + 1;
+                while (j < along1 && cells.straightThrough(at(j).x, at(j).y, vertical))
+                    ++j;
+                kept.assign({i, j});
+                simplifyLine(base, step, i, j, threshold, kept, worst);
+                std::sort(kept.begin(), kept.end());
+                for (std::size_t k = 0; k < kept.size(); ++k) {
+                    point(at(kept[k]).x, at(kept[k]).y);
+                    if (k > 0 && kept[k] - kept[k - 1] > 1)
+                        segment(at(kept[k - 1]), at(kept[k]));
+                }
+                i = j;
+            }
+        }
+    }
+}
+
+double thresholdOf(double zPerGray, const SimplifyLimits& limits)
+{
+    const double step = std::fabs(zPerGray);
+    return step > 0.0 ? limits.maxError / step : std::numeric_limits<double>::infinity();
+}
+
+void checkInput(const GrayRaster& gray, const std::vector<std::uint8_t>* presentCells,
+                const SimplifyLimits& limits)
+{
+    const std::int32_t W = gray.width(), H = gray.height();
+    if (static_cast<std::uint64_t>(W) * static_cast<std::uint64_t>(H) >
+        std::numeric_limits<std::uint32_t>::max())
+        throw FormatLimitError("the picture has too many pixels to simplify");
+    const std::size_t cellCount = static_cast<std::size_t>(W - 1) * static_cast<std::size_t>(H - 1);
+    if (presentCells && presentCells->size() != cellCount)
+        throw LogicError("the cell mask does not match the picture");
+    if (!(limits.maxError >= 0.0))
+        throw LogicError("the error bound is negative");
+}
+
 }  // namespace
+
+std::vector<std::uint32_t> keptEdgePixels(const GrayRaster& gray,
+                                          const std::vector<std::uint8_t>* presentCells,
+                                          double zPerGray, const SimplifyLimits& limits)
+{
+    const std::int32_t W = gray.width(), H = gray.height();
+    if (W < 2 || H < 2)
+        return {};
+    checkInput(gray, presentCells, limits);
+    const CellMap cells(presentCells ? presentCells->data() : nullptr, W, H);
+    const TilePlan plan = planTiles(gray, cells, limits, thresholdOf(zPerGray, limits), threadCount(limits));
+    std::vector<std::uint32_t> kept;
+    const auto keep = [&](std::int32_t x, std::int32_t y) {
+        if (cells.onEdge(x, y))
+            kept.push_back(static_cast<std::uint32_t>(y) * static_cast<std::uint32_t>(W) +
+                           static_cast<std::uint32_t>(x));
+    };
+    for (std::size_t i = 0; i < plan.columns.size(); ++i)
+        for (const std::int32_t y : plan.columns[i])
+            keep(plan.sx[i], y);
+    for (std::size_t j = 0; j < plan.rows.size(); ++j)
+        for (const std::int32_t x : plan.rows[j])
+            keep(x, plan.sy[j]);
+    const double threshold = thresholdOf(zPerGray, limits);
+    double worst = 0.0;
+    for (std::size_t j = 0; j + 1 < plan.sy.size(); ++j)
+        for (std::size_t i = 0; i + 1 < plan.sx.size(); ++i)
+            innerEdgeRuns(gray, cells, plan.sx[i], plan.sy[j], plan.sx[i + 1], plan.sy[j + 1], threshold,
+                          worst, keep, [](LatticePoint, LatticePoint) {});
+    std::sort(kept.begin(), kept.end());
+    kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+    return kept;
+}
 
 SimplifiedTop simplifyHeightField(const GrayRaster& gray,
                                   const std::vector<std::uint8_t>* presentCells,
@@ -165,41 +329,27 @@ SimplifiedTop simplifyHeightField(const GrayRaster& gray,
     const std::int32_t W = gray.width(), H = gray.height();
     if (W < 2 || H < 2)
         return top;
-    if (static_cast<std::uint64_t>(W) * static_cast<std::uint64_t>(H) >
-        std::numeric_limits<std::uint32_t>::max())
-        throw FormatLimitError("the picture has too many pixels to simplify");
-    const std::size_t cellCount = static_cast<std::size_t>(W - 1) * static_cast<std::size_t>(H - 1);
-    if (presentCells && presentCells->size() != cellCount)
-        throw LogicError("the cell mask does not match the picture");
-    if (!(limits.maxError >= 0.0))
-        throw LogicError("the error bound is negative");
+    checkInput(gray, presentCells, limits);
 
     const std::uint8_t* mask = presentCells ? presentCells->data() : nullptr;
     const CellMap cells(mask, W, H);
     const double step = std::fabs(zPerGray);
-    const double threshold = step > 0.0 ? limits.maxError / step
-                                        : std::numeric_limits<double>::infinity();
+    const double threshold = thresholdOf(zPerGray, limits);
 
     const int threads = threadCount(limits);
-    const auto [nx, ny] = tileGrid(W - 1, H - 1, limits, threads);
-    const std::vector<std::int32_t> sx = splits(W - 1, nx), sy = splits(H - 1, ny);
-
-    // The tiles leave their seams to these points and never insert there.
-    double seamWorst = 0.0;
-    std::vector<std::vector<std::int32_t>> columnSeams(static_cast<std::size_t>(nx + 1));
-    std::vector<std::vector<std::int32_t>> rowSeams(static_cast<std::size_t>(ny + 1));
-    for (std::int32_t i = 1; i < nx; ++i)
-        columnSeams[static_cast<std::size_t>(i)] =
-            seamPoints(gray, cells, true, sx[static_cast<std::size_t>(i)], sy, threshold, seamWorst);
-    for (std::int32_t j = 1; j < ny; ++j)
-        rowSeams[static_cast<std::size_t>(j)] =
-            seamPoints(gray, cells, false, sy[static_cast<std::size_t>(j)], sx, threshold, seamWorst);
+    // The tiles leave their edges to the lines' points and never insert there.
+    const TilePlan plan = planTiles(gray, cells, limits, threshold, threads);
+    const std::vector<std::int32_t>& sx = plan.sx;
+    const std::vector<std::int32_t>& sy = plan.sy;
+    const auto nx = static_cast<std::int32_t>(sx.size()) - 1;
+    const auto ny = static_cast<std::int32_t>(sy.size()) - 1;
 
     std::atomic<bool> cancel{false};
     std::atomic<std::int64_t> doneArea{0};
     std::atomic<std::int64_t> triangleCount{0};
     std::int64_t presentArea = 0;  // cells, i.e. half the doubled area
 
+    double innerWorst = 0.0;
     std::vector<simplify::TileJob> jobs;
     for (std::int32_t j = 0; j < ny; ++j) {
         for (std::int32_t i = 0; i < nx; ++i) {
@@ -230,34 +380,18 @@ SimplifiedTop simplifyHeightField(const GrayRaster& gray,
             presentArea += present;
 
             auto& req = job.required;
-            if (cells.masked()) {
-                for (std::int32_t y = job.y0; y <= job.y1; ++y)
-                    for (std::int32_t x = job.x0; x <= job.x1; ++x)
-                        if (cells.onEdge(x, y))
-                            req.push_back({x, y});
-            } else {
-                for (std::int32_t x = job.x0; x <= job.x1; ++x) {
-                    if (job.y0 == 0)
-                        req.push_back({x, 0});
-                    if (job.y1 == H - 1)
-                        req.push_back({x, H - 1});
-                }
-                for (std::int32_t y = job.y0; y <= job.y1; ++y) {
-                    if (job.x0 == 0)
-                        req.push_back({0, y});
-                    if (job.x1 == W - 1)
-                        req.push_back({W - 1, y});
-                }
-            }
+            innerEdgeRuns(gray, cells, job.x0, job.y0, job.x1, job.y1, threshold, innerWorst,
+                          [&req](std::int32_t x, std::int32_t y) { req.push_back({x, y}); },
+                          [&job](LatticePoint a, LatticePoint b) { job.constrained.push_back({a, b}); });
             for (const std::int32_t side : {i, i + 1}) {
                 const std::int32_t x = sx[static_cast<std::size_t>(side)];
-                for (const std::int32_t y : columnSeams[static_cast<std::size_t>(side)])
+                for (const std::int32_t y : plan.columns[static_cast<std::size_t>(side)])
                     if (y >= job.y0 && y <= job.y1)
                         req.push_back({x, y});
             }
             for (const std::int32_t side : {j, j + 1}) {
                 const std::int32_t y = sy[static_cast<std::size_t>(side)];
-                for (const std::int32_t x : rowSeams[static_cast<std::size_t>(side)])
+                for (const std::int32_t x : plan.rows[static_cast<std::size_t>(side)])
                     if (x >= job.x0 && x <= job.x1)
                         req.push_back({x, y});
             }
@@ -359,7 +493,7 @@ SimplifiedTop simplifyHeightField(const GrayRaster& gray,
         }
 
     std::size_t cornerCount = 0;
-    double worst = seamWorst;
+    double worst = std::max(plan.lineWorst, innerWorst);
     for (const auto& r : results) {
         cornerCount += r.corners.size();
         worst = std::max(worst, r.worstError);

@@ -10,7 +10,10 @@
 #define KORVANTE_SIMPLIFY_AVX2 1
 #endif
 #include <random>
+#include <deque>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace korvante::simplify {
@@ -321,6 +324,7 @@ public:
         TileResult result;
         splitRequired();
         buildBoundary();
+        recoverConstrained();
         classify();
         scanning_ = true;
         for (std::int32_t t = 0; t < triangleTotal(); ++t) {
@@ -408,6 +412,8 @@ private:
         for (std::int32_t k = 0; k < 3; ++k) {
             const std::int32_t e = 3 * t + k;
             if (orient(at(e), at(nextEdge(e)), p) == 0) {
+                keepSplitConstrained(corner_[static_cast<std::size_t>(e)],
+                                     corner_[static_cast<std::size_t>(nextEdge(e))], v);
                 splitEdge(e, v);
                 return;
             }
@@ -502,30 +508,184 @@ private:
             const std::int32_t f = twin_[static_cast<std::size_t>(e)];
             if (f < 0)
                 continue;
-            const std::int32_t en = nextEdge(e), ep = prevEdge(e);
-            const std::int32_t fn = nextEdge(f), fp = prevEdge(f);
             const std::uint32_t P = corner_[static_cast<std::size_t>(e)];
-            const std::uint32_t Q = corner_[static_cast<std::size_t>(en)];
-            const std::uint32_t R = corner_[static_cast<std::size_t>(ep)];
-            const std::uint32_t S = corner_[static_cast<std::size_t>(fp)];
-            if (!inCircle(points_[P], points_[Q], points_[R], points_[S]))
+            const std::uint32_t Q = corner_[static_cast<std::size_t>(nextEdge(e))];
+            const std::uint32_t R = corner_[static_cast<std::size_t>(prevEdge(e))];
+            const std::uint32_t S = corner_[static_cast<std::size_t>(prevEdge(f))];
+            if (!inCircle(points_[P], points_[Q], points_[R], points_[S]) || isConstrained(P, Q))
                 continue;
-            const std::int32_t hRP = twin_[static_cast<std::size_t>(ep)];
-            const std::int32_t hQR = twin_[static_cast<std::size_t>(en)];
-            const std::int32_t hPS = twin_[static_cast<std::size_t>(fn)];
-            const std::int32_t hSQ = twin_[static_cast<std::size_t>(fp)];
             const std::int32_t t = e / 3, u = f / 3;
-            setTriangle(t, P, S, R);
-            setTriangle(u, S, Q, R);
-            link(3 * t, hPS);
-            link(3 * t + 1, 3 * u + 2);
-            link(3 * t + 2, hRP);
-            link(3 * u, hSQ);
-            link(3 * u + 1, hQR);
+            flipEdge(e);
             touch(t);
             touch(u);
             stack_.push_back(3 * t);
             stack_.push_back(3 * u);
+        }
+    }
+
+    static std::uint64_t edgeKey(std::uint32_t a, std::uint32_t b)
+    {
+        return static_cast<std::uint64_t>(std::min(a, b)) << 32 | std::max(a, b);
+    }
+    static std::uint64_t directedKey(std::uint32_t a, std::uint32_t b)
+    {
+        return static_cast<std::uint64_t>(a) << 32 | b;
+    }
+    bool isConstrained(std::uint32_t a, std::uint32_t b) const
+    {
+        return !constrained_.empty() && constrained_.count(edgeKey(a, b)) != 0;
+    }
+    // A point on a constrained edge leaves both halves constrained.
+    void keepSplitConstrained(std::uint32_t a, std::uint32_t b, std::uint32_t p)
+    {
+        if (!isConstrained(a, b))
+            return;
+        constrained_.erase(edgeKey(a, b));
+        constrained_.insert(edgeKey(a, p));
+        constrained_.insert(edgeKey(p, b));
+    }
+
+    // Edge e (P -> Q) of (P, Q, R) and its twin of (Q, P, S) become the
+    // diagonal S - R: (P, S, R) and (S, Q, R), as legalize flips.
+    void flipEdge(std::int32_t e)
+    {
+        const std::int32_t f = twin_[static_cast<std::size_t>(e)];
+        const std::int32_t en = nextEdge(e), ep = prevEdge(e);
+        const std::int32_t fn = nextEdge(f), fp = prevEdge(f);
+        const std::uint32_t P = corner_[static_cast<std::size_t>(e)];
+        const std::uint32_t Q = corner_[static_cast<std::size_t>(en)];
+        const std::uint32_t R = corner_[static_cast<std::size_t>(ep)];
+        const std::uint32_t S = corner_[static_cast<std::size_t>(fp)];
+        const std::int32_t hRP = twin_[static_cast<std::size_t>(ep)];
+        const std::int32_t hQR = twin_[static_cast<std::size_t>(en)];
+        const std::int32_t hPS = twin_[static_cast<std::size_t>(fn)];
+        const std::int32_t hSQ = twin_[static_cast<std::size_t>(fp)];
+        const std::int32_t t = e / 3, u = f / 3;
+        setTriangle(t, P, S, R);
+        setTriangle(u, S, Q, R);
+        link(3 * t, hPS);
+        link(3 * t + 1, 3 * u + 2);
+        link(3 * t + 2, hRP);
+        link(3 * u, hSQ);
+        link(3 * u + 1, hQR);
+    }
+
+    // The required points alone need not have the constrained segments as
+    // edges: each is recovered by flipping the edges that cross it (after
+    // Sloan), then every other edge is flipped until the mesh is Delaunay
+    // again apart from them (Lawson), so the walk and the insertions that
+    // follow see a constrained Delaunay mesh.
+    void recoverConstrained()
+    {
+        if (job_.constrained.empty())
+            return;
+        std::unordered_map<std::uint64_t, std::uint32_t> pointIndex;
+        for (std::uint32_t i = 0; i < points_.size(); ++i)
+            pointIndex[directedKey(static_cast<std::uint32_t>(points_[i].x),
+                                   static_cast<std::uint32_t>(points_[i].y))] = i;
+        edgeOf_.clear();
+        outgoing_.assign(points_.size(), -1);
+        for (std::int32_t e = 0; e < 3 * triangleTotal(); ++e)
+            noteEdge(e);
+        for (const auto& [pa, pb] : job_.constrained) {
+            const std::uint32_t a = pointIndex.at(directedKey(static_cast<std::uint32_t>(pa.x),
+                                                              static_cast<std::uint32_t>(pa.y)));
+            const std::uint32_t b = pointIndex.at(directedKey(static_cast<std::uint32_t>(pb.x),
+                                                              static_cast<std::uint32_t>(pb.y)));
+            recoverSegment(a, b);
+            constrained_.insert(edgeKey(a, b));
+        }
+        for (bool flipped = true; flipped;) {
+            flipped = false;
+            for (std::int32_t e = 0; e < 3 * triangleTotal(); ++e) {
+                const std::int32_t f = twin_[static_cast<std::size_t>(e)];
+                if (f < e)
+                    continue;
+                const std::uint32_t P = corner_[static_cast<std::size_t>(e)];
+                const std::uint32_t Q = corner_[static_cast<std::size_t>(nextEdge(e))];
+                const std::uint32_t R = corner_[static_cast<std::size_t>(prevEdge(e))];
+                const std::uint32_t S = corner_[static_cast<std::size_t>(prevEdge(f))];
+                if (isConstrained(P, Q) || !inCircle(points_[P], points_[Q], points_[R], points_[S]))
+                    continue;
+                flipEdge(e);
+                flipped = true;
+            }
+        }
+        edgeOf_ = {};
+        outgoing_ = {};
+        last_ = 0;
+    }
+
+    void noteEdge(std::int32_t e)
+    {
+        const std::uint32_t a = corner_[static_cast<std::size_t>(e)];
+        edgeOf_[directedKey(a, corner_[static_cast<std::size_t>(nextEdge(e))])] = e;
+        outgoing_[a] = e;
+    }
+
+    void recoverSegment(std::uint32_t a, std::uint32_t b)
+    {
+        const LatticePoint pa = points_[a], pb = points_[b];
+        if (edgeOf_.count(directedKey(a, b)) || edgeOf_.count(directedKey(b, a)))
+            return;
+        // The triangle at a that the segment leaves a through: turn around a
+        // one way, and the other way where the tile's edge stops the turn.
+        std::int32_t cross = -1;
+        const std::int32_t start = outgoing_[a];
+        for (const bool forward : {true, false}) {
+            std::int32_t e = start;
+            do {
+                const LatticePoint x = at(nextEdge(e)), y = at(prevEdge(e));
+                if (orient(pa, x, pb) > 0 && orient(pa, pb, y) > 0) {
+                    cross = nextEdge(e);
+                    break;
+                }
+                e = forward ? twin_[static_cast<std::size_t>(prevEdge(e))]
+                            : (twin_[static_cast<std::size_t>(e)] < 0
+                                   ? -1
+                                   : nextEdge(twin_[static_cast<std::size_t>(e)]));
+            } while (e >= 0 && e != start);
+            if (cross >= 0 || e == start)
+                break;
+        }
+        if (cross < 0)
+            return;
+        std::deque<std::pair<std::uint32_t, std::uint32_t>> crossing;
+        for (std::int32_t c = cross;;) {
+            crossing.push_back({corner_[static_cast<std::size_t>(c)],
+                                corner_[static_cast<std::size_t>(nextEdge(c))]});
+            const std::int32_t f = twin_[static_cast<std::size_t>(c)];
+            const std::uint32_t s = corner_[static_cast<std::size_t>(prevEdge(f))];
+            if (s == b)
+                break;
+            c = orient(pa, pb, points_[s]) > 0 ? nextEdge(f) : prevEdge(f);
+        }
+        const auto crosses = [&](std::uint32_t u, std::uint32_t v) {
+            const std::int64_t su = orient(pa, pb, points_[u]), sv = orient(pa, pb, points_[v]);
+            const std::int64_t ta = orient(points_[u], points_[v], pa), tb = orient(points_[u], points_[v], pb);
+            return ((su > 0 && sv < 0) || (su < 0 && sv > 0)) && ((ta > 0 && tb < 0) || (ta < 0 && tb > 0));
+        };
+        while (!crossing.empty()) {
+            const auto [u, v] = crossing.front();
+            crossing.pop_front();
+            const std::int32_t e = edgeOf_.at(directedKey(u, v));
+            const std::int32_t f = twin_[static_cast<std::size_t>(e)];
+            const std::uint32_t p = corner_[static_cast<std::size_t>(prevEdge(e))];
+            const std::uint32_t q = corner_[static_cast<std::size_t>(prevEdge(f))];
+            const std::int64_t pu = orient(points_[p], points_[q], points_[u]);
+            const std::int64_t pv = orient(points_[p], points_[q], points_[v]);
+            if (!((pu > 0 && pv < 0) || (pu < 0 && pv > 0))) {
+                crossing.push_back({u, v});
+                continue;
+            }
+            edgeOf_.erase(directedKey(u, v));
+            edgeOf_.erase(directedKey(v, u));
+            flipEdge(e);
+            for (const std::int32_t t : {e / 3, f / 3})
+                for (std::int32_t k = 0; k < 3; ++k)
+                    noteEdge(3 * t + k);
+            if (crosses(p, q))
+                crossing.push_back({q, p});
         }
     }
 
@@ -698,8 +858,9 @@ private:
         // area2 * (height - ga) = gx * (x - a.x) + gy * (y - a.y) on the plane
         f.gx = db * d2y - dc * d1y;
         f.gy = dc * d1x - db * d2x;
-        // The tile's own edge is left out: there every pixel is a vertex, or
-        // a seam whose points were chosen for both tiles beside it.
+        // The tile's own edge is left out: its points were chosen
+        // beforehand along it (the picture's border or a seam shared by two
+        // tiles), within the bound.
         f.yMin = std::max(std::min({a.y, b.y, c.y}), job_.y0 + 1);
         f.yMax = std::min(std::max({a.y, b.y, c.y}), job_.y1 - 1);
         f.xMin = std::max(std::min({a.x, b.x, c.x}), job_.x0 + 1);
@@ -869,6 +1030,9 @@ private:
     bool scanning_ = false;
     std::uint64_t insideCount_ = 0;
     std::uint64_t publishedCount_ = 0;
+    std::unordered_set<std::uint64_t> constrained_;  // edgeKey of edges never flipped
+    std::unordered_map<std::uint64_t, std::int32_t> edgeOf_;  // while recovering: half-edge by ends
+    std::vector<std::int32_t> outgoing_;                       // while recovering: a half-edge from each point
     std::vector<LatticePoint> early_;
     std::vector<LatticePoint> late_;
     std::int32_t last_ = 0;

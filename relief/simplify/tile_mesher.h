@@ -5,6 +5,7 @@
 // again. Coordinates are pixel columns and rows; heights are gray values.
 #include <atomic>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace korvante::simplify {
@@ -23,6 +24,10 @@ struct TileJob {
     std::int32_t height = 0;
     std::int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the tile's corners, x0 < x1, y0 < y1
     std::vector<LatticePoint> required;           // vertices it must have, inside or on its edge
+    // Straight edges between required points inside the tile that the mesh
+    // must have (the edge of the present cells); no lattice point between
+    // their ends is required.
+    std::vector<std::pair<LatticePoint, LatticePoint>> constrained;
     double threshold = 0.0;                       // gray steps a pixel may be off
     std::uint64_t budget = 0;                     // most triangles of the tile, 0: none
     const std::atomic<bool>* cancel = nullptr;

@@ -38,7 +38,9 @@ public:
     std::uint64_t cellsPerRow() const { return static_cast<std::uint64_t>(width_ - 1); }
 
     // Whether the pixel centre (r, c) is a corner of a present cell and of a
-    // missing one (or lies on the picture's edge): a top surface must keep it.
+    // missing one (or lies on the picture's edge): the edge a top surface
+    // follows. A top keeps where that edge turns or meets another and may
+    // leave out points along its straight runs.
     bool boundaryPixel(std::int32_t r, std::int32_t c) const;
 
     // The box ring around the relief (box on with a border wider than 0).
@@ -68,9 +70,14 @@ struct PixelTriangle {
 };
 
 // The upper face of the solid over the region's cells. Any triangulation of
-// the present cells whose corners are pixel centres and which keeps every
-// boundary pixel (SolidRegion::boundaryPixel) of the region will do; the
-// walls and the bottom join its edge vertex by vertex.
+// the present cells whose corners are pixel centres will do if its open
+// edges run along the region's edge (SolidRegion::boundaryPixel) and its
+// vertices include every point where that edge turns or meets another edge;
+// along a straight run it may leave out pixels. The walls keep every pixel
+// at the bottom and join the top's vertices wherever they are. A top that
+// leaves out pixels along the picture's border must not run straight between
+// two vertices at the ring's height, where the ring's own vertices would lie
+// on its edge.
 class SolidTop {
 public:
     virtual ~SolidTop() = default;
@@ -79,6 +86,9 @@ public:
     virtual void triangles(std::uint64_t first, std::size_t count, PixelTriangle* out) const = 0;
     // Sets the bit r * width + c of every pixel centre a triangle uses.
     virtual void markPixels(RankBits& pixels) const = 0;
+    // Whether every boundary pixel is a vertex: the walls then need no
+    // search along the edge.
+    virtual bool keepsEveryEdgePixel() const { return false; }
 };
 
 // The relief as the standard output has it: every present cell as its two
@@ -89,6 +99,7 @@ public:
     std::uint64_t triangleCount() const override { return 2 * region_.cells().count(); }
     void triangles(std::uint64_t first, std::size_t count, PixelTriangle* out) const override;
     void markPixels(RankBits& pixels) const override;
+    bool keepsEveryEdgePixel() const override { return true; }
 
 private:
     const SolidRegion& region_;

@@ -84,6 +84,14 @@ void WatertightSolid::build()
     reliefVertices_ = RankBits(pixels);
     top_->markPixels(reliefVertices_);
     reliefVertices_.finish();
+    if (!top_->keepsEveryEdgePixel()) {
+        const auto w = static_cast<std::uint64_t>(width_);
+        const auto h = static_cast<std::uint64_t>(height_);
+        columnVertices_ = RankBits(pixels);
+        for (std::uint64_t p = reliefVertices_.next(0); p < pixels; p = reliefVertices_.next(p + 1))
+            columnVertices_.set((p % w) * h + p / w);
+        columnVertices_.finish();
+    }
     topCount_ = top_->triangleCount();
 
     const std::uint64_t extended =
@@ -238,6 +246,91 @@ void WatertightSolid::boundary(std::int32_t r0, std::int32_t c0, std::int32_t r1
         zipper(from, to, sink);
     else
         zipper(to, from, sink);
+    if ((step || !topIsRing) && !(reliefVertex(r0, c0) && reliefVertex(r1, c1)))
+        joinLongEdge(r0, c0, r1, c1, from, to, outwardA, !step || region_->settings().embossed, sink);
+}
+
+template <typename ChainOf, typename Sink>
+void WatertightSolid::joinLongEdge(std::int32_t r0, std::int32_t c0, std::int32_t r1, std::int32_t c1,
+                                   const ChainOf& from, const ChainOf& to, bool fromLeft,
+                                   bool reliefHigh, Sink& sink) const
+{
+    // The top's edge runs straight from relief vertex K to M over this unit
+    // edge; the zipper above closed the wall up to the vertices each end has
+    // (U, the last under the relief). What is left between the U of the
+    // positions in between and the line K-M is a fan from K, or from M when
+    // K lies on the U's level (a relief corner at the ring's height), one
+    // triangle per unit edge.
+    const bool alongRow = r0 == r1;
+    const std::int32_t line = alongRow ? r0 : c0;
+    const std::int32_t i0 = alongRow ? c0 : r0;
+    const std::int32_t i1 = alongRow ? c1 : r1;
+    const std::int32_t lo = std::min(i0, i1);
+    const std::int32_t hi = std::max(i0, i1);
+    const std::int32_t k = keptAlong(alongRow, line, lo, true);
+    const std::int32_t m = keptAlong(alongRow, line, hi, false);
+    auto reliefAt = [&](std::int32_t i) {
+        const std::int32_t r = alongRow ? line : i;
+        const std::int32_t c = alongRow ? i : line;
+        return ChainVertex{{r, c, Level::Relief}, static_cast<double>(reliefZ(r, c))};
+    };
+    const ChainOf& chainLo = i0 == lo ? from : to;
+    const ChainOf& chainHi = i0 == lo ? to : from;
+    auto under = [reliefHigh](const ChainOf& chain) {
+        return reliefHigh ? chain[chain.size - 1] : chain[0];
+    };
+    const bool loKept = lo == k;
+    const bool hiKept = hi == m;
+    const double level = under(loKept ? chainHi : chainLo).key;
+    const ChainVertex K = reliefAt(k);
+    const ChainVertex M = reliefAt(m);
+    const bool fromK = K.key != level;
+    if (!fromK && M.key == level)
+        throw LogicError("a straight edge of the top lies on the level of the walls under it");
+
+    // Positions along the wall as seen from outside: from the left corner of
+    // this unit edge to the right one.
+    const std::int32_t left = fromLeft ? i0 : i1;
+    const std::int32_t right = fromLeft ? i1 : i0;
+    auto emit = [&](std::int32_t ia, const ChainVertex& a, std::int32_t ib, const ChainVertex& b,
+                    std::int32_t ic, const ChainVertex& c) {
+        const double ha = static_cast<double>((ia - left) * (right - left));
+        const double hb = static_cast<double>((ib - left) * (right - left));
+        const double hc = static_cast<double>((ic - left) * (right - left));
+        const double turn = (hb - ha) * (c.key - a.key) - (b.key - a.key) * (hc - ha);
+        if (turn > 0.0)
+            sink(a.corner, b.corner, c.corner);
+        else
+            sink(a.corner, c.corner, b.corner);
+    };
+    if (fromK) {
+        if (!loKept)
+            emit(k, K, lo, under(chainLo), hi, hiKept ? M : under(chainHi));
+    } else if (!hiKept) {
+        emit(m, M, hi, under(chainHi), lo, loKept ? K : under(chainLo));
+    }
+}
+
+std::int32_t WatertightSolid::keptAlong(bool alongRow, std::int32_t line, std::int32_t at,
+                                        bool before) const
+{
+    const RankBits& bits = alongRow ? reliefVertices_ : columnVertices_;
+    const std::uint64_t span = static_cast<std::uint64_t>(alongRow ? width_ : height_);
+    if (bits.size() == 0)
+        throw LogicError("the solid's top leaves out edge pixels it said it keeps");
+    const std::uint64_t base = static_cast<std::uint64_t>(line) * span;
+    const std::uint64_t p = base + static_cast<std::uint64_t>(at);
+    std::uint64_t found = bits.size();
+    if (before) {
+        const std::uint64_t rank = bits.rank(p + 1);
+        if (rank > 0)
+            found = bits.select(rank - 1);
+    } else {
+        found = bits.next(p);
+    }
+    if (found < base || found >= base + span)
+        throw LogicError("an edge of the solid's top ends off its line");
+    return static_cast<std::int32_t>(found - base);
 }
 
 template <typename Sink>

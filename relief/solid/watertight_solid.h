@@ -84,6 +84,13 @@ private:
 
     template <typename Sink>
     void band(std::int32_t b, Sink&& sink) const;
+    template <typename ChainOf, typename Sink>
+    void joinLongEdge(std::int32_t r0, std::int32_t c0, std::int32_t r1, std::int32_t c1,
+                      const ChainOf& from, const ChainOf& to, bool fromLeft, bool reliefHigh,
+                      Sink& sink) const;
+    // The nearest relief vertex on grid row (alongRow) or column line, at or
+    // before (after) position at along it.
+    std::int32_t keptAlong(bool alongRow, std::int32_t line, std::int32_t at, bool before) const;
     template <typename Sink>
     void boundary(std::int32_t r0, std::int32_t c0, std::int32_t r1, std::int32_t c1, bool aPresent,
                   bool aRing, bool bPresent, bool bRing, Sink& sink) const;
@@ -103,6 +110,9 @@ private:
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
     RankBits reliefVertices_;  // by pixel, r * width + c
+    // The same by c * height + r, for a top that leaves out edge pixels: the
+    // kept ones along a column are neighbours here.
+    RankBits columnVertices_;
     RankBits ringVertices_;    // by extended position
     RankBits bottomVertices_;  // by extended position
     std::uint64_t vertexCount_ = 0;

@@ -540,6 +540,22 @@ private slots:
         QVERIFY(report.watertight);
         QCOMPARE(qint64(report.triangles), counted);
         QCOMPARE(converterDiffers(picture, output, {"-f", cliFormat, "--max-error", "0.05"}), QString());
+
+        // The status tells the error reached, as the converter does for the same save.
+        const QString status = w.statusText();
+        const QRegularExpressionMatch told =
+            QRegularExpression(", max\\. error reached ([0-9.]+) mm; checked: ").match(status);
+        QVERIFY2(told.hasMatch(), qPrintable(status));
+        QProcess cli;
+        cli.start(QStringLiteral(KORVANTE_CLI),
+                  {"-f", cliFormat, "--max-error", "0.05", picture, "-o", dir.filePath("cli.out")});
+        QVERIFY(cli.waitForFinished(30000));
+        const QString said = QString::fromUtf8(cli.readAllStandardError() + cli.readAllStandardOutput());
+        const QRegularExpressionMatch reached = QRegularExpression("largest error ([0-9.]+) mm").match(said);
+        QVERIFY2(reached.hasMatch(), qPrintable(said));
+        const double error = told.captured(1).toDouble();
+        QVERIFY2(error > 0.0 && error <= 0.05, qPrintable(status));
+        QVERIFY2(std::abs(error - reached.captured(1).toDouble()) <= 0.0006, qPrintable(status + " / " + said));
     }
 
     // With the solid and no bound, the optimisation is exact merging: the

@@ -107,4 +107,12 @@ std::string checkField(const std::string& report, const std::string& name)
     return "missing";
 }
 
+std::string admeshField(const std::string& report, const std::string& name)
+{
+    std::smatch m;
+    if (std::regex_search(report, m, std::regex(name + R"(\s*:\s*(\d+))")))
+        return m[1];
+    return "missing";
+}
+
 }  // namespace korvante::clitest

@@ -29,4 +29,7 @@ std::vector<StlTriangle> readStl(const std::string& bytes);
 // there is none.
 std::string checkField(const std::string& report, const std::string& name);
 
+// The number admesh reports for name ("Edges fixed", ...), "missing" if none.
+std::string admeshField(const std::string& report, const std::string& name);
+
 }  // namespace korvante::clitest

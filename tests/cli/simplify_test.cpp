@@ -161,27 +161,54 @@ TEST(CliSimplify, EveryPictureBoundAndFormatIsAClosedSolidWithinTheBound)
     }
 }
 
-// The box's ring and the walls of white holes join the simplified top's edge.
+// The box's ring, its steps and the walls of white holes join the
+// simplified top's edge, which leaves out pixels along straight runs: closed
+// for our check and for admesh, for every picture, box and bound. The frame
+// lies at the ring's height, where the border keeps its pixels.
 TEST(CliSimplify, TheBoxAndWhiteHolesStayClosed)
 {
-    TempDir dir;
-    writeGrayPicture(dir / "in.png", 20, 14, [](int x, int y) {
-        if ((x >= 4 && x <= 7 && y >= 3 && y <= 9) || (x == 14 && y == 6))
-            return std::uint8_t{255};
-        return static_cast<std::uint8_t>(30 + 6 * x + (x * y) % 11);
-    });
+    std::vector<Picture> table = pictures();
+    table.push_back({"holes", 20, 14, [](int x, int y) {
+                         if ((x >= 4 && x <= 7 && y >= 3 && y <= 9) || (x == 14 && y == 6) || (x >= 16 && y >= 11))
+                             return std::uint8_t{255};
+                         return static_cast<std::uint8_t>(30 + 6 * x + (x * y) % 11);
+                     }});
+    table.push_back({"frame", 18, 12, [](int x, int y) {
+                         const bool inside = x >= 2 && x < 16 && y >= 2 && y < 10;
+                         return inside ? static_cast<std::uint8_t>(60 + 8 * x) : std::uint8_t{0};
+                     }});
+    table.push_back({"ramp", 17, 9, [](int x, int) { return static_cast<std::uint8_t>(20 + 10 * x); }});
     const std::vector<std::vector<std::string>> settings = {
-        {}, {"--ignore-white"}, {"--ignore-white", "--embossed"}, {"--border", "0", "--dark-low"}};
-    for (const auto& options : settings) {
-        for (const char* bound : {"0", "0.3"}) {
-            for (const char* file : {"out.stl", "out.3mf", "out.obj"}) {
-                SCOPED_TRACE(std::string(file) + " " + bound + " " + (options.empty() ? "" : options[0]));
+        {}, {"--no-cube"}, {"--border", "0"}, {"--embossed"}, {"--dark-low"},
+        {"--ignore-white"}, {"--ignore-white", "--embossed"}, {"--ignore-white", "--no-cube"}};
+    for (const Picture& picture : table) {
+        TempDir dir;
+        writeGrayPicture(dir / "in.png", picture.width, picture.height, picture.gray);
+        for (const auto& options : settings) {
+            for (const char* bound : {"0", "0.05", "1"}) {
+                std::string name = std::string(picture.name) + " " + bound;
+                for (const auto& o : options)
+                    name += " " + o;
+                SCOPED_TRACE(name);
                 std::vector<std::string> args = options;
-                args.insert(args.end(), {"--max-error", bound, "in.png", "-o", file});
+                args.insert(args.end(), {"--max-error", bound, "in.png", "-o", "out.stl"});
                 const CliRun run = runCli(args, dir.path());
                 ASSERT_EQ(run.exitCode, 0) << run.err;
-                expectWatertight(file, dir.path());
+                expectWatertight("out.stl", dir.path());
+                const std::string admesh = runProgram({"admesh", dir / "out.stl"}, dir.path()).out;
+                EXPECT_EQ(admeshField(admesh, "Edges fixed"), "0") << admesh;
+                EXPECT_EQ(admeshField(admesh, "Facets added"), "0") << admesh;
+                EXPECT_EQ(admeshField(admesh, "Degenerate facets"), "0") << admesh;
+                EXPECT_EQ(admeshField(admesh, "Facets removed"), "0") << admesh;
             }
+        }
+        if (std::string(picture.name) != "holes")
+            continue;
+        for (const char* file : {"out.3mf", "out.obj"}) {
+            SCOPED_TRACE(file);
+            const CliRun run = runCli({"--ignore-white", "--max-error", "0.05", "in.png", "-o", file}, dir.path());
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            expectWatertight(file, dir.path());
         }
     }
 }
@@ -189,13 +216,13 @@ TEST(CliSimplify, TheBoxAndWhiteHolesStayClosed)
 TEST(CliSimplify, PlanarAreasCollapseAtZeroError)
 {
     TempDir dir;
-    // One plane: the top needs no point inside its edge, so a triangulation
-    // of the edge's 2 (W + H) - 4 pixels has two triangles fewer than that.
+    // One plane: the top needs no point inside its edge, and its border
+    // none but the corners: two triangles.
     const int w = 30, h = 20;
     writeGrayPicture(dir / "ramp.png", w, h,
                      [](int x, int y) { return static_cast<std::uint8_t>(20 + 5 * x + 3 * y); });
     ASSERT_EQ(runCli({"--no-cube", "--max-error", "0", "ramp.png", "-o", "ramp.stl"}, dir.path()).exitCode, 0);
-    EXPECT_EQ(topOf(readStl(readBytes(dir / "ramp.stl"))).size(), std::size_t(2 * (w + h) - 6));
+    EXPECT_EQ(topOf(readStl(readBytes(dir / "ramp.stl"))).size(), std::size_t(2));
 
     // Plateaus and ramps: the edge and the creases are all that is left.
     const Picture& logo = pictures()[1];
@@ -263,6 +290,24 @@ TEST(CliSimplify, TheTriangleBudgetHoldsForTheWholeFile)
     EXPECT_EQ(small.exitCode, 1);
     EXPECT_NE(small.err.find("budget of 20 triangles"), std::string::npos) << small.err;
     EXPECT_EQ(readBytes(dir / "old.stl"), "old");
+
+    // The walls under a border that keeps only what the bound needs are
+    // fewer than the full grid's: a budget below those is enough now.
+    const CliRun bounded = runCli({"--max-error", "0.5", "--max-triangles", "20", "in.png", "-o", "old.stl"},
+                                  dir.path());
+    EXPECT_EQ(bounded.exitCode, 1);
+    std::smatch need;
+    ASSERT_TRUE(std::regex_search(bounded.err, need, std::regex(R"(alone need (\d+) triangles)")))
+        << bounded.err;
+    const long walls = std::stol(need[1].str());
+    const std::string lean = std::to_string(walls + 150);
+    ASSERT_LT(walls + 150, besideTop);
+    const CliRun fits =
+        runCli({"--max-error", "0.5", "--max-triangles", lean, "in.png", "-o", "lean.stl"}, dir.path());
+    ASSERT_EQ(fits.exitCode, 0) << fits.err;
+    EXPECT_LE(stlBinaryCountField(readBytes(dir / "lean.stl")), std::stoul(lean));
+    EXPECT_GT(stlBinaryCountField(readBytes(dir / "lean.stl")), static_cast<unsigned long>(walls));
+    expectWatertight("lean.stl", dir.path());
 }
 
 TEST(CliSimplify, IgesIsRefused)

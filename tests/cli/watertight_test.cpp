@@ -119,14 +119,6 @@ const std::vector<SettingsCase>& settingsTable()
     return cases;
 }
 
-std::string admeshField(const std::string& report, const std::string& name)
-{
-    std::smatch m;
-    if (std::regex_search(report, m, std::regex(name + R"(\s*:\s*(\d+))")))
-        return m[1];
-    return "missing";
-}
-
 bool fileWithWhiteCorner(const Picture& p, int r, int c)
 {
     const GrayRaster& g = p.raster;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -88,6 +89,24 @@ Picture stencil()
     });
 }
 
+// A smooth terrain with white blocks of random sizes (left out with
+// ignoreWhite): many long straight edges inside the tiles, crossing seams.
+Picture speckled()
+{
+    std::mt19937 random(11);
+    std::vector<std::array<int, 4>> blocks;
+    for (int k = 0; k < 14; ++k) {
+        const int x = static_cast<int>(random() % 70), y = static_cast<int>(random() % 50);
+        blocks.push_back({x, y, x + 2 + static_cast<int>(random() % 14), y + 1 + static_cast<int>(random() % 9)});
+    }
+    return makePicture(80, 60, [&](int x, int y) {
+        for (const auto& b : blocks)
+            if (x >= b[0] && x < b[2] && y >= b[1] && y < b[3])
+                return 255;
+        return static_cast<int>(std::lround(120 + 50 * std::sin(x * 0.09) * std::cos(y * 0.12) + (x % 7 == 0 ? 3 : 0)));
+    });
+}
+
 struct Checked {
     SimplifiedTop top;
     TopCheck check;
@@ -142,6 +161,7 @@ TEST(simplifyRelief, PicturesTimesBoundsStayWithinAndTileExactly)
         {"2x2", tiny(), false},
         {"dome", dome(), false},
         {"stencil", stencil(), true},
+        {"speckled", speckled(), true},
     };
     const double bounds[] = {0.0, 0.01, 0.25};  // of the relief depth
     const std::int32_t tileSizes[] = {0, 9};
@@ -202,8 +222,9 @@ TEST(simplifyRelief, LargerBoundFewerTriangles)
 }
 
 // A single plane (a plateau, a constant ramp in either direction) with
-// bound 0 needs no vertex inside: the kept border of n points gives n - 2 triangles.
-TEST(simplifyRelief, ExactPlanesCollapseToTheBorder)
+// bound 0 needs no vertex but the tiles' corners: its border collapses to
+// the picture's corners, each tile to two triangles.
+TEST(simplifyRelief, ExactPlanesCollapseToTheCorners)
 {
     struct Case {
         const char* name;
@@ -223,15 +244,38 @@ TEST(simplifyRelief, ExactPlanesCollapseToTheBorder)
             const Checked r = simplifyAndCheck(picture, ReliefSettings{}, limits);
             SCOPED_TRACE(std::string(c.name) + " tile " + std::to_string(tileSize));
             EXPECT_TRUE(r.check.faults.empty()) << faultsOf(r.check);
-            const std::int64_t border = 2 * (c.w - 1) + 2 * (c.h - 1);
-            // Seams add the tile corners on them as vertices, nothing more.
-            const std::int64_t seamPoints =
-                tileSize == 0 ? 0 : ((c.w - 1 + 15) / 16 - 1) * (c.h - 2) + ((c.h - 1 + 15) / 16 - 1) * (c.w - 2);
-            EXPECT_LE(static_cast<std::int64_t>(r.top.triangles.size()), border - 2 + 2 * seamPoints);
-            if (tileSize == 0) {
-                EXPECT_EQ(static_cast<std::int64_t>(r.top.triangles.size()), border - 2);
-            }
+            const std::int64_t tiles =
+                tileSize == 0 ? 1 : std::int64_t{(c.w - 1 + 15) / 16} * ((c.h - 1 + 15) / 16);
+            EXPECT_EQ(static_cast<std::int64_t>(r.top.triangles.size()), 2 * tiles);
+            EXPECT_EQ(r.check.boundaryVertices, tileSize == 0 ? 4 : 4 + 2 * 3 + 2 * 1);
             EXPECT_EQ(r.top.errorReached, 0.0);
+        }
+    }
+}
+
+// White holes in a plane: their edges inside the picture keep only their
+// corners too, yet stay edges of the mesh, as one tile and cut into tiles
+// whose seams cross them.
+TEST(simplifyRelief, HoleEdgesInAPlaneKeepOnlyTheirCorners)
+{
+    const Picture picture = makePicture(60, 40, [](int x, int y) {
+        const bool hole = (x >= 10 && x < 20 && y >= 8 && y < 18) || (x >= 30 && x < 50 && y >= 20 && y < 32);
+        return hole ? 255 : 10 + 2 * x + y;
+    });
+    ReliefSettings settings;
+    settings.ignoreWhite = true;
+    for (const std::int32_t tileSize : {0, 9}) {
+        SCOPED_TRACE("tile " + std::to_string(tileSize));
+        SimplifyLimits limits;
+        limits.tileSize = tileSize;
+        const Checked r = simplifyAndCheck(picture, settings, limits);
+        EXPECT_TRUE(r.check.faults.empty()) << faultsOf(r.check);
+        EXPECT_EQ(r.top.errorReached, 0.0);
+        if (tileSize == 0) {
+            EXPECT_EQ(r.check.boundaryVertices, 4 + 2 * 4);
+            EXPECT_LE(r.top.triangles.size(), 30u);
+        } else {
+            EXPECT_LT(r.check.boundaryVertices, 60);
         }
     }
 }

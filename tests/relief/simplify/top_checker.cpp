@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace korvante::testing {
@@ -120,9 +121,9 @@ TopCheck checkTop(const SimplifiedTop& top, const GrayRaster& raster,
         fault("triangles cover " + std::to_string(area) + " cells of " + std::to_string(presentCells));
 
     // Each edge once per direction; an edge without its reverse lies on the
-    // edge of the present cells: one pixel long, present cell on its left
-    // seen from above.
-    std::set<std::pair<std::uint32_t, std::uint32_t>> open;
+    // edge of the present cells: along a row or a column, every pixel
+    // segment of it with the present cell on its left seen from above.
+    std::int64_t openSegments = 0;
     for (const auto& [e, n] : edges) {
         if (n > 1)
             fault("edge used twice in one direction");
@@ -132,36 +133,37 @@ TopCheck checkTop(const SimplifiedTop& top, const GrayRaster& raster,
         const int ay = static_cast<int>(e.first / static_cast<std::uint32_t>(w));
         const int bx = static_cast<int>(e.second % static_cast<std::uint32_t>(w));
         const int by = static_cast<int>(e.second / static_cast<std::uint32_t>(w));
-        const int dx = bx - ax, dy = by - ay;
-        if (std::abs(dx) + std::abs(dy) != 1) {
+        if (ax != bx && ay != by) {
             fault("open edge " + where(ax, ay) + "-" + where(bx, by) + " inside the relief");
             continue;
         }
-        // Left of the direction seen from above (Y = -row): in (column, row)
-        // that is the cell on the right-hand side.
-        int lc, lr, rc, rr;
-        if (dx == 1) { lc = ax; lr = ay - 1; rc = ax; rr = ay; }
-        else if (dx == -1) { lc = bx; lr = ay; rc = bx; rr = ay - 1; }
-        else if (dy == 1) { lc = ax; lr = ay; rc = ax - 1; rr = ay; }
-        else { lc = ax - 1; lr = by; rc = ax; rr = by; }
-        if (!cells.at(lc, lr) || cells.at(rc, rr))
-            fault("open edge " + where(ax, ay) + "-" + where(bx, by) + " not on the relief's edge");
-        open.insert(e);
+        const int length = std::abs(bx - ax) + std::abs(by - ay);
+        const int dx = (bx - ax) / length, dy = (by - ay) / length;
+        for (int k = 0; k < length; ++k) {
+            const int sx = ax + k * dx, sy = ay + k * dy;
+            // Left of the direction seen from above (Y = -row): in (column,
+            // row) that is the cell on the right-hand side.
+            int lc, lr, rc, rr;
+            if (dx == 1) { lc = sx; lr = sy - 1; rc = sx; rr = sy; }
+            else if (dx == -1) { lc = sx - 1; lr = sy; rc = sx - 1; rr = sy - 1; }
+            else if (dy == 1) { lc = sx; lr = sy; rc = sx - 1; rr = sy; }
+            else { lc = sx - 1; lr = sy - 1; rc = sx; rr = sy - 1; }
+            if (!cells.at(lc, lr) || cells.at(rc, rr))
+                fault("open edge " + where(ax, ay) + "-" + where(bx, by) + " not on the relief's edge");
+        }
+        openSegments += length;
     }
 
-    // Every edge point of the present cells is a vertex, and every unit
-    // segment of that edge is a triangle edge.
+    // The open edges cover the whole edge of the present cells, and the
+    // relief's pixels are all covered.
     std::set<std::uint32_t> vertices(top.vertexPixels.begin(), top.vertexPixels.end());
     std::int64_t edgeSegments = 0;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const int n = int{cells.at(x - 1, y - 1)} + int{cells.at(x, y - 1)} +
                           int{cells.at(x - 1, y)} + int{cells.at(x, y)};
-            if (n > 0 && n < 4) {
+            if (n > 0 && n < 4 && vertices.count(static_cast<std::uint32_t>(y * w + x)))
                 ++out.boundaryVertices;
-                if (!vertices.count(static_cast<std::uint32_t>(y * w + x)))
-                    fault("edge point " + where(x, y) + " is not a vertex");
-            }
             if (n > 0 && !covered[static_cast<std::size_t>(y * w + x)])
                 fault("pixel " + where(x, y) + " of the relief not covered");
             if (x + 1 < w && cells.at(x, y - 1) != cells.at(x, y))
@@ -170,9 +172,9 @@ TopCheck checkTop(const SimplifiedTop& top, const GrayRaster& raster,
                 ++edgeSegments;
         }
     }
-    if (static_cast<std::int64_t>(open.size()) != edgeSegments)
-        fault("open edges " + std::to_string(open.size()) + " but the relief's edge has " +
-              std::to_string(edgeSegments) + " segments");
+    if (openSegments != edgeSegments)
+        fault("open edges cover " + std::to_string(openSegments) + " pixel segments but the relief's edge has " +
+              std::to_string(edgeSegments));
     return out;
 }
 

@@ -14,7 +14,7 @@ namespace korvante::testing {
 struct TopCheck {
     std::vector<std::string> faults;  // empty when the top is sound
     double worstError = 0.0;          // largest vertical distance found (output units)
-    std::int64_t boundaryVertices = 0;
+    std::int64_t boundaryVertices = 0;  // vertices on the edge of the present cells
 };
 
 // present: one entry per cell, or empty for every cell present; z: the height

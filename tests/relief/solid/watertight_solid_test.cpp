@@ -9,6 +9,7 @@
 
 #include "relief/errors.h"
 #include "relief/mapping.h"
+#include "relief/simplify/simplified_solid.h"
 #include "relief/solid/watertight_solid.h"
 #include "support/mesh_checks.h"
 
@@ -133,6 +134,88 @@ TEST(WatertightSolid, EveryPictureAndSettingGivesAClosedSolidOfTheExpectedVolume
                 exact += (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) +
                           a.z * (b.x * c.y - b.y * c.x)) / 6.0;
             EXPECT_NEAR(exact, expected, 1e-9 * expected);
+        }
+}
+
+// The simplified solid of these settings, checked to be closed: every edge
+// twice in opposite directions, no triangle of zero area, no two vertices at
+// one position.
+testing::MeshReport closedSimplifiedSolid(const Picture& picture, ReliefSettings settings,
+                                          double bound, std::uint64_t* topTriangles = nullptr)
+{
+    settings.simplify = true;
+    settings.maxError = bound;
+    const SolidBuild build = buildSolid(picture, settings);
+    if (!build.solid) {
+        ADD_FAILURE() << "no solid";
+        return {};
+    }
+    const auto report = inspectMesh(*build.solid);
+    EXPECT_EQ(report.unmatchedEdges, 0u);
+    EXPECT_EQ(report.repeatedEdges, 0u);
+    EXPECT_EQ(report.degenerate, 0u);
+    EXPECT_EQ(report.sharedPositions, 0u);
+    EXPECT_LE(build.errorReached, bound + 1e-12);
+    if (topTriangles)
+        *topTriangles = build.solid->topTriangleCount();
+    return report;
+}
+
+// A simplified top leaves out edge pixels along straight runs; the walls,
+// steps and ring must still close on it for every picture and setting.
+TEST(WatertightSolid, SimplifiedTopsCloseWithEveryPictureAndSetting)
+{
+    for (const PictureCase& pc : kPictures)
+        for (const SettingsCase& sc : kSettings)
+            for (const double bound : {0.0, 0.1, 3.0}) {
+                SCOPED_TRACE(std::string(pc.name) + " / " + sc.name + " / " + std::to_string(bound));
+                const auto report =
+                    closedSimplifiedSolid(pictureOf(pc.rows), settingsOf(sc, pc.ignoreWhite), bound);
+                const bool ring = sc.closedBox && sc.border > 0.0;
+                EXPECT_EQ(report.shells,
+                          static_cast<std::uint64_t>(ring ? pc.shellsWithRing : pc.shellsWithoutRing));
+                EXPECT_GT(report.volume, 0.0);
+            }
+}
+
+// Planes at bound 0: the top is exact, so the solid has the full grid's
+// volume, while its border collapses to the corners. Beside a ring, border
+// lines at the ring's height keep their pixels (the ring's own vertices
+// would lie on a long edge there); a frame at that height still closes.
+TEST(WatertightSolid, PlanesCollapseTheirBorderToTheCorners)
+{
+    const std::vector<std::string> plate(6, std::string(9, '4'));
+    const std::vector<std::string> ramp(6, "123456789");
+    std::vector<std::string> frame(7, std::string(10, '#'));
+    for (int r = 2; r < 5; ++r)
+        for (int c = 2; c < 8; ++c)
+            frame[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = '3';
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        bool exactVolume;  // a single plane: any triangulation has the grid's volume
+    };
+    const std::vector<Case> cases = {{"plate", plate, true}, {"ramp", ramp, true}, {"frame", frame, false}};
+    for (const Case& c : cases)
+        for (const SettingsCase& sc : kSettings) {
+            SCOPED_TRACE(std::string(c.name) + " / " + sc.name);
+            const Picture picture = pictureOf(c.rows);
+            const ReliefSettings settings = settingsOf(sc, false);
+            const WatertightSolid full(picture, settings);
+            std::uint64_t top = 0;
+            const auto report = closedSimplifiedSolid(picture, settings, 0.0, &top);
+            EXPECT_LT(report.triangles, full.triangleCount());
+            const double volume = inspectMesh(full).volume;
+            if (!c.exactVolume)
+                continue;
+            EXPECT_NEAR(report.volume, volume, 1e-6 * volume);
+            // Beside a ring a border line at the ring's height keeps its pixels.
+            const bool ring = sc.closedBox && sc.border > 0.0;
+            if (ring) {
+                EXPECT_LT(top, full.topTriangleCount() / 2);
+            } else {
+                EXPECT_EQ(top, 2u);
+            }
         }
 }
 
