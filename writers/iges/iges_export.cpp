@@ -2,7 +2,6 @@
 
 #include <array>
 #include <filesystem>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +12,7 @@
 #include "writers/iges/iges_format.h"
 #include "writers/iges/iges_limits.h"
 #include "writers/iges/iges_pass.h"
-#include "writers/ordered_batches.h"
+#include "writers/ordered_formatting.h"
 #include "writers/safe_file.h"
 
 namespace korvante {
@@ -33,10 +32,10 @@ public:
     IgesConsumer(IgesDocument& doc, int decimals)
         : doc_(doc),
           decimals_(decimals),
-          batches_([this](std::span<const Piece> pieces, Lines& lines,
-                          int worker) { formatBatch(pieces, lines, worker); },
+          batches_([this](const std::vector<Piece>& pieces, Lines& lines,
+                          unsigned worker) { formatBatch(pieces, lines, worker); },
                    [this](Lines& lines) { doc_.igesWriteLines(lines.directory, lines.parameters); },
-                   kBatchSurfaces)
+                   2, kBatchSurfaces)
     {
     }
 
@@ -92,7 +91,7 @@ private:
         return {x0, y0, z_[ref.g1], x1, y0, z_[ref.g2], x0, y1, z_[ref.g3], x1, y1, z_[ref.g4]};
     }
 
-    void formatBatch(std::span<const Piece> pieces, Lines& lines, int worker)
+    void formatBatch(const std::vector<Piece>& pieces, Lines& lines, unsigned worker)
     {
         Worker& w = workers_[static_cast<std::size_t>(worker)];
         lines.directory.clear();
@@ -129,7 +128,7 @@ private:
     std::string scratch_;
     std::array<Worker, 2> workers_;
     // Last: its threads read everything above.
-    OrderedBatches<Piece, Lines> batches_;
+    OrderedFormatting<std::vector<Piece>, Lines> batches_;
 };
 
 // With neither white cells left out nor runs merged the surface count is
