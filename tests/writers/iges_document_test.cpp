@@ -11,6 +11,7 @@
 
 #include "relief/errors.h"
 #include "writers/iges/iges_document.h"
+#include "writers/iges/iges_format.h"
 #include "writers/iges/iges_global.h"
 #include "iges_check.h"
 #include "support/temp_dir.h"
@@ -225,6 +226,33 @@ TEST(IgesDocument, MalformedSourceDateEpochIsAnError)
             EXPECT_NE(std::string(e.what()).find("SOURCE_DATE_EPOCH"), std::string::npos);
         }
     }
+}
+
+// Surfaces of alternating lengths (their coordinates' digits) take
+// different numbers of P lines; each is numbered by its own text.
+TEST(IgesDocument, EachSurfaceIsNumberedByItsOwnLines)
+{
+    const Quad3D far{{-1234567890.5, 1234567890.5, 1234567890.5}, {1234567890.25, 1234567890.5, -1234567890.5},
+                     {1234567890.5, 1234567890.25, 1234567890.5}, {1234567890.25, -1234567890.25, 1234567890.75}};
+    std::ostringstream out;
+    IgesDocument doc(out, fixedDate());
+    doc.igesBegin("a.bmp", "b.igs", 2);
+    std::string scratch, text;
+    std::int64_t nextLine = 1;
+    bool sawDifferentCounts = false;
+    std::int64_t lastLines = 0;
+    for (const Quad3D& q : {kFirst, kSecond, far, far, kFirst, far, kSecond, kSecond}) {
+        const auto tokens = IgesDocument::igesTokens(q, 9, scratch);
+        const IgesDocument::SurfaceNumbers numbers = doc.igesNumberSurface(tokens);
+        IgesDocument::igesSurfaceText(text, tokens);
+        EXPECT_EQ(numbers.lines, countParameterLines(text));
+        EXPECT_EQ(numbers.firstLine, nextLine);
+        nextLine += numbers.lines;
+        sawDifferentCounts |= lastLines != 0 && lastLines != numbers.lines;
+        lastLines = numbers.lines;
+    }
+    EXPECT_TRUE(sawDifferentCounts) << "the example does not alternate";
+    EXPECT_EQ(doc.pCount(), nextLine - 1);
 }
 
 TEST(IgesDocument, ASectionMayReachButNotPassItsLineLimit)

@@ -1,5 +1,7 @@
 #include "writers/iges/iges_document.h"
 
+#include <cstring>
+
 #include "relief/errors.h"
 #include "writers/iges/iges_format.h"
 #include "writers/iges/iges_global.h"
@@ -79,26 +81,41 @@ int IgesDocument::igesAddSurface(const Quad3D& q, int decimals)
 void IgesDocument::igesSurfaceText(std::string& text,
                                    const std::array<std::string_view, 12>& tokens)
 {
-    text.assign(kFixedHead);
+    std::size_t size = kFixedHead.size() + kFixedTail.size();
     for (std::string_view t : tokens)
-        text.append(t);
-    text.append(kFixedTail);
+        size += t.size();
+    text.resize(size);
+    char* p = text.data();
+    const auto put = [&p](std::string_view part) {
+        std::memcpy(p, part.data(), part.size());
+        p += part.size();
+    };
+    put(kFixedHead);
+    for (std::string_view t : tokens)
+        put(t);
+    put(kFixedTail);
 }
 
 void IgesDocument::igesAppendSurfaceLines(std::string& directory, std::string& parameters,
                                           std::string_view text, const SurfaceNumbers& numbers)
 {
     appendParameterLines(parameters, text, numbers.pointer, numbers.firstLine);
-    std::string& d = directory;
-    d.append("     128");
-    appendRightJustified(d, numbers.firstLine, 8);
-    d.append("       0       1       0       0       0       000000000D");
-    appendRightJustified(d, numbers.pointer, 7);
-    d.append("\r\n     128       0       8");
-    appendRightJustified(d, numbers.lines, 8);
-    d.append("       0                               0D");
-    appendRightJustified(d, numbers.pointer + 1, 7);
-    d.append("\r\n");
+    // Put together in a buffer and appended at once, as the P lines are.
+    const auto put = [](char* p, std::string_view fixed) {
+        std::memcpy(p, fixed.data(), fixed.size());
+        return p + fixed.size();
+    };
+    char lines[256];
+    char* p = put(lines, "     128");
+    p = putRightJustified(p, numbers.firstLine, 8);
+    p = put(p, "       0       1       0       0       0       000000000D");
+    p = putRightJustified(p, numbers.pointer, 7);
+    p = put(p, "\r\n     128       0       8");
+    p = putRightJustified(p, numbers.lines, 8);
+    p = put(p, "       0                               0D");
+    p = putRightJustified(p, numbers.pointer + 1, 7);
+    p = put(p, "\r\n");
+    directory.append(lines, static_cast<std::size_t>(p - lines));
 }
 
 IgesDocument::SurfaceNumbers IgesDocument::igesNumberSurface(
@@ -106,8 +123,17 @@ IgesDocument::SurfaceNumbers IgesDocument::igesNumberSurface(
 {
     if (!begun_ || finished_)
         throw LogicError("IGES surface outside igesBegin..igesFinish");
-    igesSurfaceText(text_, tokens);
-    const std::int64_t lines = countParameterLines(text_);
+    // Lines are cut after delimiters, and each token has one, at its end: the
+    // count depends on the tokens' lengths alone, which neighbours mostly share.
+    std::array<std::size_t, 12> lengths;
+    for (std::size_t i = 0; i < tokens.size(); ++i)
+        lengths[i] = tokens[i].size();
+    if (lastLines_ == 0 || lengths != lastLengths_) {
+        igesSurfaceText(text_, tokens);
+        lastLines_ = countParameterLines(text_);
+        lastLengths_ = lengths;
+    }
+    const std::int64_t lines = lastLines_;
     if (pCount_ + lines > options_.maxSectionLines || dCount_ + 2 > options_.maxSectionLines)
         tooManySurfaces();
     const SurfaceNumbers numbers{dCount_ + 1, pCount_ + 1, lines};
@@ -119,6 +145,7 @@ IgesDocument::SurfaceNumbers IgesDocument::igesNumberSurface(
 int IgesDocument::igesAddSurfaceTokens(const std::array<std::string_view, 12>& tokens)
 {
     const SurfaceNumbers numbers = igesNumberSurface(tokens);
+    igesSurfaceText(text_, tokens);
     igesAppendSurfaceLines(directory_, parameters_, text_, numbers);
     if (directory_.size() >= kChunk)
         flushDirectory();

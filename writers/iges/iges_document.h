@@ -100,6 +100,8 @@ private:
     std::string fileName_;
     std::int64_t sCount_ = 0, gCount_ = 0, dCount_ = 0, pCount_ = 0;
     std::string text_;        // parameter text of the entity being made
+    std::array<std::size_t, 12> lastLengths_{};  // token lengths of the last surface counted
+    std::int64_t lastLines_ = 0;                 // and its P lines (0: none counted yet)
     std::string directory_;   // D lines not yet handed to the output
     std::string parameters_;  // P lines not yet handed to the spool
     std::string scratch_;

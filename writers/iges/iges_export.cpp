@@ -19,9 +19,26 @@ namespace korvante {
 
 namespace {
 
-// Surfaces a batch: its directory lines (1.3 MB) outgrow the file's buffer and
-// go to the file without another copy.
-constexpr std::size_t kBatchSurfaces = 8192;
+// Surfaces a batch. Four batches are under way at a time, each with its
+// pieces and lines (about 0.7 kB a surface): small batches keep the save's
+// memory near what the pass alone needs, and copying their directory lines
+// through the file's buffer costs little next to formatting them.
+constexpr std::size_t kBatchSurfaces = 1024;
+
+// Every line of a section is 80 characters and CR LF; a surface has two
+// directory lines.
+constexpr std::size_t kLineBytes = 82;
+
+// Room for exactly `bytes` more: growing by doubling would keep up to twice
+// what a batch needs, in every batch.
+void reserveFor(std::string& text, std::size_t bytes)
+{
+    if (text.capacity() >= bytes)
+        return;
+    std::string room;
+    room.reserve(bytes + bytes / 16);
+    text.swap(room);
+}
 
 // relief corners repeat the same few coordinates: each column's X, each
 // row's Y and each gray's Z is formatted once per pass and reused. The pass
@@ -93,9 +110,14 @@ private:
 
     void formatBatch(const std::vector<Piece>& pieces, Lines& lines, unsigned worker)
     {
-        Worker& w = workers_[static_cast<std::size_t>(worker)];
+        Worker& w = workers_[worker];
+        std::size_t parameterLines = 0;
+        for (const Piece& piece : pieces)
+            parameterLines += static_cast<std::size_t>(piece.numbers.lines);
         lines.directory.clear();
         lines.parameters.clear();
+        reserveFor(lines.directory, pieces.size() * 2 * kLineBytes);
+        reserveFor(lines.parameters, parameterLines * kLineBytes);
         for (const Piece& piece : pieces) {
             const auto tokens = piece.fromTables
                                     ? tableTokens(piece.ref)
