@@ -37,16 +37,15 @@ cases=(
 
 # Prints "wall user+sys peakKB" of one run of the command.
 measure() {
-  local timing
-  timing=$( { /usr/bin/time -f '%e %U %S %M' "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
-  awk '{ printf "%.3f %.3f %d\n", $1, $2 + $3, $4 }' <<<"$timing"
+  /usr/bin/time -o "$work/time" -f '%e %U %S %M' "$@" >/dev/null 2>&1
+  awk '{ printf "%.3f %.3f %d\n", $1, $2 + $3, $4 }' "$work/time"
 }
 
 # The smallest first field of RUNS lines, with the rest of its line.
 best() { sort -n | head -1; }
 
 echo "load: $(uptime | sed 's/.*load average/load average/'); cores: $(nproc)"
-printf '%-22s %9s | %-24s | %-9s %-6s | %-9s %-6s\n' case MB 'korvante-cli s (cpu, MB)' dd s ratio 'dd fsync' ratio
+printf '%-32s %7s | %-25s | %-15s | %-15s\n' case MB 'korvante-cli s (cpu s, MB)' 'dd s, ratio' 'dd fsync, ratio'
 for row in "${cases[@]}"; do
   IFS='|' read -r name width height options <<<"$row"
   picture=$("$maker" "$work" "$width" "$height")
@@ -68,7 +67,7 @@ for row in "${cases[@]}"; do
   read -r syncWall _ _ <<<"$(best <<<"${syncRuns%$'\n'}")"
   awk -v n="$name ${width}x$height" -v b="$bytes" -v c="$cliWall" -v u="$cliCpu" -v m="$cliPeak" \
       -v d="$ddWall" -v s="$syncWall" 'BEGIN {
-        printf "%-22s %9.1f | %6.2f (%5.2f, %5.1f)    | %6.2f    %5.2fx | %6.2f    %5.2fx\n",
+        printf "%-32s %7.1f | %6.2f (%5.2f, %5.1f)     | %6.2f  %5.2fx  | %6.2f  %5.2fx\n",
                n, b / 1e6, c, u, m / 1024, d, (d > 0 ? c / d : 0), s, (s > 0 ? c / s : 0) }'
   rm -f "$picture"
 done

@@ -107,6 +107,26 @@ void FileDescriptorBuffer::wrote(std::size_t n)
     }
 }
 
+bool FileDescriptorBuffer::writeAt(const char* s, std::size_t n, std::uint64_t offset)
+{
+    if (error_ != 0)
+        return false;
+    while (n > 0) {
+        const ssize_t done = ::pwrite(fd_, s, n, static_cast<off_t>(offset));
+        if (done < 0) {
+            if (errno == EINTR)
+                continue;
+            error_ = errno;
+            return false;
+        }
+        s += done;
+        n -= static_cast<std::size_t>(done);
+        offset += static_cast<std::uint64_t>(done);
+        wrote(static_cast<std::size_t>(done));
+    }
+    return true;
+}
+
 bool FileDescriptorBuffer::appendFile(int fd, std::uint64_t bytes)
 {
     if (!drain())

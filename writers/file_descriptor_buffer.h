@@ -27,6 +27,11 @@ public:
     // writing) in error().
     bool appendFile(int fd, std::uint64_t bytes);
 
+    // Writes n bytes at offset in the file, past the buffer and without
+    // moving the stream: for a part of the output whose place is known
+    // before what precedes it is written. False on failure (error()).
+    bool writeAt(const char* s, std::size_t n, std::uint64_t offset);
+
 protected:
     int_type overflow(int_type c) override;
     std::streamsize xsputn(const char* s, std::streamsize n) override;

@@ -13,6 +13,7 @@
 #include "writers/iges/iges_document.h"
 #include "writers/iges/iges_format.h"
 #include "writers/iges/iges_global.h"
+#include "writers/safe_file.h"
 #include "iges_check.h"
 #include "support/temp_dir.h"
 
@@ -253,6 +254,28 @@ TEST(IgesDocument, EachSurfaceIsNumberedByItsOwnLines)
     }
     EXPECT_TRUE(sawDifferentCounts) << "the example does not alternate";
     EXPECT_EQ(doc.pCount(), nextLine - 1);
+}
+
+// Lines placed for a count of surfaces that the document does not reach (or
+// passes) would leave a hole or an overlap: a mistake of the program.
+TEST(IgesDocument, PlacedLinesNeedTheSurfacesTheyWerePlacedFor)
+{
+    const test::TempDir dir;
+    for (const std::int64_t placedFor : {1, 3}) {
+        EXPECT_THROW(writeFileAtomically(dir / "placed.igs",
+                                         [&](std::ostream& out) {
+                                             IgesOptions options = fixedDate();
+                                             options.knownSurfaces = placedFor;
+                                             IgesDocument doc(out, options);
+                                             doc.igesBegin("a.bmp", "placed.igs", 2);
+                                             doc.igesAddSurface(kFirst, 4);
+                                             doc.igesAddSurface(kSecond, 4);
+                                             doc.igesFinish();
+                                             return true;
+                                         }),
+                     LogicError)
+            << placedFor;
+    }
 }
 
 TEST(IgesDocument, ASectionMayReachButNotPassItsLineLimit)

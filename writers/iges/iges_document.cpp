@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "relief/errors.h"
+#include "writers/file_descriptor_buffer.h"
 #include "writers/iges/iges_format.h"
 #include "writers/iges/iges_global.h"
 #include "writers/iges/iges_spool.h"
@@ -13,6 +14,9 @@ namespace {
 
 // Buffers are handed on in pieces of about this size.
 constexpr std::size_t kChunk = 1 << 20;
+
+// A surface's two directory lines of 80 columns and CR LF.
+constexpr std::uint64_t kDirectoryBytes = 2 * 82;
 
 constexpr std::string_view kFixedHead =
     "128,1,1,1,1,0,0,1,0,0,0.0D0,0.0D0,1.0D0,1.0D0,0.0D0,0.0D0,1.0D0,1.0D0,1.0D0,1.0D0,1.0D0,"
@@ -47,10 +51,19 @@ int IgesDocument::igesBegin(const std::string& sourceName, const std::string& fi
         throw FormatLimitError("the file names are too long for an IGES file", fileName_);
     const std::string startLine = igesSplitLines(std::string(kIgesWidth, ' '), 'S', sCount_);
 
-    spool_ = std::make_unique<IgesSpool>(options_.spoolFolder, fileName_);
-    directory_.reserve(kChunk + 1024);
-    parameters_.reserve(kChunk + 1024);
     directory_ = startLine + "\r\n" + globalLines + "\r\n";
+    placed_ = options_.knownSurfaces >= 0 ? dynamic_cast<FileDescriptorBuffer*>(out_.rdbuf()) : nullptr;
+    if (placed_) {
+        flushDirectory();
+        const std::streamoff directoryStart = out_.tellp();
+        if (directoryStart < 0)
+            throw FileError("write error", fileName_, systemErrorOf(placed_->error()));
+        parameterOffset_ = static_cast<std::uint64_t>(directoryStart) +
+                           static_cast<std::uint64_t>(options_.knownSurfaces) * kDirectoryBytes;
+    } else {
+        spool_ = std::make_unique<IgesSpool>(options_.spoolFolder, fileName_);
+    }
+    parameters_.reserve(kChunk + 1024);
     return 0;
 }
 
@@ -161,7 +174,7 @@ void IgesDocument::igesWriteLines(const std::string& directory, const std::strin
     if (!parameters_.empty())
         flushParameters();
     out_.write(directory.data(), static_cast<std::streamsize>(directory.size()));
-    spool_->write(parameters.data(), parameters.size());
+    writeParameters(parameters);
 }
 
 void IgesDocument::igesFinish()
@@ -171,8 +184,16 @@ void IgesDocument::igesFinish()
     finished_ = true;
     flushDirectory();
     flushParameters();
-    spool_->copyTo(out_);
-    spool_.reset();
+    if (placed_) {
+        if (dCount_ != 2 * options_.knownSurfaces)
+            throw LogicError("an IGES file holds " + std::to_string(dCount_ / 2) +
+                             " surfaces, not the " + std::to_string(options_.knownSurfaces) +
+                             " its lines were placed for");
+        out_.seekp(static_cast<std::streamoff>(parameterOffset_));
+    } else {
+        spool_->copyTo(out_);
+        spool_.reset();
+    }
 
     std::string counts = "S";
     appendRightJustified(counts, sCount_, 7);
@@ -196,8 +217,19 @@ void IgesDocument::flushDirectory()
 
 void IgesDocument::flushParameters()
 {
-    spool_->write(parameters_.data(), parameters_.size());
+    writeParameters(parameters_);
     parameters_.clear();
+}
+
+void IgesDocument::writeParameters(const std::string& lines)
+{
+    if (!placed_) {
+        spool_->write(lines.data(), lines.size());
+        return;
+    }
+    if (!placed_->writeAt(lines.data(), lines.size(), parameterOffset_))
+        out_.setstate(std::ios_base::badbit);
+    parameterOffset_ += lines.size();
 }
 
 void IgesDocument::tooManySurfaces() const

@@ -154,17 +154,22 @@ private:
 };
 
 // With neither white cells left out nor runs merged the surface count is
-// known before the pass; a relief that surely cannot fit fails at once
-// instead of after a long pass.
-void checkBeforePass(const Picture& picture, const ReliefSettings& settings,
-                     const std::string& fileName, std::int64_t maxLines)
+// known before the pass (-1: not known).
+std::int64_t surfacesBeforePass(const Picture& picture, const ReliefSettings& settings)
 {
     if (settings.ignoreWhite || settings.mergeFlatRuns)
-        return;
+        return -1;
     const std::int64_t w = picture.raster.width();
     const std::int64_t h = picture.raster.height();
-    const std::int64_t surfaces =
-        (w > 1 && h > 1 ? (w - 1) * (h - 1) : 0) + boxFaceCount(settings, picture);
+    return (w > 1 && h > 1 ? (w - 1) * (h - 1) : 0) + boxFaceCount(settings, picture);
+}
+
+// A relief that surely cannot fit fails at once instead of after a long pass.
+void checkBeforePass(const ReliefSettings& settings, std::int64_t surfaces,
+                     const std::string& fileName, std::int64_t maxLines)
+{
+    if (surfaces < 0)
+        return;
     const std::int64_t leastLines =
         surfaces * std::max(2, igesMinLinesPerSurface(settings.dimensions.decimals));
     if (leastLines > maxLines)
@@ -183,8 +188,10 @@ PassResult writeIgesWithOptions(std::ostream& out, const Picture& picture,
                                  const std::string& fileName, PassObserver* observer,
                                  const IgesOptions& options)
 {
-    checkBeforePass(picture, settings, fileName, options.maxSectionLines);
-    IgesDocument doc(out, options);
+    IgesOptions placed = options;
+    placed.knownSurfaces = surfacesBeforePass(picture, settings);
+    checkBeforePass(settings, placed.knownSurfaces, fileName, options.maxSectionLines);
+    IgesDocument doc(out, placed);
     doc.igesBegin(sourceName, fileName, igesUnitCode(settings.unitIndex));
     IgesConsumer consumer(doc, settings.dimensions.decimals);
     const PassResult result = computeSurfaces(picture, settings, consumer, observer);
