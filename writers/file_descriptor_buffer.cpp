@@ -75,12 +75,12 @@ bool FileDescriptorBuffer::drain()
     return n == 0 || writeAll(buffer_.get(), n);
 }
 
-bool FileDescriptorBuffer::writeAll(const char* s, std::size_t n)
+bool FileDescriptorBuffer::writeAll(const char* s, std::size_t n, std::int64_t at)
 {
     if (error_ != 0)
         return false;
     while (n > 0) {
-        const ssize_t done = ::write(fd_, s, n);
+        const ssize_t done = at < 0 ? ::write(fd_, s, n) : ::pwrite(fd_, s, n, static_cast<off_t>(at));
         if (done < 0) {
             if (errno == EINTR)
                 continue;
@@ -89,6 +89,8 @@ bool FileDescriptorBuffer::writeAll(const char* s, std::size_t n)
         }
         s += done;
         n -= static_cast<std::size_t>(done);
+        if (at >= 0)
+            at += done;
         wrote(static_cast<std::size_t>(done));
     }
     return true;
@@ -109,22 +111,7 @@ void FileDescriptorBuffer::wrote(std::size_t n)
 
 bool FileDescriptorBuffer::writeAt(const char* s, std::size_t n, std::uint64_t offset)
 {
-    if (error_ != 0)
-        return false;
-    while (n > 0) {
-        const ssize_t done = ::pwrite(fd_, s, n, static_cast<off_t>(offset));
-        if (done < 0) {
-            if (errno == EINTR)
-                continue;
-            error_ = errno;
-            return false;
-        }
-        s += done;
-        n -= static_cast<std::size_t>(done);
-        offset += static_cast<std::uint64_t>(done);
-        wrote(static_cast<std::size_t>(done));
-    }
-    return true;
+    return writeAll(s, n, static_cast<std::int64_t>(offset));
 }
 
 bool FileDescriptorBuffer::appendFile(int fd, std::uint64_t bytes)

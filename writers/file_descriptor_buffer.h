@@ -41,7 +41,8 @@ protected:
 
 private:
     bool drain();
-    bool writeAll(const char* s, std::size_t n);
+    // at: where in the file; -1: at the file's own position, which moves.
+    bool writeAll(const char* s, std::size_t n, std::int64_t at = -1);
     bool copyThroughBuffer(int fd, std::uint64_t from, std::uint64_t bytes);
     void wrote(std::size_t n);
 
