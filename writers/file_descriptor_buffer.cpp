@@ -4,6 +4,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -74,12 +75,12 @@ bool FileDescriptorBuffer::drain()
     return n == 0 || writeAll(buffer_.get(), n);
 }
 
-bool FileDescriptorBuffer::writeAll(const char* s, std::size_t n)
+bool FileDescriptorBuffer::writeAll(const char* s, std::size_t n, std::int64_t at)
 {
     if (error_ != 0)
         return false;
     while (n > 0) {
-        const ssize_t done = ::write(fd_, s, n);
+        const ssize_t done = at < 0 ? ::write(fd_, s, n) : ::pwrite(fd_, s, n, static_cast<off_t>(at));
         if (done < 0) {
             if (errno == EINTR)
                 continue;
@@ -88,8 +89,16 @@ bool FileDescriptorBuffer::writeAll(const char* s, std::size_t n)
         }
         s += done;
         n -= static_cast<std::size_t>(done);
-        unsyncedBytes_ += static_cast<std::size_t>(done);
+        if (at >= 0)
+            at += done;
+        wrote(static_cast<std::size_t>(done));
     }
+    return true;
+}
+
+void FileDescriptorBuffer::wrote(std::size_t n)
+{
+    unsyncedBytes_ += n;
     // A save ends with fsync, which would otherwise wait for every byte at
     // once: starting the write-back as the file grows lets the disk work while
     // the pass still computes. It only starts it, so nothing here waits, and a
@@ -97,6 +106,55 @@ bool FileDescriptorBuffer::writeAll(const char* s, std::size_t n)
     if (unsyncedBytes_ >= kWriteBackBytes) {
         (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
         unsyncedBytes_ = 0;
+    }
+}
+
+bool FileDescriptorBuffer::writeAt(const char* s, std::size_t n, std::uint64_t offset)
+{
+    return writeAll(s, n, static_cast<std::int64_t>(offset));
+}
+
+bool FileDescriptorBuffer::appendFile(int fd, std::uint64_t bytes)
+{
+    if (!drain())
+        return false;
+    loff_t from = 0;
+    while (static_cast<std::uint64_t>(from) < bytes) {
+        const std::uint64_t left = bytes - static_cast<std::uint64_t>(from);
+        const ssize_t done = ::copy_file_range(fd, &from, fd_, nullptr,
+                                               static_cast<std::size_t>(std::min<std::uint64_t>(left, kWriteBackBytes)), 0);
+        if (done > 0) {
+            wrote(static_cast<std::size_t>(done));
+            continue;
+        }
+        if (done < 0 && errno == EINTR)
+            continue;
+        // Files the system cannot copy between (other file systems, old
+        // kernels, no regular file) take the plain way for the rest.
+        if (done < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS ||
+                         errno == EOPNOTSUPP || errno == EBADF))
+            return copyThroughBuffer(fd, static_cast<std::uint64_t>(from), left);
+        error_ = done < 0 ? errno : EIO;  // 0: the file is shorter than it should be
+        return false;
+    }
+    return true;
+}
+
+bool FileDescriptorBuffer::copyThroughBuffer(int fd, std::uint64_t from, std::uint64_t bytes)
+{
+    while (bytes > 0) {
+        const ssize_t got = ::pread(fd, buffer_.get(), static_cast<std::size_t>(std::min<std::uint64_t>(bytes, kBytes)),
+                                    static_cast<off_t>(from));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            error_ = got < 0 ? errno : EIO;
+            return false;
+        }
+        if (!writeAll(buffer_.get(), static_cast<std::size_t>(got)))
+            return false;
+        from += static_cast<std::uint64_t>(got);
+        bytes -= static_cast<std::uint64_t>(got);
     }
     return true;
 }

@@ -12,7 +12,9 @@
 #include "relief/errors.h"
 #include "support/scoped_env.h"
 #include "writers/iges/iges_document.h"
+#include "writers/iges/iges_format.h"
 #include "writers/iges/iges_global.h"
+#include "writers/safe_file.h"
 #include "iges_check.h"
 #include "support/temp_dir.h"
 
@@ -202,6 +204,55 @@ TEST(IgesDocument, MalformedSourceDateEpochIsAnError)
         } catch (const Error& e) {
             EXPECT_NE(std::string(e.what()).find("SOURCE_DATE_EPOCH"), std::string::npos);
         }
+    }
+}
+
+// Surfaces of alternating lengths (their coordinates' digits) take
+// different numbers of P lines; each is numbered by its own text.
+TEST(IgesDocument, EachSurfaceIsNumberedByItsOwnLines)
+{
+    const Quad3D far{{-1234567890.5, 1234567890.5, 1234567890.5}, {1234567890.25, 1234567890.5, -1234567890.5},
+                     {1234567890.5, 1234567890.25, 1234567890.5}, {1234567890.25, -1234567890.25, 1234567890.75}};
+    std::ostringstream out;
+    IgesDocument doc(out, fixedDate());
+    doc.igesBegin("a.bmp", "b.igs", 2);
+    std::string scratch, text;
+    std::int64_t nextLine = 1;
+    bool sawDifferentCounts = false;
+    std::int64_t lastLines = 0;
+    for (const Quad3D& q : {kFirst, kSecond, far, far, kFirst, far, kSecond, kSecond}) {
+        const auto tokens = IgesDocument::igesTokens(q, 9, scratch);
+        const IgesDocument::SurfaceNumbers numbers = doc.igesNumberSurface(tokens);
+        IgesDocument::igesSurfaceText(text, tokens);
+        EXPECT_EQ(numbers.lines, countParameterLines(text));
+        EXPECT_EQ(numbers.firstLine, nextLine);
+        nextLine += numbers.lines;
+        sawDifferentCounts |= lastLines != 0 && lastLines != numbers.lines;
+        lastLines = numbers.lines;
+    }
+    EXPECT_TRUE(sawDifferentCounts) << "the example does not alternate";
+    EXPECT_EQ(doc.pCount(), nextLine - 1);
+}
+
+// Lines placed for a count of surfaces that the document does not reach (or
+// passes) would leave a hole or an overlap: a mistake of the program.
+TEST(IgesDocument, PlacedLinesNeedTheSurfacesTheyWerePlacedFor)
+{
+    const test::TempDir dir;
+    for (const std::int64_t placedFor : {1, 3}) {
+        EXPECT_THROW(writeFileAtomically(dir / "placed.igs",
+                                         [&](std::ostream& out) {
+                                             IgesOptions options = fixedDate();
+                                             options.knownSurfaces = placedFor;
+                                             IgesDocument doc(out, options);
+                                             doc.igesBegin("a.bmp", "placed.igs", 2);
+                                             doc.igesAddSurface(kFirst, 4);
+                                             doc.igesAddSurface(kSecond, 4);
+                                             doc.igesFinish();
+                                             return true;
+                                         }),
+                     LogicError)
+            << placedFor;
     }
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,8 +14,10 @@
 #include "writers/iges/iges_export.h"
 #include "writers/iges/iges_limits.h"
 #include "writers/iges/iges_pass.h"
+#include "writers/safe_file.h"
 #include "iges_check.h"
 #include "iges_picture.h"
+#include "support/temp_dir.h"
 
 namespace korvante {
 namespace {
@@ -96,9 +100,11 @@ TEST(IgesExport, EveryPassGivesASoundFileWithOnePatchPerSurface)
 }
 
 // Also for a picture of several thousand surfaces, whose lines are made in
-// many batches on two threads.
+// many batches on two threads, and in a save's file, where the parameter
+// lines go straight to their place when the surfaces are counted beforehand.
 TEST(IgesExport, ReusedCoordinatesGiveTheBytesOfThePlainPath)
 {
+    const test::TempDir dir;
     const Picture small = bumpy();
     const Picture large = iges_test::makePicture(71, 41, [](int x, int y) -> std::uint8_t {
         return static_cast<std::uint8_t>((x * x * 7 + y * 29) % 256);
@@ -122,6 +128,13 @@ TEST(IgesExport, ReusedCoordinatesGiveTheBytesOfThePlainPath)
         doc.igesFinish();
         EXPECT_TRUE(fast.str() == plain.str());
         EXPECT_GT(doc.surfaceCount(), 10);
+
+        ASSERT_TRUE(writeFileAtomically(dir / "saved.igs", [&](std::ostream& out) {
+            writeIgesWithOptions(out, picture, settings, "src.bmp", "out.igs", nullptr, fixedDate());
+            return true;
+        }));
+        std::ifstream saved(dir / "saved.igs", std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(saved), {}) == plain.str());
       }
     }
 }

@@ -81,6 +81,42 @@ TEST(IgesFormat, ParameterLinesOfTheFirstEntity)
     EXPECT_EQ(countParameterLines(text), 4);
 }
 
+// The streaming form keeps the reference cut for numbers of every width,
+// up to the largest a section can reach, and for the first entity's text.
+TEST(IgesFormat, ParameterLinesMatchTheReferenceCutForAnyNumbers)
+{
+    const std::string text =
+        "128,1,1,1,1,0,0,1,0,0,0.0D0,0.0D0,1.0D0,1.0D0,0.0D0,0.0D0,1.0D0,1.0D0,1.0D0,1.0D0,1.0D0,"
+        "1.0D0,-12345.123456789D0,0.000000001D0,1.5D0,0.2500D0,0.0000D0,1.5000D0,0.0000D0,0.25D0,"
+        "2.0000D0,0.2500D0,0.2500D0,1.7500D0,0.0D0,1.0D0,0.0D0,1.0D0;";
+    const struct {
+        std::int64_t pointer;
+        std::int64_t first;
+    } cases[] = {{1, 1}, {9, 95}, {12345, 999990}, {9999997, 9999994}};
+    for (const auto& c : cases) {
+        std::int64_t counter = c.first - 1;
+        const std::string reference = igesSplitLines(text, 'P', counter, c.pointer) + "\r\n";
+        std::string streamed = "kept";
+        EXPECT_EQ(appendParameterLines(streamed, text, c.pointer, c.first), counter - c.first + 1);
+        EXPECT_EQ(streamed, "kept" + reference) << c.pointer << " " << c.first;
+    }
+}
+
+// Written into a buffer, right-justified numbers are those appended to a
+// text, also when a number is wider than its columns.
+TEST(IgesFormat, RightJustifiedInABufferAsInAText)
+{
+    for (const std::int64_t value : {0LL, 7LL, 1234567LL, 9999999LL, 12345678LL, 1234567890123LL}) {
+        for (const int width : {1, 7, 8}) {
+            std::string appended = "x";
+            appendRightJustified(appended, value, width);
+            char buffer[32] = {'x'};
+            const char* end = putRightJustified(buffer + 1, value, width);
+            EXPECT_EQ(std::string(static_cast<const char*>(buffer), end), appended) << value << " in " << width;
+        }
+    }
+}
+
 TEST(IgesFormat, DirectoryAndTerminateItemsAreCutAtFullWidth)
 {
     std::int64_t d = 2;

@@ -1,6 +1,9 @@
 #include "writers/iges/iges_document.h"
 
+#include <cstring>
+
 #include "relief/errors.h"
+#include "writers/file_descriptor_buffer.h"
 #include "writers/iges/iges_format.h"
 #include "writers/iges/iges_global.h"
 #include "writers/iges/iges_spool.h"
@@ -11,6 +14,9 @@ namespace {
 
 // Buffers are handed on in pieces of about this size.
 constexpr std::size_t kChunk = 1 << 20;
+
+// A surface's two directory lines of 80 columns and CR LF.
+constexpr std::uint64_t kDirectoryBytes = 2 * 82;
 
 constexpr std::string_view kFixedHead =
     "128,1,1,1,1,0,0,1,0,0,0.0D0,0.0D0,1.0D0,1.0D0,0.0D0,0.0D0,1.0D0,1.0D0,1.0D0,1.0D0,1.0D0,"
@@ -45,10 +51,19 @@ int IgesDocument::igesBegin(const std::string& sourceName, const std::string& fi
         throw FormatLimitError("the file names are too long for an IGES file", fileName_);
     const std::string startLine = igesSplitLines(std::string(kIgesWidth, ' '), 'S', sCount_);
 
-    spool_ = std::make_unique<IgesSpool>(options_.spoolFolder, fileName_);
-    directory_.reserve(kChunk + 1024);
-    parameters_.reserve(kChunk + 1024);
     directory_ = startLine + "\r\n" + globalLines + "\r\n";
+    placed_ = options_.knownSurfaces >= 0 ? dynamic_cast<FileDescriptorBuffer*>(out_.rdbuf()) : nullptr;
+    if (placed_) {
+        flushDirectory();
+        const std::streamoff directoryStart = out_.tellp();
+        if (directoryStart < 0)
+            throw FileError("write error", fileName_, systemErrorOf(placed_->error()));
+        parameterOffset_ = static_cast<std::uint64_t>(directoryStart) +
+                           static_cast<std::uint64_t>(options_.knownSurfaces) * kDirectoryBytes;
+    } else {
+        spool_ = std::make_unique<IgesSpool>(options_.spoolFolder, fileName_);
+    }
+    parameters_.reserve(kChunk + 1024);
     return 0;
 }
 
@@ -79,26 +94,41 @@ int IgesDocument::igesAddSurface(const Quad3D& q, int decimals)
 void IgesDocument::igesSurfaceText(std::string& text,
                                    const std::array<std::string_view, 12>& tokens)
 {
-    text.assign(kFixedHead);
+    std::size_t size = kFixedHead.size() + kFixedTail.size();
     for (std::string_view t : tokens)
-        text.append(t);
-    text.append(kFixedTail);
+        size += t.size();
+    text.resize(size);
+    char* p = text.data();
+    const auto put = [&p](std::string_view part) {
+        std::memcpy(p, part.data(), part.size());
+        p += part.size();
+    };
+    put(kFixedHead);
+    for (std::string_view t : tokens)
+        put(t);
+    put(kFixedTail);
 }
 
 void IgesDocument::igesAppendSurfaceLines(std::string& directory, std::string& parameters,
                                           std::string_view text, const SurfaceNumbers& numbers)
 {
     appendParameterLines(parameters, text, numbers.pointer, numbers.firstLine);
-    std::string& d = directory;
-    d.append("     128");
-    appendRightJustified(d, numbers.firstLine, 8);
-    d.append("       0       1       0       0       0       000000000D");
-    appendRightJustified(d, numbers.pointer, 7);
-    d.append("\r\n     128       0       8");
-    appendRightJustified(d, numbers.lines, 8);
-    d.append("       0                               0D");
-    appendRightJustified(d, numbers.pointer + 1, 7);
-    d.append("\r\n");
+    // Put together in a buffer and appended at once, as the P lines are.
+    const auto put = [](char* p, std::string_view fixed) {
+        std::memcpy(p, fixed.data(), fixed.size());
+        return p + fixed.size();
+    };
+    char lines[256];
+    char* p = put(lines, "     128");
+    p = putRightJustified(p, numbers.firstLine, 8);
+    p = put(p, "       0       1       0       0       0       000000000D");
+    p = putRightJustified(p, numbers.pointer, 7);
+    p = put(p, "\r\n     128       0       8");
+    p = putRightJustified(p, numbers.lines, 8);
+    p = put(p, "       0                               0D");
+    p = putRightJustified(p, numbers.pointer + 1, 7);
+    p = put(p, "\r\n");
+    directory.append(lines, static_cast<std::size_t>(p - lines));
 }
 
 IgesDocument::SurfaceNumbers IgesDocument::igesNumberSurface(
@@ -106,8 +136,17 @@ IgesDocument::SurfaceNumbers IgesDocument::igesNumberSurface(
 {
     if (!begun_ || finished_)
         throw LogicError("IGES surface outside igesBegin..igesFinish");
-    igesSurfaceText(text_, tokens);
-    const std::int64_t lines = countParameterLines(text_);
+    // Lines are cut after delimiters, and each token has one, at its end: the
+    // count depends on the tokens' lengths alone, which neighbours mostly share.
+    std::array<std::size_t, 12> lengths;
+    for (std::size_t i = 0; i < tokens.size(); ++i)
+        lengths[i] = tokens[i].size();
+    if (lastLines_ == 0 || lengths != lastLengths_) {
+        igesSurfaceText(text_, tokens);
+        lastLines_ = countParameterLines(text_);
+        lastLengths_ = lengths;
+    }
+    const std::int64_t lines = lastLines_;
     if (pCount_ + lines > options_.maxSectionLines || dCount_ + 2 > options_.maxSectionLines)
         tooManySurfaces();
     const SurfaceNumbers numbers{dCount_ + 1, pCount_ + 1, lines};
@@ -119,6 +158,7 @@ IgesDocument::SurfaceNumbers IgesDocument::igesNumberSurface(
 int IgesDocument::igesAddSurfaceTokens(const std::array<std::string_view, 12>& tokens)
 {
     const SurfaceNumbers numbers = igesNumberSurface(tokens);
+    igesSurfaceText(text_, tokens);
     igesAppendSurfaceLines(directory_, parameters_, text_, numbers);
     if (directory_.size() >= kChunk)
         flushDirectory();
@@ -134,7 +174,7 @@ void IgesDocument::igesWriteLines(const std::string& directory, const std::strin
     if (!parameters_.empty())
         flushParameters();
     out_.write(directory.data(), static_cast<std::streamsize>(directory.size()));
-    spool_->write(parameters.data(), parameters.size());
+    writeParameters(parameters);
 }
 
 void IgesDocument::igesFinish()
@@ -144,8 +184,16 @@ void IgesDocument::igesFinish()
     finished_ = true;
     flushDirectory();
     flushParameters();
-    spool_->copyTo(out_);
-    spool_.reset();
+    if (placed_) {
+        if (dCount_ != 2 * options_.knownSurfaces)
+            throw LogicError("an IGES file holds " + std::to_string(dCount_ / 2) +
+                             " surfaces, not the " + std::to_string(options_.knownSurfaces) +
+                             " its lines were placed for");
+        out_.seekp(static_cast<std::streamoff>(parameterOffset_));
+    } else {
+        spool_->copyTo(out_);
+        spool_.reset();
+    }
 
     std::string counts = "S";
     appendRightJustified(counts, sCount_, 7);
@@ -169,8 +217,19 @@ void IgesDocument::flushDirectory()
 
 void IgesDocument::flushParameters()
 {
-    spool_->write(parameters_.data(), parameters_.size());
+    writeParameters(parameters_);
     parameters_.clear();
+}
+
+void IgesDocument::writeParameters(const std::string& lines)
+{
+    if (!placed_) {
+        spool_->write(lines.data(), lines.size());
+        return;
+    }
+    if (!placed_->writeAt(lines.data(), lines.size(), parameterOffset_))
+        out_.setstate(std::ios_base::badbit);
+    parameterOffset_ += lines.size();
 }
 
 void IgesDocument::tooManySurfaces() const

@@ -1,7 +1,9 @@
 #pragma once
 // One IGES file under construction, streamed: the start, global and directory
 // lines go straight to the output, the parameter lines wait in a temporary
-// file and follow, with the terminate line, when the file is finished. Memory
+// file and follow, with the terminate line, when the file is finished (or,
+// with the surface count known beforehand, go straight to their place in
+// the file). Memory
 // stays flat however many surfaces there are; the bytes are those of a file
 // assembled in memory.
 #include <array>
@@ -17,6 +19,7 @@
 
 namespace korvante {
 
+class FileDescriptorBuffer;
 class IgesSpool;
 
 // Sequence numbers have 7 columns.
@@ -29,6 +32,11 @@ struct IgesOptions {
     std::int64_t maxSectionLines = kIgesMaxSectionLines;
     // Folder of the temporary file; empty: the system's temporary folder.
     std::filesystem::path spoolFolder;
+    // The surfaces the file will hold, when known before the first (-1: not
+    // known). Written into a save's file (a FileDescriptorBuffer), the
+    // parameter lines then go straight to their place after the directory
+    // lines, with no temporary file to copy at the end.
+    std::int64_t knownSurfaces = -1;
 };
 
 class IgesDocument {
@@ -92,14 +100,19 @@ public:
 private:
     void flushDirectory();
     void flushParameters();
+    void writeParameters(const std::string& lines);
     [[noreturn]] void tooManySurfaces() const;
 
     std::ostream& out_;
     IgesOptions options_;
     std::unique_ptr<IgesSpool> spool_;
+    FileDescriptorBuffer* placed_ = nullptr;  // the file, when P lines are placed in it
+    std::uint64_t parameterOffset_ = 0;       // where the next P lines go there
     std::string fileName_;
     std::int64_t sCount_ = 0, gCount_ = 0, dCount_ = 0, pCount_ = 0;
     std::string text_;        // parameter text of the entity being made
+    std::array<std::size_t, 12> lastLengths_{};  // token lengths of the last surface counted
+    std::int64_t lastLines_ = 0;                 // and its P lines (0: none counted yet)
     std::string directory_;   // D lines not yet handed to the output
     std::string parameters_;  // P lines not yet handed to the spool
     std::string scratch_;

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <filesystem>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,16 +12,33 @@
 #include "writers/iges/iges_format.h"
 #include "writers/iges/iges_limits.h"
 #include "writers/iges/iges_pass.h"
-#include "writers/ordered_batches.h"
+#include "writers/ordered_formatting.h"
 #include "writers/safe_file.h"
 
 namespace korvante {
 
 namespace {
 
-// Surfaces a batch: its directory lines (1.3 MB) outgrow the file's buffer and
-// go to the file without another copy.
-constexpr std::size_t kBatchSurfaces = 8192;
+// Surfaces a batch. Four batches are under way at a time, each with its
+// pieces and lines (about 0.7 kB a surface): small batches keep the save's
+// memory near what the pass alone needs, and copying their directory lines
+// through the file's buffer costs little next to formatting them.
+constexpr std::size_t kBatchSurfaces = 1024;
+
+// Every line of a section is 80 characters and CR LF; a surface has two
+// directory lines.
+constexpr std::size_t kLineBytes = 82;
+
+// Room for exactly `bytes` more: growing by doubling would keep up to twice
+// what a batch needs, in every batch.
+void reserveFor(std::string& text, std::size_t bytes)
+{
+    if (text.capacity() >= bytes)
+        return;
+    std::string room;
+    room.reserve(bytes + bytes / 16);
+    text.swap(room);
+}
 
 // relief corners repeat the same few coordinates: each column's X, each
 // row's Y and each gray's Z is formatted once per pass and reused. The pass
@@ -33,10 +49,10 @@ public:
     IgesConsumer(IgesDocument& doc, int decimals)
         : doc_(doc),
           decimals_(decimals),
-          batches_([this](std::span<const Piece> pieces, Lines& lines,
-                          int worker) { formatBatch(pieces, lines, worker); },
+          batches_([this](const std::vector<Piece>& pieces, Lines& lines,
+                          unsigned worker) { formatBatch(pieces, lines, worker); },
                    [this](Lines& lines) { doc_.igesWriteLines(lines.directory, lines.parameters); },
-                   kBatchSurfaces)
+                   2, kBatchSurfaces)
     {
     }
 
@@ -92,11 +108,16 @@ private:
         return {x0, y0, z_[ref.g1], x1, y0, z_[ref.g2], x0, y1, z_[ref.g3], x1, y1, z_[ref.g4]};
     }
 
-    void formatBatch(std::span<const Piece> pieces, Lines& lines, int worker)
+    void formatBatch(const std::vector<Piece>& pieces, Lines& lines, unsigned worker)
     {
-        Worker& w = workers_[static_cast<std::size_t>(worker)];
+        Worker& w = workers_[worker];
+        std::size_t parameterLines = 0;
+        for (const Piece& piece : pieces)
+            parameterLines += static_cast<std::size_t>(piece.numbers.lines);
         lines.directory.clear();
         lines.parameters.clear();
+        reserveFor(lines.directory, pieces.size() * 2 * kLineBytes);
+        reserveFor(lines.parameters, parameterLines * kLineBytes);
         for (const Piece& piece : pieces) {
             const auto tokens = piece.fromTables
                                     ? tableTokens(piece.ref)
@@ -129,21 +150,26 @@ private:
     std::string scratch_;
     std::array<Worker, 2> workers_;
     // Last: its threads read everything above.
-    OrderedBatches<Piece, Lines> batches_;
+    OrderedFormatting<std::vector<Piece>, Lines> batches_;
 };
 
 // With neither white cells left out nor runs merged the surface count is
-// known before the pass; a relief that surely cannot fit fails at once
-// instead of after a long pass.
-void checkBeforePass(const Picture& picture, const ReliefSettings& settings,
-                     const std::string& fileName, std::int64_t maxLines)
+// known before the pass (-1: not known).
+std::int64_t surfacesBeforePass(const Picture& picture, const ReliefSettings& settings)
 {
     if (settings.ignoreWhite || settings.mergeFlatRuns)
-        return;
+        return -1;
     const std::int64_t w = picture.raster.width();
     const std::int64_t h = picture.raster.height();
-    const std::int64_t surfaces =
-        (w > 1 && h > 1 ? (w - 1) * (h - 1) : 0) + boxFaceCount(settings, picture);
+    return (w > 1 && h > 1 ? (w - 1) * (h - 1) : 0) + boxFaceCount(settings, picture);
+}
+
+// A relief that surely cannot fit fails at once instead of after a long pass.
+void checkBeforePass(const ReliefSettings& settings, std::int64_t surfaces,
+                     const std::string& fileName, std::int64_t maxLines)
+{
+    if (surfaces < 0)
+        return;
     const std::int64_t leastLines =
         surfaces * std::max(2, igesMinLinesPerSurface(settings.dimensions.decimals));
     if (leastLines > maxLines)
@@ -162,8 +188,10 @@ PassResult writeIgesWithOptions(std::ostream& out, const Picture& picture,
                                  const std::string& fileName, PassObserver* observer,
                                  const IgesOptions& options)
 {
-    checkBeforePass(picture, settings, fileName, options.maxSectionLines);
-    IgesDocument doc(out, options);
+    IgesOptions placed = options;
+    placed.knownSurfaces = surfacesBeforePass(picture, settings);
+    checkBeforePass(settings, placed.knownSurfaces, fileName, options.maxSectionLines);
+    IgesDocument doc(out, placed);
     doc.igesBegin(sourceName, fileName, igesUnitCode(settings.unitIndex));
     IgesConsumer consumer(doc, settings.dimensions.decimals);
     const PassResult result = computeSurfaces(picture, settings, consumer, observer);

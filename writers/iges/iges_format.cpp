@@ -1,6 +1,7 @@
 #include "writers/iges/iges_format.h"
 
 #include <charconv>
+#include <cstring>
 #include <system_error>
 
 #include "relief/errors.h"
@@ -108,6 +109,24 @@ void appendRightJustified(std::string& out, std::int64_t value, int width)
     out.append(buf, res.ptr);
 }
 
+char* putRightJustified(char* p, std::int64_t value, int width)
+{
+    char digits[24];
+    char* first = digits + sizeof digits;
+    auto rest = static_cast<std::uint64_t>(value);
+    do {
+        *--first = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    const auto length = static_cast<int>(digits + sizeof digits - first);
+    if (length < width) {
+        std::memset(p, ' ', static_cast<std::size_t>(width - length));
+        p += width - length;
+    }
+    std::memcpy(p, first, static_cast<std::size_t>(length));
+    return p + length;
+}
+
 std::string igesSplitLines(std::string_view text, char letter, std::int64_t& counter,
                            std::int64_t pointer)
 {
@@ -158,12 +177,19 @@ std::int64_t cutParameterLines(std::string_view text, OnLine onLine)
 std::int64_t appendParameterLines(std::string& out, std::string_view text, std::int64_t pointer,
                                   std::int64_t firstSequence)
 {
+    // Each line is put together in a buffer and appended at once: appending
+    // its five parts one by one cost more than cutting them.
     std::int64_t sequence = firstSequence;
     return cutParameterLines(text, [&](std::size_t start, std::size_t take) {
-        out.append(text.data() + start, take);
-        out.append(static_cast<std::size_t>(kIgesParameterWidth) - take, ' ');
-        appendLineTail(out, 'P', pointer, sequence++);
-        out.append("\r\n");
+        char line[kIgesParameterWidth + 64];
+        std::memcpy(line, text.data() + start, take);
+        std::memset(line + take, ' ', static_cast<std::size_t>(kIgesParameterWidth) - take);
+        char* p = putRightJustified(line + kIgesParameterWidth, pointer, 8);
+        *p++ = 'P';
+        p = putRightJustified(p, sequence++, 7);
+        *p++ = '\r';
+        *p++ = '\n';
+        out.append(line, static_cast<std::size_t>(p - line));
     });
 }
 

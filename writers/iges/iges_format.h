@@ -51,4 +51,9 @@ std::int64_t countParameterLines(std::string_view text);
 // Appends value right-justified in width columns (leading blanks).
 void appendRightJustified(std::string& out, std::int64_t value, int width);
 
+// Writes value (not negative) right-justified in width columns at p, all of
+// its digits when it needs more; returns the end. For lines put together in
+// a buffer of their own, which the hot paths append at once.
+char* putRightJustified(char* p, std::int64_t value, int width);
+
 }  // namespace korvante

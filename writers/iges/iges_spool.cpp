@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "relief/errors.h"
+#include "writers/file_descriptor_buffer.h"
 #include "writers/safe_file.h"
 
 namespace korvante {
@@ -61,12 +62,21 @@ void IgesSpool::write(const char* data, std::size_t size)
 {
     if (size != 0 && std::fwrite(data, 1, size, file_) != size)
         fail("write error", errno);
+    written_ += size;
 }
 
 void IgesSpool::copyTo(std::ostream& out)
 {
     if (std::fflush(file_) != 0)
         fail("write error", errno);
+    // A save's file takes the spool within the system: the parameter lines,
+    // the larger part of the file, then pass through this process only once.
+    if (auto* file = dynamic_cast<FileDescriptorBuffer*>(out.rdbuf())) {
+        out.flush();
+        if (!file->appendFile(::fileno(file_), written_))
+            out.setstate(std::ios_base::badbit);
+        return;
+    }
     std::rewind(file_);
     std::vector<char> buffer(1 << 20);
     for (;;) {

@@ -3,6 +3,7 @@
 // before the directory lines that precede them in the file, so they wait here
 // instead of in memory until the file is assembled.
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -23,7 +24,8 @@ public:
 
     void write(const char* data, std::size_t size);
 
-    // copies everything written so far to out.
+    // copies everything written so far to out; a save's file (a
+    // FileDescriptorBuffer) takes it from file to file within the system.
     void copyTo(std::ostream& out);
 
     // Whether the file still has a name in its folder; where the system
@@ -35,6 +37,7 @@ private:
     [[noreturn]] void fail(const char* what, int error) const;
 
     std::FILE* file_ = nullptr;
+    std::uint64_t written_ = 0;
     std::filesystem::path path_;
     std::string owner_;
     bool named_ = false;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "writers/mesh/mesh_text.h"
-#include "writers/mesh/ordered_chunks.h"
+#include "writers/ordered_formatting.h"
 
 namespace korvante {
 namespace {
@@ -34,8 +34,13 @@ bool writeObj(std::ostream& out, const IndexedMesh& mesh, MeshUnit unit, const s
     if (!title.empty())
         out << "o " << oneLine(title) << '\n';
 
-    OrderedChunks chunks(static_cast<std::size_t>(vertexUnits + triangleUnits), [&](std::size_t index, Chunk& chunk) {
-        std::string& text = chunk.data;
+    // Each text counts the vertices or triangles it holds, for the progress.
+    struct Text {
+        std::string text;
+        std::size_t count = 0;
+    };
+    OrderedFormatting<std::size_t, Text> texts(static_cast<std::size_t>(vertexUnits + triangleUnits), [&](std::size_t index, Text& unitText, unsigned) {
+        std::string& text = unitText.text;
         if (index < vertexUnits) {
             const std::uint64_t first = index * kElementsPerUnit;
             const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kElementsPerUnit, vertexCount - first));
@@ -54,7 +59,7 @@ bool writeObj(std::ostream& out, const IndexedMesh& mesh, MeshUnit unit, const s
                 *cursor++ = '\n';
             }
             text.resize(static_cast<std::size_t>(cursor - text.data()));
-            chunk.plainSize = count;
+            unitText.count = count;
         } else {
             const std::uint64_t first = (index - vertexUnits) * kElementsPerUnit;
             const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kElementsPerUnit, triangleCount - first));
@@ -74,15 +79,15 @@ bool writeObj(std::ostream& out, const IndexedMesh& mesh, MeshUnit unit, const s
                 *cursor++ = '\n';
             }
             text.resize(static_cast<std::size_t>(cursor - text.data()));
-            chunk.plainSize = count;
+            unitText.count = count;
         }
     });
 
     const std::uint64_t total = vertexCount + triangleCount;
     std::uint64_t done = 0;
-    while (const Chunk* chunk = chunks.next()) {
-        out.write(chunk->data.data(), static_cast<std::streamsize>(chunk->data.size()));
-        done += chunk->plainSize;
+    while (const Text* unitText = texts.next()) {
+        out.write(unitText->text.data(), static_cast<std::streamsize>(unitText->text.size()));
+        done += unitText->count;
         if (progress && !progress(done, total))
             return false;
     }

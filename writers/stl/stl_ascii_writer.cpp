@@ -28,12 +28,12 @@ char* put(char* p, const char* text, std::size_t n)
 StlAsciiWriter::StlAsciiWriter(std::ostream& out, int decimals)
     : decimals_(decimals),
       out_(out),
-      batches_([this](std::span<const Piece> pieces, Chars& text,
-                      int worker) { formatBatch(pieces, text, worker); },
+      batches_([this](const std::vector<Piece>& pieces, Chars& text,
+                      unsigned worker) { formatBatch(pieces, text, worker); },
                [this](Chars& text) {
                    out_.write(text.bytes.get(), static_cast<std::streamsize>(text.size));
                },
-               kBatchPieces)
+               2, kBatchPieces)
 {
 }
 
@@ -141,7 +141,7 @@ char* StlAsciiWriter::putReliefPiece(char* p, const Quad3D& q, const PieceRef& r
     return p;
 }
 
-void StlAsciiWriter::formatBatch(std::span<const Piece> pieces, Chars& text, int worker)
+void StlAsciiWriter::formatBatch(const std::vector<Piece>& pieces, Chars& text, unsigned worker)
 {
     Worker& w = workers_[static_cast<std::size_t>(worker)];
     const std::size_t room = pieces.size() * kReserve;

@@ -2,18 +2,17 @@
 // The STL ASCII consumer of a relief pass. relief corners only ever take the
 // values of the pass's coordinate tables, so each X, Y and Z is formatted once
 // per pass and a facet is put together from those texts; only the normals are
-// formatted per facet, on two threads (OrderedBatches). The bytes are those of
+// formatted per facet, on two threads (OrderedFormatting). The bytes are those of
 // stlAsciiFacetBlock.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <ostream>
-#include <span>
 #include <vector>
 
 #include "relief/quad.h"
-#include "writers/ordered_batches.h"
+#include "writers/ordered_formatting.h"
 
 namespace korvante {
 
@@ -63,7 +62,7 @@ private:
     bool matchesGrid(const Quad3D& q, const PieceRef& ref) const;
     char* putNormal(char* p, const Point3D& n, Worker& worker) const;
     char* putReliefPiece(char* p, const Quad3D& q, const PieceRef& ref, Worker& worker) const;
-    void formatBatch(std::span<const Piece> pieces, Chars& text, int worker);
+    void formatBatch(const std::vector<Piece>& pieces, Chars& text, unsigned worker);
 
     int decimals_;
     std::ostream& out_;
@@ -75,7 +74,7 @@ private:
     std::vector<Text> z_;  // z CR LF
     std::array<Worker, 2> workers_{};
     // Last: its threads read everything above.
-    OrderedBatches<Piece, Chars> batches_;
+    OrderedFormatting<std::vector<Piece>, Chars> batches_;
 };
 
 }  // namespace korvante

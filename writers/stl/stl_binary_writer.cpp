@@ -15,7 +15,7 @@ constexpr std::size_t kBatchQuads = 12000;
 StlBinaryWriter::StlBinaryWriter(std::ostream& out)
     : out_(out),
       batches_(
-          [](std::span<const Quad3D> quads, Records& records, int) {
+          [](const std::vector<Quad3D>& quads, Records& records, unsigned) {
               records.resize(quads.size() * 2 * kStlBinaryFacetBytes);
               unsigned char* p = records.data();
               for (const Quad3D& q : quads) {
@@ -27,7 +27,7 @@ StlBinaryWriter::StlBinaryWriter(std::ostream& out)
               out_.write(reinterpret_cast<const char*>(records.data()),
                          static_cast<std::streamsize>(records.size()));
           },
-          kBatchQuads)
+          2, kBatchQuads)
 {
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 // The STL binary consumer of a relief pass: two 50-byte records per piece,
-// made on two threads and written in order (OrderedBatches).
+// made on two threads and written in order (OrderedFormatting).
 #include <cstdint>
 #include <ostream>
 #include <vector>
 
 #include "relief/quad.h"
-#include "writers/ordered_batches.h"
+#include "writers/ordered_formatting.h"
 
 namespace korvante {
 
@@ -25,7 +25,7 @@ private:
     std::ostream& out_;
     std::uint64_t facets_ = 0;
     // Last: its threads use what is above.
-    OrderedBatches<Quad3D, Records> batches_;
+    OrderedFormatting<std::vector<Quad3D>, Records> batches_;
 };
 
 }  // namespace korvante

@@ -9,7 +9,7 @@
 #include "relief/errors.h"
 #include "relief/relief_settings.h"
 #include "writers/solid_pass.h"
-#include "writers/mesh/ordered_chunks.h"
+#include "writers/ordered_formatting.h"
 #include "writers/stl/stl_ascii.h"
 #include "writers/stl/stl_binary.h"
 #include "writers/stl/stl_number.h"
@@ -65,21 +65,21 @@ PassResult writeTriangles(std::ostream& out, const WatertightSolid& solid, PassO
     SolidProgress progress(solid, observer);
     const std::uint64_t total = solid.triangleCount();
     const std::uint64_t units = (total + kSolidChunkTriangles - 1) / kSolidChunkTriangles;
-    OrderedChunks chunks(static_cast<std::size_t>(units), [&](std::size_t unit, Chunk& chunk) {
+    OrderedFormatting<std::size_t, std::string> texts(static_cast<std::size_t>(units), [&](std::size_t unit, std::string& text, unsigned) {
         const std::uint64_t first = unit * std::uint64_t{kSolidChunkTriangles};
         const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kSolidChunkTriangles, total - first));
         thread_local std::vector<std::array<Point3D, 3>> corners;
         corners.resize(n);
         solid.trianglePoints(first, n, corners.data());
-        chunk.data.resize(n * maxBytesPerTriangle);
-        char* p = chunk.data.data();
+        text.resize(n * maxBytesPerTriangle);
+        char* p = text.data();
         for (const auto& [a, b, c] : corners)
             p += format(p, a, b, c);
-        chunk.data.resize(static_cast<std::size_t>(p - chunk.data.data()));
+        text.resize(static_cast<std::size_t>(p - text.data()));
     });
     std::uint64_t done = 0;
-    while (const Chunk* chunk = chunks.next()) {
-        out.write(chunk->data.data(), static_cast<std::streamsize>(chunk->data.size()));
+    while (const std::string* text = texts.next()) {
+        out.write(text->data(), static_cast<std::streamsize>(text->size()));
         done = std::min(total, done + kSolidChunkTriangles);
         if (!progress.advance(done, total))
             break;

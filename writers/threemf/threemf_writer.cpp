@@ -7,7 +7,7 @@
 
 #include "relief/errors.h"
 #include "writers/mesh/mesh_text.h"
-#include "writers/mesh/ordered_chunks.h"
+#include "writers/ordered_formatting.h"
 #include "writers/threemf/zip_target.h"
 
 namespace korvante {
@@ -157,6 +157,14 @@ void deflateUnit(const std::string& text, bool last, std::string& packed)
 // The model file as a libzip source that hands over data already deflated,
 // with its CRC and sizes known once the last unit is read: libzip then copies
 // it into the archive instead of compressing it once more on one core.
+// One unit of the model, compressed, with what the archive's entry needs of
+// the text before compression.
+struct PackedUnit {
+    std::string packed;
+    std::string text;
+    std::uint32_t crc = 0;
+};
+
 class ModelSource {
 public:
     ModelSource(const IndexedMesh& mesh, MeshUnit unit, const std::string& title,
@@ -199,7 +207,7 @@ private:
             case ZIP_SOURCE_READ:
                 return read(static_cast<char*>(data), length);
             case ZIP_SOURCE_CLOSE:
-                chunks_.reset();
+                packing_.reset();
                 return 0;
             case ZIP_SOURCE_STAT: {
                 zip_stat_t* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &error_);
@@ -227,7 +235,7 @@ private:
                 return -1;
             }
         } catch (...) {
-            chunks_.reset();
+            packing_.reset();
             if (!failure_)
                 failure_ = std::current_exception();
             zip_error_set(&error_, ZIP_ER_INTERNAL, 0);
@@ -243,12 +251,11 @@ private:
         current_ = nullptr;
         offset_ = 0;
         handed_ = 0;
-        chunks_ = std::make_unique<OrderedChunks>(units_.size(), [this](std::size_t index, Chunk& chunk) {
-            formatUnit(mesh_, units_[index], chunk.scratch);
-            deflateUnit(chunk.scratch, index + 1 == units_.size(), chunk.data);
-            chunk.crc = static_cast<std::uint32_t>(
-                crc32(0, reinterpret_cast<const Bytef*>(chunk.scratch.data()), static_cast<uInt>(chunk.scratch.size())));
-            chunk.plainSize = chunk.scratch.size();
+        packing_ = std::make_unique<Units>(units_.size(), [this](std::size_t index, PackedUnit& unit, unsigned) {
+            formatUnit(mesh_, units_[index], unit.text);
+            deflateUnit(unit.text, index + 1 == units_.size(), unit.packed);
+            unit.crc = static_cast<std::uint32_t>(
+                crc32(0, reinterpret_cast<const Bytef*>(unit.text.data()), static_cast<uInt>(unit.text.size())));
         });
     }
 
@@ -256,7 +263,7 @@ private:
     {
         zip_uint64_t copied = 0;
         while (copied < length) {
-            if (!current_ || offset_ == current_->data.size()) {
+            if (!current_ || offset_ == current_->packed.size()) {
                 if (finished_)
                     break;
                 if (!nextUnit())
@@ -264,8 +271,8 @@ private:
                 continue;
             }
             const std::size_t n = static_cast<std::size_t>(
-                std::min<zip_uint64_t>(length - copied, current_->data.size() - offset_));
-            std::copy_n(current_->data.data() + offset_, n, data + copied);
+                std::min<zip_uint64_t>(length - copied, current_->packed.size() - offset_));
+            std::copy_n(current_->packed.data() + offset_, n, data + copied);
             offset_ += n;
             copied += n;
         }
@@ -279,21 +286,21 @@ private:
             done_ += unit.count;
             if (unit.kind != Unit::Text && progress_ && !progress_(done_, total_)) {
                 cancelled_ = true;
-                chunks_.reset();
+                packing_.reset();
                 zip_error_set(&error_, ZIP_ER_CANCELLED, 0);
                 return false;
             }
         }
-        current_ = chunks_->next();
+        current_ = packing_->next();
         offset_ = 0;
         if (!current_) {
             finished_ = true;
             return true;
         }
         ++handed_;
-        crc_ = static_cast<std::uint32_t>(crc32_combine(crc_, current_->crc, static_cast<z_off_t>(current_->plainSize)));
-        plainSize_ += current_->plainSize;
-        packedSize_ += current_->data.size();
+        crc_ = static_cast<std::uint32_t>(crc32_combine(crc_, current_->crc, static_cast<z_off_t>(current_->text.size())));
+        plainSize_ += current_->text.size();
+        packedSize_ += current_->packed.size();
         return true;
     }
 
@@ -302,8 +309,9 @@ private:
     const MeshProgress& progress_;
     std::exception_ptr failure_;
     zip_error_t error_;
-    std::unique_ptr<OrderedChunks> chunks_;
-    const Chunk* current_ = nullptr;
+    using Units = OrderedFormatting<std::size_t, PackedUnit>;
+    std::unique_ptr<Units> packing_;
+    const PackedUnit* current_ = nullptr;
     std::size_t offset_ = 0;
     std::size_t handed_ = 0;
     std::uint64_t done_ = 0;
