@@ -229,20 +229,26 @@ std::pair<float, std::int64_t> roughWorstPlain(const Facet& f, const std::uint8_
 }
 
 #ifdef KORVANTE_SIMPLIFY_AVX2
-// The same, eight pixels at a time on processors with AVX2.
+// The same, eight pixels at a time on processors with AVX2. Each lane keeps
+// its largest deviation and where it was, so a row costs no reduction across
+// the lanes; ties go to the first pixel in row order, as in the plain scan.
 __attribute__((target("avx2"))) std::pair<float, std::int64_t> roughWorstAvx2(
     const Facet& f, const std::uint8_t* gray, std::int64_t width, const std::uint8_t* grayEnd,
     std::int32_t stride)
 {
     FacetRows rows(f, stride);
+    // Pixel positions are counted from the facet's first row, so they fit
+    // the lanes' 32 bits on any picture.
+    const std::int64_t origin = static_cast<std::int64_t>(f.yMin) * width;
     const __m256 lane = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256 slopes = _mm256_mul_ps(_mm256_set1_ps(rows.slope), lane);
     const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
-    WorstRow worst;
+    __m256 best = _mm256_setzero_ps();
+    __m256i bestAt = _mm256_set1_epi32(-1);
     while (rows.next(width)) {
         const std::uint8_t* row = gray + rows.first;
-        __m256 m = _mm256_setzero_ps();
+        const auto rowAt = static_cast<std::int32_t>(rows.first - origin);
         for (std::int32_t i = 0; i < rows.count; i += 8) {
             const std::uint8_t* at = row + i;
             std::uint64_t eight = 0;
@@ -258,14 +264,25 @@ __attribute__((target("avx2"))) std::pair<float, std::int64_t> roughWorstAvx2(
             if (rows.count - i < 8)
                 d = _mm256_and_ps(d, _mm256_castsi256_ps(_mm256_cmpgt_epi32(
                                          _mm256_set1_epi32(rows.count - i), laneIndex)));
-            m = _mm256_max_ps(m, d);
+            const __m256 larger = _mm256_cmp_ps(d, best, _CMP_GT_OQ);
+            best = _mm256_max_ps(best, d);
+            bestAt = _mm256_castps_si256(_mm256_blendv_ps(
+                _mm256_castsi256_ps(bestAt),
+                _mm256_castsi256_ps(_mm256_add_epi32(_mm256_set1_epi32(rowAt + i), laneIndex)), larger));
         }
-        __m128 h = _mm_max_ps(_mm256_castps256_ps128(m), _mm256_extractf128_ps(m, 1));
-        h = _mm_max_ps(h, _mm_movehl_ps(h, h));
-        h = _mm_max_ss(h, _mm_shuffle_ps(h, h, 1));
-        worst.offer(_mm_cvtss_f32(h), rows);
     }
-    return worst.result(gray, rows.slope);
+    alignas(32) float value[8];
+    alignas(32) std::int32_t where[8];
+    _mm256_store_ps(value, best);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(where), bestAt);
+    float worst = 0.0f;
+    std::int32_t worstAt = -1;
+    for (int k = 0; k < 8; ++k)
+        if (where[k] >= 0 && (value[k] > worst || (value[k] == worst && where[k] < worstAt))) {
+            worst = value[k];
+            worstAt = where[k];
+        }
+    return {worst, worstAt < 0 ? -1 : origin + worstAt};
 }
 
 #endif
