@@ -58,6 +58,9 @@ constexpr double kRounding = 1e-3;
 constexpr std::int64_t kSecondRowArea = 2 * 512;
 constexpr std::int64_t kFourthRowArea = 2 * 2048;
 
+// The most cache lines asked for ahead of one insertion's scans.
+constexpr std::int64_t kPrefetchLines = 512;
+
 // The plane through a triangle and the rows of pixels it covers.
 struct Facet {
     LatticePoint v[3];
@@ -765,6 +768,11 @@ private:
         // finds a point about as bad as the worst, at a fraction of the
         // reads. Only a full scan may find a triangle within the bound.
         const std::int32_t stride = f.area2 > kFourthRowArea ? 4 : f.area2 > kSecondRowArea ? 2 : 1;
+        for (std::int32_t y = f.yMin; y <= f.yMax; y += 1) {
+            const std::uint8_t* row = job_.gray + static_cast<std::int64_t>(y) * job_.width;
+            __builtin_prefetch(row + f.xMin);
+            __builtin_prefetch(row + f.xMax);
+        }
         auto [best, bestPixel] = roughWorst(f, job_.gray, job_.width, grayEnd_, stride);
         bool sampled = stride > 1;
         if (sampled && best <= job_.threshold + kRounding) {
@@ -791,6 +799,29 @@ private:
         }
     }
 
+    // The pixels of the changed triangles are mostly beyond the caches (the
+    // worst point lies anywhere in the tile): asking for all their lines
+    // first lets the reads overlap instead of waiting one row after another.
+    void prefetchDirty() const
+    {
+        std::int32_t x0 = job_.x1, x1 = job_.x0, y0 = job_.y1, y1 = job_.y0;
+        for (const std::int32_t t : dirty_)
+            for (std::int32_t k = 0; k < 3; ++k) {
+                const LatticePoint q = at(3 * t + k);
+                x0 = std::min(x0, q.x);
+                x1 = std::max(x1, q.x);
+                y0 = std::min(y0, q.y);
+                y1 = std::max(y1, q.y);
+            }
+        if (static_cast<std::int64_t>(y1 - y0 + 1) * ((x1 - x0) / 64 + 2) > kPrefetchLines)
+            return;
+        for (std::int32_t y = y0; y <= y1; ++y) {
+            const std::uint8_t* row = job_.gray + static_cast<std::int64_t>(y) * job_.width;
+            for (std::int32_t x = x0; x < x1 + 64; x += 64)
+                __builtin_prefetch(row + std::min(x, x1));
+        }
+    }
+
     bool refine(std::uint64_t budget)
     {
         std::uint64_t steps = 0;
@@ -812,6 +843,7 @@ private:
             ++epoch_;
             dirty_.clear();
             insert(top.triangle, p);
+            prefetchDirty();
             for (const std::int32_t t : dirty_)
                 scan(t);
             if ((++steps & 511) == 0) {
