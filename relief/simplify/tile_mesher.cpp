@@ -72,60 +72,75 @@ struct Facet {
 // Columns lo..hi inside the closed triangle, row after row from yMin;
 // lo > hi when none. Each edge's column at row y is p.x + ex * (y - p.y) / ey,
 // rounded inwards; it is stepped from row to row as a whole quotient and a
-// remainder, so it stays exact without a division per row.
+// remainder, so it stays exact without a division per row. An edge going
+// down (ey > 0) bounds the row on the right, one going up on the left, and
+// a triangle has at most two of each: with unused slots standing still at
+// the facet's box every row takes the same steps, without a branch that
+// the data decides.
 class Spans {
 public:
-    explicit Spans(const Facet& f) : f_(f)
+    explicit Spans(const Facet& f) : xMin_(f.xMin), xMax_(f.xMax)
     {
+        int left = 0, right = 0;
         for (int k = 0; k < 3; ++k) {
             const std::int64_t ey = f.ey[k];
-            const std::int64_t d = ey < 0 ? -ey : ey;
-            divisor_[k] = d;
-            if (d == 0) {
-                flat_[k] = f.ex[k] * (f.yMin - f.v[k].y) < 0 || f.ex[k] * (f.yMax - f.v[k].y) < 0;
+            if (ey == 0) {
+                // Beside a level edge the whole triangle lies on one side.
+                empty_ = empty_ || f.ex[k] * (f.yMin - f.v[k].y) < 0 ||
+                         f.ex[k] * (f.yMax - f.v[k].y) < 0;
                 continue;
             }
+            Edge& e = ey > 0 ? right_[right++] : left_[left++];
+            const std::int64_t d = ey < 0 ? -ey : ey;
             const std::int64_t n = f.ex[k] * (f.yMin - f.v[k].y);
-            quotient_[k] = floorDiv(n, d);
-            remainder_[k] = n - quotient_[k] * d;
-            stepQuotient_[k] = floorDiv(f.ex[k], d);
-            stepRemainder_[k] = f.ex[k] - stepQuotient_[k] * d;
+            e.divisor = d;
+            e.quotient = floorDiv(n, d);
+            e.remainder = n - e.quotient * d;
+            e.stepQuotient = floorDiv(f.ex[k], d);
+            e.stepRemainder = f.ex[k] - e.stepQuotient * d;
+            e.base = f.v[k].x;
+            e.sign = ey > 0 ? 1 : -1;
         }
+        for (; left < 2; ++left)
+            left_[left].base = f.xMin;
+        for (; right < 2; ++right)
+            right_[right].base = f.xMax;
     }
 
     // The span of the current row, then on to the next row.
     void next(std::int64_t& lo, std::int64_t& hi)
     {
-        lo = f_.xMin;
-        hi = f_.xMax;
-        for (int k = 0; k < 3; ++k) {
-            const std::int64_t d = divisor_[k];
-            if (d == 0) {
-                if (flat_[k])
-                    lo = hi + 1;
-                continue;
-            }
-            if (f_.ey[k] > 0)
-                hi = std::min<std::int64_t>(hi, f_.v[k].x + quotient_[k]);
-            else
-                lo = std::max<std::int64_t>(lo, f_.v[k].x - quotient_[k]);
-            quotient_[k] += stepQuotient_[k];
-            remainder_[k] += stepRemainder_[k];
-            if (remainder_[k] >= d) {
-                remainder_[k] -= d;
-                ++quotient_[k];
-            }
-        }
+        lo = std::max({xMin_, left_[0].column(), left_[1].column()});
+        hi = std::min({xMax_, right_[0].column(), right_[1].column()});
+        if (empty_)
+            lo = hi + 1;
+        for (Edge& e : left_)
+            e.step();
+        for (Edge& e : right_)
+            e.step();
     }
 
 private:
-    const Facet& f_;
-    std::int64_t divisor_[3] = {};
-    std::int64_t quotient_[3] = {};
-    std::int64_t remainder_[3] = {};
-    std::int64_t stepQuotient_[3] = {};
-    std::int64_t stepRemainder_[3] = {};
-    bool flat_[3] = {};
+    struct Edge {
+        std::int64_t base = 0, sign = 1;
+        std::int64_t divisor = 1, quotient = 0, remainder = 0;
+        std::int64_t stepQuotient = 0, stepRemainder = 0;
+
+        std::int64_t column() const { return base + sign * quotient; }
+        void step()
+        {
+            quotient += stepQuotient;
+            remainder += stepRemainder;
+            const std::int64_t carry = remainder >= divisor ? 1 : 0;
+            quotient += carry;
+            remainder -= carry * divisor;
+        }
+    };
+
+    std::int64_t xMin_, xMax_;
+    Edge left_[2];
+    Edge right_[2];
+    bool empty_ = false;
 };
 
 // The rows of a facet with their plane: start + slope * i at pixel i of the
@@ -143,7 +158,7 @@ struct FacetRows {
             const std::int32_t y = y_++;
             std::int64_t lo, hi;
             spans_.next(lo, hi);
-            if (lo > hi || y % stride_ != 0)
+            if (lo > hi || (y & (stride_ - 1)) != 0)
                 continue;
             first = y * width + lo;
             count = static_cast<std::int32_t>(hi - lo + 1);
@@ -159,7 +174,7 @@ private:
     const Facet& f_;
     Spans spans_;
     double inverse_;
-    std::int32_t stride_;
+    std::int32_t stride_;  // a power of two
 
 public:
     const float slope;
