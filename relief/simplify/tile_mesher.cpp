@@ -47,6 +47,16 @@ inline std::int64_t floorDiv(std::int64_t a, std::int64_t b)  // b > 0
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
+// The same for a = dx * dy and b = |dy| of two points of a picture of at
+// most 2^32 pixels, as the spans need them: a quotient that is not whole lies
+// at least 1 / H from the next whole number, while a double rounds a quotient
+// below W by less than W * 2^-53, and W * H < 2^53. The floor of the rounded
+// quotient is then exact, and far cheaper than a 64-bit division.
+inline std::int64_t floorDivSmall(std::int64_t a, std::int64_t b)
+{
+    return static_cast<std::int64_t>(std::floor(static_cast<double>(a) / static_cast<double>(b)));
+}
+
 inline std::int32_t nextEdge(std::int32_t e) { return e % 3 == 2 ? e - 2 : e + 1; }
 inline std::int32_t prevEdge(std::int32_t e) { return e % 3 == 0 ? e + 2 : e - 1; }
 
@@ -94,9 +104,9 @@ public:
             const std::int64_t d = ey < 0 ? -ey : ey;
             const std::int64_t n = f.ex[k] * (f.yMin - f.v[k].y);
             e.divisor = d;
-            e.quotient = floorDiv(n, d);
+            e.quotient = floorDivSmall(n, d);
             e.remainder = n - e.quotient * d;
-            e.stepQuotient = floorDiv(f.ex[k], d);
+            e.stepQuotient = floorDivSmall(f.ex[k], d);
             e.stepRemainder = f.ex[k] - e.stepQuotient * d;
             e.base = f.v[k].x;
             e.sign = ey > 0 ? 1 : -1;
