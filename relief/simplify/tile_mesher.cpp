@@ -390,18 +390,17 @@ public:
     }
 
 private:
-    std::int32_t triangleTotal() const { return static_cast<std::int32_t>(corner_.size() / 3); }
+    std::int32_t triangleTotal() const { return static_cast<std::int32_t>(half_.size() / 3); }
     LatticePoint at(std::int32_t edge) const
     {
-        return points_[corner_[static_cast<std::size_t>(edge)]];
+        return half_[static_cast<std::size_t>(edge)].from;
     }
     bool cancelled() const { return job_.cancel && job_.cancel->load(std::memory_order_relaxed); }
 
     std::int32_t newTriangle(std::uint8_t flag)
     {
         const std::int32_t t = triangleTotal();
-        corner_.insert(corner_.end(), 3, 0);
-        twin_.insert(twin_.end(), 3, -1);
+        half_.insert(half_.end(), 3, HalfEdge{});
         error_.push_back(0.0);
         candidate_.push_back(0);
         stamp_.push_back(0);
@@ -413,19 +412,19 @@ private:
         return t;
     }
 
-    void setTriangle(std::int32_t t, std::uint32_t a, std::uint32_t b, std::uint32_t c)
+    void setTriangle(std::int32_t t, LatticePoint a, LatticePoint b, LatticePoint c)
     {
         const auto i = static_cast<std::size_t>(3 * t);
-        corner_[i] = a;
-        corner_[i + 1] = b;
-        corner_[i + 2] = c;
+        half_[i].from = a;
+        half_[i + 1].from = b;
+        half_[i + 2].from = c;
     }
 
     void link(std::int32_t e, std::int32_t f)
     {
-        twin_[static_cast<std::size_t>(e)] = f;
+        half_[static_cast<std::size_t>(e)].twin = f;
         if (f >= 0)
-            twin_[static_cast<std::size_t>(f)] = e;
+            half_[static_cast<std::size_t>(f)].twin = e;
     }
 
     // A triangle changed: its old heap entry is void and it is scanned again.
@@ -448,27 +447,25 @@ private:
     // p inside triangle t or on one of its edges, never on a corner.
     void insert(std::int32_t t, LatticePoint p)
     {
-        const auto v = static_cast<std::uint32_t>(points_.size());
-        points_.push_back(p);
         for (std::int32_t k = 0; k < 3; ++k) {
             const std::int32_t e = 3 * t + k;
             if (orient(at(e), at(nextEdge(e)), p) == 0) {
-                splitEdge(e, v);
+                splitEdge(e, p);
                 return;
             }
         }
-        splitInside(t, v);
+        splitInside(t, p);
     }
 
-    void splitInside(std::int32_t t, std::uint32_t p)
+    void splitInside(std::int32_t t, LatticePoint p)
     {
         const std::int32_t e = 3 * t;
-        const std::uint32_t a = corner_[static_cast<std::size_t>(e)];
-        const std::uint32_t b = corner_[static_cast<std::size_t>(e + 1)];
-        const std::uint32_t c = corner_[static_cast<std::size_t>(e + 2)];
-        const std::int32_t hab = twin_[static_cast<std::size_t>(e)];
-        const std::int32_t hbc = twin_[static_cast<std::size_t>(e + 1)];
-        const std::int32_t hca = twin_[static_cast<std::size_t>(e + 2)];
+        const LatticePoint a = half_[static_cast<std::size_t>(e)].from;
+        const LatticePoint b = half_[static_cast<std::size_t>(e + 1)].from;
+        const LatticePoint c = half_[static_cast<std::size_t>(e + 2)].from;
+        const std::int32_t hab = half_[static_cast<std::size_t>(e)].twin;
+        const std::int32_t hbc = half_[static_cast<std::size_t>(e + 1)].twin;
+        const std::int32_t hca = half_[static_cast<std::size_t>(e + 2)].twin;
         const std::uint8_t flag = flag_[static_cast<std::size_t>(t)];
         const std::int32_t t1 = newTriangle(flag);
         const std::int32_t t2 = newTriangle(flag);
@@ -491,8 +488,8 @@ private:
 
     // Triangle t = (x, y, z) with p on its edge x -> y becomes (x, p, z) and a
     // new (p, y, z), returned; the edges x -> p and p -> y are left to link.
-    std::int32_t splitHalf(std::int32_t t, std::uint32_t x, std::uint32_t y, std::uint32_t z,
-                           std::int32_t twinZX, std::int32_t twinYZ, std::uint32_t p)
+    std::int32_t splitHalf(std::int32_t t, LatticePoint x, LatticePoint y, LatticePoint z,
+                           std::int32_t twinZX, std::int32_t twinYZ, LatticePoint p)
     {
         const std::int32_t n = newTriangle(flag_[static_cast<std::size_t>(t)]);
         setTriangle(t, x, p, z);
@@ -506,23 +503,23 @@ private:
     }
 
     // p on the edge e (a -> b) of triangle (a, b, c) and, across it, of (b, a, d).
-    void splitEdge(std::int32_t e, std::uint32_t p)
+    void splitEdge(std::int32_t e, LatticePoint p)
     {
         const std::int32_t t = e / 3;
-        const std::uint32_t a = corner_[static_cast<std::size_t>(e)];
-        const std::uint32_t b = corner_[static_cast<std::size_t>(nextEdge(e))];
-        const std::uint32_t c = corner_[static_cast<std::size_t>(prevEdge(e))];
-        const std::int32_t hbc = twin_[static_cast<std::size_t>(nextEdge(e))];
-        const std::int32_t hca = twin_[static_cast<std::size_t>(prevEdge(e))];
-        const std::int32_t f = twin_[static_cast<std::size_t>(e)];
+        const LatticePoint a = half_[static_cast<std::size_t>(e)].from;
+        const LatticePoint b = half_[static_cast<std::size_t>(nextEdge(e))].from;
+        const LatticePoint c = half_[static_cast<std::size_t>(prevEdge(e))].from;
+        const std::int32_t hbc = half_[static_cast<std::size_t>(nextEdge(e))].twin;
+        const std::int32_t hca = half_[static_cast<std::size_t>(prevEdge(e))].twin;
+        const std::int32_t f = half_[static_cast<std::size_t>(e)].twin;
 
         const std::int32_t tb = splitHalf(t, a, b, c, hca, hbc, p);
 
         if (f >= 0) {
             const std::int32_t u = f / 3;
-            const std::uint32_t d = corner_[static_cast<std::size_t>(prevEdge(f))];
-            const std::int32_t had = twin_[static_cast<std::size_t>(nextEdge(f))];
-            const std::int32_t hdb = twin_[static_cast<std::size_t>(prevEdge(f))];
+            const LatticePoint d = half_[static_cast<std::size_t>(prevEdge(f))].from;
+            const std::int32_t had = half_[static_cast<std::size_t>(nextEdge(f))].twin;
+            const std::int32_t hdb = half_[static_cast<std::size_t>(prevEdge(f))].twin;
             const std::int32_t ub = splitHalf(u, b, a, d, hdb, had, p);
             link(3 * t, 3 * ub);
             link(3 * tb, 3 * u);
@@ -544,21 +541,21 @@ private:
         while (!stack_.empty()) {
             const std::int32_t e = stack_.back();
             stack_.pop_back();
-            const std::int32_t f = twin_[static_cast<std::size_t>(e)];
+            const std::int32_t f = half_[static_cast<std::size_t>(e)].twin;
             if (f < 0)
                 continue;
             const std::int32_t en = nextEdge(e), ep = prevEdge(e);
             const std::int32_t fn = nextEdge(f), fp = prevEdge(f);
-            const std::uint32_t P = corner_[static_cast<std::size_t>(e)];
-            const std::uint32_t Q = corner_[static_cast<std::size_t>(en)];
-            const std::uint32_t R = corner_[static_cast<std::size_t>(ep)];
-            const std::uint32_t S = corner_[static_cast<std::size_t>(fp)];
-            if (!inCircle(points_[P], points_[Q], points_[R], points_[S]))
+            const LatticePoint P = half_[static_cast<std::size_t>(e)].from;
+            const LatticePoint Q = half_[static_cast<std::size_t>(en)].from;
+            const LatticePoint R = half_[static_cast<std::size_t>(ep)].from;
+            const LatticePoint S = half_[static_cast<std::size_t>(fp)].from;
+            if (!inCircle(P, Q, R, S))
                 continue;
-            const std::int32_t hRP = twin_[static_cast<std::size_t>(ep)];
-            const std::int32_t hQR = twin_[static_cast<std::size_t>(en)];
-            const std::int32_t hPS = twin_[static_cast<std::size_t>(fn)];
-            const std::int32_t hSQ = twin_[static_cast<std::size_t>(fp)];
+            const std::int32_t hRP = half_[static_cast<std::size_t>(ep)].twin;
+            const std::int32_t hQR = half_[static_cast<std::size_t>(en)].twin;
+            const std::int32_t hPS = half_[static_cast<std::size_t>(fn)].twin;
+            const std::int32_t hSQ = half_[static_cast<std::size_t>(fp)].twin;
             const std::int32_t t = e / 3, u = f / 3;
             setTriangle(t, P, S, R);
             setTriangle(u, S, Q, R);
@@ -583,7 +580,7 @@ private:
             for (std::int32_t k = 0; k < 3; ++k) {
                 const std::int32_t e = 3 * t + static_cast<std::int32_t>((walkTurn_ + k) % 3);
                 if (orient(at(e), at(nextEdge(e)), p) < 0) {
-                    const std::int32_t f = twin_[static_cast<std::size_t>(e)];
+                    const std::int32_t f = half_[static_cast<std::size_t>(e)].twin;
                     if (f < 0)
                         return t;  // outside the tile: not reached for valid input
                     t = f / 3;
@@ -600,11 +597,11 @@ private:
     // (sorted input would make each insertion flip long fans).
     void buildBoundary()
     {
-        points_ = {{job_.x0, job_.y0}, {job_.x1, job_.y0}, {job_.x1, job_.y1}, {job_.x0, job_.y1}};
+        const LatticePoint corners[4] = {{job_.x0, job_.y0}, {job_.x1, job_.y0}, {job_.x1, job_.y1}, {job_.x0, job_.y1}};
         const std::int32_t t0 = newTriangle(0);
         const std::int32_t t1 = newTriangle(0);
-        setTriangle(t0, 0, 1, 2);
-        setTriangle(t1, 0, 2, 3);
+        setTriangle(t0, corners[0], corners[1], corners[2]);
+        setTriangle(t1, corners[0], corners[2], corners[3]);
         link(3 * t0 + 2, 3 * t1);
         last_ = t0;
 
@@ -926,9 +923,14 @@ private:
 
     const TileJob& job_;
     const std::uint8_t* grayEnd_;
-    std::vector<LatticePoint> points_;
-    std::vector<std::uint32_t> corner_;   // per half-edge: the corner it starts at
-    std::vector<std::int32_t> twin_;      // per half-edge: the opposite one, or -1
+    // Per half-edge the corner it starts at, held in place rather than as a
+    // number, and the opposite half-edge (or -1): a flip test then finds its
+    // points and links in the lines it reads the triangles from.
+    struct HalfEdge {
+        LatticePoint from;
+        std::int32_t twin = -1;
+    };
+    std::vector<HalfEdge> half_;
     std::vector<double> error_;           // per triangle, gray steps
     std::vector<std::uint32_t> candidate_;
     std::vector<std::uint32_t> stamp_;
