@@ -408,7 +408,6 @@ private:
         if (scanning_ && (flag & kInside))
             ++insideCount_;
         seen_.push_back(0);
-        area_.push_back(0);
         return t;
     }
 
@@ -427,7 +426,9 @@ private:
             half_[static_cast<std::size_t>(f)].twin = e;
     }
 
-    // A triangle changed: its old heap entry is void and it is scanned again.
+    // A triangle is about to change: its old heap entry is void, it is
+    // scanned again, and the area it added to the progress (measured from
+    // its corners, which are still those of its scan) is taken back.
     void touch(std::int32_t t)
     {
         if (!scanning_)
@@ -435,7 +436,7 @@ private:
         const auto i = static_cast<std::size_t>(t);
         if (flag_[i] & kDone) {
             flag_[i] = static_cast<std::uint8_t>(flag_[i] & ~kDone);
-            localDone_ -= area_[i];
+            localDone_ -= orient(at(3 * t), at(3 * t + 1), at(3 * t + 2));
         }
         ++stamp_[i];
         if (seen_[i] != epoch_) {
@@ -466,6 +467,7 @@ private:
         const std::int32_t hab = half_[static_cast<std::size_t>(e)].twin;
         const std::int32_t hbc = half_[static_cast<std::size_t>(e + 1)].twin;
         const std::int32_t hca = half_[static_cast<std::size_t>(e + 2)].twin;
+        touch(t);
         const std::uint8_t flag = flag_[static_cast<std::size_t>(t)];
         const std::int32_t t1 = newTriangle(flag);
         const std::int32_t t2 = newTriangle(flag);
@@ -478,7 +480,6 @@ private:
         link(3 * t1, hbc);
         link(3 * t1 + 1, 3 * t2 + 2);
         link(3 * t2, hca);
-        touch(t);
         touch(t1);
         touch(t2);
         legalize(3 * t);
@@ -491,13 +492,13 @@ private:
     std::int32_t splitHalf(std::int32_t t, LatticePoint x, LatticePoint y, LatticePoint z,
                            std::int32_t twinZX, std::int32_t twinYZ, LatticePoint p)
     {
+        touch(t);
         const std::int32_t n = newTriangle(flag_[static_cast<std::size_t>(t)]);
         setTriangle(t, x, p, z);
         setTriangle(n, p, y, z);
         link(3 * t + 2, twinZX);
         link(3 * n + 1, twinYZ);
         link(3 * t + 1, 3 * n + 2);
-        touch(t);
         touch(n);
         return n;
     }
@@ -557,6 +558,8 @@ private:
             const std::int32_t hPS = half_[static_cast<std::size_t>(fn)].twin;
             const std::int32_t hSQ = half_[static_cast<std::size_t>(fp)].twin;
             const std::int32_t t = e / 3, u = f / 3;
+            touch(t);
+            touch(u);
             setTriangle(t, P, S, R);
             setTriangle(u, S, Q, R);
             link(3 * t, hPS);
@@ -564,8 +567,6 @@ private:
             link(3 * t + 2, hRP);
             link(3 * u, hSQ);
             link(3 * u + 1, hQR);
-            touch(t);
-            touch(u);
             stack_.push_back(3 * t);
             stack_.push_back(3 * u);
         }
@@ -808,7 +809,6 @@ private:
             bestPixel = exact.second;
         }
         const auto i = static_cast<std::size_t>(t);
-        area_[i] = f.area2;
         error_[i] = err;
         flag_[i] = static_cast<std::uint8_t>((flag_[i] & ~kSampled) | (sampled ? kSampled : 0));
         if (bestPixel >= 0 && err > job_.threshold) {
@@ -936,7 +936,6 @@ private:
     std::vector<std::uint32_t> stamp_;
     std::vector<std::uint8_t> flag_;
     std::vector<std::uint32_t> seen_;
-    std::vector<std::int64_t> area_;
     std::vector<HeapEntry> heap_;
     std::vector<std::int32_t> dirty_;
     std::vector<std::int32_t> stack_;
