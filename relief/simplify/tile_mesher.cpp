@@ -1,4 +1,6 @@
 #include "relief/simplify/tile_mesher.h"
+#include "relief/simplify/facet_spans.h"
+#include "relief/simplify/triangle_queue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,21 +44,6 @@ inline bool inCircle(LatticePoint a, LatticePoint b, LatticePoint c, LatticePoin
     return det > 0;
 }
 
-inline std::int64_t floorDiv(std::int64_t a, std::int64_t b)  // b > 0
-{
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-
-// The same for a = dx * dy and b = |dy| of two points of a picture of at
-// most 2^32 pixels, as the spans need them: a quotient that is not whole lies
-// at least 1 / H from the next whole number, while a double rounds a quotient
-// below W by less than W * 2^-53, and W * H < 2^53. The floor of the rounded
-// quotient is then exact, and far cheaper than a 64-bit division.
-inline std::int64_t floorDivSmall(std::int64_t a, std::int64_t b)
-{
-    return static_cast<std::int64_t>(std::floor(static_cast<double>(a) / static_cast<double>(b)));
-}
-
 inline std::int32_t nextEdge(std::int32_t e) { return e % 3 == 2 ? e - 2 : e + 1; }
 inline std::int32_t prevEdge(std::int32_t e) { return e % 3 == 0 ? e + 2 : e - 1; }
 
@@ -70,88 +57,6 @@ constexpr std::int64_t kFourthRowArea = 2 * 2048;
 
 // The most cache lines asked for ahead of one insertion's scans.
 constexpr std::int64_t kPrefetchLines = 512;
-
-// The plane through a triangle and the rows of pixels it covers.
-struct Facet {
-    LatticePoint v[3];
-    std::int64_t ga = 0, area2 = 0, gx = 0, gy = 0;
-    std::int32_t yMin = 0, yMax = 0, xMin = 0, xMax = 0;
-    std::int64_t ex[3] = {}, ey[3] = {};
-};
-
-// Columns lo..hi inside the closed triangle, row after row from yMin;
-// lo > hi when none. Each edge's column at row y is p.x + ex * (y - p.y) / ey,
-// rounded inwards; it is stepped from row to row as a whole quotient and a
-// remainder, so it stays exact without a division per row. An edge going
-// down (ey > 0) bounds the row on the right, one going up on the left, and
-// a triangle has at most two of each: with unused slots standing still at
-// the facet's box every row takes the same steps, without a branch that
-// the data decides.
-class Spans {
-public:
-    explicit Spans(const Facet& f) : xMin_(f.xMin), xMax_(f.xMax)
-    {
-        int left = 0, right = 0;
-        for (int k = 0; k < 3; ++k) {
-            const std::int64_t ey = f.ey[k];
-            if (ey == 0) {
-                // Beside a level edge the whole triangle lies on one side.
-                empty_ = empty_ || f.ex[k] * (f.yMin - f.v[k].y) < 0 ||
-                         f.ex[k] * (f.yMax - f.v[k].y) < 0;
-                continue;
-            }
-            Edge& e = ey > 0 ? right_[right++] : left_[left++];
-            const std::int64_t d = ey < 0 ? -ey : ey;
-            const std::int64_t n = f.ex[k] * (f.yMin - f.v[k].y);
-            e.divisor = d;
-            e.quotient = floorDivSmall(n, d);
-            e.remainder = n - e.quotient * d;
-            e.stepQuotient = floorDivSmall(f.ex[k], d);
-            e.stepRemainder = f.ex[k] - e.stepQuotient * d;
-            e.base = f.v[k].x;
-            e.sign = ey > 0 ? 1 : -1;
-        }
-        for (; left < 2; ++left)
-            left_[left].base = f.xMin;
-        for (; right < 2; ++right)
-            right_[right].base = f.xMax;
-    }
-
-    // The span of the current row, then on to the next row.
-    void next(std::int64_t& lo, std::int64_t& hi)
-    {
-        lo = std::max({xMin_, left_[0].column(), left_[1].column()});
-        hi = std::min({xMax_, right_[0].column(), right_[1].column()});
-        if (empty_)
-            lo = hi + 1;
-        for (Edge& e : left_)
-            e.step();
-        for (Edge& e : right_)
-            e.step();
-    }
-
-private:
-    struct Edge {
-        std::int64_t base = 0, sign = 1;
-        std::int64_t divisor = 1, quotient = 0, remainder = 0;
-        std::int64_t stepQuotient = 0, stepRemainder = 0;
-
-        std::int64_t column() const { return base + sign * quotient; }
-        void step()
-        {
-            quotient += stepQuotient;
-            remainder += stepRemainder;
-            const std::int64_t carry = remainder >= divisor ? 1 : 0;
-            quotient += carry;
-            remainder -= carry * divisor;
-        }
-    };
-
-    std::int64_t xMin_, xMax_;
-    Edge left_[2];
-    Edge right_[2];
-    bool empty_ = false;
-};
 
 // The rows of a facet with their plane: start + slope * i at pixel i of the
 // row that begins at pixel first.
@@ -342,13 +247,6 @@ std::pair<float, std::int64_t> roughWorst(const Facet& f, const std::uint8_t* gr
     return chosen(f, gray, width, grayEnd, stride);
 }
 
-struct HeapEntry {
-    double error;
-    std::int32_t triangle;
-    std::uint32_t stamp;
-    bool operator<(const HeapEntry& o) const { return error < o.error; }
-};
-
 constexpr std::uint8_t kInside = 1;  // covers present cells
 constexpr std::uint8_t kDone = 2;    // scanned and within the bound
 constexpr std::uint8_t kSampled = 4; // error from some rows only: a lower bound
@@ -403,7 +301,7 @@ private:
         half_.insert(half_.end(), 3, HalfEdge{});
         error_.push_back(0.0);
         candidate_.push_back(0);
-        stamp_.push_back(0);
+        queue_.resize(static_cast<std::size_t>(t) + 1);
         flag_.push_back(static_cast<std::uint8_t>(flag & kInside));
         if (scanning_ && (flag & kInside))
             ++insideCount_;
@@ -426,9 +324,10 @@ private:
             half_[static_cast<std::size_t>(f)].twin = e;
     }
 
-    // A triangle is about to change: its old heap entry is void, it is
-    // scanned again, and the area it added to the progress (measured from
-    // its corners, which are still those of its scan) is taken back.
+    // A triangle is about to change: it is scanned again (its place in the
+    // queue is renewed then, before the queue is next read), and the area it
+    // added to the progress (measured from its corners, which are still
+    // those of its scan) is taken back.
     void touch(std::int32_t t)
     {
         if (!scanning_)
@@ -438,7 +337,6 @@ private:
             flag_[i] = static_cast<std::uint8_t>(flag_[i] & ~kDone);
             localDone_ -= orient(at(3 * t), at(3 * t + 1), at(3 * t + 2));
         }
-        ++stamp_[i];
         if (seen_[i] != epoch_) {
             seen_[i] = epoch_;
             dirty_.push_back(t);
@@ -743,14 +641,7 @@ private:
         f.gy = dc * d1x - db * d2x;
         // The tile's own edge is left out: there every pixel is a vertex, or
         // a seam whose points were chosen for both tiles beside it.
-        f.yMin = std::max(std::min({a.y, b.y, c.y}), job_.y0 + 1);
-        f.yMax = std::min(std::max({a.y, b.y, c.y}), job_.y1 - 1);
-        f.xMin = std::max(std::min({a.x, b.x, c.x}), job_.x0 + 1);
-        f.xMax = std::min(std::max({a.x, b.x, c.x}), job_.x1 - 1);
-        for (int k = 0; k < 3; ++k) {
-            f.ex[k] = f.v[(k + 1) % 3].x - f.v[k].x;
-            f.ey[k] = f.v[(k + 1) % 3].y - f.v[k].y;
-        }
+        outline(f, job_.x0 + 1, job_.x1 - 1, job_.y0 + 1, job_.y1 - 1);
         return f;
     }
 
@@ -813,9 +704,9 @@ private:
         flag_[i] = static_cast<std::uint8_t>((flag_[i] & ~kSampled) | (sampled ? kSampled : 0));
         if (bestPixel >= 0 && err > job_.threshold) {
             candidate_[i] = static_cast<std::uint32_t>(bestPixel);
-            heap_.push_back({err, t, stamp_[i]});
-            std::push_heap(heap_.begin(), heap_.end());
+            queue_.set(t, err);
         } else {
+            queue_.remove(t);
             flag_[i] = static_cast<std::uint8_t>(flag_[i] | kDone);
             localDone_ += f.area2;
         }
@@ -847,24 +738,18 @@ private:
     bool refine(std::uint64_t budget)
     {
         std::uint64_t steps = 0;
-        while (!heap_.empty()) {
-            const HeapEntry top = heap_.front();
-            const auto ti = static_cast<std::size_t>(top.triangle);
-            if (stamp_[ti] != top.stamp) {
-                std::pop_heap(heap_.begin(), heap_.end());
-                heap_.pop_back();
-                continue;
-            }
+        while (!queue_.empty()) {
+            const std::int32_t worst = queue_.top();
+            const auto ti = static_cast<std::size_t>(worst);
             if (budget != 0 && insideCount_ + 2 > budget)
                 break;
-            std::pop_heap(heap_.begin(), heap_.end());
-            heap_.pop_back();
+            queue_.pop();
             const std::uint32_t pixel = candidate_[ti];
             const LatticePoint p{static_cast<std::int32_t>(pixel % static_cast<std::uint32_t>(job_.width)),
                                  static_cast<std::int32_t>(pixel / static_cast<std::uint32_t>(job_.width))};
             ++epoch_;
             dirty_.clear();
-            insert(top.triangle, p);
+            insert(worst, p);
             prefetchDirty();
             for (const std::int32_t t : dirty_)
                 scan(t);
@@ -933,10 +818,9 @@ private:
     std::vector<HalfEdge> half_;
     std::vector<double> error_;           // per triangle, gray steps
     std::vector<std::uint32_t> candidate_;
-    std::vector<std::uint32_t> stamp_;
     std::vector<std::uint8_t> flag_;
     std::vector<std::uint32_t> seen_;
-    std::vector<HeapEntry> heap_;
+    TriangleQueue queue_;
     std::vector<std::int32_t> dirty_;
     std::vector<std::int32_t> stack_;
     std::uint32_t epoch_ = 0;
