@@ -2,7 +2,7 @@
 # Runs the simplified top (bench_simplify_bench) and fogleman/hmm, the public
 # height-field mesher, on the same generated pictures at the same normalised
 # error, and prints triangles, wall and CPU time and peak memory of each whole
-# process (best of RUNS runs).
+# process (best of RUNS runs), on smooth and on finely detailed terrains.
 #
 #   bench/simplify_vs_hmm.sh [BUILD_DIR] [HMM_SOURCE]
 #
@@ -62,17 +62,19 @@ measure() {
   echo "$best $cpu $((peak / 1024))"
 }
 
-printf '%-10s %-7s %-6s %10s %12s %8s %8s %8s\n' picture error tool triangles border-verts wall-s cpu-s peak-MB
-for size in "2000 1500 0.005" "1000 1000 0.01"; do
-  read -r w h e <<<"$size"
-  picture="$work/smooth${w}x${h}.png"
-  "$ours" picture "$picture" "$w" "$h"
+printf '%-10s %-6s %-7s %-6s %10s %12s %8s %8s %8s\n' picture finest error tool triangles border-verts wall-s cpu-s peak-MB
+# The last figure is the terrain's finest wavelength in pixels: 30 is smooth,
+# 8 and 3 carry fine detail that needs many more triangles.
+for size in "2000 1500 0.005 30" "2000 1500 0.005 8" "2000 1500 0.005 3" "1000 1000 0.01 30"; do
+  read -r w h e finest <<<"$size"
+  picture="$work/terrain${w}x${h}-${finest}.png"
+  "$ours" picture "$picture" "$w" "$h" "$finest"
   read -r wall cpu mb < <(measure "$ours" mesh "$picture" "$work/ours.stl" "$e")
   read -r tri border < <(stlFacts "$work/ours.stl" "$w" "$h")
-  printf '%-10s %-7s %-6s %10s %12s %8s %8s %8s\n' "${w}x${h}" "$e" korv "$tri" "$border" "$wall" "$cpu" "$mb"
+  printf '%-10s %-6s %-7s %-6s %10s %12s %8s %8s %8s\n' "${w}x${h}" "$finest" "$e" korv "$tri" "$border" "$wall" "$cpu" "$mb"
   read -r wall cpu mb < <(measure "$hmm" "$picture" "$work/hmm.stl" -z 100 -e "$e" -q)
   read -r tri border < <(stlFacts "$work/hmm.stl" "$w" "$h")
-  printf '%-10s %-7s %-6s %10s %12s %8s %8s %8s\n' "${w}x${h}" "$e" hmm "$tri" "$border" "$wall" "$cpu" "$mb"
+  printf '%-10s %-6s %-7s %-6s %10s %12s %8s %8s %8s\n' "${w}x${h}" "$finest" "$e" hmm "$tri" "$border" "$wall" "$cpu" "$mb"
 done
 echo "border-verts: distinct vertices on the picture's border. Keeping all 2(W+H)-4 of"
 echo "them costs one triangle each, so hmm's count plus (ours - hmm's border vertices)"
