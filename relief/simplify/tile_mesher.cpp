@@ -179,29 +179,47 @@ __attribute__((target("avx2"))) std::pair<float, std::int64_t> roughWorstAvx2(
     const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
     __m256 best = _mm256_setzero_ps();
     __m256i bestAt = _mm256_set1_epi32(-1);
-    while (rows.next(width)) {
-        const std::uint8_t* row = gray + rows.first;
-        const auto rowAt = static_cast<std::int32_t>(rows.first - origin);
-        for (std::int32_t i = 0; i < rows.count; i += 8) {
-            const std::uint8_t* at = row + i;
-            std::uint64_t eight = 0;
-            if (grayEnd - at >= 8)
-                std::memcpy(&eight, at, 8);
-            else
-                std::memcpy(&eight, at, static_cast<std::size_t>(grayEnd - at));
-            const __m256 g = _mm256_cvtepi32_ps(
-                _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight))));
-            const __m256 plane = _mm256_add_ps(
-                _mm256_set1_ps(rows.start + rows.slope * static_cast<float>(i)), slopes);
-            __m256 d = _mm256_and_ps(_mm256_sub_ps(g, plane), magnitude);
-            if (rows.count - i < 8)
-                d = _mm256_and_ps(d, _mm256_castsi256_ps(_mm256_cmpgt_epi32(
-                                         _mm256_set1_epi32(rows.count - i), laneIndex)));
-            const __m256 larger = _mm256_cmp_ps(d, best, _CMP_GT_OQ);
-            best = _mm256_max_ps(best, d);
-            bestAt = _mm256_castps_si256(_mm256_blendv_ps(
-                _mm256_castsi256_ps(bestAt),
-                _mm256_castsi256_ps(_mm256_add_epi32(_mm256_set1_epi32(rowAt + i), laneIndex)), larger));
+    // The rows are found a batch at a time, apart from the pixel loop: the
+    // edges' stepping and the lanes then each keep their values in registers.
+    constexpr int kBatch = 32;
+    std::int32_t rowAts[kBatch], counts[kBatch];
+    float starts[kBatch];
+    for (;;) {
+        int n = 0;
+        while (n < kBatch && rows.next(width)) {
+            rowAts[n] = static_cast<std::int32_t>(rows.first - origin);
+            counts[n] = rows.count;
+            starts[n] = rows.start;
+            ++n;
+        }
+        if (n == 0)
+            break;
+        for (int r = 0; r < n; ++r) {
+            const std::int32_t rowAt = rowAts[r], count = counts[r];
+            const float start = starts[r];
+            const std::uint8_t* row = gray + origin + rowAt;
+            for (std::int32_t i = 0; i < count; i += 8) {
+                const std::uint8_t* at = row + i;
+                std::uint64_t eight = 0;
+                if (grayEnd - at >= 8)
+                    std::memcpy(&eight, at, 8);
+                else
+                    std::memcpy(&eight, at, static_cast<std::size_t>(grayEnd - at));
+                const __m256 g = _mm256_cvtepi32_ps(
+                    _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight))));
+                const __m256 plane = _mm256_add_ps(
+                    _mm256_set1_ps(start + rows.slope * static_cast<float>(i)), slopes);
+                __m256 d = _mm256_and_ps(_mm256_sub_ps(g, plane), magnitude);
+                if (count - i < 8)
+                    d = _mm256_and_ps(d, _mm256_castsi256_ps(_mm256_cmpgt_epi32(
+                                             _mm256_set1_epi32(count - i), laneIndex)));
+                const __m256 larger = _mm256_cmp_ps(d, best, _CMP_GT_OQ);
+                best = _mm256_max_ps(best, d);
+                bestAt = _mm256_castps_si256(_mm256_blendv_ps(
+                    _mm256_castsi256_ps(bestAt),
+                    _mm256_castsi256_ps(_mm256_add_epi32(_mm256_set1_epi32(rowAt + i), laneIndex)),
+                    larger));
+            }
         }
     }
     alignas(32) float value[8];
