@@ -99,6 +99,9 @@ struct RowLayout {
     enum Kind { Indexed, Rgb, Wide } kind = Indexed;
     std::array<std::uint8_t, 256> grayOf{};
     std::array<bool, 256> colouredOf{};
+    // Every byte is its own gray (8-bit gray without a transparent one):
+    // the rows are copied as they come.
+    bool plainGray = false;
     QImage::Format wideFormat = QImage::Format_Invalid;  // 16 bits a channel
     int bytesPerPixel = 1;
 };
@@ -138,6 +141,9 @@ RowLayout setUpTransforms(png_structp png, png_infop info)
         if (depth > 1 && hasTrns && png_get_tRNS(png, info, &alphas, &alphaCount, &key) && key &&
             key->gray < levels)
             layout.grayOf[key->gray] = 0;
+        layout.plainGray = true;
+        for (int i = 0; i < 256; ++i)
+            layout.plainGray = layout.plainGray && layout.grayOf[static_cast<std::size_t>(i)] == i;
         return layout;
     }
     if (depth == 16) {
@@ -174,6 +180,11 @@ void convertRow(const RowLayout& layout, const std::uint8_t* in, std::int32_t wi
 {
     switch (layout.kind) {
     case RowLayout::Indexed:
+        if (layout.plainGray) {
+            std::copy_n(in, width, gray);
+            tallyGray(gray, width, tally);
+            return;
+        }
         for (std::int32_t x = 0; x < width; ++x) {
             gray[x] = layout.grayOf[in[x]];
             tally.colorFound |= layout.colouredOf[in[x]];

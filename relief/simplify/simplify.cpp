@@ -11,6 +11,7 @@
 
 #include "relief/errors.h"
 #include "relief/pass.h"
+#include "relief/simplify/pixel_set.h"
 #include "relief/simplify/simplified_top.h"
 #include "relief/simplify/tile_mesher.h"
 
@@ -498,18 +499,12 @@ SimplifiedTop simplifyHeightField(const GrayRaster& gray,
         cornerCount += r.corners.size();
         worst = std::max(worst, r.worstError);
     }
-    top.vertexPixels.reserve(cornerCount / 3);
+    simplify::PixelSet used(static_cast<std::size_t>(W) * static_cast<std::size_t>(H));
     for (const auto& r : results)
-        top.vertexPixels.insert(top.vertexPixels.end(), r.corners.begin(), r.corners.end());
-    std::sort(top.vertexPixels.begin(), top.vertexPixels.end());
-    top.vertexPixels.erase(std::unique(top.vertexPixels.begin(), top.vertexPixels.end()),
-                           top.vertexPixels.end());
-    top.vertexPixels.shrink_to_fit();
-    const auto indexOf = [&](std::uint32_t pixel) {
-        return static_cast<std::uint32_t>(
-            std::lower_bound(top.vertexPixels.begin(), top.vertexPixels.end(), pixel) -
-            top.vertexPixels.begin());
-    };
+        for (const std::uint32_t pixel : r.corners)
+            used.insert(pixel);
+    top.vertexPixels = used.number();
+    const auto indexOf = [&](std::uint32_t pixel) { return used.rankOf(pixel); };
     top.triangles.reserve(cornerCount / 3);
     for (auto& r : results) {
         // Rows run downwards while Y runs upwards: counter-clockwise in

@@ -1,4 +1,6 @@
 #include "relief/simplify/tile_mesher.h"
+#include "relief/simplify/facet_spans.h"
+#include "relief/simplify/triangle_queue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +11,8 @@
 #include <immintrin.h>
 #define KORVANTE_SIMPLIFY_AVX2 1
 #endif
-#include <random>
 #include <deque>
+#include <random>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -45,11 +47,6 @@ inline bool inCircle(LatticePoint a, LatticePoint b, LatticePoint c, LatticePoin
     return det > 0;
 }
 
-inline std::int64_t floorDiv(std::int64_t a, std::int64_t b)  // b > 0
-{
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-
 inline std::int32_t nextEdge(std::int32_t e) { return e % 3 == 2 ? e - 2 : e + 1; }
 inline std::int32_t prevEdge(std::int32_t e) { return e % 3 == 0 ? e + 2 : e - 1; }
 
@@ -61,72 +58,8 @@ constexpr double kRounding = 1e-3;
 constexpr std::int64_t kSecondRowArea = 2 * 512;
 constexpr std::int64_t kFourthRowArea = 2 * 2048;
 
-// The plane through a triangle and the rows of pixels it covers.
-struct Facet {
-    LatticePoint v[3];
-    std::int64_t ga = 0, area2 = 0, gx = 0, gy = 0;
-    std::int32_t yMin = 0, yMax = 0, xMin = 0, xMax = 0;
-    std::int64_t ex[3] = {}, ey[3] = {};
-};
-
-// Columns lo..hi inside the closed triangle, row after row from yMin;
-// lo > hi when none. Each edge's column at row y is p.x + ex * (y - p.y) / ey,
-// rounded inwards; it is stepped from row to row as a whole quotient and a
-// remainder, so it stays exact without a division per row.
-class Spans {
-public:
-    explicit Spans(const Facet& f) : f_(f)
-    {
-        for (int k = 0; k < 3; ++k) {
-            const std::int64_t ey = f.ey[k];
-            const std::int64_t d = ey < 0 ? -ey : ey;
-            divisor_[k] = d;
-            if (d == 0) {
-                flat_[k] = f.ex[k] * (f.yMin - f.v[k].y) < 0 || f.ex[k] * (f.yMax - f.v[k].y) < 0;
-                continue;
-            }
-            const std::int64_t n = f.ex[k] * (f.yMin - f.v[k].y);
-            quotient_[k] = floorDiv(n, d);
-            remainder_[k] = n - quotient_[k] * d;
-            stepQuotient_[k] = floorDiv(f.ex[k], d);
-            stepRemainder_[k] = f.ex[k] - stepQuotient_[k] * d;
-        }
-    }
-
-    // The span of the current row, then on to the next row.
-    void next(std::int64_t& lo, std::int64_t& hi)
-    {
-        lo = f_.xMin;
-        hi = f_.xMax;
-        for (int k = 0; k < 3; ++k) {
-            const std::int64_t d = divisor_[k];
-            if (d == 0) {
-                if (flat_[k])
-                    lo = hi + 1;
-                continue;
-            }
-            if (f_.ey[k] > 0)
-                hi = std::min<std::int64_t>(hi, f_.v[k].x + quotient_[k]);
-            else
-                lo = std::max<std::int64_t>(lo, f_.v[k].x - quotient_[k]);
-            quotient_[k] += stepQuotient_[k];
-            remainder_[k] += stepRemainder_[k];
-            if (remainder_[k] >= d) {
-                remainder_[k] -= d;
-                ++quotient_[k];
-            }
-        }
-    }
-
-private:
-    const Facet& f_;
-    std::int64_t divisor_[3] = {};
-    std::int64_t quotient_[3] = {};
-    std::int64_t remainder_[3] = {};
-    std::int64_t stepQuotient_[3] = {};
-    std::int64_t stepRemainder_[3] = {};
-    bool flat_[3] = {};
-};
+// The most cache lines asked for ahead of one insertion's scans.
+constexpr std::int64_t kPrefetchLines = 512;
 
 // The rows of a facet with their plane: start + slope * i at pixel i of the
 // row that begins at pixel first.
@@ -143,7 +76,7 @@ struct FacetRows {
             const std::int32_t y = y_++;
             std::int64_t lo, hi;
             spans_.next(lo, hi);
-            if (lo > hi || y % stride_ != 0)
+            if (lo > hi || (y & (stride_ - 1)) != 0)
                 continue;
             first = y * width + lo;
             count = static_cast<std::int32_t>(hi - lo + 1);
@@ -159,7 +92,7 @@ private:
     const Facet& f_;
     Spans spans_;
     double inverse_;
-    std::int32_t stride_;
+    std::int32_t stride_;  // a power of two
 
 public:
     const float slope;
@@ -232,43 +165,78 @@ std::pair<float, std::int64_t> roughWorstPlain(const Facet& f, const std::uint8_
 }
 
 #ifdef KORVANTE_SIMPLIFY_AVX2
-// The same, eight pixels at a time on processors with AVX2.
+// The same, eight pixels at a time on processors with AVX2. Each lane keeps
+// its largest deviation and where it was, so a row costs no reduction across
+// the lanes; ties go to the first pixel in row order, as in the plain scan.
 __attribute__((target("avx2"))) std::pair<float, std::int64_t> roughWorstAvx2(
     const Facet& f, const std::uint8_t* gray, std::int64_t width, const std::uint8_t* grayEnd,
     std::int32_t stride)
 {
     FacetRows rows(f, stride);
+    // Pixel positions are counted from the facet's first row, so they fit
+    // the lanes' 32 bits on any picture.
+    const std::int64_t origin = static_cast<std::int64_t>(f.yMin) * width;
     const __m256 lane = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256 slopes = _mm256_mul_ps(_mm256_set1_ps(rows.slope), lane);
     const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
-    WorstRow worst;
-    while (rows.next(width)) {
-        const std::uint8_t* row = gray + rows.first;
-        __m256 m = _mm256_setzero_ps();
-        for (std::int32_t i = 0; i < rows.count; i += 8) {
-            const std::uint8_t* at = row + i;
-            std::uint64_t eight = 0;
-            if (grayEnd - at >= 8)
-                std::memcpy(&eight, at, 8);
-            else
-                std::memcpy(&eight, at, static_cast<std::size_t>(grayEnd - at));
-            const __m256 g = _mm256_cvtepi32_ps(
-                _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight))));
-            const __m256 plane = _mm256_add_ps(
-                _mm256_set1_ps(rows.start + rows.slope * static_cast<float>(i)), slopes);
-            __m256 d = _mm256_and_ps(_mm256_sub_ps(g, plane), magnitude);
-            if (rows.count - i < 8)
-                d = _mm256_and_ps(d, _mm256_castsi256_ps(_mm256_cmpgt_epi32(
-                                         _mm256_set1_epi32(rows.count - i), laneIndex)));
-            m = _mm256_max_ps(m, d);
+    __m256 best = _mm256_setzero_ps();
+    __m256i bestAt = _mm256_set1_epi32(-1);
+    // The rows are found a batch at a time, apart from the pixel loop: the
+    // edges' stepping and the lanes then each keep their values in registers.
+    constexpr int kBatch = 32;
+    std::int32_t rowAts[kBatch], counts[kBatch];
+    float starts[kBatch];
+    for (;;) {
+        int n = 0;
+        while (n < kBatch && rows.next(width)) {
+            rowAts[n] = static_cast<std::int32_t>(rows.first - origin);
+            counts[n] = rows.count;
+            starts[n] = rows.start;
+            ++n;
         }
-        __m128 h = _mm_max_ps(_mm256_castps256_ps128(m), _mm256_extractf128_ps(m, 1));
-        h = _mm_max_ps(h, _mm_movehl_ps(h, h));
-        h = _mm_max_ss(h, _mm_shuffle_ps(h, h, 1));
-        worst.offer(_mm_cvtss_f32(h), rows);
+        if (n == 0)
+            break;
+        for (int r = 0; r < n; ++r) {
+            const std::int32_t rowAt = rowAts[r], count = counts[r];
+            const float start = starts[r];
+            const std::uint8_t* row = gray + origin + rowAt;
+            for (std::int32_t i = 0; i < count; i += 8) {
+                const std::uint8_t* at = row + i;
+                std::uint64_t eight = 0;
+                if (grayEnd - at >= 8)
+                    std::memcpy(&eight, at, 8);
+                else
+                    std::memcpy(&eight, at, static_cast<std::size_t>(grayEnd - at));
+                const __m256 g = _mm256_cvtepi32_ps(
+                    _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight))));
+                const __m256 plane = _mm256_add_ps(
+                    _mm256_set1_ps(start + rows.slope * static_cast<float>(i)), slopes);
+                __m256 d = _mm256_and_ps(_mm256_sub_ps(g, plane), magnitude);
+                if (count - i < 8)
+                    d = _mm256_and_ps(d, _mm256_castsi256_ps(_mm256_cmpgt_epi32(
+                                             _mm256_set1_epi32(count - i), laneIndex)));
+                const __m256 larger = _mm256_cmp_ps(d, best, _CMP_GT_OQ);
+                best = _mm256_max_ps(best, d);
+                bestAt = _mm256_castps_si256(_mm256_blendv_ps(
+                    _mm256_castsi256_ps(bestAt),
+                    _mm256_castsi256_ps(_mm256_add_epi32(_mm256_set1_epi32(rowAt + i), laneIndex)),
+                    larger));
+            }
+        }
     }
-    return worst.result(gray, rows.slope);
+    alignas(32) float value[8];
+    alignas(32) std::int32_t where[8];
+    _mm256_store_ps(value, best);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(where), bestAt);
+    float worst = 0.0f;
+    std::int32_t worstAt = -1;
+    for (int k = 0; k < 8; ++k)
+        if (where[k] >= 0 && (value[k] > worst || (value[k] == worst && where[k] < worstAt))) {
+            worst = value[k];
+            worstAt = where[k];
+        }
+    return {worst, worstAt < 0 ? -1 : origin + worstAt};
 }
 
 #endif
@@ -299,13 +267,6 @@ std::pair<float, std::int64_t> roughWorst(const Facet& f, const std::uint8_t* gr
     static const RoughWorst chosen = chooseRoughWorst();
     return chosen(f, gray, width, grayEnd, stride);
 }
-
-struct HeapEntry {
-    double error;
-    std::int32_t triangle;
-    std::uint32_t stamp;
-    bool operator<(const HeapEntry& o) const { return error < o.error; }
-};
 
 constexpr std::uint8_t kInside = 1;  // covers present cells
 constexpr std::uint8_t kDone = 2;    // scanned and within the bound
@@ -349,45 +310,46 @@ public:
     }
 
 private:
-    std::int32_t triangleTotal() const { return static_cast<std::int32_t>(corner_.size() / 3); }
+    std::int32_t triangleTotal() const { return static_cast<std::int32_t>(half_.size() / 3); }
     LatticePoint at(std::int32_t edge) const
     {
-        return points_[corner_[static_cast<std::size_t>(edge)]];
+        return half_[static_cast<std::size_t>(edge)].from;
     }
     bool cancelled() const { return job_.cancel && job_.cancel->load(std::memory_order_relaxed); }
 
     std::int32_t newTriangle(std::uint8_t flag)
     {
         const std::int32_t t = triangleTotal();
-        corner_.insert(corner_.end(), 3, 0);
-        twin_.insert(twin_.end(), 3, -1);
+        half_.insert(half_.end(), 3, HalfEdge{});
         error_.push_back(0.0);
         candidate_.push_back(0);
-        stamp_.push_back(0);
+        queue_.resize(static_cast<std::size_t>(t) + 1);
         flag_.push_back(static_cast<std::uint8_t>(flag & kInside));
         if (scanning_ && (flag & kInside))
             ++insideCount_;
         seen_.push_back(0);
-        area_.push_back(0);
         return t;
     }
 
-    void setTriangle(std::int32_t t, std::uint32_t a, std::uint32_t b, std::uint32_t c)
+    void setTriangle(std::int32_t t, LatticePoint a, LatticePoint b, LatticePoint c)
     {
         const auto i = static_cast<std::size_t>(3 * t);
-        corner_[i] = a;
-        corner_[i + 1] = b;
-        corner_[i + 2] = c;
+        half_[i].from = a;
+        half_[i + 1].from = b;
+        half_[i + 2].from = c;
     }
 
     void link(std::int32_t e, std::int32_t f)
     {
-        twin_[static_cast<std::size_t>(e)] = f;
+        half_[static_cast<std::size_t>(e)].twin = f;
         if (f >= 0)
-            twin_[static_cast<std::size_t>(f)] = e;
+            half_[static_cast<std::size_t>(f)].twin = e;
     }
 
-    // A triangle changed: its old heap entry is void and it is scanned again.
+    // A triangle is about to change: it is scanned again (its place in the
+    // queue is renewed then, before the queue is next read), and the area it
+    // added to the progress (measured from its corners, which are still
+    // those of its scan) is taken back.
     void touch(std::int32_t t)
     {
         if (!scanning_)
@@ -395,9 +357,8 @@ private:
         const auto i = static_cast<std::size_t>(t);
         if (flag_[i] & kDone) {
             flag_[i] = static_cast<std::uint8_t>(flag_[i] & ~kDone);
-            localDone_ -= area_[i];
+            localDone_ -= orient(at(3 * t), at(3 * t + 1), at(3 * t + 2));
         }
-        ++stamp_[i];
         if (seen_[i] != epoch_) {
             seen_[i] = epoch_;
             dirty_.push_back(t);
@@ -407,29 +368,27 @@ private:
     // p inside triangle t or on one of its edges, never on a corner.
     void insert(std::int32_t t, LatticePoint p)
     {
-        const auto v = static_cast<std::uint32_t>(points_.size());
-        points_.push_back(p);
         for (std::int32_t k = 0; k < 3; ++k) {
             const std::int32_t e = 3 * t + k;
             if (orient(at(e), at(nextEdge(e)), p) == 0) {
-                keepSplitConstrained(corner_[static_cast<std::size_t>(e)],
-                                     corner_[static_cast<std::size_t>(nextEdge(e))], v);
-                splitEdge(e, v);
+                keepSplitConstrained(at(e), at(nextEdge(e)), p);
+                splitEdge(e, p);
                 return;
             }
         }
-        splitInside(t, v);
+        splitInside(t, p);
     }
 
-    void splitInside(std::int32_t t, std::uint32_t p)
+    void splitInside(std::int32_t t, LatticePoint p)
     {
         const std::int32_t e = 3 * t;
-        const std::uint32_t a = corner_[static_cast<std::size_t>(e)];
-        const std::uint32_t b = corner_[static_cast<std::size_t>(e + 1)];
-        const std::uint32_t c = corner_[static_cast<std::size_t>(e + 2)];
-        const std::int32_t hab = twin_[static_cast<std::size_t>(e)];
-        const std::int32_t hbc = twin_[static_cast<std::size_t>(e + 1)];
-        const std::int32_t hca = twin_[static_cast<std::size_t>(e + 2)];
+        const LatticePoint a = half_[static_cast<std::size_t>(e)].from;
+        const LatticePoint b = half_[static_cast<std::size_t>(e + 1)].from;
+        const LatticePoint c = half_[static_cast<std::size_t>(e + 2)].from;
+        const std::int32_t hab = half_[static_cast<std::size_t>(e)].twin;
+        const std::int32_t hbc = half_[static_cast<std::size_t>(e + 1)].twin;
+        const std::int32_t hca = half_[static_cast<std::size_t>(e + 2)].twin;
+        touch(t);
         const std::uint8_t flag = flag_[static_cast<std::size_t>(t)];
         const std::int32_t t1 = newTriangle(flag);
         const std::int32_t t2 = newTriangle(flag);
@@ -442,7 +401,6 @@ private:
         link(3 * t1, hbc);
         link(3 * t1 + 1, 3 * t2 + 2);
         link(3 * t2, hca);
-        touch(t);
         touch(t1);
         touch(t2);
         legalize(3 * t);
@@ -452,38 +410,38 @@ private:
 
     // Triangle t = (x, y, z) with p on its edge x -> y becomes (x, p, z) and a
     // new (p, y, z), returned; the edges x -> p and p -> y are left to link.
-    std::int32_t splitHalf(std::int32_t t, std::uint32_t x, std::uint32_t y, std::uint32_t z,
-                           std::int32_t twinZX, std::int32_t twinYZ, std::uint32_t p)
+    std::int32_t splitHalf(std::int32_t t, LatticePoint x, LatticePoint y, LatticePoint z,
+                           std::int32_t twinZX, std::int32_t twinYZ, LatticePoint p)
     {
+        touch(t);
         const std::int32_t n = newTriangle(flag_[static_cast<std::size_t>(t)]);
         setTriangle(t, x, p, z);
         setTriangle(n, p, y, z);
         link(3 * t + 2, twinZX);
         link(3 * n + 1, twinYZ);
         link(3 * t + 1, 3 * n + 2);
-        touch(t);
         touch(n);
         return n;
     }
 
     // p on the edge e (a -> b) of triangle (a, b, c) and, across it, of (b, a, d).
-    void splitEdge(std::int32_t e, std::uint32_t p)
+    void splitEdge(std::int32_t e, LatticePoint p)
     {
         const std::int32_t t = e / 3;
-        const std::uint32_t a = corner_[static_cast<std::size_t>(e)];
-        const std::uint32_t b = corner_[static_cast<std::size_t>(nextEdge(e))];
-        const std::uint32_t c = corner_[static_cast<std::size_t>(prevEdge(e))];
-        const std::int32_t hbc = twin_[static_cast<std::size_t>(nextEdge(e))];
-        const std::int32_t hca = twin_[static_cast<std::size_t>(prevEdge(e))];
-        const std::int32_t f = twin_[static_cast<std::size_t>(e)];
+        const LatticePoint a = half_[static_cast<std::size_t>(e)].from;
+        const LatticePoint b = half_[static_cast<std::size_t>(nextEdge(e))].from;
+        const LatticePoint c = half_[static_cast<std::size_t>(prevEdge(e))].from;
+        const std::int32_t hbc = half_[static_cast<std::size_t>(nextEdge(e))].twin;
+        const std::int32_t hca = half_[static_cast<std::size_t>(prevEdge(e))].twin;
+        const std::int32_t f = half_[static_cast<std::size_t>(e)].twin;
 
         const std::int32_t tb = splitHalf(t, a, b, c, hca, hbc, p);
 
         if (f >= 0) {
             const std::int32_t u = f / 3;
-            const std::uint32_t d = corner_[static_cast<std::size_t>(prevEdge(f))];
-            const std::int32_t had = twin_[static_cast<std::size_t>(nextEdge(f))];
-            const std::int32_t hdb = twin_[static_cast<std::size_t>(prevEdge(f))];
+            const LatticePoint d = half_[static_cast<std::size_t>(prevEdge(f))].from;
+            const std::int32_t had = half_[static_cast<std::size_t>(nextEdge(f))].twin;
+            const std::int32_t hdb = half_[static_cast<std::size_t>(prevEdge(f))].twin;
             const std::int32_t ub = splitHalf(u, b, a, d, hdb, had, p);
             link(3 * t, 3 * ub);
             link(3 * tb, 3 * u);
@@ -505,38 +463,45 @@ private:
         while (!stack_.empty()) {
             const std::int32_t e = stack_.back();
             stack_.pop_back();
-            const std::int32_t f = twin_[static_cast<std::size_t>(e)];
+            const std::int32_t f = half_[static_cast<std::size_t>(e)].twin;
             if (f < 0)
                 continue;
-            const std::uint32_t P = corner_[static_cast<std::size_t>(e)];
-            const std::uint32_t Q = corner_[static_cast<std::size_t>(nextEdge(e))];
-            const std::uint32_t R = corner_[static_cast<std::size_t>(prevEdge(e))];
-            const std::uint32_t S = corner_[static_cast<std::size_t>(prevEdge(f))];
-            if (!inCircle(points_[P], points_[Q], points_[R], points_[S]) || isConstrained(P, Q))
+            const LatticePoint P = half_[static_cast<std::size_t>(e)].from;
+            const LatticePoint Q = half_[static_cast<std::size_t>(nextEdge(e))].from;
+            const LatticePoint R = half_[static_cast<std::size_t>(prevEdge(e))].from;
+            const LatticePoint S = half_[static_cast<std::size_t>(prevEdge(f))].from;
+            if (!inCircle(P, Q, R, S) || isConstrained(P, Q))
                 continue;
             const std::int32_t t = e / 3, u = f / 3;
-            flipEdge(e);
             touch(t);
             touch(u);
+            flipEdge(e);
             stack_.push_back(3 * t);
             stack_.push_back(3 * u);
         }
     }
 
-    static std::uint64_t edgeKey(std::uint32_t a, std::uint32_t b)
+    // Points are told apart by their pixel number, which fits 32 bits.
+    std::uint32_t pointId(LatticePoint p) const
     {
-        return static_cast<std::uint64_t>(std::min(a, b)) << 32 | std::max(a, b);
+        return static_cast<std::uint32_t>(p.y) * static_cast<std::uint32_t>(job_.width) +
+               static_cast<std::uint32_t>(p.x);
     }
-    static std::uint64_t directedKey(std::uint32_t a, std::uint32_t b)
+    std::uint64_t edgeKey(LatticePoint a, LatticePoint b) const
     {
-        return static_cast<std::uint64_t>(a) << 32 | b;
+        const std::uint32_t i = pointId(a), j = pointId(b);
+        return static_cast<std::uint64_t>(std::min(i, j)) << 32 | std::max(i, j);
     }
-    bool isConstrained(std::uint32_t a, std::uint32_t b) const
+    std::uint64_t directedKey(LatticePoint a, LatticePoint b) const
+    {
+        return static_cast<std::uint64_t>(pointId(a)) << 32 | pointId(b);
+    }
+    bool isConstrained(LatticePoint a, LatticePoint b) const
     {
         return !constrained_.empty() && constrained_.count(edgeKey(a, b)) != 0;
     }
     // A point on a constrained edge leaves both halves constrained.
-    void keepSplitConstrained(std::uint32_t a, std::uint32_t b, std::uint32_t p)
+    void keepSplitConstrained(LatticePoint a, LatticePoint b, LatticePoint p)
     {
         if (!isConstrained(a, b))
             return;
@@ -546,20 +511,21 @@ private:
     }
 
     // Edge e (P -> Q) of (P, Q, R) and its twin of (Q, P, S) become the
-    // diagonal S - R: (P, S, R) and (S, Q, R), as legalize flips.
+    // diagonal S - R: (P, S, R) and (S, Q, R). Progress shares are the
+    // caller's to take back first (touch).
     void flipEdge(std::int32_t e)
     {
-        const std::int32_t f = twin_[static_cast<std::size_t>(e)];
+        const std::int32_t f = half_[static_cast<std::size_t>(e)].twin;
         const std::int32_t en = nextEdge(e), ep = prevEdge(e);
         const std::int32_t fn = nextEdge(f), fp = prevEdge(f);
-        const std::uint32_t P = corner_[static_cast<std::size_t>(e)];
-        const std::uint32_t Q = corner_[static_cast<std::size_t>(en)];
-        const std::uint32_t R = corner_[static_cast<std::size_t>(ep)];
-        const std::uint32_t S = corner_[static_cast<std::size_t>(fp)];
-        const std::int32_t hRP = twin_[static_cast<std::size_t>(ep)];
-        const std::int32_t hQR = twin_[static_cast<std::size_t>(en)];
-        const std::int32_t hPS = twin_[static_cast<std::size_t>(fn)];
-        const std::int32_t hSQ = twin_[static_cast<std::size_t>(fp)];
+        const LatticePoint P = half_[static_cast<std::size_t>(e)].from;
+        const LatticePoint Q = half_[static_cast<std::size_t>(en)].from;
+        const LatticePoint R = half_[static_cast<std::size_t>(ep)].from;
+        const LatticePoint S = half_[static_cast<std::size_t>(fp)].from;
+        const std::int32_t hRP = half_[static_cast<std::size_t>(ep)].twin;
+        const std::int32_t hQR = half_[static_cast<std::size_t>(en)].twin;
+        const std::int32_t hPS = half_[static_cast<std::size_t>(fn)].twin;
+        const std::int32_t hSQ = half_[static_cast<std::size_t>(fp)].twin;
         const std::int32_t t = e / 3, u = f / 3;
         setTriangle(t, P, S, R);
         setTriangle(u, S, Q, R);
@@ -579,33 +545,22 @@ private:
     {
         if (job_.constrained.empty())
             return;
-        std::unordered_map<std::uint64_t, std::uint32_t> pointIndex;
-        for (std::uint32_t i = 0; i < points_.size(); ++i)
-            pointIndex[directedKey(static_cast<std::uint32_t>(points_[i].x),
-                                   static_cast<std::uint32_t>(points_[i].y))] = i;
         edgeOf_.clear();
-        outgoing_.assign(points_.size(), -1);
+        outgoing_.clear();
         for (std::int32_t e = 0; e < 3 * triangleTotal(); ++e)
             noteEdge(e);
-        for (const auto& [pa, pb] : job_.constrained) {
-            const std::uint32_t a = pointIndex.at(directedKey(static_cast<std::uint32_t>(pa.x),
-                                                              static_cast<std::uint32_t>(pa.y)));
-            const std::uint32_t b = pointIndex.at(directedKey(static_cast<std::uint32_t>(pb.x),
-                                                              static_cast<std::uint32_t>(pb.y)));
+        for (const auto& [a, b] : job_.constrained) {
             recoverSegment(a, b);
             constrained_.insert(edgeKey(a, b));
         }
         for (bool flipped = true; flipped;) {
             flipped = false;
             for (std::int32_t e = 0; e < 3 * triangleTotal(); ++e) {
-                const std::int32_t f = twin_[static_cast<std::size_t>(e)];
+                const std::int32_t f = half_[static_cast<std::size_t>(e)].twin;
                 if (f < e)
                     continue;
-                const std::uint32_t P = corner_[static_cast<std::size_t>(e)];
-                const std::uint32_t Q = corner_[static_cast<std::size_t>(nextEdge(e))];
-                const std::uint32_t R = corner_[static_cast<std::size_t>(prevEdge(e))];
-                const std::uint32_t S = corner_[static_cast<std::size_t>(prevEdge(f))];
-                if (isConstrained(P, Q) || !inCircle(points_[P], points_[Q], points_[R], points_[S]))
+                const LatticePoint P = at(e), Q = at(nextEdge(e)), R = at(prevEdge(e)), S = at(prevEdge(f));
+                if (isConstrained(P, Q) || !inCircle(P, Q, R, S))
                     continue;
                 flipEdge(e);
                 flipped = true;
@@ -618,20 +573,19 @@ private:
 
     void noteEdge(std::int32_t e)
     {
-        const std::uint32_t a = corner_[static_cast<std::size_t>(e)];
-        edgeOf_[directedKey(a, corner_[static_cast<std::size_t>(nextEdge(e))])] = e;
-        outgoing_[a] = e;
+        const LatticePoint a = at(e);
+        edgeOf_[directedKey(a, at(nextEdge(e)))] = e;
+        outgoing_[pointId(a)] = e;
     }
 
-    void recoverSegment(std::uint32_t a, std::uint32_t b)
+    void recoverSegment(LatticePoint pa, LatticePoint pb)
     {
-        const LatticePoint pa = points_[a], pb = points_[b];
-        if (edgeOf_.count(directedKey(a, b)) || edgeOf_.count(directedKey(b, a)))
+        if (edgeOf_.count(directedKey(pa, pb)) || edgeOf_.count(directedKey(pb, pa)))
             return;
         // The triangle at a that the segment leaves a through: turn around a
         // one way, and the other way where the tile's edge stops the turn.
         std::int32_t cross = -1;
-        const std::int32_t start = outgoing_[a];
+        const std::int32_t start = outgoing_.at(pointId(pa));
         for (const bool forward : {true, false}) {
             std::int32_t e = start;
             do {
@@ -640,40 +594,39 @@ private:
                     cross = nextEdge(e);
                     break;
                 }
-                e = forward ? twin_[static_cast<std::size_t>(prevEdge(e))]
-                            : (twin_[static_cast<std::size_t>(e)] < 0
-                                   ? -1
-                                   : nextEdge(twin_[static_cast<std::size_t>(e)]));
+                const std::int32_t twin = half_[static_cast<std::size_t>(e)].twin;
+                e = forward ? half_[static_cast<std::size_t>(prevEdge(e))].twin
+                            : (twin < 0 ? -1 : nextEdge(twin));
             } while (e >= 0 && e != start);
             if (cross >= 0 || e == start)
                 break;
         }
         if (cross < 0)
             return;
-        std::deque<std::pair<std::uint32_t, std::uint32_t>> crossing;
+        const std::uint32_t endId = pointId(pb);
+        std::deque<std::pair<LatticePoint, LatticePoint>> crossing;
         for (std::int32_t c = cross;;) {
-            crossing.push_back({corner_[static_cast<std::size_t>(c)],
-                                corner_[static_cast<std::size_t>(nextEdge(c))]});
-            const std::int32_t f = twin_[static_cast<std::size_t>(c)];
-            const std::uint32_t s = corner_[static_cast<std::size_t>(prevEdge(f))];
-            if (s == b)
+            crossing.push_back({at(c), at(nextEdge(c))});
+            const std::int32_t f = half_[static_cast<std::size_t>(c)].twin;
+            const LatticePoint s = at(prevEdge(f));
+            if (pointId(s) == endId)
                 break;
-            c = orient(pa, pb, points_[s]) > 0 ? nextEdge(f) : prevEdge(f);
+            c = orient(pa, pb, s) > 0 ? nextEdge(f) : prevEdge(f);
         }
-        const auto crosses = [&](std::uint32_t u, std::uint32_t v) {
-            const std::int64_t su = orient(pa, pb, points_[u]), sv = orient(pa, pb, points_[v]);
-            const std::int64_t ta = orient(points_[u], points_[v], pa), tb = orient(points_[u], points_[v], pb);
+        const auto crosses = [&](LatticePoint u, LatticePoint v) {
+            const std::int64_t su = orient(pa, pb, u), sv = orient(pa, pb, v);
+            const std::int64_t ta = orient(u, v, pa), tb = orient(u, v, pb);
             return ((su > 0 && sv < 0) || (su < 0 && sv > 0)) && ((ta > 0 && tb < 0) || (ta < 0 && tb > 0));
         };
         while (!crossing.empty()) {
             const auto [u, v] = crossing.front();
             crossing.pop_front();
             const std::int32_t e = edgeOf_.at(directedKey(u, v));
-            const std::int32_t f = twin_[static_cast<std::size_t>(e)];
-            const std::uint32_t p = corner_[static_cast<std::size_t>(prevEdge(e))];
-            const std::uint32_t q = corner_[static_cast<std::size_t>(prevEdge(f))];
-            const std::int64_t pu = orient(points_[p], points_[q], points_[u]);
-            const std::int64_t pv = orient(points_[p], points_[q], points_[v]);
+            const std::int32_t f = half_[static_cast<std::size_t>(e)].twin;
+            const LatticePoint p = at(prevEdge(e));
+            const LatticePoint q = at(prevEdge(f));
+            const std::int64_t pu = orient(p, q, u);
+            const std::int64_t pv = orient(p, q, v);
             if (!((pu > 0 && pv < 0) || (pu < 0 && pv > 0))) {
                 crossing.push_back({u, v});
                 continue;
@@ -698,7 +651,7 @@ private:
             for (std::int32_t k = 0; k < 3; ++k) {
                 const std::int32_t e = 3 * t + static_cast<std::int32_t>((walkTurn_ + k) % 3);
                 if (orient(at(e), at(nextEdge(e)), p) < 0) {
-                    const std::int32_t f = twin_[static_cast<std::size_t>(e)];
+                    const std::int32_t f = half_[static_cast<std::size_t>(e)].twin;
                     if (f < 0)
                         return t;  // outside the tile: not reached for valid input
                     t = f / 3;
@@ -715,11 +668,11 @@ private:
     // (sorted input would make each insertion flip long fans).
     void buildBoundary()
     {
-        points_ = {{job_.x0, job_.y0}, {job_.x1, job_.y0}, {job_.x1, job_.y1}, {job_.x0, job_.y1}};
+        const LatticePoint corners[4] = {{job_.x0, job_.y0}, {job_.x1, job_.y0}, {job_.x1, job_.y1}, {job_.x0, job_.y1}};
         const std::int32_t t0 = newTriangle(0);
         const std::int32_t t1 = newTriangle(0);
-        setTriangle(t0, 0, 1, 2);
-        setTriangle(t1, 0, 2, 3);
+        setTriangle(t0, corners[0], corners[1], corners[2]);
+        setTriangle(t1, corners[0], corners[2], corners[3]);
         link(3 * t0 + 2, 3 * t1);
         last_ = t0;
 
@@ -861,14 +814,7 @@ private:
         // The tile's own edge is left out: its points were chosen
         // beforehand along it (the picture's border or a seam shared by two
         // tiles), within the bound.
-        f.yMin = std::max(std::min({a.y, b.y, c.y}), job_.y0 + 1);
-        f.yMax = std::min(std::max({a.y, b.y, c.y}), job_.y1 - 1);
-        f.xMin = std::max(std::min({a.x, b.x, c.x}), job_.x0 + 1);
-        f.xMax = std::min(std::max({a.x, b.x, c.x}), job_.x1 - 1);
-        for (int k = 0; k < 3; ++k) {
-            f.ex[k] = f.v[(k + 1) % 3].x - f.v[k].x;
-            f.ey[k] = f.v[(k + 1) % 3].y - f.v[k].y;
-        }
+        outline(f, job_.x0 + 1, job_.x1 - 1, job_.y0 + 1, job_.y1 - 1);
         return f;
     }
 
@@ -909,6 +855,11 @@ private:
         // finds a point about as bad as the worst, at a fraction of the
         // reads. Only a full scan may find a triangle within the bound.
         const std::int32_t stride = f.area2 > kFourthRowArea ? 4 : f.area2 > kSecondRowArea ? 2 : 1;
+        for (std::int32_t y = f.yMin; y <= f.yMax; y += 1) {
+            const std::uint8_t* row = job_.gray + static_cast<std::int64_t>(y) * job_.width;
+            __builtin_prefetch(row + f.xMin);
+            __builtin_prefetch(row + f.xMax);
+        }
         auto [best, bestPixel] = roughWorst(f, job_.gray, job_.width, grayEnd_, stride);
         bool sampled = stride > 1;
         if (sampled && best <= job_.threshold + kRounding) {
@@ -922,40 +873,57 @@ private:
             bestPixel = exact.second;
         }
         const auto i = static_cast<std::size_t>(t);
-        area_[i] = f.area2;
         error_[i] = err;
         flag_[i] = static_cast<std::uint8_t>((flag_[i] & ~kSampled) | (sampled ? kSampled : 0));
         if (bestPixel >= 0 && err > job_.threshold) {
             candidate_[i] = static_cast<std::uint32_t>(bestPixel);
-            heap_.push_back({err, t, stamp_[i]});
-            std::push_heap(heap_.begin(), heap_.end());
+            queue_.set(t, err);
         } else {
+            queue_.remove(t);
             flag_[i] = static_cast<std::uint8_t>(flag_[i] | kDone);
             localDone_ += f.area2;
+        }
+    }
+
+    // The pixels of the changed triangles are mostly beyond the caches (the
+    // worst point lies anywhere in the tile): asking for all their lines
+    // first lets the reads overlap instead of waiting one row after another.
+    void prefetchDirty() const
+    {
+        std::int32_t x0 = job_.x1, x1 = job_.x0, y0 = job_.y1, y1 = job_.y0;
+        for (const std::int32_t t : dirty_)
+            for (std::int32_t k = 0; k < 3; ++k) {
+                const LatticePoint q = at(3 * t + k);
+                x0 = std::min(x0, q.x);
+                x1 = std::max(x1, q.x);
+                y0 = std::min(y0, q.y);
+                y1 = std::max(y1, q.y);
+            }
+        if (static_cast<std::int64_t>(y1 - y0 + 1) * ((x1 - x0) / 64 + 2) > kPrefetchLines)
+            return;
+        for (std::int32_t y = y0; y <= y1; ++y) {
+            const std::uint8_t* row = job_.gray + static_cast<std::int64_t>(y) * job_.width;
+            for (std::int32_t x = x0; x < x1 + 64; x += 64)
+                __builtin_prefetch(row + std::min(x, x1));
         }
     }
 
     bool refine(std::uint64_t budget)
     {
         std::uint64_t steps = 0;
-        while (!heap_.empty()) {
-            const HeapEntry top = heap_.front();
-            const auto ti = static_cast<std::size_t>(top.triangle);
-            if (stamp_[ti] != top.stamp) {
-                std::pop_heap(heap_.begin(), heap_.end());
-                heap_.pop_back();
-                continue;
-            }
+        while (!queue_.empty()) {
+            const std::int32_t worst = queue_.top();
+            const auto ti = static_cast<std::size_t>(worst);
             if (budget != 0 && insideCount_ + 2 > budget)
                 break;
-            std::pop_heap(heap_.begin(), heap_.end());
-            heap_.pop_back();
+            queue_.pop();
             const std::uint32_t pixel = candidate_[ti];
             const LatticePoint p{static_cast<std::int32_t>(pixel % static_cast<std::uint32_t>(job_.width)),
                                  static_cast<std::int32_t>(pixel / static_cast<std::uint32_t>(job_.width))};
             ++epoch_;
             dirty_.clear();
-            insert(top.triangle, p);
+            insert(worst, p);
+            prefetchDirty();
             for (const std::int32_t t : dirty_)
                 scan(t);
             if ((++steps & 511) == 0) {
@@ -1013,16 +981,19 @@ private:
 
     const TileJob& job_;
     const std::uint8_t* grayEnd_;
-    std::vector<LatticePoint> points_;
-    std::vector<std::uint32_t> corner_;   // per half-edge: the corner it starts at
-    std::vector<std::int32_t> twin_;      // per half-edge: the opposite one, or -1
+    // Per half-edge the corner it starts at, held in place rather than as a
+    // number, and the opposite half-edge (or -1): a flip test then finds its
+    // points and links in the lines it reads the triangles from.
+    struct HalfEdge {
+        LatticePoint from;
+        std::int32_t twin = -1;
+    };
+    std::vector<HalfEdge> half_;
     std::vector<double> error_;           // per triangle, gray steps
     std::vector<std::uint32_t> candidate_;
-    std::vector<std::uint32_t> stamp_;
     std::vector<std::uint8_t> flag_;
     std::vector<std::uint32_t> seen_;
-    std::vector<std::int64_t> area_;
-    std::vector<HeapEntry> heap_;
+    TriangleQueue queue_;
     std::vector<std::int32_t> dirty_;
     std::vector<std::int32_t> stack_;
     std::uint32_t epoch_ = 0;
@@ -1032,7 +1003,7 @@ private:
     std::uint64_t publishedCount_ = 0;
     std::unordered_set<std::uint64_t> constrained_;  // edgeKey of edges never flipped
     std::unordered_map<std::uint64_t, std::int32_t> edgeOf_;  // while recovering: half-edge by ends
-    std::vector<std::int32_t> outgoing_;                       // while recovering: a half-edge from each point
+    std::unordered_map<std::uint32_t, std::int32_t> outgoing_;  // while recovering: a half-edge from each point
     std::vector<LatticePoint> early_;
     std::vector<LatticePoint> late_;
     std::int32_t last_ = 0;
