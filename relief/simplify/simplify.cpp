@@ -166,9 +166,11 @@ int threadCount(const SimplifyLimits& limits)
 }
 
 // Tiles per side: one tile for a budget (it is spent where the error is
-// largest over the whole picture) and for small pictures; otherwise one tile
-// per thread, cut across the longer side. Every seam costs triangles (no
-// triangle may cross it), so there are no more tiles than threads.
+// largest over the whole picture) and for pictures up to about a million
+// cells, where one core finishes within a few hundredths of a second and a
+// seam would cost several per cent more triangles; otherwise one tile per
+// thread, cut across the longer side. Every seam costs triangles (no triangle
+// may cross it), so there are no more tiles than threads.
 std::pair<std::int32_t, std::int32_t> tileGrid(std::int32_t cols, std::int32_t rows,
                                                const SimplifyLimits& limits, int threads)
 {
@@ -178,7 +180,7 @@ std::pair<std::int32_t, std::int32_t> tileGrid(std::int32_t cols, std::int32_t r
         return {std::max(1, (cols + limits.tileSize - 1) / limits.tileSize),
                 std::max(1, (rows + limits.tileSize - 1) / limits.tileSize)};
     const double cells = static_cast<double>(cols) * rows;
-    if (threads <= 1 || cells < 512.0 * 512.0)
+    if (threads <= 1 || cells < 1024.0 * 1024.0)
         return {1, 1};
     auto nx = static_cast<std::int32_t>(std::lround(std::sqrt(threads * double(cols) / rows)));
     nx = std::clamp(nx, 1, threads);
