@@ -284,29 +284,56 @@ GridFigures drawIndexedGrid(QOpenGLFunctions_1_5& gl, PreviewView& view,
     return {uploadMs, frameMs, megabytes, differing, count / 6};
 }
 
-// The preview as the window opens it: no copies besides the scene's own.
+// Runs the event loop until done() holds; the milliseconds it took, or -1
+// after a minute.
+template <typename Done>
+double msUntil(Done done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > 60000)
+            return -1;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The preview as the window opens it: the pass straight into the scene, the
+// window shown, its first frame (the coarse level of a large relief) and the
+// picture at rest once every piece is drawn, steering frames, the redraw
+// after a turn as the window does it (coarse at once, every piece in slices
+// between events) and as one frame drawn in a row, and the peak memory.
 int measureAsUser(int columns, int rows, bool withGrid)
 {
     const Picture picture = wavyPicture(columns, rows);
     QElapsedTimer sinceStart;
     sinceStart.start();
+    const double cpuAtStart = cpuSeconds();
     PreviewWindow form;
     SceneAndHeights pass(form.scene());
     computeSurfaces(picture, ReliefSettings{}, pass);
     const double passMs = sinceStart.nsecsElapsed() / 1e6;
-    QOpenGLFunctions_1_5* gl = showAndMakeCurrent(form);
-    if (gl == nullptr)
-        return 1;
     PreviewView* view = form.view();
     DisplayModes modes;
     modes.solid = true;
-    view->setModes(modes);
-    view->renderFrame();
-    gl->glFinish();
+    form.setModes(modes);
+    form.resize(630, 645);
+    form.show();
+    if (msUntil([&] { return view->framesDrawn() > 0; }) < 0) {
+        std::fprintf(stderr, "no frame drawn\n");
+        return 1;
+    }
     const double firstMs = sinceStart.nsecsElapsed() / 1e6;
+    const bool firstCoarse = view->lastFrameLevel() == DetailLevel::Coarse;
+    msUntil([&] { return view->lastFrameLevel() == DetailLevel::Full; });
+    const double restMs = sinceStart.nsecsElapsed() / 1e6;
+    const double restCpu = cpuSeconds() - cpuAtStart;
 
-    // A turn: press, drag a little, measure steering frames, release, and
-    // measure the full redraw at rest.
+    view->makeCurrent();
+    QOpenGLFunctions_1_5* gl =
+        QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_1_5>(view->context());
+    // A turn: press, drag a little, measure steering frames, release.
     sendMouse(view, QEvent::MouseButtonPress, Qt::LeftButton);
     {
         const QPointF to(140, 120);
@@ -317,16 +344,38 @@ int measureAsUser(int columns, int rows, bool withGrid)
     view->makeCurrent();
     const double steering = medianMs(9, *gl, [&] { view->renderFrame(); });
     const bool coarse = view->lastFrameLevel() == DetailLevel::Coarse;
+    const double cpuAtRelease = cpuSeconds();
+    QElapsedTimer sinceRelease;
+    sinceRelease.start();
     sendMouse(view, QEvent::MouseButtonRelease, Qt::NoButton);
+    const auto framesAtRelease = view->framesDrawn();
+    msUntil([&] {
+        return view->framesDrawn() > framesAtRelease &&
+               view->lastFrameLevel() == DetailLevel::Full;
+    });
+    const double afterTurnMs = sinceRelease.nsecsElapsed() / 1e6;
+    const double afterTurnCpu = cpuSeconds() - cpuAtRelease;
     view->makeCurrent();
-    const double atRest = medianMs(5, *gl, [&] { view->renderFrame(); });
+    const double inARow = medianMs(3, *gl, [&] { view->renderFrame(); });
     const auto today = readPixels(*gl, view->width(), view->height());
-    std::printf("%dx%d picture, %zu pieces: pass %.0f ms, first frame %.0f ms, steering %.1f ms "
-                "(%s, %.0f frames/s), full redraw after a turn %.1f ms, scene %.1f MB, "
-                "peak memory %.0f MB\n",
-                columns, rows, form.scene().pieceCount(), passMs, firstMs, steering,
-                coarse ? "coarse" : "full", 1000.0 / steering, atRest,
-                form.scene().storageBytes() / 1048576.0, peakRssMb());
+
+    // What making the vertices costs apart from drawing them.
+    std::vector<PreviewVertex> slice(4 * 16384);
+    QElapsedTimer making;
+    making.start();
+    PieceCursor cursor;
+    while (form.scene().fillNext(cursor, 16384, slice.data()) > 0) {
+    }
+    const double makingMs = making.nsecsElapsed() / 1e6;
+
+    std::printf("%dx%d picture, %zu pieces: pass %.0f ms, first frame %.0f ms (%s), every piece "
+                "shown %.0f ms (%.2f s CPU), steering %.1f ms (%s, %.0f frames/s), full redraw "
+                "after a turn %.0f ms (%.2f s CPU; in one frame %.0f ms, of it making the "
+                "vertices %.0f ms), scene %.1f MB, peak memory %.0f MB\n",
+                columns, rows, form.scene().pieceCount(), passMs, firstMs,
+                firstCoarse ? "coarse" : "full", restMs, restCpu, steering,
+                coarse ? "coarse" : "full", 1000.0 / steering, afterTurnMs, afterTurnCpu, inARow,
+                makingMs, form.scene().storageBytes() / 1048576.0, peakRssMb());
     if (withGrid) {
         // Every pixel, then the step that leaves about one cell per pixel of
         // the view.
