@@ -211,6 +211,83 @@ std::size_t PreviewScene::fillNext(PieceCursor& cursor, std::size_t count, Previ
     return n;
 }
 
+std::size_t PreviewScene::fillGridRows(PieceCursor& cursor, std::size_t maxVertices,
+                                       std::vector<PreviewVertex>& vertices,
+                                       std::vector<std::uint32_t>& indices) const
+{
+    vertices.clear();
+    indices.clear();
+    if (gridPieces_ == 0)
+        return 0;
+    const std::int32_t lastRow = heights_.rows() - 1;
+    const std::int32_t columns = heights_.columns();
+    const auto perRow = static_cast<std::size_t>(columns);
+    const std::size_t fit = maxVertices / perRow;  // rows of vertices
+    // Rows without a piece (white ones left out) must not end the walk.
+    std::size_t pieces = 0;
+    while (pieces == 0) {
+    vertices.clear();
+    indices.clear();
+    if (cursor.row >= lastRow)
+        return 0;
+    const std::int32_t first = cursor.row;
+    const std::int32_t end =  // rows of pieces: first .. end - 1
+        first + static_cast<std::int32_t>(std::min<std::size_t>(
+                    static_cast<std::size_t>(lastRow - first), fit > 2 ? fit - 1 : 1));
+    const Point3D c = centre();
+    vertices.resize(perRow * static_cast<std::size_t>(end - first + 1));
+    for (std::int32_t r = first; r <= end; ++r) {
+        PreviewVertex* v = &vertices[perRow * static_cast<std::size_t>(r - first)];
+        for (std::int32_t col = 0; col < columns; ++col, ++v) {
+            // Through the same floats as writeOutline, so each corner lies
+            // where the piece's own four vertices put it.
+            const Point3D p = heights_.corner(col, r);
+            v->position[0] = static_cast<float>(static_cast<double>(static_cast<float>(p.x)) - c.x);
+            v->position[1] = static_cast<float>(static_cast<double>(static_cast<float>(p.y)) - c.y);
+            v->position[2] = static_cast<float>(static_cast<double>(static_cast<float>(p.z)) - c.z);
+            v->normal[0] = v->normal[1] = 0;
+            v->normal[2] = 32767;
+            v->unused = 0;
+            v->colour[0] = v->colour[2] = 0;
+            v->colour[1] = 0;
+            v->colour[3] = 255;
+        }
+    }
+    PieceCursor walk{0, first, 0};
+    indices.reserve(6 * perRow * static_cast<std::size_t>(end - first));
+    PreviewVertex outline[4];
+    for (; walk.row < end; ++walk.row, walk.column = 0) {
+        const std::int32_t lastColumn = columns - 1;
+        while (walk.column < lastColumn) {
+            const std::int32_t c0 = walk.column;
+            if (!heights_.cellDrawn(c0, walk.row)) {
+                ++walk.column;
+                continue;
+            }
+            std::int32_t c1 = c0 + 1;
+            while (c1 < lastColumn && heights_.joinedLeft(c1, walk.row))
+                ++c1;
+            walk.column = c1;
+            writePiece(heights_.piece(c0, c1, walk.row), c, outline);
+            const auto top = static_cast<std::uint32_t>(perRow * static_cast<std::size_t>(walk.row - first));
+            const auto bottom = top + static_cast<std::uint32_t>(perRow);
+            const std::uint32_t p2 = top + static_cast<std::uint32_t>(c1);
+            const std::uint32_t p4 = bottom + static_cast<std::uint32_t>(c1);
+            const std::uint32_t p3 = bottom + static_cast<std::uint32_t>(c0);
+            const std::uint32_t p1 = top + static_cast<std::uint32_t>(c0);
+            std::copy(std::begin(outline[0].normal), std::end(outline[0].normal), vertices[p2].normal);
+            std::copy(std::begin(outline[0].colour), std::end(outline[0].colour), vertices[p2].colour);
+            for (std::uint32_t i : {p4, p3, p2, p3, p1, p2})
+                indices.push_back(i);
+            ++pieces;
+        }
+    }
+    cursor.row = end;
+    cursor.column = 0;
+    }
+    return pieces;
+}
+
 void PreviewScene::writePiece(const Quad3D& q, const Point3D& centre, PreviewVertex* out) const
 {
     // Through the same float corners as a piece kept one by one, so a piece
