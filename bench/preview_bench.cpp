@@ -1,13 +1,15 @@
 // frame time of the 3D preview under the software renderer (run it under
-// xvfb-run): the vertex buffer drawing at rest and while the mouse steers
+// xvfb-run): the streamed drawing of every piece at rest and while the mouse steers
 // (the coarse level of a large relief), next to drawing the same scene in
 // immediate mode, one glBegin/glEnd per piece, in the same run and context.
 // The scene comes from a real relief pass over a generated wavy picture.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench_preview_bench [pieces...]
 // Given a picture size instead (WxH, one per process so the peak memory is its
 // own), it measures the preview as a user meets it: the pass straight into the
-// scene, the first frame, steering frames and the full redraw after a turn,
-// and the process's peak resident memory.
+// scene, the first frame (the coarse level of a large relief) and the picture
+// at rest with every piece, steering frames, the full redraw after a turn as
+// the window does it and as one frame in a row, what making the vertices
+// costs of it, and the process's peak resident memory.
 // "grid" after the size also times an indexed pixel grid in the same context.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench_preview_bench 3000x2000 [grid]
 #include <QApplication>
@@ -356,26 +358,27 @@ int measureAsUser(int columns, int rows, bool withGrid)
     const double afterTurnMs = sinceRelease.nsecsElapsed() / 1e6;
     const double afterTurnCpu = cpuSeconds() - cpuAtRelease;
     view->makeCurrent();
+    const double cpuBeforeRow = cpuSeconds();
     const double inARow = medianMs(3, *gl, [&] { view->renderFrame(); });
+    const double inARowCpu = (cpuSeconds() - cpuBeforeRow) / 3.0;
     const auto today = readPixels(*gl, view->width(), view->height());
 
-    // What making the vertices costs apart from drawing them.
+    // What making the vertices of a frame costs apart from drawing them.
     std::vector<PreviewVertex> slice(4 * 16384);
-    QElapsedTimer making;
-    making.start();
+    const double cpuBeforeMaking = cpuSeconds();
     PieceCursor cursor;
     while (form.scene().fillNext(cursor, 16384, slice.data()) > 0) {
     }
-    const double makingMs = making.nsecsElapsed() / 1e6;
+    const double makingMs = (cpuSeconds() - cpuBeforeMaking) * 1000.0;
 
     std::printf("%dx%d picture, %zu pieces: pass %.0f ms, first frame %.0f ms (%s), every piece "
                 "shown %.0f ms (%.2f s CPU), steering %.1f ms (%s, %.0f frames/s), full redraw "
-                "after a turn %.0f ms (%.2f s CPU; in one frame %.0f ms, of it making the "
-                "vertices %.0f ms), scene %.1f MB, peak memory %.0f MB\n",
+                "after a turn %.0f ms (%.2f s CPU; in one frame %.0f ms, %.2f s CPU, of it making "
+                "the vertices %.0f ms CPU), scene %.1f MB, peak memory %.0f MB\n",
                 columns, rows, form.scene().pieceCount(), passMs, firstMs,
                 firstCoarse ? "coarse" : "full", restMs, restCpu, steering,
                 coarse ? "coarse" : "full", 1000.0 / steering, afterTurnMs, afterTurnCpu, inARow,
-                makingMs, form.scene().storageBytes() / 1048576.0, peakRssMb());
+                inARowCpu, makingMs, form.scene().storageBytes() / 1048576.0, peakRssMb());
     if (withGrid) {
         // Every pixel, then the step that leaves about one cell per pixel of
         // the view.

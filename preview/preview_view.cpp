@@ -37,9 +37,6 @@ constexpr qint64 kRestSliceMs = 25;
 // reuses the same small index buffer.
 constexpr std::size_t kOutlineBatch = 16384;
 
-// Vertices of one slice of grid rows: as many bytes as a slice of pieces.
-constexpr std::size_t kGridVertices = 4 * kOutlineBatch;
-
 unsigned heldButtons(Qt::MouseButtons b)
 {
     unsigned held = mbNone;
@@ -163,8 +160,7 @@ void PreviewView::upload()
 {
     if (stream_ == 0) {
         gl_->glGenBuffers(1, &stream_);
-        gl_->glGenBuffers(1, &gridIndices_);
-        gLiveBuffers += 2;
+        ++gLiveBuffers;
         streamed_.resize(4 * kOutlineBatch);
     }
     if (outlines_ == 0) {
@@ -228,7 +224,7 @@ void PreviewView::releaseGL()
     if (stream_ == 0 && outlines_ == 0 && coarse_ == 0 && !rest_)
         return;
     makeCurrent();
-    for (unsigned* b : {&stream_, &gridIndices_, &outlines_, &coarse_}) {
+    for (unsigned* b : {&stream_, &outlines_, &coarse_}) {
         if (*b == 0)
             continue;
         if (gl_)
@@ -242,8 +238,6 @@ void PreviewView::releaseGL()
     }
     doneCurrent();
     std::vector<PreviewVertex>().swap(streamed_);
-    std::vector<PreviewVertex>().swap(gridVertices_);
-    std::vector<std::uint32_t>().swap(gridIndexData_);
 }
 
 QSize PreviewView::pixelSize() const
@@ -401,25 +395,9 @@ std::size_t PreviewView::drawFullSlice(PieceCursor& cursor)
     // The vertices are made from the scene slice by slice on every full
     // frame: kept for the whole scene they took 96 bytes a piece, and making
     // them costs far less than the software renderer spends drawing them.
-    // Solid pieces of the grid share their corners, so the renderer lights
-    // one vertex per pixel instead of four; outlines need each piece's own
-    // (a line's colour comes from both of its ends).
-    if (modes_.solid) {
-        const std::size_t rows = scene_.fillGridRows(cursor, kGridVertices, gridVertices_, gridIndexData_);
-        if (rows > 0) {
-            gl_->glBindBuffer(GL_ARRAY_BUFFER, stream_);
-            gl_->glBufferData(GL_ARRAY_BUFFER,
-                              static_cast<GLsizeiptr>(gridVertices_.size() * sizeof(PreviewVertex)),
-                              gridVertices_.data(), GL_STREAM_DRAW);
-            gl_->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gridIndices_);
-            gl_->glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                              static_cast<GLsizeiptr>(gridIndexData_.size() * sizeof(std::uint32_t)),
-                              gridIndexData_.data(), GL_STREAM_DRAW);
-            gl_->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-            drawPieces(stream_, rows, gridIndexData_.size());
-            return rows;
-        }
-    }
+    // Four of them per piece, as when every piece was kept: triangles of
+    // shared pixel vertices, flat shaded, drew a third faster but now and
+    // then settled a depth tie at the relief's edge the other way.
     const std::size_t pieces = scene_.fillNext(cursor, kOutlineBatch, streamed_.data());
     if (pieces == 0)
         return 0;
@@ -430,7 +408,7 @@ std::size_t PreviewView::drawFullSlice(PieceCursor& cursor)
     return pieces;
 }
 
-void PreviewView::drawPieces(unsigned buffer, std::size_t pieces, std::size_t gridIndices)
+void PreviewView::drawPieces(unsigned buffer, std::size_t pieces)
 {
     const auto stride = static_cast<GLsizei>(sizeof(PreviewVertex));
     const bool depthGreen = modes_.solid && modes_.transparency;
@@ -454,16 +432,7 @@ void PreviewView::drawPieces(unsigned buffer, std::size_t pieces, std::size_t gr
                                 reinterpret_cast<const void*>(base + offsetof(PreviewVertex, colour)));
     };
 
-    if (gridIndices > 0) {
-        // The quads' triangles from shared vertices: flat shading takes each
-        // one's normal and green from its last vertex, which carries them.
-        pointAt(0);
-        gl_->glShadeModel(GL_FLAT);
-        gl_->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gridIndices_);
-        gl_->glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(gridIndices), GL_UNSIGNED_INT, nullptr);
-        gl_->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        gl_->glShadeModel(GL_SMOOTH);
-    } else if (modes_.solid) {
+    if (modes_.solid) {
         pointAt(0);
         gl_->glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(4 * pieces));
     } else {

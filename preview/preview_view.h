@@ -109,9 +109,7 @@ private:
     void uploadCoarse();
     // Streams the next pieces from cursor on; returns how many, 0 at the end.
     std::size_t drawFullSlice(PieceCursor& cursor);
-    // gridIndices > 0: buffer holds grid rows, drawn through that many
-    // indices of gridIndices_.
-    void drawPieces(unsigned buffer, std::size_t pieces, std::size_t gridIndices = 0);
+    void drawPieces(unsigned buffer, std::size_t pieces);
     bool drawsProgressively() const;
     void continueRestPicture();
     void applyCursor(NavCursor c);
@@ -122,7 +120,6 @@ private:
     DisplayModes modes_;
     QOpenGLFunctions_1_5* gl_ = nullptr;
     unsigned stream_ = 0;    // four vertices per piece for kOutlineBatch pieces, refilled per slice
-    unsigned gridIndices_ = 0;  // six per piece of the grid rows in stream_
     unsigned outlines_ = 0;  // the four edges of kOutlineBatch pieces, reused batch by batch
     unsigned coarse_ = 0;    // four vertices per piece of the coarse level
     std::size_t coarsePieces_ = 0;
@@ -138,8 +135,6 @@ private:
     bool restDone_ = false;
     QTimer restSlice_;
     std::vector<PreviewVertex> streamed_;  // the slice on its way to stream_
-    std::vector<PreviewVertex> gridVertices_;
-    std::vector<std::uint32_t> gridIndexData_;
     std::uint64_t frames_ = 0;
     unsigned held_ = mbNone;  // mouse buttons down over the view
     QTimer wheelRest_;

@@ -11,14 +11,23 @@ namespace {
 
 Point3D minus(const Point3D& a, const Point3D& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
+// std::lround for |x| < 2^31 without the library call that cost more than
+// the rest of making a vertex: halves away from zero, exactly.
+long roundHalfAway(double x)
+{
+    const auto whole = static_cast<long>(x);
+    const double fraction = x - static_cast<double>(whole);  // exact
+    return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
+}
+
 std::int16_t toShortUnit(double v)
 {
-    return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0));
+    return static_cast<std::int16_t>(roundHalfAway(std::clamp(v, -1.0, 1.0) * 32767.0));
 }
 
 std::uint8_t toByteUnit(double v)
 {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+    return static_cast<std::uint8_t>(roundHalfAway(std::clamp(v, 0.0, 1.0) * 255.0));
 }
 
 }  // namespace
@@ -93,7 +102,8 @@ void PreviewScene::keepGridPiecesOneByOne()
     corners.reserve(12 * (moved + normals_.size()));
     normals.reserve(moved + normals_.size());
     PieceCursor cursor;
-    walkGrid(cursor, [&](const Quad3D& q) {
+    walkGrid(cursor, [&](std::int32_t c0, std::int32_t c1, std::int32_t row) {
+        const Quad3D q = heights_.piece(c0, c1, row);
         for (const Point3D* p : {&q.p1, &q.p2, &q.p3, &q.p4}) {
             corners.push_back(static_cast<float>(p->x));
             corners.push_back(static_cast<float>(p->y));
@@ -129,7 +139,7 @@ void PreviewScene::walkGrid(PieceCursor& cursor, Visit&& visit) const
             while (c1 < lastColumn && heights_.joinedLeft(c1, cursor.row))
                 ++c1;
             cursor.column = c1;
-            if (!visit(heights_.piece(c0, c1, cursor.row)))
+            if (!visit(c0, c1, cursor.row))
                 return;
         }
     }
@@ -182,7 +192,7 @@ void PreviewScene::fillVertices(std::size_t first, std::size_t count, PreviewVer
     if (first < gridPieces_) {
         std::size_t skipped = 0;
         if (first > 0)
-            walkGrid(cursor, [&](const Quad3D&) { return ++skipped < first; });
+            walkGrid(cursor, [&](std::int32_t, std::int32_t, std::int32_t) { return ++skipped < first; });
     } else {
         cursor.row = heights_.rows();
         cursor.loose = first - gridPieces_;
@@ -201,91 +211,14 @@ std::size_t PreviewScene::fillNext(PieceCursor& cursor, std::size_t count, Previ
     const Point3D c = centre();
     std::size_t n = 0;
     if (gridPieces_ > 0 && count > 0) {
-        walkGrid(cursor, [&](const Quad3D& q) {
-            writePiece(q, c, out + 4 * n);
+        walkGrid(cursor, [&](std::int32_t c0, std::int32_t c1, std::int32_t row) {
+            writePiece(heights_.piece(c0, c1, row), c, out + 4 * n);
             return ++n < count;
         });
     }
     for (; n < count && cursor.loose < normals_.size(); ++n, ++cursor.loose)
         writeOutline(&corners_[12 * cursor.loose], normals_[cursor.loose], c, out + 4 * n);
     return n;
-}
-
-std::size_t PreviewScene::fillGridRows(PieceCursor& cursor, std::size_t maxVertices,
-                                       std::vector<PreviewVertex>& vertices,
-                                       std::vector<std::uint32_t>& indices) const
-{
-    vertices.clear();
-    indices.clear();
-    if (gridPieces_ == 0)
-        return 0;
-    const std::int32_t lastRow = heights_.rows() - 1;
-    const std::int32_t columns = heights_.columns();
-    const auto perRow = static_cast<std::size_t>(columns);
-    const std::size_t fit = maxVertices / perRow;  // rows of vertices
-    // Rows without a piece (white ones left out) must not end the walk.
-    std::size_t pieces = 0;
-    while (pieces == 0) {
-    vertices.clear();
-    indices.clear();
-    if (cursor.row >= lastRow)
-        return 0;
-    const std::int32_t first = cursor.row;
-    const std::int32_t end =  // rows of pieces: first .. end - 1
-        first + static_cast<std::int32_t>(std::min<std::size_t>(
-                    static_cast<std::size_t>(lastRow - first), fit > 2 ? fit - 1 : 1));
-    const Point3D c = centre();
-    vertices.resize(perRow * static_cast<std::size_t>(end - first + 1));
-    for (std::int32_t r = first; r <= end; ++r) {
-        PreviewVertex* v = &vertices[perRow * static_cast<std::size_t>(r - first)];
-        for (std::int32_t col = 0; col < columns; ++col, ++v) {
-            // Through the same floats as writeOutline, so each corner lies
-            // where the piece's own four vertices put it.
-            const Point3D p = heights_.corner(col, r);
-            v->position[0] = static_cast<float>(static_cast<double>(static_cast<float>(p.x)) - c.x);
-            v->position[1] = static_cast<float>(static_cast<double>(static_cast<float>(p.y)) - c.y);
-            v->position[2] = static_cast<float>(static_cast<double>(static_cast<float>(p.z)) - c.z);
-            v->normal[0] = v->normal[1] = 0;
-            v->normal[2] = 32767;
-            v->unused = 0;
-            v->colour[0] = v->colour[2] = 0;
-            v->colour[1] = 0;
-            v->colour[3] = 255;
-        }
-    }
-    PieceCursor walk{0, first, 0};
-    indices.reserve(6 * perRow * static_cast<std::size_t>(end - first));
-    PreviewVertex outline[4];
-    for (; walk.row < end; ++walk.row, walk.column = 0) {
-        const std::int32_t lastColumn = columns - 1;
-        while (walk.column < lastColumn) {
-            const std::int32_t c0 = walk.column;
-            if (!heights_.cellDrawn(c0, walk.row)) {
-                ++walk.column;
-                continue;
-            }
-            std::int32_t c1 = c0 + 1;
-            while (c1 < lastColumn && heights_.joinedLeft(c1, walk.row))
-                ++c1;
-            walk.column = c1;
-            writePiece(heights_.piece(c0, c1, walk.row), c, outline);
-            const auto top = static_cast<std::uint32_t>(perRow * static_cast<std::size_t>(walk.row - first));
-            const auto bottom = top + static_cast<std::uint32_t>(perRow);
-            const std::uint32_t p2 = top + static_cast<std::uint32_t>(c1);
-            const std::uint32_t p4 = bottom + static_cast<std::uint32_t>(c1);
-            const std::uint32_t p3 = bottom + static_cast<std::uint32_t>(c0);
-            const std::uint32_t p1 = top + static_cast<std::uint32_t>(c0);
-            std::copy(std::begin(outline[0].normal), std::end(outline[0].normal), vertices[p2].normal);
-            std::copy(std::begin(outline[0].colour), std::end(outline[0].colour), vertices[p2].colour);
-            for (std::uint32_t i : {p4, p3, p2, p3, p1, p2})
-                indices.push_back(i);
-            ++pieces;
-        }
-    }
-    cursor.row = end;
-    cursor.column = 0;
-    }
-    return pieces;
 }
 
 void PreviewScene::writePiece(const Quad3D& q, const Point3D& centre, PreviewVertex* out) const

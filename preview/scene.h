@@ -53,19 +53,6 @@ public:
     std::size_t pieceCount() const { return gridPieces_ + normals_.size(); }
     bool empty() const { return pieceCount() == 0; }
 
-    // The grid pieces of whole pixel rows from cursor on as one vertex per
-    // pixel and two triangles per piece, in the same order as fillNext gives
-    // them: at most as many rows as keep the vertices within maxVertices
-    // (always one). The triangles are those a quad's outline P2 P4 P3 P1 is
-    // split into, P2 P4 P3 and P2 P3 P1, each turned to end on P2, whose
-    // vertex carries the piece's normal and green: flat shading takes them
-    // from a triangle's last vertex, and no other piece ends on that pixel.
-    // Moves the cursor past the rows; returns the pieces written, 0 once the
-    // grid pieces are through (fillNext then gives the pieces kept one by one).
-    std::size_t fillGridRows(PieceCursor& cursor, std::size_t maxVertices,
-                             std::vector<PreviewVertex>& vertices,
-                             std::vector<std::uint32_t>& indices) const;
-
     // Relief pieces drawn from the heights rather than kept one by one: those
     // of one pass that arrived in its order, before any other piece, with the
     // corners of the grid's tables.
@@ -135,7 +122,8 @@ private:
     void store(const Quad3D& q);
     bool onGrid(const Quad3D& q, const PieceRef& ref) const;
     void keepGridPiecesOneByOne();
-    // Calls visit(q) for the grid pieces from cursor on until it returns false.
+    // Calls visit(c0, c1, row) for the grid pieces from cursor on, each over
+    // columns c0 .. c1 of rows row and row + 1, until it returns false.
     template <typename Visit>
     void walkGrid(PieceCursor& cursor, Visit&& visit) const;
     void writePiece(const Quad3D& q, const Point3D& centre, PreviewVertex* out) const;

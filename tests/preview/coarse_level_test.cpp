@@ -11,6 +11,7 @@
 
 #include "preview/coarse_level.h"
 #include "preview/scene.h"
+#include "preview_fixture.h"
 #include "relief/grid.h"
 #include "relief/pass.h"
 
@@ -274,11 +275,7 @@ TEST(CoarseLevel, MergedRunsGiveTheSameCoarseLevelAsSingleCells)
 
 TEST(CoarseLevel, NoneWithoutACompleteRecordOfOnePass)
 {
-    ReliefGrid grid;  // 4 x 3 pixels
-    grid.x = {0, 1, 2, 3};
-    grid.y = {2, 1, 0};
-    for (int g = 0; g < 256; ++g)
-        grid.z[g] = g / 10.0;
+    const ReliefGrid grid = testing_preview::tinyGrid();  // 4 x 3 pixels
     const Quad3D anyPiece{{0, 2, 0}, {1, 2, 0}, {0, 1, 0}, {1, 1, 0}};
     auto cells = [&](PreviewScene& s) {  // the six pieces of a pass, level at gray 0
         for (int r = 0; r < 2; ++r)

@@ -26,22 +26,13 @@ using testing_preview::grabFrame;
 // wave, and white pixels scattered over all three.
 Picture mixedPicture()
 {
-    Picture p;
-    p.raster = GrayRaster(25, 19);
-    for (int r = 0; r < 19; ++r)
-        for (int c = 0; c < 25; ++c) {
-            int g = c < 8 ? 20 + 9 * c + 4 * r : c < 16 ? 120 : 
-                    static_cast<int>(128 + 100 * std::sin(c * 0.9) * std::cos(r * 0.7));
-            if ((c * 7 + r * 3) % 23 == 0)
-                g = 255;
-            p.raster.set(c, r, static_cast<std::uint8_t>(g));
-        }
-    p.fileName = "/tmp/mixed.bmp";
-    p.aspectRatio = 25.0 / 19.0;
-    p.minGray = 0;
-    p.maxGray = 255;
-    p.grayLevelCount = 200;
-    return p;
+    return testing_preview::grayPicture(25, 19, [](int c, int r) {
+        if ((c * 7 + r * 3) % 23 == 0)
+            return 255;
+        if (c < 8)
+            return 20 + 9 * c + 4 * r;
+        return c < 16 ? 120 : static_cast<int>(128 + 100 * std::sin(c * 0.9) * std::cos(r * 0.7));
+    });
 }
 
 // Every piece of a pass as it came, for the reference drawing.
