@@ -103,14 +103,7 @@ void PreviewScene::keepGridPiecesOneByOne()
     normals.reserve(moved + normals_.size());
     PieceCursor cursor;
     walkGrid(cursor, [&](std::int32_t c0, std::int32_t c1, std::int32_t row) {
-        const Quad3D q = heights_.piece(c0, c1, row);
-        for (const Point3D* p : {&q.p1, &q.p2, &q.p3, &q.p4}) {
-            corners.push_back(static_cast<float>(p->x));
-            corners.push_back(static_cast<float>(p->y));
-            corners.push_back(static_cast<float>(p->z));
-        }
-        const Point3D n = pieceNormal(q);
-        normals.push_back({{toShortUnit(n.x), toShortUnit(n.y), toShortUnit(n.z)}});
+        append(heights_.piece(c0, c1, row), corners, normals);
         return true;
     });
     corners.insert(corners.end(), corners_.begin(), corners_.end());
@@ -155,16 +148,22 @@ void PreviewScene::widenBox(const Quad3D& q)
     }
 }
 
+void PreviewScene::append(const Quad3D& q, std::vector<float>& corners,
+                          std::vector<Normal16>& normals)
+{
+    for (const Point3D* p : {&q.p1, &q.p2, &q.p3, &q.p4}) {
+        corners.push_back(static_cast<float>(p->x));
+        corners.push_back(static_cast<float>(p->y));
+        corners.push_back(static_cast<float>(p->z));
+    }
+    const Point3D n = pieceNormal(q);
+    normals.push_back({{toShortUnit(n.x), toShortUnit(n.y), toShortUnit(n.z)}});
+}
+
 void PreviewScene::store(const Quad3D& q)
 {
     widenBox(q);
-    for (const Point3D* p : {&q.p1, &q.p2, &q.p3, &q.p4}) {
-        corners_.push_back(static_cast<float>(p->x));
-        corners_.push_back(static_cast<float>(p->y));
-        corners_.push_back(static_cast<float>(p->z));
-    }
-    const Point3D n = pieceNormal(q);
-    normals_.push_back({{toShortUnit(n.x), toShortUnit(n.y), toShortUnit(n.z)}});
+    append(q, corners_, normals_);
     ++revision_;
 }
 

@@ -119,6 +119,9 @@ private:
         std::int16_t n[3];
     };
     void widenBox(const Quad3D& q);
+    // A piece kept one by one: its corners as floats and its normal.
+    static void append(const Quad3D& q, std::vector<float>& corners,
+                       std::vector<Normal16>& normals);
     void store(const Quad3D& q);
     bool onGrid(const Quad3D& q, const PieceRef& ref) const;
     void keepGridPiecesOneByOne();
