@@ -474,7 +474,7 @@ int main(int argc, char** argv)
                         immediate / steering, differentShare(bufferedPixels, immediatePixels));
         }
         std::printf("%8zu pieces first frame with upload %.1f ms, scene %.1f MB, "
-                    "vertex buffer %.1f MB, coarse level %zu pieces (step %d) %.1f MB\n",
+                    "vertices of a full frame %.1f MB (streamed), coarse level %zu pieces (step %d) %.1f MB\n",
                     scene.pieceCount(), firstMs, scene.storageBytes() / 1048576.0,
                     scene.pieceCount() * 4.0 * sizeof(PreviewVertex) / 1048576.0, coarsePieces,
                     scene.coarseStep(), coarsePieces * 4.0 * sizeof(PreviewVertex) / 1048576.0);
