@@ -37,6 +37,15 @@ constexpr qint64 kRestSliceMs = 25;
 // reuses the same small index buffer.
 constexpr std::size_t kOutlineBatch = 16384;
 
+// pieces made and handed to the renderer at a time when a frame draws every
+// piece: the software renderer drew a frame a third faster in draws of this
+// size than in draws of kOutlineBatch pieces, for about 20 MB more memory.
+constexpr std::size_t kStreamPieces = 8 * kOutlineBatch;
+
+// The same between events, while the picture at rest is drawn: small enough
+// that a drag starting meanwhile waits for no more than a frame or two.
+constexpr std::size_t kRestSlicePieces = 2 * kOutlineBatch;
+
 unsigned heldButtons(Qt::MouseButtons b)
 {
     unsigned held = mbNone;
@@ -161,7 +170,7 @@ void PreviewView::upload()
     if (stream_ == 0) {
         gl_->glGenBuffers(1, &stream_);
         ++gLiveBuffers;
-        streamed_.resize(4 * kOutlineBatch);
+        streamed_.resize(4 * kStreamPieces);
     }
     if (outlines_ == 0) {
         // Vertices come in outline order, so the edges are 0-1, 1-2, 2-3, 3-0.
@@ -321,7 +330,7 @@ void PreviewView::continueRestPicture()
     QElapsedTimer slice;
     slice.start();
     while (!restDone_ && slice.elapsed() < kRestSliceMs)
-        restDone_ = drawFullSlice(restCursor_) == 0;
+        restDone_ = drawFullSlice(restCursor_, kRestSlicePieces) == 0;
     rest_->release();
     doneCurrent();
     if (restDone_)
@@ -386,11 +395,11 @@ void PreviewView::drawScene()
         return;
     }
     PieceCursor cursor;
-    while (drawFullSlice(cursor) > 0) {
+    while (drawFullSlice(cursor, kStreamPieces) > 0) {
     }
 }
 
-std::size_t PreviewView::drawFullSlice(PieceCursor& cursor)
+std::size_t PreviewView::drawFullSlice(PieceCursor& cursor, std::size_t most)
 {
     // The vertices are made from the scene slice by slice on every full
     // frame: kept for the whole scene they took 96 bytes a piece, and making
@@ -398,7 +407,7 @@ std::size_t PreviewView::drawFullSlice(PieceCursor& cursor)
     // Four of them per piece, as when every piece was kept: triangles of
     // shared pixel vertices, flat shaded, drew a third faster but now and
     // then settled a depth tie at the relief's edge the other way.
-    const std::size_t pieces = scene_.fillNext(cursor, kOutlineBatch, streamed_.data());
+    const std::size_t pieces = scene_.fillNext(cursor, most, streamed_.data());
     if (pieces == 0)
         return 0;
     gl_->glBindBuffer(GL_ARRAY_BUFFER, stream_);

@@ -107,8 +107,9 @@ private:
     void setCamera();
     void upload();
     void uploadCoarse();
-    // Streams the next pieces from cursor on; returns how many, 0 at the end.
-    std::size_t drawFullSlice(PieceCursor& cursor);
+    // Streams the next at most `most` pieces from cursor on; returns how
+    // many, 0 at the end.
+    std::size_t drawFullSlice(PieceCursor& cursor, std::size_t most);
     void drawPieces(unsigned buffer, std::size_t pieces);
     bool drawsProgressively() const;
     void continueRestPicture();
@@ -119,7 +120,7 @@ private:
     ViewNavigation nav_;
     DisplayModes modes_;
     QOpenGLFunctions_1_5* gl_ = nullptr;
-    unsigned stream_ = 0;    // four vertices per piece for kOutlineBatch pieces, refilled per slice
+    unsigned stream_ = 0;    // four vertices per piece of a slice, refilled slice by slice
     unsigned outlines_ = 0;  // the four edges of kOutlineBatch pieces, reused batch by batch
     unsigned coarse_ = 0;    // four vertices per piece of the coarse level
     std::size_t coarsePieces_ = 0;
