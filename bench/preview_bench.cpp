@@ -373,8 +373,8 @@ int measureAsUser(int columns, int rows, bool withGrid)
 
     std::printf("%dx%d picture, %zu pieces: pass %.0f ms, first frame %.0f ms (%s), every piece "
                 "shown %.0f ms (%.2f s CPU), steering %.1f ms (%s, %.0f frames/s), full redraw "
-                "after a turn %.0f ms (%.2f s CPU; in one frame %.0f ms, %.2f s CPU, of it making "
-                "the vertices %.0f ms CPU), scene %.1f MB, peak memory %.0f MB\n",
+                "after a turn %.0f ms (%.2f s CPU; in one frame %.0f ms, %.2f s CPU), making every "
+                "vertex %.0f ms CPU, scene %.1f MB, peak memory %.0f MB\n",
                 columns, rows, form.scene().pieceCount(), passMs, firstMs,
                 firstCoarse ? "coarse" : "full", restMs, restCpu, steering,
                 coarse ? "coarse" : "full", 1000.0 / steering, afterTurnMs, afterTurnCpu, inARow,

@@ -42,6 +42,10 @@ constexpr std::size_t kOutlineBatch = 16384;
 // size than in draws of kOutlineBatch pieces, for about 20 MB more memory.
 constexpr std::size_t kStreamPieces = 8 * kOutlineBatch;
 
+// Scenes of up to this many pieces keep their vertices in one buffer, as
+// uploading once makes a full frame about half as costly again: 96 MB here.
+constexpr std::size_t kKeptPieces = std::size_t{1} << 20;
+
 // The same between events, while the picture at rest is drawn: small enough
 // that a drag starting meanwhile waits for no more than a frame or two.
 constexpr std::size_t kRestSlicePieces = 2 * kOutlineBatch;
@@ -167,10 +171,40 @@ void PreviewView::setFixedState()
 
 void PreviewView::upload()
 {
-    if (stream_ == 0) {
-        gl_->glGenBuffers(1, &stream_);
+    const std::size_t pieces = scene_.pieceCount();
+    unsigned& used = pieces <= kKeptPieces ? kept_ : stream_;
+    unsigned& unused = pieces <= kKeptPieces ? stream_ : kept_;
+    if (unused != 0) {
+        gl_->glDeleteBuffers(1, &unused);
+        unused = 0;
+        --gLiveBuffers;
+    }
+    if (used == 0) {
+        gl_->glGenBuffers(1, &used);
         ++gLiveBuffers;
+    }
+    if (kept_ != 0) {
+        std::vector<PreviewVertex>().swap(streamed_);
+        gl_->glBindBuffer(GL_ARRAY_BUFFER, kept_);
+        gl_->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pieces * 4 * sizeof(PreviewVertex)),
+                          nullptr, GL_STATIC_DRAW);
+        // A chunk at a time, so the upload needs no second copy of the scene.
+        std::vector<PreviewVertex> chunk(4 * std::min(pieces, kUploadChunk));
+        PieceCursor cursor;
+        for (std::size_t done = 0; done < pieces;) {
+            const std::size_t n = scene_.fillNext(cursor, kUploadChunk, chunk.data());
+            if (n == 0)
+                break;
+            gl_->glBufferSubData(GL_ARRAY_BUFFER,
+                                 static_cast<GLintptr>(done * 4 * sizeof(PreviewVertex)),
+                                 static_cast<GLsizeiptr>(n * 4 * sizeof(PreviewVertex)), chunk.data());
+            done += n;
+        }
+        gl_->glBindBuffer(GL_ARRAY_BUFFER, 0);
+        keptPieces_ = pieces;
+    } else {
         streamed_.resize(4 * kStreamPieces);
+        keptPieces_ = 0;
     }
     if (outlines_ == 0) {
         // Vertices come in outline order, so the edges are 0-1, 1-2, 2-3, 3-0.
@@ -230,10 +264,10 @@ void PreviewView::releaseGL()
     restSlice_.stop();
     restStarted_ = restDone_ = false;
     uploaded_ = false;
-    if (stream_ == 0 && outlines_ == 0 && coarse_ == 0 && !rest_)
+    if (kept_ == 0 && stream_ == 0 && outlines_ == 0 && coarse_ == 0 && !rest_)
         return;
     makeCurrent();
-    for (unsigned* b : {&stream_, &outlines_, &coarse_}) {
+    for (unsigned* b : {&kept_, &stream_, &outlines_, &coarse_}) {
         if (*b == 0)
             continue;
         if (gl_)
@@ -394,20 +428,27 @@ void PreviewView::drawScene()
         drawPieces(coarse_, coarsePieces_);
         return;
     }
-    PieceCursor cursor;
+    FullCursor cursor;
     while (drawFullSlice(cursor, kStreamPieces) > 0) {
     }
 }
 
-std::size_t PreviewView::drawFullSlice(PieceCursor& cursor, std::size_t most)
+std::size_t PreviewView::drawFullSlice(FullCursor& cursor, std::size_t most)
 {
+    if (kept_ != 0) {
+        const std::size_t kept = std::min(most, keptPieces_ - cursor.drawn);
+        if (kept > 0)
+            drawPieces(kept_, kept, cursor.drawn);
+        cursor.drawn += kept;
+        return kept;
+    }
     // The vertices are made from the scene slice by slice on every full
     // frame: kept for the whole scene they took 96 bytes a piece, and making
     // them costs far less than the software renderer spends drawing them.
     // Four of them per piece, as when every piece was kept: triangles of
     // shared pixel vertices, flat shaded, drew a third faster but now and
     // then settled a depth tie at the relief's edge the other way.
-    const std::size_t pieces = scene_.fillNext(cursor, most, streamed_.data());
+    const std::size_t pieces = scene_.fillNext(cursor.scene, most, streamed_.data());
     if (pieces == 0)
         return 0;
     gl_->glBindBuffer(GL_ARRAY_BUFFER, stream_);
@@ -417,7 +458,7 @@ std::size_t PreviewView::drawFullSlice(PieceCursor& cursor, std::size_t most)
     return pieces;
 }
 
-void PreviewView::drawPieces(unsigned buffer, std::size_t pieces)
+void PreviewView::drawPieces(unsigned buffer, std::size_t pieces, std::size_t first)
 {
     const auto stride = static_cast<GLsizei>(sizeof(PreviewVertex));
     const bool depthGreen = modes_.solid && modes_.transparency;
@@ -442,13 +483,13 @@ void PreviewView::drawPieces(unsigned buffer, std::size_t pieces)
     };
 
     if (modes_.solid) {
-        pointAt(0);
+        pointAt(4 * first);
         gl_->glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(4 * pieces));
     } else {
         gl_->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, outlines_);
-        for (std::size_t first = 0; first < pieces; first += kOutlineBatch) {
-            const std::size_t count = std::min(kOutlineBatch, pieces - first);
-            pointAt(4 * first);
+        for (std::size_t done = 0; done < pieces; done += kOutlineBatch) {
+            const std::size_t count = std::min(kOutlineBatch, pieces - done);
+            pointAt(4 * (first + done));
             gl_->glDrawElements(GL_LINES, static_cast<GLsizei>(8 * count), GL_UNSIGNED_SHORT,
                                 nullptr);
         }

@@ -109,8 +109,13 @@ private:
     void uploadCoarse();
     // Streams the next at most `most` pieces from cursor on; returns how
     // many, 0 at the end.
-    std::size_t drawFullSlice(PieceCursor& cursor, std::size_t most);
-    void drawPieces(unsigned buffer, std::size_t pieces);
+    struct FullCursor {
+        PieceCursor scene;
+        std::size_t drawn = 0;
+    };
+    std::size_t drawFullSlice(FullCursor& cursor, std::size_t most);
+    // pieces from first on of the vertices in buffer.
+    void drawPieces(unsigned buffer, std::size_t pieces, std::size_t first = 0);
     bool drawsProgressively() const;
     void continueRestPicture();
     void applyCursor(NavCursor c);
@@ -120,7 +125,9 @@ private:
     ViewNavigation nav_;
     DisplayModes modes_;
     QOpenGLFunctions_1_5* gl_ = nullptr;
-    unsigned stream_ = 0;    // four vertices per piece of a slice, refilled slice by slice
+    unsigned kept_ = 0;      // four vertices per piece of a scene within kKeptPieces
+    std::size_t keptPieces_ = 0;
+    unsigned stream_ = 0;    // else those of a slice, refilled slice by slice
     unsigned outlines_ = 0;  // the four edges of kOutlineBatch pieces, reused batch by batch
     unsigned coarse_ = 0;    // four vertices per piece of the coarse level
     std::size_t coarsePieces_ = 0;
@@ -131,7 +138,7 @@ private:
     // The picture at rest drawn slice by slice, what it shows and how far it got.
     std::unique_ptr<QOpenGLFramebufferObject> rest_;
     FrameKey restKey_;
-    PieceCursor restCursor_;
+    FullCursor restCursor_;
     bool restStarted_ = false;
     bool restDone_ = false;
     QTimer restSlice_;
