@@ -1,13 +1,15 @@
 // frame time of the 3D preview under the software renderer (run it under
-// xvfb-run): the vertex buffer drawing at rest and while the mouse steers
+// xvfb-run): the streamed drawing of every piece at rest and while the mouse steers
 // (the coarse level of a large relief), next to drawing the same scene in
 // immediate mode, one glBegin/glEnd per piece, in the same run and context.
 // The scene comes from a real relief pass over a generated wavy picture.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench_preview_bench [pieces...]
 // Given a picture size instead (WxH, one per process so the peak memory is its
 // own), it measures the preview as a user meets it: the pass straight into the
-// scene, the first frame, steering frames and the full redraw after a turn,
-// and the process's peak resident memory.
+// scene, the first frame (the coarse level of a large relief) and the picture
+// at rest with every piece, steering frames, the full redraw after a turn as
+// the window does it and as one frame in a row, what making the vertices
+// costs of it, and the process's peak resident memory.
 // "grid" after the size also times an indexed pixel grid in the same context.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench_preview_bench 3000x2000 [grid]
 #include <QApplication>
@@ -284,29 +286,56 @@ GridFigures drawIndexedGrid(QOpenGLFunctions_1_5& gl, PreviewView& view,
     return {uploadMs, frameMs, megabytes, differing, count / 6};
 }
 
-// The preview as the window opens it: no copies besides the scene's own.
+// Runs the event loop until done() holds; the milliseconds it took, or -1
+// after a minute.
+template <typename Done>
+double msUntil(Done done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > 60000)
+            return -1;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The preview as the window opens it: the pass straight into the scene, the
+// window shown, its first frame (the coarse level of a large relief) and the
+// picture at rest once every piece is drawn, steering frames, the redraw
+// after a turn as the window does it (coarse at once, every piece in slices
+// between events) and as one frame drawn in a row, and the peak memory.
 int measureAsUser(int columns, int rows, bool withGrid)
 {
     const Picture picture = wavyPicture(columns, rows);
     QElapsedTimer sinceStart;
     sinceStart.start();
+    const double cpuAtStart = cpuSeconds();
     PreviewWindow form;
     SceneAndHeights pass(form.scene());
     computeSurfaces(picture, ReliefSettings{}, pass);
     const double passMs = sinceStart.nsecsElapsed() / 1e6;
-    QOpenGLFunctions_1_5* gl = showAndMakeCurrent(form);
-    if (gl == nullptr)
-        return 1;
     PreviewView* view = form.view();
     DisplayModes modes;
     modes.solid = true;
-    view->setModes(modes);
-    view->renderFrame();
-    gl->glFinish();
+    form.setModes(modes);
+    form.resize(630, 645);
+    form.show();
+    if (msUntil([&] { return view->framesDrawn() > 0; }) < 0) {
+        std::fprintf(stderr, "no frame drawn\n");
+        return 1;
+    }
     const double firstMs = sinceStart.nsecsElapsed() / 1e6;
+    const bool firstCoarse = view->lastFrameLevel() == DetailLevel::Coarse;
+    msUntil([&] { return view->lastFrameLevel() == DetailLevel::Full; });
+    const double restMs = sinceStart.nsecsElapsed() / 1e6;
+    const double restCpu = cpuSeconds() - cpuAtStart;
 
-    // A turn: press, drag a little, measure steering frames, release, and
-    // measure the full redraw at rest.
+    view->makeCurrent();
+    QOpenGLFunctions_1_5* gl =
+        QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_1_5>(view->context());
+    // A turn: press, drag a little, measure steering frames, release.
     sendMouse(view, QEvent::MouseButtonPress, Qt::LeftButton);
     {
         const QPointF to(140, 120);
@@ -317,16 +346,39 @@ int measureAsUser(int columns, int rows, bool withGrid)
     view->makeCurrent();
     const double steering = medianMs(9, *gl, [&] { view->renderFrame(); });
     const bool coarse = view->lastFrameLevel() == DetailLevel::Coarse;
+    const double cpuAtRelease = cpuSeconds();
+    QElapsedTimer sinceRelease;
+    sinceRelease.start();
     sendMouse(view, QEvent::MouseButtonRelease, Qt::NoButton);
+    const auto framesAtRelease = view->framesDrawn();
+    msUntil([&] {
+        return view->framesDrawn() > framesAtRelease &&
+               view->lastFrameLevel() == DetailLevel::Full;
+    });
+    const double afterTurnMs = sinceRelease.nsecsElapsed() / 1e6;
+    const double afterTurnCpu = cpuSeconds() - cpuAtRelease;
     view->makeCurrent();
-    const double atRest = medianMs(5, *gl, [&] { view->renderFrame(); });
+    const double cpuBeforeRow = cpuSeconds();
+    const double inARow = medianMs(3, *gl, [&] { view->renderFrame(); });
+    const double inARowCpu = (cpuSeconds() - cpuBeforeRow) / 3.0;
     const auto today = readPixels(*gl, view->width(), view->height());
-    std::printf("%dx%d picture, %zu pieces: pass %.0f ms, first frame %.0f ms, steering %.1f ms "
-                "(%s, %.0f frames/s), full redraw after a turn %.1f ms, scene %.1f MB, "
-                "peak memory %.0f MB\n",
-                columns, rows, form.scene().pieceCount(), passMs, firstMs, steering,
-                coarse ? "coarse" : "full", 1000.0 / steering, atRest,
-                form.scene().storageBytes() / 1048576.0, peakRssMb());
+
+    // What making the vertices of a frame costs apart from drawing them.
+    std::vector<PreviewVertex> slice(4 * 16384);
+    const double cpuBeforeMaking = cpuSeconds();
+    PieceCursor cursor;
+    while (form.scene().fillNext(cursor, 16384, slice.data()) > 0) {
+    }
+    const double makingMs = (cpuSeconds() - cpuBeforeMaking) * 1000.0;
+
+    std::printf("%dx%d picture, %zu pieces: pass %.0f ms, first frame %.0f ms (%s), every piece "
+                "shown %.0f ms (%.2f s CPU), steering %.1f ms (%s, %.0f frames/s), full redraw "
+                "after a turn %.0f ms (%.2f s CPU; in one frame %.0f ms, %.2f s CPU), making every "
+                "vertex %.0f ms CPU, scene %.1f MB, peak memory %.0f MB\n",
+                columns, rows, form.scene().pieceCount(), passMs, firstMs,
+                firstCoarse ? "coarse" : "full", restMs, restCpu, steering,
+                coarse ? "coarse" : "full", 1000.0 / steering, afterTurnMs, afterTurnCpu, inARow,
+                inARowCpu, makingMs, form.scene().storageBytes() / 1048576.0, peakRssMb());
     if (withGrid) {
         // Every pixel, then the step that leaves about one cell per pixel of
         // the view.
@@ -422,7 +474,7 @@ int main(int argc, char** argv)
                         immediate / steering, differentShare(bufferedPixels, immediatePixels));
         }
         std::printf("%8zu pieces first frame with upload %.1f ms, scene %.1f MB, "
-                    "vertex buffer %.1f MB, coarse level %zu pieces (step %d) %.1f MB\n",
+                    "vertices of a full frame %.1f MB (streamed), coarse level %zu pieces (step %d) %.1f MB\n",
                     scene.pieceCount(), firstMs, scene.storageBytes() / 1048576.0,
                     scene.pieceCount() * 4.0 * sizeof(PreviewVertex) / 1048576.0, coarsePieces,
                     scene.coarseStep(), coarsePieces * 4.0 * sizeof(PreviewVertex) / 1048576.0);

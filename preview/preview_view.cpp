@@ -4,7 +4,9 @@
 #include <QMatrix4x4>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
+#include <QElapsedTimer>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions_1_5>
 #include <QOpenGLVersionFunctionsFactory>
 #include <QWheelEvent>
@@ -20,15 +22,33 @@ namespace {
 
 int gLiveBuffers = 0;
 
-// pieces converted per glBufferSubData, so the upload never needs a second
-// full copy of the scene in memory.
+// coarse pieces converted per glBufferSubData, so the upload never needs a
+// second copy of the level in memory.
 constexpr std::size_t kUploadChunk = 65536;
+
+// How long one slice of the picture at rest may keep the event loop waiting:
+// short enough that a drag starting meanwhile is answered within a frame of
+// 30 a second.
+constexpr qint64 kRestSliceMs = 25;
 
 // Wire mode draws the pieces' edges as lines from 16-bit indices, one batch
 // of pieces at a time (4 x 16384 vertices fit 16 bits). Separate lines cost
 // the software renderer far less than polygons in line mode, and each batch
 // reuses the same small index buffer.
 constexpr std::size_t kOutlineBatch = 16384;
+
+// pieces made and handed to the renderer at a time when a frame draws every
+// piece: the software renderer drew a frame a third faster in draws of this
+// size than in draws of kOutlineBatch pieces, for about 20 MB more memory.
+constexpr std::size_t kStreamPieces = 8 * kOutlineBatch;
+
+// Scenes of up to this many pieces keep their vertices in one buffer, as
+// uploading once makes a full frame about half as costly again: 96 MB here.
+constexpr std::size_t kKeptPieces = std::size_t{1} << 20;
+
+// The same between events, while the picture at rest is drawn: small enough
+// that a drag starting meanwhile waits for no more than a frame or two.
+constexpr std::size_t kRestSlicePieces = 2 * kOutlineBatch;
 
 unsigned heldButtons(Qt::MouseButtons b)
 {
@@ -105,6 +125,9 @@ PreviewView::PreviewView(const PreviewScene& scene, QWidget* parent)
     wheelRest_.setSingleShot(true);
     wheelRest_.setInterval(kWheelRestMs);
     connect(&wheelRest_, &QTimer::timeout, this, &PreviewView::steeringMayHaveEnded);
+    restSlice_.setSingleShot(true);
+    restSlice_.setInterval(0);
+    connect(&restSlice_, &QTimer::timeout, this, &PreviewView::continueRestPicture);
 }
 
 PreviewView::~PreviewView() { releaseGL(); }
@@ -120,6 +143,8 @@ void PreviewView::initializeGL()
     // the buffer must go with it.
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &PreviewView::releaseGL,
             Qt::UniqueConnection);
+    canBlit_ = QOpenGLFramebufferObject::hasOpenGLFramebufferObjects() &&
+               QOpenGLFramebufferObject::hasOpenGLFramebufferBlit();
     setFixedState();
 }
 
@@ -146,26 +171,41 @@ void PreviewView::setFixedState()
 
 void PreviewView::upload()
 {
-    if (buffer_ == 0) {
-        gl_->glGenBuffers(1, &buffer_);
+    const std::size_t pieces = scene_.pieceCount();
+    unsigned& used = pieces <= kKeptPieces ? kept_ : stream_;
+    unsigned& unused = pieces <= kKeptPieces ? stream_ : kept_;
+    if (unused != 0) {
+        gl_->glDeleteBuffers(1, &unused);
+        unused = 0;
+        --gLiveBuffers;
+    }
+    if (used == 0) {
+        gl_->glGenBuffers(1, &used);
         ++gLiveBuffers;
     }
-    const std::size_t pieces = scene_.pieceCount();
-    gl_->glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    gl_->glBufferData(GL_ARRAY_BUFFER,
-                      static_cast<GLsizeiptr>(pieces * 4 * sizeof(PreviewVertex)), nullptr,
-                      GL_STATIC_DRAW);
-    std::vector<PreviewVertex> chunk(4 * std::min(pieces, kUploadChunk));
-    for (std::size_t first = 0; first < pieces; first += kUploadChunk) {
-        const std::size_t count = std::min(kUploadChunk, pieces - first);
-        scene_.fillVertices(first, count, chunk.data());
-        gl_->glBufferSubData(GL_ARRAY_BUFFER,
-                             static_cast<GLintptr>(first * 4 * sizeof(PreviewVertex)),
-                             static_cast<GLsizeiptr>(count * 4 * sizeof(PreviewVertex)),
-                             chunk.data());
+    if (kept_ != 0) {
+        std::vector<PreviewVertex>().swap(streamed_);
+        gl_->glBindBuffer(GL_ARRAY_BUFFER, kept_);
+        gl_->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pieces * 4 * sizeof(PreviewVertex)),
+                          nullptr, GL_STATIC_DRAW);
+        // A chunk at a time, so the upload needs no second copy of the scene.
+        std::vector<PreviewVertex> chunk(4 * std::min(pieces, kUploadChunk));
+        PieceCursor cursor;
+        for (std::size_t done = 0; done < pieces;) {
+            const std::size_t n = scene_.fillNext(cursor, kUploadChunk, chunk.data());
+            if (n == 0)
+                break;
+            gl_->glBufferSubData(GL_ARRAY_BUFFER,
+                                 static_cast<GLintptr>(done * 4 * sizeof(PreviewVertex)),
+                                 static_cast<GLsizeiptr>(n * 4 * sizeof(PreviewVertex)), chunk.data());
+            done += n;
+        }
+        gl_->glBindBuffer(GL_ARRAY_BUFFER, 0);
+        keptPieces_ = pieces;
+    } else {
+        streamed_.resize(4 * kStreamPieces);
+        keptPieces_ = 0;
     }
-    gl_->glBindBuffer(GL_ARRAY_BUFFER, 0);
-
     if (outlines_ == 0) {
         // Vertices come in outline order, so the edges are 0-1, 1-2, 2-3, 3-0.
         std::vector<GLushort> edges;
@@ -187,6 +227,7 @@ void PreviewView::upload()
     // without a stall.
     uploadCoarse();
     uploadedRevision_ = scene_.revision();
+    uploaded_ = true;
 }
 
 void PreviewView::uploadCoarse()
@@ -220,10 +261,13 @@ void PreviewView::uploadCoarse()
 
 void PreviewView::releaseGL()
 {
-    if (buffer_ == 0 && outlines_ == 0 && coarse_ == 0)
+    restSlice_.stop();
+    restStarted_ = restDone_ = false;
+    uploaded_ = false;
+    if (kept_ == 0 && stream_ == 0 && outlines_ == 0 && coarse_ == 0 && !rest_)
         return;
     makeCurrent();
-    for (unsigned* b : {&buffer_, &outlines_, &coarse_}) {
+    for (unsigned* b : {&kept_, &stream_, &outlines_, &coarse_}) {
         if (*b == 0)
             continue;
         if (gl_)
@@ -231,15 +275,102 @@ void PreviewView::releaseGL()
         *b = 0;
         --gLiveBuffers;
     }
+    if (rest_) {
+        rest_.reset();
+        --gLiveBuffers;
+    }
     doneCurrent();
+    std::vector<PreviewVertex>().swap(streamed_);
+}
+
+QSize PreviewView::pixelSize() const
+{
+    const qreal dpr = devicePixelRatioF();
+    return {static_cast<int>(width() * dpr), static_cast<int>(height() * dpr)};
+}
+
+PreviewView::FrameKey PreviewView::frameKey() const
+{
+    const QSize size = pixelSize();
+    return {nav_.angleX,       nav_.angleY, nav_.panX,         nav_.panY,   nav_.viewDistance,
+            modes_,            scene_.revision(),                size.width(), size.height()};
+}
+
+bool PreviewView::drawsProgressively() const
+{
+    return canBlit_ && !steering() && scene_.pieceCount() > progressiveFrom_ &&
+           scene_.coarseStep() != 0;
+}
+
+bool PreviewView::restPictureReady() const
+{
+    return rest_ && restDone_ && restKey_ == frameKey();
 }
 
 void PreviewView::paintGL()
 {
     if (!gl_)
         return;
-    renderFrame();
+    if (!drawsProgressively()) {
+        renderFrame();
+    } else if (restPictureReady()) {
+        const QRect all(QPoint(0, 0), pixelSize());
+        QOpenGLFramebufferObject::blitFramebuffer(nullptr, all, rest_.get(), all,
+                                                  GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        lastLevel_ = DetailLevel::Full;
+    } else {
+        // The coarse level now, every piece once the slices are through.
+        beginFrame();
+        if (!uploaded_ || uploadedRevision_ != scene_.revision())
+            upload();
+        drawPieces(coarse_, coarsePieces_);
+        lastLevel_ = DetailLevel::Coarse;
+        if (!restSlice_.isActive())
+            restSlice_.start();
+    }
     ++frames_;
+}
+
+void PreviewView::continueRestPicture()
+{
+    if (!gl_ || !drawsProgressively())
+        return;
+    makeCurrent();
+    const FrameKey key = frameKey();
+    const QSize size = pixelSize();
+    if (!rest_ || rest_->size() != size) {
+        if (!rest_)
+            ++gLiveBuffers;
+        // The attachments of the widget's own framebuffer, so the picture is
+        // the one a frame drawn there would be.
+        QOpenGLFramebufferObjectFormat format;
+        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+        format.setInternalTextureFormat(GL_RGBA8);
+        rest_ = std::make_unique<QOpenGLFramebufferObject>(size, format);
+        restStarted_ = false;
+    }
+    if (!uploaded_ || uploadedRevision_ != scene_.revision())
+        upload();
+    rest_->bind();
+    if (!restStarted_ || !(restKey_ == key)) {
+        restKey_ = key;
+        restCursor_ = {};
+        restDone_ = false;
+        restStarted_ = true;
+        beginFrame();
+    } else {
+        setCamera();
+    }
+    QElapsedTimer slice;
+    slice.start();
+    while (!restDone_ && slice.elapsed() < kRestSliceMs)
+        restDone_ = drawFullSlice(restCursor_, kRestSlicePieces) == 0;
+    rest_->release();
+    doneCurrent();
+    if (restDone_)
+        update();
+    else
+        restSlice_.start();
 }
 
 void PreviewView::renderFrame()
@@ -250,11 +381,17 @@ void PreviewView::renderFrame()
 
 void PreviewView::beginFrame()
 {
+    setCamera();
+    gl_->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void PreviewView::setCamera()
+{
     const Point3D half = scene_.half();
     const double extent = half.x + half.y;
-    const qreal dpr = devicePixelRatioF();
-    const int w = static_cast<int>(width() * dpr);
-    const int h = static_cast<int>(height() * dpr);
+    const QSize size = pixelSize();
+    const int w = size.width();
+    const int h = size.height();
 
     gl_->glViewport(0, 0, w, h);
     gl_->glMatrixMode(GL_PROJECTION);
@@ -270,7 +407,6 @@ void PreviewView::beginFrame()
     }
     gl_->glMatrixMode(GL_MODELVIEW);
 
-    gl_->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     QMatrix4x4 eye;
     eye.lookAt(QVector3D(0.0f, 0.0f, static_cast<float>(1.5 * extent + nav_.viewDistance)),
                QVector3D(0.0f, 0.0f, -1.0f), QVector3D(0.0f, 1.0f, 0.0f));
@@ -285,17 +421,44 @@ void PreviewView::drawScene()
     lastLevel_ = DetailLevel::Full;
     if (scene_.empty())
         return;
-    if (buffer_ == 0 || uploadedRevision_ != scene_.revision())
+    if (!uploaded_ || uploadedRevision_ != scene_.revision())
         upload();
     if (steering() && coarse_ != 0) {
         lastLevel_ = DetailLevel::Coarse;
         drawPieces(coarse_, coarsePieces_);
-    } else {
-        drawPieces(buffer_, scene_.pieceCount());
+        return;
+    }
+    FullCursor cursor;
+    while (drawFullSlice(cursor, kStreamPieces) > 0) {
     }
 }
 
-void PreviewView::drawPieces(unsigned buffer, std::size_t pieces)
+std::size_t PreviewView::drawFullSlice(FullCursor& cursor, std::size_t most)
+{
+    if (kept_ != 0) {
+        const std::size_t kept = std::min(most, keptPieces_ - cursor.drawn);
+        if (kept > 0)
+            drawPieces(kept_, kept, cursor.drawn);
+        cursor.drawn += kept;
+        return kept;
+    }
+    // The vertices are made from the scene slice by slice on every full
+    // frame: kept for the whole scene they took 96 bytes a piece, and making
+    // them costs far less than the software renderer spends drawing them.
+    // Four of them per piece, as when every piece was kept: triangles of
+    // shared pixel vertices, flat shaded, drew a third faster but now and
+    // then settled a depth tie at the relief's edge the other way.
+    const std::size_t pieces = scene_.fillNext(cursor.scene, most, streamed_.data());
+    if (pieces == 0)
+        return 0;
+    gl_->glBindBuffer(GL_ARRAY_BUFFER, stream_);
+    gl_->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pieces * 4 * sizeof(PreviewVertex)),
+                      streamed_.data(), GL_STREAM_DRAW);
+    drawPieces(stream_, pieces);
+    return pieces;
+}
+
+void PreviewView::drawPieces(unsigned buffer, std::size_t pieces, std::size_t first)
 {
     const auto stride = static_cast<GLsizei>(sizeof(PreviewVertex));
     const bool depthGreen = modes_.solid && modes_.transparency;
@@ -320,13 +483,13 @@ void PreviewView::drawPieces(unsigned buffer, std::size_t pieces)
     };
 
     if (modes_.solid) {
-        pointAt(0);
+        pointAt(4 * first);
         gl_->glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(4 * pieces));
     } else {
         gl_->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, outlines_);
-        for (std::size_t first = 0; first < pieces; first += kOutlineBatch) {
-            const std::size_t count = std::min(kOutlineBatch, pieces - first);
-            pointAt(4 * first);
+        for (std::size_t done = 0; done < pieces; done += kOutlineBatch) {
+            const std::size_t count = std::min(kOutlineBatch, pieces - done);
+            pointAt(4 * (first + done));
             gl_->glDrawElements(GL_LINES, static_cast<GLsizei>(8 * count), GL_UNSIGNED_SHORT,
                                 nullptr);
         }

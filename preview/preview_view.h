@@ -1,14 +1,18 @@
 #pragma once
-// The openGL picture of the preview: fixed-function lighting fed from one
-// vertex buffer built once per scene.
+// The openGL picture of the preview: fixed-function lighting fed with the
+// scene's vertices, streamed through one small buffer, and a coarse level
+// uploaded once per scene.
 #include <QOpenGLWidget>
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "preview/navigation.h"
 #include "preview/scene.h"
 
+class QOpenGLFramebufferObject;
 class QOpenGLFunctions_1_5;
 
 namespace korvante {
@@ -17,6 +21,7 @@ struct DisplayModes {
     bool solid = false;         // shaded quads; otherwise green outlines
     bool transparency = false;  // depth green, solid mode only
     bool perspective = true;    // 58 degree perspective; otherwise the square orthographic volume
+    bool operator==(const DisplayModes&) const = default;
 };
 
 // Which pieces a frame drew: all of them, or the scene's coarse level.
@@ -53,17 +58,28 @@ public:
     bool steering() const { return held_ != 0 || wheelRest_.isActive(); }
     DetailLevel lastFrameLevel() const { return lastLevel_; }
 
-    // Draws one frame into the bound framebuffer; the context must be current.
-    // Public so that a benchmark can time it without the window's flushing.
+    // A scene with a coarse level and more pieces than this shows the coarse
+    // level at once when a frame at rest is asked for, and draws every piece
+    // into a picture of its own a slice at a time between events; the frame
+    // shows that picture once it is complete, so a drag can start at any time.
+    static constexpr std::size_t kDefaultProgressiveFrom = 200000;
+    void setProgressiveFrom(std::size_t pieces) { progressiveFrom_ = pieces; }
+    // Whether the picture at rest for the present view is complete.
+    bool restPictureReady() const;
+
+    // Draws one complete frame into the bound framebuffer; the context must
+    // be current. Public so that a benchmark can time it without the window's
+    // flushing.
     void renderFrame();
     // Its two halves: viewport, projection, clear and camera; then the scene.
     void beginFrame();
     void drawScene();
 
-    // Frees the buffers; safe to call more than once.
+    // Frees the buffers and the picture at rest; safe to call more than once.
     void releaseGL();
 
-    // Buffer objects alive in all preview views of the process.
+    // openGL objects (buffers and framebuffers) alive in all preview views of
+    // the process.
     static int liveBuffers();
 
 protected:
@@ -77,10 +93,31 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
+    // Everything a frame's picture depends on.
+    struct FrameKey {
+        double angleX = 0, angleY = 0, panX = 0, panY = 0, viewDistance = 0;
+        DisplayModes modes;
+        std::uint64_t revision = 0;
+        int width = 0, height = 0;
+        bool operator==(const FrameKey&) const = default;
+    };
+    FrameKey frameKey() const;
+    QSize pixelSize() const;
     void setFixedState();
+    void setCamera();
     void upload();
     void uploadCoarse();
-    void drawPieces(unsigned buffer, std::size_t pieces);
+    // Streams the next at most `most` pieces from cursor on; returns how
+    // many, 0 at the end.
+    struct FullCursor {
+        PieceCursor scene;
+        std::size_t drawn = 0;
+    };
+    std::size_t drawFullSlice(FullCursor& cursor, std::size_t most);
+    // pieces from first on of the vertices in buffer.
+    void drawPieces(unsigned buffer, std::size_t pieces, std::size_t first = 0);
+    bool drawsProgressively() const;
+    void continueRestPicture();
     void applyCursor(NavCursor c);
     void steeringMayHaveEnded();
 
@@ -88,11 +125,24 @@ private:
     ViewNavigation nav_;
     DisplayModes modes_;
     QOpenGLFunctions_1_5* gl_ = nullptr;
-    unsigned buffer_ = 0;    // four vertices per piece
+    unsigned kept_ = 0;      // four vertices per piece of a scene within kKeptPieces
+    std::size_t keptPieces_ = 0;
+    unsigned stream_ = 0;    // else those of a slice, refilled slice by slice
     unsigned outlines_ = 0;  // the four edges of kOutlineBatch pieces, reused batch by batch
     unsigned coarse_ = 0;    // four vertices per piece of the coarse level
     std::size_t coarsePieces_ = 0;
     std::uint64_t uploadedRevision_ = 0;
+    bool uploaded_ = false;
+    std::size_t progressiveFrom_ = kDefaultProgressiveFrom;
+    bool canBlit_ = false;  // framebuffer objects and blits: else every frame draws in full
+    // The picture at rest drawn slice by slice, what it shows and how far it got.
+    std::unique_ptr<QOpenGLFramebufferObject> rest_;
+    FrameKey restKey_;
+    FullCursor restCursor_;
+    bool restStarted_ = false;
+    bool restDone_ = false;
+    QTimer restSlice_;
+    std::vector<PreviewVertex> streamed_;  // the slice on its way to stream_
     std::uint64_t frames_ = 0;
     unsigned held_ = mbNone;  // mouse buttons down over the view
     QTimer wheelRest_;

@@ -15,6 +15,7 @@ void ReliefHeights::begin(const ReliefGrid& grid)
     rows_ = static_cast<std::int32_t>(grid.y.size());
     gray_.assign(grid.x.size() * grid.y.size(), 0);
     drawn_.assign((grid.x.size() - 1) * (grid.y.size() - 1), false);
+    joined_.assign(drawn_.size(), false);
     valid_ = true;
 }
 
@@ -42,9 +43,51 @@ void ReliefHeights::record(const PieceRef& ref)
         }
     }
     const std::size_t row = static_cast<std::size_t>(ref.r) * static_cast<std::size_t>(columns_ - 1);
-    for (std::int32_t c = ref.c0; c < ref.c1; ++c)
+    for (std::int32_t c = ref.c0; c < ref.c1; ++c) {
         drawn_[row + static_cast<std::size_t>(c)] = true;
+        joined_[row + static_cast<std::size_t>(c)] = c > ref.c0;
+    }
+    lastRow_ = ref.r;
+    lastEnd_ = ref.c1;
     ++pieces_;
+}
+
+bool ReliefHeights::known(std::int32_t c, std::int32_t r) const
+{
+    // Every recorded piece sets all pixels of its cells, so a pixel is known
+    // once one of the up to four cells around it is drawn.
+    for (std::int32_t cr = r - 1; cr <= r; ++cr)
+        for (std::int32_t cc = c - 1; cc <= c; ++cc)
+            if (cr >= 0 && cc >= 0 && cr + 1 < rows_ && cc + 1 < columns_ && cellDrawn(cc, cr))
+                return true;
+    return false;
+}
+
+bool ReliefHeights::follows(const PieceRef& ref) const
+{
+    if (!valid_)
+        return false;
+    const bool fits = ref.c0 >= 0 && ref.c1 > ref.c0 && ref.c1 < columns_ && ref.r >= 0 &&
+                      ref.r + 1 < rows_;
+    const bool flat = ref.g1 == ref.g2 && ref.g1 == ref.g3 && ref.g1 == ref.g4;
+    if (!fits || !(ref.c1 == ref.c0 + 1 || flat))
+        return false;
+    if (ref.r < lastRow_ || (ref.r == lastRow_ && ref.c0 < lastEnd_))
+        return false;
+    // Corner grays along both rows: a run is flat, a single cell has four.
+    for (std::int32_t c = ref.c0; c <= ref.c1; ++c)
+        for (std::int32_t r = ref.r; r <= ref.r + 1; ++r) {
+            std::uint8_t g = ref.g1;
+            if (c == ref.c1 && r == ref.r)
+                g = ref.g2;
+            else if (c == ref.c0 && r == ref.r + 1)
+                g = ref.g3;
+            else if (c == ref.c1 && r == ref.r + 1)
+                g = ref.g4;
+            if (known(c, r) && gray(c, r) != g)
+                return false;
+        }
+    return true;
 }
 
 void ReliefHeights::clear()
@@ -53,7 +96,10 @@ void ReliefHeights::clear()
     std::vector<double>().swap(y_);
     std::vector<std::uint8_t>().swap(gray_);
     std::vector<bool>().swap(drawn_);
+    std::vector<bool>().swap(joined_);
     columns_ = rows_ = 0;
+    lastRow_ = -1;
+    lastEnd_ = 0;
     pieces_ = 0;
     valid_ = false;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// What the preview keeps of a pass's relief besides its pieces: the gray of
-// every pixel a reported piece touches and which cells were drawn, about one
-// byte per pixel. A coarser copy of the relief is built from it later without
-// a second pass.
+// What the preview keeps of a pass's relief: the gray of every pixel a
+// reported piece touches, which cells were drawn and which of them continue a
+// merged run, about one byte per pixel. The pieces themselves and a coarser
+// copy of the relief are built from it later without a second pass.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +24,11 @@ public:
     // up then (valid() false), since a coarse copy would have holes.
     void record(const PieceRef& ref);
 
+    // Whether ref comes after every recorded piece in the pass's order (row
+    // by row, left to right) and agrees with the gray of every pixel it
+    // shares with them: then piece() gives back exactly what was recorded.
+    bool follows(const PieceRef& ref) const;
+
     bool valid() const { return valid_; }
     std::int32_t columns() const { return columns_; }  // pixels across
     std::int32_t rows() const { return rows_; }        // pixels down
@@ -34,6 +39,25 @@ public:
     {
         return drawn_[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_ - 1) +
                       static_cast<std::size_t>(c)];
+    }
+
+    // Whether cell (c, r) belongs to the same merged run as the cell left of it.
+    bool joinedLeft(std::int32_t c, std::int32_t r) const
+    {
+        return joined_[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_ - 1) +
+                       static_cast<std::size_t>(c)];
+    }
+
+    // The recorded piece over columns c0 .. c1 of rows r and r + 1.
+    Quad3D piece(std::int32_t c0, std::int32_t c1, std::int32_t r) const
+    {
+        return {corner(c0, r), corner(c1, r), corner(c0, r + 1), corner(c1, r + 1)};
+    }
+
+    // The point of the grid's tables at pixel (c, r) with gray g.
+    Point3D point(std::int32_t c, std::int32_t r, std::uint8_t g) const
+    {
+        return {x_[static_cast<std::size_t>(c)], y_[static_cast<std::size_t>(r)], z_[g]};
     }
 
     // The relief point at pixel (c, r); meaningful where a drawn cell touches it.
@@ -48,7 +72,7 @@ public:
     std::size_t storageBytes() const
     {
         return (x_.capacity() + y_.capacity()) * sizeof(double) + (valid_ ? sizeof(z_) : 0) +
-               gray_.capacity() + drawn_.capacity() / 8;
+               gray_.capacity() + (drawn_.capacity() + joined_.capacity()) / 8;
     }
 
     // Frees the storage; valid() is false afterwards.
@@ -65,6 +89,15 @@ private:
     std::array<double, 256> z_{};
     std::vector<std::uint8_t> gray_;  // one per pixel
     std::vector<bool> drawn_;         // one per cell
+    std::vector<bool> joined_;        // one per cell: continues the run on its left
+    bool known(std::int32_t c, std::int32_t r) const;
+    std::uint8_t gray(std::int32_t c, std::int32_t r) const
+    {
+        return gray_[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) +
+                     static_cast<std::size_t>(c)];
+    }
+    std::int32_t lastRow_ = -1;       // where the last recorded piece lies
+    std::int32_t lastEnd_ = 0;
     std::int32_t columns_ = 0;
     std::int32_t rows_ = 0;
     std::size_t pieces_ = 0;

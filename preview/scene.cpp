@@ -11,14 +11,23 @@ namespace {
 
 Point3D minus(const Point3D& a, const Point3D& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
+// std::lround for |x| < 2^31 without the library call that cost more than
+// the rest of making a vertex: halves away from zero, exactly.
+long roundHalfAway(double x)
+{
+    const auto whole = static_cast<long>(x);
+    const double fraction = x - static_cast<double>(whole);  // exact
+    return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
+}
+
 std::int16_t toShortUnit(double v)
 {
-    return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0));
+    return static_cast<std::int16_t>(roundHalfAway(std::clamp(v, -1.0, 1.0) * 32767.0));
 }
 
 std::uint8_t toByteUnit(double v)
 {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+    return static_cast<std::uint8_t>(roundHalfAway(std::clamp(v, 0.0, 1.0) * 255.0));
 }
 
 }  // namespace
@@ -36,24 +45,22 @@ Point3D pieceNormal(const Quad3D& q)
 
 void PreviewScene::beginPass(const ReliefGrid& grid)
 {
-    // The heights describe one pass over an empty scene; pieces from before
-    // would be missing from a coarse level, so a second pass goes without.
+    // The grid holds one pass over an empty scene; pieces from before would
+    // be missing from it, so a second pass keeps every piece one by one and
+    // goes without a coarse level.
+    keepGridPiecesOneByOne();
     if (empty())
         heights_.begin(grid);
     else
         heights_.clear();
     loose_.clear();
-
-    // relief pieces plus at most 13 box faces; merging only makes it fewer.
-    if (grid.x.size() < 2 || grid.y.size() < 2)
-        return;
-    const std::size_t pieces = (grid.x.size() - 1) * (grid.y.size() - 1) + 13;
-    corners_.reserve(corners_.size() + 12 * pieces);
-    normals_.reserve(normals_.size() + pieces);
+    gridOpen_ = heights_.valid();
 }
 
 void PreviewScene::addSurface(const Quad3D& q)
 {
+    // Relief pieces after this one would be drawn before it from the grid.
+    gridOpen_ = false;
     if (heights_.valid())
         loose_.push_back(normals_.size());
     store(q);
@@ -61,25 +68,102 @@ void PreviewScene::addSurface(const Quad3D& q)
 
 void PreviewScene::addReliefPiece(const Quad3D& q, const PieceRef& ref)
 {
+    if (gridOpen_ && heights_.follows(ref) && onGrid(q, ref)) {
+        widenBox(q);
+        heights_.record(ref);
+        ++gridPieces_;
+        ++revision_;
+        return;
+    }
+    keepGridPiecesOneByOne();
+    gridOpen_ = false;
     heights_.record(ref);
     store(q);
 }
 
-void PreviewScene::store(const Quad3D& q)
+bool PreviewScene::onGrid(const Quad3D& q, const PieceRef& ref) const
 {
-    const Point3D* corners[4] = {&q.p1, &q.p2, &q.p3, &q.p4};
-    if (normals_.empty()) {
-        min_ = max_ = q.p1;
+    auto same = [](const Point3D& a, const Point3D& b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z;
+    };
+    return same(q.p1, heights_.point(ref.c0, ref.r, ref.g1)) &&
+           same(q.p2, heights_.point(ref.c1, ref.r, ref.g2)) &&
+           same(q.p3, heights_.point(ref.c0, ref.r + 1, ref.g3)) &&
+           same(q.p4, heights_.point(ref.c1, ref.r + 1, ref.g4));
+}
+
+void PreviewScene::keepGridPiecesOneByOne()
+{
+    if (gridPieces_ == 0)
+        return;
+    const std::size_t moved = gridPieces_;
+    std::vector<float> corners;
+    std::vector<Normal16> normals;
+    corners.reserve(12 * (moved + normals_.size()));
+    normals.reserve(moved + normals_.size());
+    PieceCursor cursor;
+    walkGrid(cursor, [&](std::int32_t c0, std::int32_t c1, std::int32_t row) {
+        append(heights_.piece(c0, c1, row), corners, normals);
+        return true;
+    });
+    corners.insert(corners.end(), corners_.begin(), corners_.end());
+    normals.insert(normals.end(), normals_.begin(), normals_.end());
+    corners_.swap(corners);
+    normals_.swap(normals);
+    for (std::size_t& i : loose_)
+        i += moved;
+    gridPieces_ = 0;
+    ++revision_;
+}
+
+template <typename Visit>
+void PreviewScene::walkGrid(PieceCursor& cursor, Visit&& visit) const
+{
+    const std::int32_t lastColumn = heights_.columns() - 1;
+    const std::int32_t lastRow = heights_.rows() - 1;
+    for (; cursor.row < lastRow; ++cursor.row, cursor.column = 0) {
+        while (cursor.column < lastColumn) {
+            const std::int32_t c0 = cursor.column;
+            if (!heights_.cellDrawn(c0, cursor.row)) {
+                ++cursor.column;
+                continue;
+            }
+            std::int32_t c1 = c0 + 1;
+            while (c1 < lastColumn && heights_.joinedLeft(c1, cursor.row))
+                ++c1;
+            cursor.column = c1;
+            if (!visit(c0, c1, cursor.row))
+                return;
+        }
     }
-    for (const Point3D* p : corners) {
+}
+
+void PreviewScene::widenBox(const Quad3D& q)
+{
+    if (empty())
+        min_ = max_ = q.p1;
+    for (const Point3D* p : {&q.p1, &q.p2, &q.p3, &q.p4}) {
         min_ = {std::min(min_.x, p->x), std::min(min_.y, p->y), std::min(min_.z, p->z)};
         max_ = {std::max(max_.x, p->x), std::max(max_.y, p->y), std::max(max_.z, p->z)};
-        corners_.push_back(static_cast<float>(p->x));
-        corners_.push_back(static_cast<float>(p->y));
-        corners_.push_back(static_cast<float>(p->z));
+    }
+}
+
+void PreviewScene::append(const Quad3D& q, std::vector<float>& corners,
+                          std::vector<Normal16>& normals)
+{
+    for (const Point3D* p : {&q.p1, &q.p2, &q.p3, &q.p4}) {
+        corners.push_back(static_cast<float>(p->x));
+        corners.push_back(static_cast<float>(p->y));
+        corners.push_back(static_cast<float>(p->z));
     }
     const Point3D n = pieceNormal(q);
-    normals_.push_back({{toShortUnit(n.x), toShortUnit(n.y), toShortUnit(n.z)}});
+    normals.push_back({{toShortUnit(n.x), toShortUnit(n.y), toShortUnit(n.z)}});
+}
+
+void PreviewScene::store(const Quad3D& q)
+{
+    widenBox(q);
+    append(q, corners_, normals_);
     ++revision_;
 }
 
@@ -103,13 +187,57 @@ double PreviewScene::transparencyGreen(double p2z) const
 
 void PreviewScene::fillVertices(std::size_t first, std::size_t count, PreviewVertex* out) const
 {
-    for (std::size_t i = first; i < first + count; ++i, out += 4)
-        writeOutline(&corners_[12 * i], normals_[i], out);
+    PieceCursor cursor;
+    if (first < gridPieces_) {
+        std::size_t skipped = 0;
+        if (first > 0)
+            walkGrid(cursor, [&](std::int32_t, std::int32_t, std::int32_t) { return ++skipped < first; });
+    } else {
+        cursor.row = heights_.rows();
+        cursor.loose = first - gridPieces_;
+    }
+    while (count > 0) {
+        const std::size_t n = fillNext(cursor, count, out);
+        if (n == 0)
+            break;
+        count -= n;
+        out += 4 * n;
+    }
 }
 
-void PreviewScene::writeOutline(const float* p, const Normal16& n, PreviewVertex* out) const
+std::size_t PreviewScene::fillNext(PieceCursor& cursor, std::size_t count, PreviewVertex* out) const
 {
     const Point3D c = centre();
+    std::size_t n = 0;
+    if (gridPieces_ > 0 && count > 0) {
+        walkGrid(cursor, [&](std::int32_t c0, std::int32_t c1, std::int32_t row) {
+            writePiece(heights_.piece(c0, c1, row), c, out + 4 * n);
+            return ++n < count;
+        });
+    }
+    for (; n < count && cursor.loose < normals_.size(); ++n, ++cursor.loose)
+        writeOutline(&corners_[12 * cursor.loose], normals_[cursor.loose], c, out + 4 * n);
+    return n;
+}
+
+void PreviewScene::writePiece(const Quad3D& q, const Point3D& centre, PreviewVertex* out) const
+{
+    // Through the same float corners as a piece kept one by one, so a piece
+    // looks the same whichever way the scene holds it.
+    float p[12];
+    const Point3D* corners[4] = {&q.p1, &q.p2, &q.p3, &q.p4};
+    for (int k = 0; k < 4; ++k) {
+        p[3 * k + 0] = static_cast<float>(corners[k]->x);
+        p[3 * k + 1] = static_cast<float>(corners[k]->y);
+        p[3 * k + 2] = static_cast<float>(corners[k]->z);
+    }
+    const Point3D n = pieceNormal(q);
+    writeOutline(p, {{toShortUnit(n.x), toShortUnit(n.y), toShortUnit(n.z)}}, centre, out);
+}
+
+void PreviewScene::writeOutline(const float* p, const Normal16& n, const Point3D& c,
+                                PreviewVertex* out) const
+{
     static constexpr int kOutline[4] = {1, 3, 2, 0};  // P2, P4, P3, P1
     const std::uint8_t green = toByteUnit(transparencyGreen(p[5]));
     for (int corner : kOutline) {
@@ -163,24 +291,14 @@ void PreviewScene::fillCoarseVertices(
             filled = 0;
         }
     };
+    const Point3D c = centre();
     forEachCoarsePiece(heights_, step, [&](const Quad3D& q) {
-        // Through the same float corners as a stored piece, so both levels
-        // agree wherever they share a pixel.
-        float p[12];
-        const Point3D* corners[4] = {&q.p1, &q.p2, &q.p3, &q.p4};
-        for (int k = 0; k < 4; ++k) {
-            p[3 * k + 0] = static_cast<float>(corners[k]->x);
-            p[3 * k + 1] = static_cast<float>(corners[k]->y);
-            p[3 * k + 2] = static_cast<float>(corners[k]->z);
-        }
-        const Point3D n = pieceNormal(q);
-        writeOutline(p, {{toShortUnit(n.x), toShortUnit(n.y), toShortUnit(n.z)}},
-                     &buffer[4 * filled]);
+        writePiece(q, c, &buffer[4 * filled]);
         ++filled;
         flushIfFull();
     });
     for (std::size_t i : loose_) {
-        fillVertices(i, 1, &buffer[4 * filled]);
+        writeOutline(&corners_[12 * i], normals_[i], c, &buffer[4 * filled]);
         ++filled;
         flushIfFull();
     }
@@ -194,6 +312,8 @@ void PreviewScene::clear()
     std::vector<Normal16>().swap(normals_);
     heights_.clear();
     std::vector<std::size_t>().swap(loose_);
+    gridPieces_ = 0;
+    gridOpen_ = false;
     min_ = max_ = Point3D{};
     ++revision_;
 }

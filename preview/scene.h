@@ -1,6 +1,8 @@
 #pragma once
-// The preview's copy of a pass: every piece in one flat array of floats, the
-// box around all corners, and the vertex stream the view uploads once.
+// The preview's record of a pass: the relief as heights on the pixel grid,
+// every other piece (box faces, a solid's walls and triangles) in one flat
+// array of floats, the box around all corners, and the vertex stream the view
+// draws from them.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -25,6 +27,14 @@ static_assert(sizeof(PreviewVertex) == 24, "the view's vertex pointers assume 24
 // A piece without area gets +Z so lighting never sees a zero vector.
 Point3D pieceNormal(const Quad3D& q);
 
+// Where a walk through a scene's pieces stands: a place on the pixel grid,
+// then an index into the pieces kept one by one.
+struct PieceCursor {
+    std::int32_t column = 0;
+    std::int32_t row = 0;
+    std::size_t loose = 0;
+};
+
 class PreviewScene : public QuadConsumer {
 public:
     // relief pieces up to which a scene always draws in full. Beyond it the
@@ -40,8 +50,13 @@ public:
     void addSurface(const Quad3D& q) override;
     void addReliefPiece(const Quad3D& q, const PieceRef& ref) override;
 
-    std::size_t pieceCount() const { return normals_.size(); }
-    bool empty() const { return normals_.empty(); }
+    std::size_t pieceCount() const { return gridPieces_ + normals_.size(); }
+    bool empty() const { return pieceCount() == 0; }
+
+    // Relief pieces drawn from the heights rather than kept one by one: those
+    // of one pass that arrived in its order, before any other piece, with the
+    // corners of the grid's tables.
+    std::size_t gridPieceCount() const { return gridPieces_; }
 
     // The box around every corner of every piece; all zero while empty.
     const Point3D& min() const { return min_; }
@@ -57,6 +72,10 @@ public:
     // Four vertices per piece, in outline order P2, P4, P3, P1, for the pieces
     // [first, first + count).
     void fillVertices(std::size_t first, std::size_t count, PreviewVertex* out) const;
+
+    // The same for the next at most count pieces from cursor on, which it
+    // moves past them; returns how many it wrote, 0 at the end.
+    std::size_t fillNext(PieceCursor& cursor, std::size_t count, PreviewVertex* out) const;
 
     // The relief piece count above which the coarse level exists, and the
     // most relief pieces it may have.
@@ -84,12 +103,12 @@ public:
     // Bumped by every change, so a view knows when its upload is stale.
     std::uint64_t revision() const { return revision_; }
 
-    // Bytes the pieces take in memory: 54 per piece once the pass is done,
-    // and about one per pixel for the heights of the coarse level.
+    // Bytes the scene takes in memory: about one per pixel for the heights,
+    // and 54 per piece kept one by one.
     std::size_t storageBytes() const
     {
         return corners_.capacity() * sizeof(float) + normals_.capacity() * sizeof(Normal16) +
-               heights_.storageBytes() + loose_.capacity() * sizeof(std::size_t);
+               heights_.storageBytes();
     }
 
     // Frees the storage.
@@ -99,14 +118,28 @@ private:
     struct Normal16 {
         std::int16_t n[3];
     };
+    void widenBox(const Quad3D& q);
+    // A piece kept one by one: its corners as floats and its normal.
+    static void append(const Quad3D& q, std::vector<float>& corners,
+                       std::vector<Normal16>& normals);
     void store(const Quad3D& q);
-    void writeOutline(const float* corners, const Normal16& n, PreviewVertex* out) const;
+    bool onGrid(const Quad3D& q, const PieceRef& ref) const;
+    void keepGridPiecesOneByOne();
+    // Calls visit(c0, c1, row) for the grid pieces from cursor on, each over
+    // columns c0 .. c1 of rows row and row + 1, until it returns false.
+    template <typename Visit>
+    void walkGrid(PieceCursor& cursor, Visit&& visit) const;
+    void writePiece(const Quad3D& q, const Point3D& centre, PreviewVertex* out) const;
+    void writeOutline(const float* corners, const Normal16& n, const Point3D& centre,
+                      PreviewVertex* out) const;
 
-    std::vector<float> corners_;       // 12 per piece: P1, P2, P3, P4
-    std::vector<Normal16> normals_;   // one per piece
+    std::vector<float> corners_;       // 12 per piece kept one by one: P1, P2, P3, P4
+    std::vector<Normal16> normals_;   // one per piece kept one by one
     Point3D min_, max_;
-    ReliefHeights heights_;            // of the pass, for the coarse level
-    std::vector<std::size_t> loose_;    // pieces without a place in the picture
+    ReliefHeights heights_;            // of the pass: grid pieces and the coarse level
+    std::size_t gridPieces_ = 0;       // drawn from heights_, before the others
+    bool gridOpen_ = false;            // whether the next relief piece may join them
+    std::vector<std::size_t> loose_;   // kept pieces without a place in the picture
     std::size_t coarseLimit_ = kDefaultCoarseLimit;
     std::uint64_t revision_ = 0;
 };

@@ -11,34 +11,19 @@
 
 #include "preview/coarse_level.h"
 #include "preview/scene.h"
+#include "preview_fixture.h"
 #include "relief/grid.h"
 #include "relief/pass.h"
 
 namespace korvante {
 namespace {
 
-Picture pictureOf(int w, int h, const std::function<int(int c, int r)>& gray)
-{
-    Picture p;
-    p.raster = GrayRaster(w, h);
-    p.minGray = 255;
-    p.maxGray = 0;
-    for (int r = 0; r < h; ++r)
-        for (int c = 0; c < w; ++c) {
-            const auto g = static_cast<std::uint8_t>(gray(c, r));
-            p.raster.set(c, r, g);
-            p.minGray = std::min(p.minGray, g);
-            p.maxGray = std::max(p.maxGray, g);
-        }
-    p.fileName = "/tmp/coarse.bmp";
-    p.aspectRatio = static_cast<double>(w) / h;
-    return p;
-}
+using testing_preview::grayPicture;
 
 // 8 x 6 pixels, every gray different: 7 x 5 relief pieces.
 Picture distinct(const std::vector<std::pair<int, int>>& white = {})
 {
-    Picture p = pictureOf(8, 6, [](int c, int r) { return 10 * r + c + 1; });
+    Picture p = grayPicture(8, 6, [](int c, int r) { return 10 * r + c + 1; });
     for (auto [c, r] : white)
         p.raster.set(c, r, 255);
     p.maxGray = white.empty() ? p.maxGray : 255;
@@ -247,7 +232,7 @@ TEST(CoarseLevel, MergedRunsGiveTheSameCoarseLevelAsSingleCells)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Picture picture = pictureOf(13, 7, field);
+        Picture picture = grayPicture(13, 7, field);
         for (auto [x, y] : c.white)
             picture.raster.set(x, y, 255);
         picture.maxGray = 255;
@@ -274,11 +259,7 @@ TEST(CoarseLevel, MergedRunsGiveTheSameCoarseLevelAsSingleCells)
 
 TEST(CoarseLevel, NoneWithoutACompleteRecordOfOnePass)
 {
-    ReliefGrid grid;  // 4 x 3 pixels
-    grid.x = {0, 1, 2, 3};
-    grid.y = {2, 1, 0};
-    for (int g = 0; g < 256; ++g)
-        grid.z[g] = g / 10.0;
+    const ReliefGrid grid = testing_preview::tinyGrid();  // 4 x 3 pixels
     const Quad3D anyPiece{{0, 2, 0}, {1, 2, 0}, {0, 1, 0}, {1, 1, 0}};
     auto cells = [&](PreviewScene& s) {  // the six pieces of a pass, level at gray 0
         for (int r = 0; r < 2; ++r)

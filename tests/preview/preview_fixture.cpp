@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -36,6 +37,34 @@ std::unique_ptr<PreviewWindow> shownForm(const std::vector<Quad3D>& pieces, int 
     if (!QTest::qWaitForWindowExposed(form.get()))
         return nullptr;
     return form;
+}
+
+Picture grayPicture(int w, int h, const std::function<int(int c, int r)>& gray)
+{
+    Picture p;
+    p.raster = GrayRaster(w, h);
+    p.minGray = 255;
+    p.maxGray = 0;
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) {
+            const auto g = static_cast<std::uint8_t>(gray(c, r));
+            p.raster.set(c, r, g);
+            p.minGray = std::min(p.minGray, g);
+            p.maxGray = std::max(p.maxGray, g);
+        }
+    p.fileName = "/tmp/preview.bmp";
+    p.aspectRatio = static_cast<double>(w) / h;
+    return p;
+}
+
+ReliefGrid tinyGrid()
+{
+    ReliefGrid grid;
+    grid.x = {0, 1, 2, 3};
+    grid.y = {2, 1, 0};
+    for (int g = 0; g < 256; ++g)
+        grid.z[g] = g / 10.0;
+    return grid;
 }
 
 QImage grabFrame(PreviewWindow& form) { return form.view()->grabFramebuffer(); }

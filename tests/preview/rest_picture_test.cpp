@@ -1,0 +1,262 @@
+// The picture at rest against the pieces of the pass drawn one by one from a
+// vertex array of their own, as the preview drew them when it kept a copy of
+// every piece: the same pixels for every setting and display mode, whether
+// the relief comes from the heights on the pixel grid or from kept pieces,
+// and whether the frame is drawn at once or in slices between events.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions_1_5>
+#include <QOpenGLVersionFunctionsFactory>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "preview_fixture.h"
+#include "relief/pass.h"
+
+namespace korvante {
+namespace {
+
+using testing_preview::grabFrame;
+
+// 25 x 19 pixels: a slope, a flat field that merging joins into runs, a
+// wave, and white pixels scattered over all three.
+Picture mixedPicture()
+{
+    return testing_preview::grayPicture(25, 19, [](int c, int r) {
+        if ((c * 7 + r * 3) % 23 == 0)
+            return 255;
+        if (c < 8)
+            return 20 + 9 * c + 4 * r;
+        return c < 16 ? 120 : static_cast<int>(128 + 100 * std::sin(c * 0.9) * std::cos(r * 0.7));
+    });
+}
+
+// Every piece of a pass as it came, for the reference drawing.
+class PieceCopies : public QuadConsumer {
+public:
+    void addSurface(const Quad3D& q) override { pieces.push_back(q); }
+    std::vector<Quad3D> pieces;
+};
+
+// Forwards a pass to a scene and keeps a copy of every piece.
+class SceneAndCopies : public QuadConsumer {
+public:
+    SceneAndCopies(PreviewScene& scene, PieceCopies& copies) : scene_(scene), copies_(copies) {}
+    void beginPass(const ReliefGrid& grid) override { scene_.beginPass(grid); }
+    void addSurface(const Quad3D& q) override
+    {
+        scene_.addSurface(q);
+        copies_.addSurface(q);
+    }
+    void addReliefPiece(const Quad3D& q, const PieceRef& ref) override
+    {
+        scene_.addReliefPiece(q, ref);
+        copies_.addSurface(q);
+    }
+
+private:
+    PreviewScene& scene_;
+    PieceCopies& copies_;
+};
+
+struct Vertex {
+    float position[3];
+    short normal[3];
+    unsigned char colour[4];
+};
+
+// The pieces drawn in one call from client memory: four vertices per piece
+// in the outline order P2 P4 P3 P1 with its normal and its depth green,
+// quads when solid, the four edges as lines otherwise.
+QImage referenceFrame(PreviewView& view, const std::vector<Quad3D>& pieces)
+{
+    Point3D lo = pieces.front().p1, hi = lo;
+    for (const Quad3D& q : pieces)
+        for (const Point3D* p : {&q.p1, &q.p2, &q.p3, &q.p4}) {
+            lo = {std::min(lo.x, p->x), std::min(lo.y, p->y), std::min(lo.z, p->z)};
+            hi = {std::max(hi.x, p->x), std::max(hi.y, p->y), std::max(hi.z, p->z)};
+        }
+    const Point3D c{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
+    std::vector<Vertex> vertices;
+    std::vector<GLuint> edges;
+    for (const Quad3D& q : pieces) {
+        const Point3D n = pieceNormal(q);
+        auto unit = [](double v) { return static_cast<short>(std::lround(v * 32767.0)); };
+        const double p2z = static_cast<float>(q.p2.z);
+        const double green = hi.z > lo.z ? 1.0 - 0.8 * (p2z - lo.z) / (hi.z - lo.z) : 0.6;
+        const auto first = static_cast<GLuint>(vertices.size());
+        for (const Point3D* p : {&q.p2, &q.p4, &q.p3, &q.p1}) {
+            vertices.push_back(
+                {{static_cast<float>(static_cast<float>(p->x) - c.x),
+                  static_cast<float>(static_cast<float>(p->y) - c.y),
+                  static_cast<float>(static_cast<float>(p->z) - c.z)},
+                 {unit(n.x), unit(n.y), unit(n.z)},
+                 {0, static_cast<unsigned char>(std::lround(std::clamp(green, 0.0, 1.0) * 255)), 0,
+                  255}});
+        }
+        for (GLuint k : {0, 1, 1, 2, 2, 3, 3, 0})
+            edges.push_back(first + k);
+    }
+
+    view.makeCurrent();
+    auto* gl = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_1_5>(view.context());
+    const qreal dpr = view.devicePixelRatioF();
+    QOpenGLFramebufferObjectFormat format;
+    format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+    format.setInternalTextureFormat(GL_RGBA8);
+    QOpenGLFramebufferObject target(
+        QSize(static_cast<int>(view.width() * dpr), static_cast<int>(view.height() * dpr)), format);
+    target.bind();
+    view.beginFrame();
+    const DisplayModes& modes = view.modes();
+    const bool depthGreen = modes.solid && modes.transparency;
+    gl->glEnableClientState(GL_VERTEX_ARRAY);
+    gl->glEnableClientState(GL_NORMAL_ARRAY);
+    gl->glVertexPointer(3, GL_FLOAT, sizeof(Vertex), vertices.front().position);
+    gl->glNormalPointer(GL_SHORT, sizeof(Vertex), vertices.front().normal);
+    if (depthGreen) {
+        gl->glEnableClientState(GL_COLOR_ARRAY);
+        gl->glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), vertices.front().colour);
+    } else if (modes.solid) {
+        gl->glColor3f(0.3f, 0.6f, 0.3f);
+    } else {
+        gl->glColor3f(0.0f, 1.0f, 0.0f);
+    }
+    if (modes.solid)
+        gl->glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(vertices.size()));
+    else
+        gl->glDrawElements(GL_LINES, static_cast<GLsizei>(edges.size()), GL_UNSIGNED_INT,
+                           edges.data());
+    gl->glDisableClientState(GL_COLOR_ARRAY);
+    gl->glDisableClientState(GL_NORMAL_ARRAY);
+    gl->glDisableClientState(GL_VERTEX_ARRAY);
+    target.release();
+    const QImage frame = target.toImage().convertToFormat(QImage::Format_RGB32);
+    view.doneCurrent();
+    return frame;
+}
+
+int differentPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+struct SettingsCase {
+    const char* what;
+    bool box, embossed, ignoreWhite, merged, darkIsHigh;
+};
+
+const SettingsCase kSettings[] = {
+    {"box, recessed", true, false, false, false, true},
+    {"no box", false, false, false, false, true},
+    {"embossed", true, true, false, false, true},
+    {"ignore white", true, false, true, false, true},
+    {"merged runs", true, false, false, true, true},
+    {"merged runs, ignore white, embossed, dark low", true, true, true, true, false},
+    {"merged runs, ignore white, no box", false, false, true, true, true},
+};
+
+struct ModesCase {
+    const char* what;
+    DisplayModes modes;
+    double angleX, angleY;
+};
+
+const ModesCase kModes[] = {
+    {"solid", {true, false, true}, 0, 0},
+    {"wire", {false, false, true}, 0, 0},
+    {"transparency, turned", {true, true, true}, -50, 30},
+    {"orthographic wire, turned", {false, false, false}, 35, -120},
+    {"orthographic solid, turned", {true, false, false}, 70, 200},
+};
+
+// A shown 240 x 200 preview of a pass with the given settings; its pieces
+// land in copies as well.
+std::unique_ptr<PreviewWindow> passedForm(const SettingsCase& s, PieceCopies& copies,
+                                          std::size_t coarseLimit)
+{
+    ReliefSettings settings;
+    settings.closedBox = s.box;
+    settings.embossed = s.embossed;
+    settings.ignoreWhite = s.ignoreWhite;
+    settings.mergeFlatRuns = s.merged;
+    settings.darkIsHigh = s.darkIsHigh;
+    auto form = std::make_unique<PreviewWindow>();
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    form->scene().setCoarseLimit(coarseLimit);
+    SceneAndCopies pass(form->scene(), copies);
+    computeSurfaces(mixedPicture(), settings, pass);
+    form->resize(240, 200);
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        return nullptr;
+    return form;
+}
+
+TEST(PreviewRestPicture, IsThePassDrawnPieceByPieceForEverySettingAndMode)
+{
+    for (const SettingsCase& s : kSettings) {
+        SCOPED_TRACE(s.what);
+        PieceCopies copies;
+        auto form = passedForm(s, copies, PreviewScene::kDefaultCoarseLimit);
+        ASSERT_TRUE(form);
+        // Every relief piece is drawn from the heights, none kept one by one.
+        const std::size_t boxFaces = s.box ? 5u : 0u;
+        EXPECT_EQ(form->scene().pieceCount(), copies.pieces.size());
+        EXPECT_GE(form->scene().gridPieceCount() + 13, copies.pieces.size());
+        EXPECT_GE(form->scene().gridPieceCount() + boxFaces, 24u * 18u / 3u);
+        for (const ModesCase& m : kModes) {
+            SCOPED_TRACE(m.what);
+            form->setModes(m.modes);
+            form->view()->navigation().angleX = m.angleX;
+            form->view()->navigation().angleY = m.angleY;
+            const QImage got = grabFrame(*form).convertToFormat(QImage::Format_RGB32);
+            const QImage want = referenceFrame(*form->view(), copies.pieces);
+            EXPECT_EQ(differentPixels(got, want), 0);
+            // Not a blank frame that matches a blank reference.
+            EXPECT_GT(differentPixels(got, QImage(got.size(), QImage::Format_RGB32)), 2000);
+        }
+    }
+}
+
+TEST(PreviewRestPicture, DrawnInSlicesAfterTheCoarseLevelEndsAsTheSamePicture)
+{
+    const SettingsCase& s = kSettings[5];
+    PieceCopies copies;
+    auto form = passedForm(s, copies, 20);
+    ASSERT_TRUE(form);
+    ASSERT_GT(form->scene().coarseStep(), 0);
+    PreviewView* view = form->view();
+    view->setProgressiveFrom(0);
+    for (const ModesCase& m : {kModes[0], kModes[3]}) {
+        SCOPED_TRACE(m.what);
+        form->setModes(m.modes);
+        view->navigation().angleX = m.angleX;
+        view->navigation().angleY = m.angleY;
+        view->redraw();
+        // The first frame of a new view is the coarse level; the slices then
+        // bring every piece without further input.
+        const QImage first = grabFrame(*form).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(view->lastFrameLevel(), DetailLevel::Coarse);
+        EXPECT_FALSE(view->restPictureReady());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->restPictureReady(); }, 5000));
+        const QImage rest = grabFrame(*form).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(view->lastFrameLevel(), DetailLevel::Full);
+        const QImage want = referenceFrame(*view, copies.pieces);
+        EXPECT_EQ(differentPixels(rest, want), 0);
+        EXPECT_GT(differentPixels(first, want), 50);
+    }
+}
+
+}  // namespace
+}  // namespace korvante
