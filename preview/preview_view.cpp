@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "preview/cursors.h"
+#include "preview/renderer_heap.h"
 #include "relief/errors.h"
 
 namespace korvante {
@@ -143,6 +144,8 @@ void PreviewView::initializeGL()
     // the buffer must go with it.
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &PreviewView::releaseGL,
             Qt::UniqueConnection);
+    if (isSoftwareRenderer(reinterpret_cast<const char*>(gl_->glGetString(GL_RENDERER))))
+        keepHeapBetweenFrames();
     canBlit_ = QOpenGLFramebufferObject::hasOpenGLFramebufferObjects() &&
                QOpenGLFramebufferObject::hasOpenGLFramebufferBlit();
     setFixedState();
