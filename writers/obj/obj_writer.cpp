@@ -1,7 +1,6 @@
 #include "writers/obj/obj_writer.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "writers/mesh/mesh_text.h"
 #include "writers/ordered_formatting.h"
@@ -40,45 +39,35 @@ bool writeObj(std::ostream& out, const IndexedMesh& mesh, MeshUnit unit, const s
         std::size_t count = 0;
     };
     OrderedFormatting<std::size_t, Text> texts(static_cast<std::size_t>(vertexUnits + triangleUnits), [&](std::size_t index, Text& unitText, unsigned) {
-        std::string& text = unitText.text;
         if (index < vertexUnits) {
             const std::uint64_t first = index * kElementsPerUnit;
             const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kElementsPerUnit, vertexCount - first));
-            thread_local std::vector<MeshVertex> vertices;
-            vertices.resize(count);
-            mesh.vertices(first, count, vertices.data());
-            text.resize(count * (3 * (kMaxFloatChars + 1) + 3));
-            char* cursor = text.data();
-            for (const MeshVertex& v : vertices) {
-                cursor = appendText(cursor, "v ");
-                cursor = appendFloat(cursor, v.x);
-                *cursor++ = ' ';
-                cursor = appendFloat(cursor, v.y);
-                *cursor++ = ' ';
-                cursor = appendFloat(cursor, v.z);
-                *cursor++ = '\n';
-            }
-            text.resize(static_cast<std::size_t>(cursor - text.data()));
+            formatVertexLines(mesh, first, count, 3 * (kMaxFloatChars + 1) + 3, unitText.text,
+                              [](char* cursor, const MeshVertex& v) {
+                                  cursor = appendText(cursor, "v ");
+                                  cursor = appendFloat(cursor, v.x);
+                                  *cursor++ = ' ';
+                                  cursor = appendFloat(cursor, v.y);
+                                  *cursor++ = ' ';
+                                  cursor = appendFloat(cursor, v.z);
+                                  *cursor++ = '\n';
+                                  return cursor;
+                              });
             unitText.count = count;
         } else {
             const std::uint64_t first = (index - vertexUnits) * kElementsPerUnit;
             const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kElementsPerUnit, triangleCount - first));
-            thread_local std::vector<MeshTriangle> triangles;
-            triangles.resize(count);
-            mesh.triangles(first, count, triangles.data());
-            text.resize(count * (3 * (kMaxIndexChars + 1) + 3));
-            char* cursor = text.data();
-            for (const MeshTriangle& t : triangles) {
-                checkTriangle(t, vertexCount);
-                cursor = appendText(cursor, "f ");
-                cursor = appendIndex(cursor, std::uint64_t{t.a} + 1);
-                *cursor++ = ' ';
-                cursor = appendIndex(cursor, std::uint64_t{t.b} + 1);
-                *cursor++ = ' ';
-                cursor = appendIndex(cursor, std::uint64_t{t.c} + 1);
-                *cursor++ = '\n';
-            }
-            text.resize(static_cast<std::size_t>(cursor - text.data()));
+            formatTriangleLines(mesh, first, count, 3 * (kMaxIndexChars + 1) + 3, unitText.text,
+                                [](char* cursor, const MeshTriangle& t) {
+                                    cursor = appendText(cursor, "f ");
+                                    cursor = appendIndex(cursor, std::uint64_t{t.a} + 1);
+                                    *cursor++ = ' ';
+                                    cursor = appendIndex(cursor, std::uint64_t{t.b} + 1);
+                                    *cursor++ = ' ';
+                                    cursor = appendIndex(cursor, std::uint64_t{t.c} + 1);
+                                    *cursor++ = '\n';
+                                    return cursor;
+                                });
             unitText.count = count;
         }
     });

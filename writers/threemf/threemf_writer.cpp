@@ -91,38 +91,28 @@ void formatUnit(const IndexedMesh& mesh, const Unit& unit, std::string& text)
         text = unit.text;
         return;
     }
-    text.resize(unit.count * (3 * (kMaxFloatChars + 6) + 16));
-    char* cursor = text.data();
+    constexpr std::size_t kMaxLineChars = 3 * (kMaxFloatChars + 6) + 16;
     if (unit.kind == Unit::Vertices) {
-        thread_local std::vector<MeshVertex> vertices;
-        vertices.resize(unit.count);
-        mesh.vertices(unit.first, unit.count, vertices.data());
-        for (const MeshVertex& v : vertices) {
+        formatVertexLines(mesh, unit.first, unit.count, kMaxLineChars, text, [](char* cursor, const MeshVertex& v) {
             cursor = appendText(cursor, "<vertex x=\"");
             cursor = appendFloat(cursor, v.x);
             cursor = appendText(cursor, "\" y=\"");
             cursor = appendFloat(cursor, v.y);
             cursor = appendText(cursor, "\" z=\"");
             cursor = appendFloat(cursor, v.z);
-            cursor = appendText(cursor, "\"/>\n");
-        }
+            return appendText(cursor, "\"/>\n");
+        });
     } else {
-        thread_local std::vector<MeshTriangle> triangles;
-        triangles.resize(unit.count);
-        mesh.triangles(unit.first, unit.count, triangles.data());
-        const std::uint64_t vertexCount = mesh.vertexCount();
-        for (const MeshTriangle& t : triangles) {
-            checkTriangle(t, vertexCount);
+        formatTriangleLines(mesh, unit.first, unit.count, kMaxLineChars, text, [](char* cursor, const MeshTriangle& t) {
             cursor = appendText(cursor, "<triangle v1=\"");
             cursor = appendIndex(cursor, t.a);
             cursor = appendText(cursor, "\" v2=\"");
             cursor = appendIndex(cursor, t.b);
             cursor = appendText(cursor, "\" v3=\"");
             cursor = appendIndex(cursor, t.c);
-            cursor = appendText(cursor, "\"/>\n");
-        }
+            return appendText(cursor, "\"/>\n");
+        });
     }
-    text.resize(static_cast<std::size_t>(cursor - text.data()));
 }
 
 // Each unit is a raw deflate stream of its own that ends on a byte boundary
