@@ -1,7 +1,6 @@
 #include "preview/preview_view.h"
 
 #include <QCoreApplication>
-#include <QMatrix4x4>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QElapsedTimer>
@@ -9,10 +8,12 @@
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions_1_5>
 #include <QOpenGLVersionFunctionsFactory>
+#include <QThread>
 #include <QWheelEvent>
 #include <algorithm>
 #include <vector>
 
+#include "preview/background_drawer.h"
 #include "preview/cursors.h"
 #include "preview/renderer_heap.h"
 #include "relief/errors.h"
@@ -32,12 +33,6 @@ constexpr std::size_t kUploadChunk = 65536;
 // 30 a second.
 constexpr qint64 kRestSliceMs = 25;
 
-// Wire mode draws the pieces' edges as lines from 16-bit indices, one batch
-// of pieces at a time (4 x 16384 vertices fit 16 bits). Separate lines cost
-// the software renderer far less than polygons in line mode, and each batch
-// reuses the same small index buffer.
-constexpr std::size_t kOutlineBatch = 16384;
-
 // pieces made and handed to the renderer at a time when a frame draws every
 // piece: the software renderer drew a frame a third faster in draws of this
 // size than in draws of kOutlineBatch pieces, for about 20 MB more memory.
@@ -50,6 +45,10 @@ constexpr std::size_t kKeptPieces = std::size_t{1} << 20;
 // The same between events, while the picture at rest is drawn: small enough
 // that a drag starting meanwhile waits for no more than a frame or two.
 constexpr std::size_t kRestSlicePieces = 2 * kOutlineBatch;
+
+// Percent of a picture at rest the view draws itself when the background
+// drawer takes the rest.
+constexpr std::size_t kOwnShareOfRest = 50;
 
 unsigned heldButtons(Qt::MouseButtons b)
 {
@@ -144,36 +143,22 @@ void PreviewView::initializeGL()
     // the buffer must go with it.
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &PreviewView::releaseGL,
             Qt::UniqueConnection);
-    if (isSoftwareRenderer(reinterpret_cast<const char*>(gl_->glGetString(GL_RENDERER))))
+    softwareRenderer_ =
+        isSoftwareRenderer(reinterpret_cast<const char*>(gl_->glGetString(GL_RENDERER)));
+    if (softwareRenderer_)
         keepHeapBetweenFrames();
     canBlit_ = QOpenGLFramebufferObject::hasOpenGLFramebufferObjects() &&
                QOpenGLFramebufferObject::hasOpenGLFramebufferBlit();
-    setFixedState();
-}
-
-void PreviewView::setFixedState()
-{
-    static const float kDiffuse0[4] = {0.8f, 0.8f, 0.8f, 1.0f};
-    static const float kPosition1[4] = {10.0f, 10.0f, 100.0f, 1.0f};
-    static const float kAmbient1[4] = {0.6f, 0.6f, 0.6f, 1.0f};
-    gl_->glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    gl_->glEnable(GL_LIGHTING);
-    gl_->glLightfv(GL_LIGHT0, GL_DIFFUSE, kDiffuse0);
-    // With an identity model-view the second light stays fixed in eye space.
-    gl_->glMatrixMode(GL_MODELVIEW);
-    gl_->glLoadIdentity();
-    gl_->glLightfv(GL_LIGHT1, GL_POSITION, kPosition1);
-    gl_->glLightfv(GL_LIGHT1, GL_AMBIENT, kAmbient1);
-    gl_->glEnable(GL_LIGHT0);
-    gl_->glEnable(GL_LIGHT1);
-    gl_->glEnable(GL_NORMALIZE);
-    gl_->glEnable(GL_DEPTH_TEST);
-    gl_->glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
-    gl_->glEnable(GL_COLOR_MATERIAL);
+    setFixedState(*gl_);
 }
 
 void PreviewView::upload()
 {
+    // The background drawer may be reading the buffers about to change.
+    if (drawer_) {
+        drawer_->cancel();
+        drawer_->waitIdle();
+    }
     const std::size_t pieces = scene_.pieceCount();
     unsigned& used = pieces <= kKeptPieces ? kept_ : stream_;
     unsigned& unused = pieces <= kKeptPieces ? stream_ : kept_;
@@ -205,6 +190,9 @@ void PreviewView::upload()
         }
         gl_->glBindBuffer(GL_ARRAY_BUFFER, 0);
         keptPieces_ = pieces;
+        // Another context sees the data once this one has finished with it.
+        if (softwareRenderer_)
+            gl_->glFinish();
     } else {
         streamed_.resize(4 * kStreamPieces);
         keptPieces_ = 0;
@@ -264,6 +252,9 @@ void PreviewView::uploadCoarse()
 
 void PreviewView::releaseGL()
 {
+    // Its context shares the buffers below and must go first.
+    drawer_.reset();
+    drawerTried_ = false;
     restSlice_.stop();
     restStarted_ = restDone_ = false;
     uploaded_ = false;
@@ -315,6 +306,7 @@ void PreviewView::paintGL()
     if (!gl_)
         return;
     if (!drawsProgressively()) {
+        stopBackgroundDrawer();
         renderFrame();
     } else if (restPictureReady()) {
         const QRect all(QPoint(0, 0), pixelSize());
@@ -336,8 +328,10 @@ void PreviewView::paintGL()
 
 void PreviewView::continueRestPicture()
 {
-    if (!gl_ || !drawsProgressively())
+    if (!gl_ || !drawsProgressively()) {
+        stopBackgroundDrawer();
         return;
+    }
     makeCurrent();
     const FrameKey key = frameKey();
     const QSize size = pixelSize();
@@ -359,21 +353,84 @@ void PreviewView::continueRestPicture()
         restKey_ = key;
         restCursor_ = {};
         restDone_ = false;
+        restOwnDone_ = false;
         restStarted_ = true;
         beginFrame();
+        restEnd_ = shareRestPicture();
     } else {
         setCamera();
     }
     QElapsedTimer slice;
     slice.start();
-    while (!restDone_ && slice.elapsed() < kRestSliceMs)
-        restDone_ = drawFullSlice(restCursor_, kRestSlicePieces) == 0;
+    while (!restOwnDone_ && slice.elapsed() < kRestSliceMs) {
+        const std::size_t most =
+            restShared_ ? std::min(kRestSlicePieces, restEnd_ - restCursor_.drawn) : kRestSlicePieces;
+        restOwnDone_ = drawFullSlice(restCursor_, most) == 0;
+    }
+    if (restOwnDone_ && !restDone_) {
+        if (!restShared_) {
+            restDone_ = true;
+        } else if (drawer_->finished()) {
+            joinRestPicture();
+            restDone_ = true;
+        }
+    }
     rest_->release();
     doneCurrent();
     if (restDone_)
         update();
-    else
+    else if (!restOwnDone_)
         restSlice_.start();
+    // Otherwise the background drawer calls again when its part is through.
+}
+
+std::size_t PreviewView::shareRestPicture()
+{
+    restShared_ = false;
+    if (kept_ == 0 || keptPieces_ < 2 || !softwareRenderer_ || QThread::idealThreadCount() < 2)
+        return keptPieces_;
+    if (!drawerTried_) {
+        drawerTried_ = true;
+        drawer_ = BackgroundDrawer::create(context());
+    }
+    if (!drawer_)
+        return keptPieces_;
+    // The view's part is drawn between events, the drawer's without a
+    // break, so the view takes the smaller share.
+    const std::size_t split = keptPieces_ * kOwnShareOfRest / 100;
+    BackgroundDrawer::Job job;
+    job.view = frameView();
+    job.modes = modes_;
+    job.buffer = kept_;
+    job.outlines = outlines_;
+    job.first = split;
+    job.pieces = keptPieces_ - split;
+    drawer_->start(job, [this] {
+        QMetaObject::invokeMethod(this, [this] { continueRestPicture(); }, Qt::QueuedConnection);
+    });
+    restShared_ = true;
+    return split;
+}
+
+void PreviewView::joinRestPicture()
+{
+    const QSize size = rest_->size();
+    std::vector<std::uint8_t> colour;
+    std::vector<std::uint32_t> depth;
+    readPicture(*gl_, size.width(), size.height(), colour, depth);
+    joinPictures(colour, depth, drawer_->colour(), drawer_->depth());
+    gl_->glBindTexture(GL_TEXTURE_2D, rest_->texture());
+    gl_->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl_->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size.width(), size.height(), GL_RGBA,
+                         GL_UNSIGNED_BYTE, colour.data());
+    gl_->glBindTexture(GL_TEXTURE_2D, 0);
+    ++restOnTwoThreads_;
+}
+
+void PreviewView::stopBackgroundDrawer()
+{
+    if (drawer_)
+        drawer_->cancel();
 }
 
 void PreviewView::renderFrame()
@@ -388,36 +445,22 @@ void PreviewView::beginFrame()
     gl_->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void PreviewView::setCamera()
+FrameView PreviewView::frameView() const
 {
-    const Point3D half = scene_.half();
-    const double extent = half.x + half.y;
     const QSize size = pixelSize();
-    const int w = size.width();
-    const int h = size.height();
-
-    gl_->glViewport(0, 0, w, h);
-    gl_->glMatrixMode(GL_PROJECTION);
-    gl_->glLoadIdentity();
-    if (modes_.perspective) {
-        QMatrix4x4 p;
-        p.perspective(58.0f, static_cast<float>(static_cast<double>(w) / static_cast<double>(h)),
-                      0.01f, 100000.0f);
-        gl_->glLoadMatrixf(p.constData());
-    } else if (extent > 0.0) {
-        // Square whatever the window's shape: a wide window stretches the model.
-        gl_->glOrtho(-extent, extent, -extent, extent, 0.0, 100000.0);
-    }
-    gl_->glMatrixMode(GL_MODELVIEW);
-
-    QMatrix4x4 eye;
-    eye.lookAt(QVector3D(0.0f, 0.0f, static_cast<float>(1.5 * extent + nav_.viewDistance)),
-               QVector3D(0.0f, 0.0f, -1.0f), QVector3D(0.0f, 1.0f, 0.0f));
-    gl_->glLoadMatrixf(eye.constData());
-    gl_->glTranslatef(static_cast<float>(nav_.panX), static_cast<float>(-nav_.panY), 0.0f);
-    gl_->glRotatef(static_cast<float>(nav_.angleX), 1.0f, 0.0f, 0.0f);
-    gl_->glRotatef(static_cast<float>(nav_.angleY), 0.0f, 1.0f, 0.0f);
+    FrameView v;
+    v.angleX = nav_.angleX;
+    v.angleY = nav_.angleY;
+    v.panX = nav_.panX;
+    v.panY = nav_.panY;
+    v.viewDistance = nav_.viewDistance;
+    v.half = scene_.half();
+    v.width = size.width();
+    v.height = size.height();
+    return v;
 }
+
+void PreviewView::setCamera() { korvante::setCamera(*gl_, frameView(), modes_); }
 
 void PreviewView::drawScene()
 {
@@ -463,47 +506,7 @@ std::size_t PreviewView::drawFullSlice(FullCursor& cursor, std::size_t most)
 
 void PreviewView::drawPieces(unsigned buffer, std::size_t pieces, std::size_t first)
 {
-    const auto stride = static_cast<GLsizei>(sizeof(PreviewVertex));
-    const bool depthGreen = modes_.solid && modes_.transparency;
-    gl_->glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    gl_->glEnableClientState(GL_VERTEX_ARRAY);
-    gl_->glEnableClientState(GL_NORMAL_ARRAY);
-    if (depthGreen)
-        gl_->glEnableClientState(GL_COLOR_ARRAY);
-    else if (modes_.solid)
-        gl_->glColor3f(0.3f, 0.6f, 0.3f);
-    else
-        gl_->glColor3f(0.0f, 1.0f, 0.0f);
-    auto pointAt = [&](std::size_t firstVertex) {
-        const std::size_t base = firstVertex * sizeof(PreviewVertex);
-        gl_->glVertexPointer(3, GL_FLOAT, stride,
-                             reinterpret_cast<const void*>(base + offsetof(PreviewVertex, position)));
-        gl_->glNormalPointer(GL_SHORT, stride,
-                             reinterpret_cast<const void*>(base + offsetof(PreviewVertex, normal)));
-        if (depthGreen)
-            gl_->glColorPointer(4, GL_UNSIGNED_BYTE, stride,
-                                reinterpret_cast<const void*>(base + offsetof(PreviewVertex, colour)));
-    };
-
-    if (modes_.solid) {
-        pointAt(4 * first);
-        gl_->glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(4 * pieces));
-    } else {
-        gl_->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, outlines_);
-        for (std::size_t done = 0; done < pieces; done += kOutlineBatch) {
-            const std::size_t count = std::min(kOutlineBatch, pieces - done);
-            pointAt(4 * (first + done));
-            gl_->glDrawElements(GL_LINES, static_cast<GLsizei>(8 * count), GL_UNSIGNED_SHORT,
-                                nullptr);
-        }
-        gl_->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    }
-
-    if (depthGreen)
-        gl_->glDisableClientState(GL_COLOR_ARRAY);
-    gl_->glDisableClientState(GL_NORMAL_ARRAY);
-    gl_->glDisableClientState(GL_VERTEX_ARRAY);
-    gl_->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    korvante::drawPieces(*gl_, modes_, buffer, outlines_, pieces, first);
 }
 
 void PreviewView::redraw()

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "preview/navigation.h"
+#include "preview/piece_drawing.h"
 #include "preview/scene.h"
 
 class QOpenGLFramebufferObject;
@@ -17,12 +18,7 @@ class QOpenGLFunctions_1_5;
 
 namespace korvante {
 
-struct DisplayModes {
-    bool solid = false;         // shaded quads; otherwise green outlines
-    bool transparency = false;  // depth green, solid mode only
-    bool perspective = true;    // 58 degree perspective; otherwise the square orthographic volume
-    bool operator==(const DisplayModes&) const = default;
-};
+class BackgroundDrawer;
 
 // Which pieces a frame drew: all of them, or the scene's coarse level.
 enum class DetailLevel { Full, Coarse };
@@ -66,6 +62,10 @@ public:
     void setProgressiveFrom(std::size_t pieces) { progressiveFrom_ = pieces; }
     // Whether the picture at rest for the present view is complete.
     bool restPictureReady() const;
+    // Pictures at rest whose later pieces a second context drew on another
+    // thread: under a software renderer with two cores or more, for scenes
+    // whose vertices are uploaded once.
+    std::uint64_t restPicturesOnTwoThreads() const { return restOnTwoThreads_; }
 
     // Draws one complete frame into the bound framebuffer; the context must
     // be current. Public so that a benchmark can time it without the window's
@@ -103,7 +103,7 @@ private:
     };
     FrameKey frameKey() const;
     QSize pixelSize() const;
-    void setFixedState();
+    FrameView frameView() const;
     void setCamera();
     void upload();
     void uploadCoarse();
@@ -118,6 +118,12 @@ private:
     void drawPieces(unsigned buffer, std::size_t pieces, std::size_t first = 0);
     bool drawsProgressively() const;
     void continueRestPicture();
+    // Starts the later pieces of the picture at rest on the background
+    // drawer when there is one; returns where the view's own part ends.
+    std::size_t shareRestPicture();
+    // The background drawer's part joined into the picture at rest.
+    void joinRestPicture();
+    void stopBackgroundDrawer();
     void applyCursor(NavCursor c);
     void steeringMayHaveEnded();
 
@@ -141,7 +147,14 @@ private:
     FullCursor restCursor_;
     bool restStarted_ = false;
     bool restDone_ = false;
+    bool restOwnDone_ = false;  // the view's own part is drawn
+    std::size_t restEnd_ = 0;   // pieces the view draws itself
+    bool restShared_ = false;   // the rest from restEnd_ on is the drawer's
     QTimer restSlice_;
+    bool softwareRenderer_ = false;
+    bool drawerTried_ = false;
+    std::unique_ptr<BackgroundDrawer> drawer_;
+    std::uint64_t restOnTwoThreads_ = 0;
     std::vector<PreviewVertex> streamed_;  // the slice on its way to stream_
     std::uint64_t frames_ = 0;
     unsigned held_ = mbNone;  // mouse buttons down over the view

@@ -1,10 +1,14 @@
 #include "preview_fixture.h"
 
 #include <QCheckBox>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include "preview/renderer_heap.h"
 
 namespace korvante::testing_preview {
 
@@ -68,6 +72,16 @@ ReliefGrid tinyGrid()
 }
 
 QImage grabFrame(PreviewWindow& form) { return form.view()->grabFramebuffer(); }
+
+bool softwareRenderer(PreviewView& view)
+{
+    view.makeCurrent();
+    const auto* name = reinterpret_cast<const char*>(
+        view.context()->functions()->glGetString(GL_RENDERER));
+    const bool software = isSoftwareRenderer(name);
+    view.doneCurrent();
+    return software;
+}
 
 QColor at(const QImage& frame, int x, int y) { return QColor(frame.pixel(x, y)); }
 

@@ -33,6 +33,9 @@ std::unique_ptr<PreviewWindow> shownForm(const std::vector<Quad3D>& pieces, int 
 // The frame as the view draws it now.
 QImage grabFrame(PreviewWindow& form);
 
+// Whether the view's context draws on the CPU.
+bool softwareRenderer(PreviewView& view);
+
 // pixel (x, y) of a frame; y counted from the top.
 QColor at(const QImage& frame, int x, int y);
 

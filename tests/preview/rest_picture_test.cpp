@@ -10,6 +10,7 @@
 #include <QOpenGLFunctions_1_5>
 #include <QOpenGLVersionFunctionsFactory>
 #include <QTest>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -224,37 +225,75 @@ TEST(PreviewRestPicture, IsThePassDrawnPieceByPieceForEverySettingAndMode)
             const QImage want = referenceFrame(*form->view(), copies.pieces);
             EXPECT_EQ(differentPixels(got, want), 0);
             // Not a blank frame that matches a blank reference.
-            EXPECT_GT(differentPixels(got, QImage(got.size(), QImage::Format_RGB32)), 2000);
+            QImage blank(got.size(), QImage::Format_RGB32);
+            blank.fill(Qt::black);
+            EXPECT_GT(differentPixels(got, blank), 2000);
         }
     }
 }
 
+// Under a software renderer the later half of the pieces is drawn by a
+// second context on another thread and joined by depth: ties between the
+// halves (merged runs, the box's faces against the relief's edge) must be
+// settled as one context would settle them.
 TEST(PreviewRestPicture, DrawnInSlicesAfterTheCoarseLevelEndsAsTheSamePicture)
 {
-    const SettingsCase& s = kSettings[5];
+    for (const SettingsCase& s : kSettings) {
+        SCOPED_TRACE(s.what);
+        PieceCopies copies;
+        auto form = passedForm(s, copies, 20);
+        ASSERT_TRUE(form);
+        ASSERT_GT(form->scene().coarseStep(), 0);
+        PreviewView* view = form->view();
+        view->setProgressiveFrom(0);
+        for (const ModesCase& m : kModes) {
+            SCOPED_TRACE(m.what);
+            form->setModes(m.modes);
+            view->navigation().angleX = m.angleX;
+            view->navigation().angleY = m.angleY;
+            view->redraw();
+            // The first frame of a new view is the coarse level; the slices
+            // then bring every piece without further input.
+            const QImage first = grabFrame(*form).convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(view->lastFrameLevel(), DetailLevel::Coarse);
+            EXPECT_FALSE(view->restPictureReady());
+            const auto twoThreadsBefore = view->restPicturesOnTwoThreads();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return view->restPictureReady(); }, 5000));
+            const QImage rest = grabFrame(*form).convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(view->lastFrameLevel(), DetailLevel::Full);
+            if (testing_preview::softwareRenderer(*view) && QThread::idealThreadCount() > 1) {
+                EXPECT_EQ(view->restPicturesOnTwoThreads(), twoThreadsBefore + 1);
+            }
+            const QImage want = referenceFrame(*view, copies.pieces);
+            EXPECT_EQ(differentPixels(rest, want), 0);
+            // Seen from above the coarse level shows; turned nearly edge-on
+            // it can look like the full picture.
+            if (m.angleX == 0 && m.angleY == 0) {
+                EXPECT_GT(differentPixels(first, want), 50);
+            }
+        }
+    }
+}
+
+// A turn while the picture at rest is being drawn throws the unfinished
+// picture away on both threads; the next rest draws the new view in full.
+TEST(PreviewRestPicture, ATurnDuringTheSlicesGivesThePictureOfTheNewView)
+{
     PieceCopies copies;
-    auto form = passedForm(s, copies, 20);
+    auto form = passedForm(kSettings[0], copies, 20);
     ASSERT_TRUE(form);
-    ASSERT_GT(form->scene().coarseStep(), 0);
     PreviewView* view = form->view();
     view->setProgressiveFrom(0);
-    for (const ModesCase& m : {kModes[0], kModes[3]}) {
-        SCOPED_TRACE(m.what);
-        form->setModes(m.modes);
-        view->navigation().angleX = m.angleX;
-        view->navigation().angleY = m.angleY;
+    form->setModes(kModes[0].modes);
+    for (double angle : {10.0, 25.0, 40.0}) {
+        SCOPED_TRACE(angle);
         view->redraw();
-        // The first frame of a new view is the coarse level; the slices then
-        // bring every piece without further input.
-        const QImage first = grabFrame(*form).convertToFormat(QImage::Format_RGB32);
-        EXPECT_EQ(view->lastFrameLevel(), DetailLevel::Coarse);
-        EXPECT_FALSE(view->restPictureReady());
+        QCoreApplication::processEvents();
+        view->navigation().angleY = angle;
+        view->redraw();
         ASSERT_TRUE(QTest::qWaitFor([&] { return view->restPictureReady(); }, 5000));
         const QImage rest = grabFrame(*form).convertToFormat(QImage::Format_RGB32);
-        EXPECT_EQ(view->lastFrameLevel(), DetailLevel::Full);
-        const QImage want = referenceFrame(*view, copies.pieces);
-        EXPECT_EQ(differentPixels(rest, want), 0);
-        EXPECT_GT(differentPixels(first, want), 50);
+        EXPECT_EQ(differentPixels(rest, referenceFrame(*view, copies.pieces)), 0);
     }
 }
 
