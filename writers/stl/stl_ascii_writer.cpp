@@ -98,11 +98,7 @@ char* StlAsciiWriter::putNormal(char* p, const Point3D& n, Worker& w) const
     if (w.lastNormalLength == 0 || n.x != w.lastNormal.x || n.y != w.lastNormal.y ||
         n.z != w.lastNormal.z) {
         char* t = put(w.lastNormalText, "facet normal ", 13);
-        t += formatStlNumber(t, n.x, decimals_);
-        *t++ = ' ';
-        t += formatStlNumber(t, n.y, decimals_);
-        *t++ = ' ';
-        t += formatStlNumber(t, n.z, decimals_);
+        t += formatStlNumbers(t, n.x, n.y, n.z, decimals_);
         t = put(t, "\r\nouter loop \r\n", 15);
         w.lastNormal = n;
         w.lastNormalLength = static_cast<std::size_t>(t - w.lastNormalText);
