@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "writers/stl/stl_binary.h"
+#include "writers/stl/stl_facets.h"
 
 namespace korvante {
 namespace {
@@ -127,6 +130,49 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, 0, 1},
                    {0, 0, 1}}),
     [](const testing::TestParamInfo<NormalCase>& info) { return info.param.name; });
+
+// Both normals of a piece are made at once; they must be facetNormal's to
+// the bit, the degenerate ones included, for a file to stay as it was.
+TEST(StlBinary, PieceNormalsAreFacetNormalsBitForBit)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<Quad3D> quads = {
+        {{0, 1, 0}, {1, 1, 0}, {0, 0, 0}, {1, 0, 1}},
+        {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {1, -1, 0}},           // facet A without area
+        {{2, 2, 2}, {2, 2, 2}, {2, 2, 2}, {2, 2, 2}},             // a point
+        {{-0.0, 0, -0.0}, {0, -0.0, 0}, {-0.0, -0.0, 0}, {0, 0, -0.0}},
+        {{0, 1, nan}, {1, 1, 0}, {0, 0, 0}, {1, 0, 0}},
+        {{0, 1, 0}, {1, 1, inf}, {0, 0, 0}, {1, 0, 0}},
+        {{0, 1e-200, 0}, {1e-200, 1e-200, 0}, {0, 0, 1e-200}, {1e-200, 0, 0}},  // squares underflow
+        {{0, 1e200, 0}, {1e200, 1e200, 0}, {0, 0, 1e200}, {1e200, 0, 0}},       // squares overflow
+    };
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> coordinate(-500.0, 500.0);
+    std::uniform_int_distribution<int> gray(0, 255);
+    for (int i = 0; i < 20000; ++i) {
+        Quad3D q;
+        for (Point3D* p : {&q.p1, &q.p2, &q.p3, &q.p4})
+            *p = {coordinate(random), coordinate(random), coordinate(random)};
+        quads.push_back(q);
+        // A relief piece: a pitch apart in X and Y, heights in gray steps.
+        const double x0 = coordinate(random), y0 = coordinate(random);
+        const double x1 = x0 + 0.1f, y1 = y0 - 0.1f;
+        quads.push_back({{x0, y0, gray(random) / 51.0}, {x1, y0, gray(random) / 51.0},
+                         {x0, y1, gray(random) / 51.0}, {x1, y1, gray(random) / 51.0}});
+    }
+    int mismatches = 0;
+    for (const Quad3D& q : quads) {
+        Point3D a, b;
+        stlPieceNormals(q, a, b);
+        const Point3D wantA = facetNormal(q.p1, q.p3, q.p4);
+        const Point3D wantB = facetNormal(q.p1, q.p4, q.p2);
+        if ((std::memcmp(&a, &wantA, sizeof a) != 0 || std::memcmp(&b, &wantB, sizeof b) != 0) &&
+            ++mismatches <= 5)
+            ADD_FAILURE() << "piece from (" << q.p1.x << ", " << q.p1.y << ", " << q.p1.z << ")";
+    }
+    EXPECT_EQ(mismatches, 0);
+}
 
 }  // namespace
 }  // namespace korvante
