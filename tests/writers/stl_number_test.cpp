@@ -120,6 +120,26 @@ TEST(StlNumberFormat, AgreesWithCLocalePrintfOnRandomValues)
     std::setlocale(LC_NUMERIC, previous.c_str());
 }
 
+// A vertex or a normal in one call: the three numbers as one by one, with
+// a blank between them, for every decimals setting and every kind of value.
+TEST(StlNumberFormat, ThreeNumbersAreTheSingleOnesWithBlanks)
+{
+    const double values[][3] = {{1.5, -0.0125, 250.0},
+                                {-0.0, 0.0, -1e-100},
+                                {9.99951, 0.125, std::numeric_limits<double>::denorm_min()},
+                                {std::numeric_limits<double>::max(), -0.375, 1e23},
+                                {std::numeric_limits<double>::infinity(), 0.7071067811865476,
+                                 -std::numeric_limits<double>::quiet_NaN()}};
+    for (const auto& v : values) {
+        for (int decimals = 0; decimals <= 9; ++decimals) {
+            char text[3 * kStlNumberMaxChars + 2];
+            const std::string got(text, formatStlNumbers(text, v[0], v[1], v[2], decimals));
+            EXPECT_EQ(got, format(v[0], decimals) + " " + format(v[1], decimals) + " " +
+                               format(v[2], decimals));
+        }
+    }
+}
+
 // Where digits are made by integer arithmetic the hard values are those next
 // to a decade, exact and near halves at the last digit, and the ends of the
 // range it covers; each is taken with its neighbours one unit in the last
