@@ -124,15 +124,91 @@ constexpr std::array<DecadeStep, 128> kDecadeSteps = makeDecadeSteps();
 
 constexpr char kZeros[] = "0.00000000";
 
+// For a double m * 2^-shift with shift <= 64: the two decades its binade
+// may fall in (kDecadeSteps) and, for each, 10^k * 2^(64 - shift) with
+// k = Fraction - decade, so that the product with m holds the digits in its
+// upper 64 bits and the rest, for the rounding, in its lower 64. Zero where
+// k lies outside 0..19.
+struct Scale {
+    std::uint64_t nextDecadeFrom;
+    std::uint64_t multiplier[2];
+    int decade;
+};
+
+template <int Fraction>
+constexpr std::array<Scale, 65> makeScales()
+{
+    std::array<Scale, 65> scales{};
+    for (int shift = 1; shift <= 64; ++shift) {
+        const DecadeStep& step = kDecadeSteps[static_cast<std::size_t>(shift)];
+        Scale& scale = scales[static_cast<std::size_t>(shift)];
+        scale.nextDecadeFrom = step.nextDecadeFrom;
+        scale.decade = step.decade;
+        for (int up = 0; up < 2; ++up) {
+            const int k = Fraction - (step.decade + up);
+            if (k < 0 || k > 19)
+                continue;
+            const Wide multiplier = static_cast<Wide>(kPowersOfTen[k]) << (64 - shift);
+            // Digits below 10^(Fraction + 1) keep it below 2^64 for every
+            // mantissa of the binade; what does not would take the long way.
+            if (multiplier >> 64 == 0)
+                scale.multiplier[up] = static_cast<std::uint64_t>(multiplier);
+        }
+    }
+    return scales;
+}
+
+template <int Fraction>
+constexpr std::array<Scale, 65> kScales = makeScales<Fraction>();
+
+// The digits of |v| (m * 2^-shift) rounded to Fraction + 1 significant ones,
+// half to even, and the decade of the first: exact integer arithmetic, since
+// v * 10^k is m * 10^k / 2^shift and its remainder tells the rounding. False
+// for what does not fit into 128 bits.
+template <int Fraction>
+inline bool roundDigits(std::uint64_t m, int shift, std::uint32_t& digits, int& e)
+{
+    if (shift <= 64) {  // every value from about 2.4e-4 up: one 64 x 64 bit product
+        const Scale& scale = kScales<Fraction>[static_cast<std::size_t>(shift)];
+        const int up = m >= scale.nextDecadeFrom ? 1 : 0;
+        const std::uint64_t multiplier = scale.multiplier[up];
+        if (multiplier == 0)
+            return false;
+        e = scale.decade + up;
+        const Wide product = static_cast<Wide>(m) * multiplier;
+        const auto whole = static_cast<std::uint64_t>(product >> 64);
+        const auto rest = static_cast<std::uint64_t>(product);
+        // Up when rest is beyond a half, or just a half and whole is odd:
+        // the carry out of rest + (half - 1) + odd, without a branch, which
+        // a remainder as random as this one keeps mispredicting.
+        const Wide sum = static_cast<Wide>(rest) + ((std::uint64_t{1} << 63) - 1) + (whole & 1u);
+        digits = static_cast<std::uint32_t>(whole + static_cast<std::uint64_t>(sum >> 64));
+    } else {
+        const DecadeStep& step = kDecadeSteps[static_cast<std::size_t>(shift)];
+        e = step.decade + (m >= step.nextDecadeFrom ? 1 : 0);
+        const int k = Fraction - e;
+        if (k < 0 || k > 19)
+            return false;
+        const Wide scaled = static_cast<Wide>(m) * kPowersOfTen[k];
+        digits = static_cast<std::uint32_t>(scaled >> shift);
+        const Wide half = static_cast<Wide>(1) << (shift - 1);
+        const Wide rest = scaled & ((half << 1) - 1);
+        digits += static_cast<std::uint32_t>((rest + (half - 1) + (digits & 1u)) >> shift);
+    }
+    if (digits == kPowersOfTen[Fraction + 1]) {  // 9.99..95 and up
+        digits = static_cast<std::uint32_t>(kPowersOfTen[Fraction]);
+        ++e;
+    }
+    return true;
+}
+
 // Writes v with Fraction + 1 significant digits, rounded half to even, like
 // printf("%.*E"), and returns the end of the text. The numbers of a relief
-// (coordinates, normal components) take exact integer arithmetic on
-// v = m * 2^-shift: v * 10^k is m * 10^k / 2^shift, whose remainder tells
-// the rounding; to_chars, which finds the same digits, cost several times
-// more. What does not fit into 128 bits (very large, very small and
-// subnormal values) takes to_chars.
+// (coordinates, normal components) take roundDigits; to_chars, which finds
+// the same digits, cost several times more. What does not fit into 128 bits
+// (very large, very small and subnormal values) takes to_chars.
 template <int Fraction>
-char* putNumber(char* out, double v)
+[[gnu::always_inline]] inline char* putNumber(char* out, double v)
 {
     if (v == 0.0) {  // also -0.0: a zero has no sign in the file
         std::memcpy(out, kZeros, Fraction + 2);
@@ -141,26 +217,11 @@ char* putNumber(char* out, double v)
     }
     const auto bits = std::bit_cast<std::uint64_t>(v);
     const int shift = 1075 - static_cast<int>((bits >> 52) & 0x7ff);
-    if (shift < 1 || shift > 127)
-        return out + formatWithToChars(out, v, Fraction);
     const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-    const DecadeStep& step = kDecadeSteps[static_cast<std::size_t>(shift)];
-    int e = step.decade + (m >= step.nextDecadeFrom ? 1 : 0);
-    const int k = Fraction - e;
-    if (k < 0 || k > 19)
+    std::uint32_t digits = 0;
+    int e = 0;
+    if (shift < 1 || shift > 127 || !roundDigits<Fraction>(m, shift, digits, e))
         return out + formatWithToChars(out, v, Fraction);
-
-    const Wide scaled = static_cast<Wide>(m) * kPowersOfTen[k];
-    auto digits = static_cast<std::uint32_t>(scaled >> shift);  // Fraction + 1 digits
-    const Wide half = static_cast<Wide>(1) << (shift - 1);
-    const Wide rest = scaled & ((half << 1) - 1);
-    // Up when rest > half, or rest == half and digits is odd: without a
-    // branch, which a remainder as random as this one keeps mispredicting.
-    digits += static_cast<std::uint32_t>((rest + (half - 1) + (digits & 1u)) >> shift);
-    if (digits == kPowersOfTen[Fraction + 1]) {  // 9.99..95 and up
-        digits = static_cast<std::uint32_t>(kPowersOfTen[Fraction]);
-        ++e;
-    }
 
     out[0] = '-';
     char* p = out + (v < 0.0 ? 1 : 0);
