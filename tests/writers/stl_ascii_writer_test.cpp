@@ -8,6 +8,7 @@
 #include "relief/pass.h"
 #include "writers/stl/stl_ascii.h"
 #include "writers/stl/stl_ascii_writer.h"
+#include "stl_grid_pieces.h"
 
 namespace korvante {
 namespace {
@@ -19,23 +20,8 @@ std::string plain(const Quad3D& q, int decimals)
     return out.str();
 }
 
-ReliefGrid smallGrid()
-{
-    ReliefGrid grid;
-    grid.x = {0.0, 0.5, 1.25, -3.0};
-    grid.y = {2.0, 1.0, -0.0};
-    for (int g = 0; g < 256; ++g)
-        grid.z[g] = g / 10.0 - 5.0;
-    return grid;
-}
-
-Quad3D fromGrid(const ReliefGrid& grid, const PieceRef& r)
-{
-    return {{grid.x[r.c0], grid.y[r.r], grid.z[r.g1]},
-            {grid.x[r.c1], grid.y[r.r], grid.z[r.g2]},
-            {grid.x[r.c0], grid.y[r.r + 1], grid.z[r.g3]},
-            {grid.x[r.c1], grid.y[r.r + 1], grid.z[r.g4]}};
-}
+using test::fromGrid;
+using test::smallGrid;
 
 // pieces that match the tables take the preformatted way, as do rows of
 // them; one whose corners are not the table values (or whose origin lies
@@ -50,11 +36,7 @@ TEST(StlAsciiWriter, PiecesGiveThePlainTextWhicheverWayTheyTake)
     Quad3D moved = fromGrid(grid, merged);
     moved.p4.z += 1e-9;                                          // not what the tables say
     const Quad3D face{{-3, 2, 0}, {-3, -0.0, 0}, {-3, 2, -5}, {-3, -0.0, -5}};
-    std::vector<PieceRef> row;  // more pieces than a batch holds
-    for (int i = 0; i < 9000; ++i)
-        row.push_back(PieceRef{i % 3, i % 3 + 1, i % 2, static_cast<std::uint8_t>(i),
-                               static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i * 13),
-                               static_cast<std::uint8_t>(i * 31)});
+    const std::vector<PieceRef> row = test::longRow(9000);  // more pieces than a batch holds
 
     for (int decimals : {0, 4, 9}) {
         std::ostringstream out;
@@ -86,8 +68,7 @@ TEST(StlAsciiWriter, PiecesGiveThePlainTextWhicheverWayTheyTake)
 // tables is refused instead of read past them.
 TEST(StlAsciiWriter, RowOutsideTheTablesIsRefused)
 {
-    for (const PieceRef bad : {PieceRef{3, 4, 0}, PieceRef{-1, 0, 0}, PieceRef{0, 1, 2},
-                               PieceRef{0, 1, -1}}) {
+    for (const PieceRef& bad : test::refsOutsideSmallGrid()) {
         std::ostringstream out;
         StlAsciiWriter writer(out, 4);
         writer.beginPass(smallGrid());
