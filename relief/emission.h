@@ -2,6 +2,7 @@
 // The one door every piece of a pass leaves through: it builds the piece,
 // hands it to the consumer and counts it once the consumer has taken it.
 #include <cstdint>
+#include <vector>
 
 #include "relief/quad.h"
 
@@ -10,8 +11,14 @@ namespace korvante {
 class Emitter {
 public:
     Emitter(QuadConsumer& consumer, const ReliefGrid& grid)
-        : consumer_(consumer), x_(grid.x.data()), y_(grid.y.data()), z_(grid.z.data())
+        : consumer_(consumer),
+          x_(grid.x.data()),
+          y_(grid.y.data()),
+          z_(grid.z.data()),
+          byRow_(consumer.takesReliefRows())
     {
+        if (byRow_)  // at most one piece a column
+            row_.resize(grid.x.size());
     }
 
     // pixel rows r (top) and r + 1 (bottom) of the cells that follow.
@@ -31,14 +38,14 @@ public:
     void emitCellSpan(std::int32_t c, std::int32_t s)
     {
         const std::int32_t c1 = c + s;
+        if (byRow_) {
+            // Filled in place: a copy of a PieceRef just put together from
+            // single bytes waits for them to reach the cache first.
+            fill(row_[rowCount_++], c, c1);
+            return;
+        }
         PieceRef ref;
-        ref.c0 = c;
-        ref.c1 = c1;
-        ref.r = r_;
-        ref.g1 = top_[c];
-        ref.g2 = top_[c1];
-        ref.g3 = bottom_[c];
-        ref.g4 = bottom_[c1];
+        fill(ref, c, c1);
         const double x0 = x_[c];
         const double x1 = x_[c1];
         const Quad3D q{{x0, y0_, z_[ref.g1]},
@@ -49,9 +56,21 @@ public:
         ++count_;
     }
 
+    // Hands on the pieces kept for the row (by a consumer that takes rows);
+    // the pass calls it at the end of every row.
+    void finishRow()
+    {
+        if (rowCount_ == 0)
+            return;
+        consumer_.addReliefRow(std::span<const PieceRef>(row_.data(), rowCount_));
+        count_ += static_cast<std::int64_t>(rowCount_);
+        rowCount_ = 0;
+    }
+
     // A box face, corners as given.
     void emitQuad(const Quad3D& q)
     {
+        finishRow();
         consumer_.addSurface(q);
         ++count_;
     }
@@ -59,6 +78,17 @@ public:
     std::int64_t surfaceCount() const { return count_; }
 
 private:
+    void fill(PieceRef& ref, std::int32_t c, std::int32_t c1) const
+    {
+        ref.c0 = c;
+        ref.c1 = c1;
+        ref.r = r_;
+        ref.g1 = top_[c];
+        ref.g2 = top_[c1];
+        ref.g3 = bottom_[c];
+        ref.g4 = bottom_[c1];
+    }
+
     QuadConsumer& consumer_;
     const double* x_;
     const double* y_;
@@ -69,6 +99,9 @@ private:
     double y0_ = 0.0;
     double y1_ = 0.0;
     std::int64_t count_ = 0;
+    bool byRow_;
+    std::vector<PieceRef> row_;
+    std::size_t rowCount_ = 0;
 };
 
 }  // namespace korvante

@@ -67,6 +67,7 @@ PassResult runPass(const Picture& picture, const ReliefSettings& settings,
     for (std::int32_t r = 0; r + 1 < height; ++r) {
         emitter.startRow(r, raster.row(r), raster.row(r + 1));
         processRow(emitter, width, settings);
+        emitter.finishRow();
         if (observer) {
             progress.rowsDone = r + 1;
             progress.cellsDone = cellsPerRow * (r + 1);

@@ -2,6 +2,7 @@
 // One surface piece and the consumers that receive the pieces of a pass.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace korvante {
@@ -57,6 +58,17 @@ public:
         (void)ref;
         addSurface(q);
     }
+
+    // Whether relief pieces come by origin alone, a row at a time, through
+    // addReliefRow instead of addReliefPiece: for a consumer that finds the
+    // corners in the tables of beginPass, which spares the pass's thread a
+    // call and a copy of the corners per piece. Asked once, before the first
+    // piece.
+    virtual bool takesReliefRows() const { return false; }
+
+    // The relief pieces of a row in their order, each the grid lookups of its
+    // ref; only when takesReliefRows().
+    virtual void addReliefRow(std::span<const PieceRef> refs) { (void)refs; }
 };
 
 }  // namespace korvante

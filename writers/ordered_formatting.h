@@ -25,6 +25,7 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -79,6 +80,21 @@ public:
         job.push_back(std::forward<Item>(item));
         if (job.size() >= batchItems_)
             submit();
+    }
+
+    // Pushed jobs: adds the items in their order, as many add() calls would;
+    // for a Job with append(std::span<const Item>), which copies them at once.
+    template <class Item>
+    void addAll(std::span<const Item> items)
+    {
+        while (!items.empty()) {
+            Job& job = slots_[filling_].job;
+            const std::size_t n = std::min(items.size(), batchItems_ - std::min(batchItems_, job.size()));
+            job.append(items.first(n));
+            items = items.subspan(n);
+            if (job.size() >= batchItems_)
+                submit();
+        }
     }
 
     // Pushed jobs: no more come; waits until every one is written.

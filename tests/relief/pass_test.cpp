@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <span>
 #include <stdexcept>
+#include <vector>
 
 #include "piece_checks.h"
 #include "recording.h"
@@ -275,5 +279,85 @@ TEST(Emitter, CountsAPieceOnlyOnceTheConsumerTookIt)
         EXPECT_EQ(emitter.surfaceCount(), 1);
         EXPECT_THROW(emit(), std::runtime_error);
         EXPECT_EQ(emitter.surfaceCount(), 1);
+    }
+}
+
+namespace {
+
+// Takes relief pieces a row at a time and keeps, for each piece in the order
+// of the pass, its ref or (for a box face) its corners.
+class RowRecorder : public QuadConsumer {
+public:
+    bool takesReliefRows() const override { return true; }
+    void addSurface(const Quad3D& q) override { pieces.push_back({q, std::nullopt}); }
+    void addReliefPiece(const Quad3D&, const PieceRef&) override { ++singlePieces; }
+    void addReliefRow(std::span<const PieceRef> refs) override
+    {
+        rows.emplace_back(refs.begin(), refs.end());
+        for (const PieceRef& ref : refs)
+            pieces.push_back({Quad3D{}, ref});
+    }
+
+    std::vector<RecordedPiece> pieces;
+    std::vector<std::vector<PieceRef>> rows;
+    int singlePieces = 0;
+};
+
+bool sameRef(const PieceRef& a, const PieceRef& b)
+{
+    return a.c0 == b.c0 && a.c1 == b.c1 && a.r == b.r && a.g1 == b.g1 && a.g2 == b.g2 &&
+           a.g3 == b.g3 && a.g4 == b.g4;
+}
+
+}  // namespace
+
+// A consumer that takes rows gets the very pieces, in the same order, that
+// one taking them one by one gets, each row in one call before anything of
+// the next row or the box, and the same progress.
+TEST(computeSurfaces, RowsGiveThePiecesOneByOneGives)
+{
+    const Picture p = makePicture({{9, 9, 9, 40, 255, 7},
+                                   {9, 9, 9, 40, 40, 7},
+                                   {9, 9, 255, 255, 40, 7},
+                                   {80, 9, 9, 9, 9, 9}});
+    struct Case {
+        const char* name;
+        bool box, merge, ignoreWhite;
+    };
+    for (const Case c : {Case{"plain", false, false, false}, Case{"box", true, false, false},
+                         Case{"merged runs", true, true, false},
+                         Case{"white left out", false, false, true},
+                         Case{"merged, white left out", true, true, true}}) {
+        SCOPED_TRACE(c.name);
+        ReliefSettings s;
+        s.closedBox = c.box;
+        s.mergeFlatRuns = c.merge;
+        s.ignoreWhite = c.ignoreWhite;
+        RecordingConsumer single;
+        RecordingObserver singleProgress;
+        const PassResult singleResult = computeSurfaces(p, s, single, &singleProgress);
+        RowRecorder byRow;
+        RecordingObserver rowProgress;
+        const PassResult rowResult = computeSurfaces(p, s, byRow, &rowProgress);
+
+        EXPECT_EQ(byRow.singlePieces, 0);
+        EXPECT_EQ(rowResult.surfaceCount, singleResult.surfaceCount);
+        ASSERT_EQ(byRow.pieces.size(), single.pieces.size());
+        for (std::size_t i = 0; i < single.pieces.size(); ++i) {
+            SCOPED_TRACE("piece " + std::to_string(i));
+            ASSERT_EQ(byRow.pieces[i].ref.has_value(), single.pieces[i].ref.has_value());
+            if (single.pieces[i].ref)
+                EXPECT_TRUE(sameRef(*byRow.pieces[i].ref, *single.pieces[i].ref));
+            else
+                EXPECT_EQ(std::memcmp(&byRow.pieces[i].quad, &single.pieces[i].quad, sizeof(Quad3D)), 0);
+        }
+        for (const std::vector<PieceRef>& row : byRow.rows) {
+            ASSERT_FALSE(row.empty());
+            for (const PieceRef& ref : row)
+                EXPECT_EQ(ref.r, row.front().r);
+        }
+        ASSERT_EQ(rowProgress.rows.size(), singleProgress.rows.size());
+        for (std::size_t i = 0; i < rowProgress.rows.size(); ++i)
+            EXPECT_EQ(rowProgress.rows[i].surfacesSoFar, singleProgress.rows[i].surfacesSoFar);
     }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <locale>
+#include <random>
 #include <string>
 
 #include "relief/errors.h"
@@ -102,12 +103,38 @@ TEST(IgesFormat, ParameterLinesMatchTheReferenceCutForAnyNumbers)
     }
 }
 
+// Texts whose delimiters fall anywhere, also on both sides of the middle
+// of the data columns and at their ends, are cut as the reference cuts them,
+// the numbers counting on across the widths of a carry.
+TEST(IgesFormat, ParameterLinesOfAnyTextMatchTheReferenceCut)
+{
+    std::mt19937 random(11);
+    const char alphabet[] = "0123456789.D-,,;";
+    for (int i = 0; i < 3000; ++i) {
+        std::string text(static_cast<std::size_t>(random() % 400) + 1, ' ');
+        const std::size_t letters = i % 3 == 0 ? 12 : sizeof alphabet - 1;  // some with no delimiter
+        for (char& c : text)
+            c = alphabet[random() % letters];
+        text.back() = ';';
+        const std::int64_t pointer = 1 + static_cast<std::int64_t>(random() % 9999999);
+        const std::int64_t first = i % 2 == 0 ? 9999990 - i % 7 : 1 + static_cast<std::int64_t>(random() % 1000);
+        std::int64_t counter = first - 1;
+        const std::string reference = igesSplitLines(text, 'P', counter, pointer) + "\r\n";
+        std::string streamed;
+        ASSERT_EQ(appendParameterLines(streamed, text, pointer, first), counter - first + 1) << text;
+        ASSERT_EQ(streamed, reference) << text;
+        ASSERT_EQ(countParameterLines(text), counter - first + 1);
+    }
+}
+
 // Written into a buffer, right-justified numbers are those appended to a
 // text, also when a number is wider than its columns.
 TEST(IgesFormat, RightJustifiedInABufferAsInAText)
 {
-    for (const std::int64_t value : {0LL, 7LL, 1234567LL, 9999999LL, 12345678LL, 1234567890123LL}) {
-        for (const int width : {1, 7, 8}) {
+    for (const std::int64_t value : {0LL, 7LL, 10LL, 99LL, 100LL, 1234567LL, 9999999LL, 12345678LL,
+                                     1234567890123LL, 9999999999999999LL, 10000000000000000LL,
+                                     9223372036854775807LL}) {
+        for (const int width : {1, 7, 8, 16, 17, 24}) {
             std::string appended = "x";
             appendRightJustified(appended, value, width);
             char buffer[32] = {'x'};

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -45,6 +46,53 @@ std::string numbersUpTo(int count, int first = 0)
     for (int i = first; i < count; ++i)
         text += std::to_string(i) + ",";
     return text;
+}
+
+// A job that takes a run of items at once, as addAll wants.
+struct ItemRun {
+    std::vector<int> items;
+    void push_back(int i) { items.push_back(i); }
+    void append(std::span<const int> more) { items.insert(items.end(), more.begin(), more.end()); }
+    std::size_t size() const { return items.size(); }
+    bool empty() const { return items.empty(); }
+    void reserve(std::size_t n) { items.reserve(n); }
+    void clear() { items.clear(); }
+};
+
+// Runs of items, longer and shorter than a job and mixed with single ones,
+// are cut into jobs of at most the batch size and arrive in their order.
+TEST(OrderedFormatting, RunsAreCutIntoJobsInOrder)
+{
+    std::vector<int> items(3000);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i] = static_cast<int>(i);
+    for (std::size_t batch : {std::size_t{1}, std::size_t{3}, std::size_t{64}, std::size_t{5000}}) {
+        std::string written;
+        std::size_t largestJob = 0;
+        std::mutex largestLock;
+        {
+            OrderedFormatting<ItemRun, std::string> pushed(
+                [&](ItemRun& run, std::string& text, unsigned worker) {
+                    {
+                        std::lock_guard<std::mutex> lock(largestLock);
+                        largestJob = std::max(largestJob, run.size());
+                    }
+                    formatNumbers(run.items, text, worker);
+                },
+                [&](std::string& text) { written += text; }, 2, batch);
+            std::span<const int> rest(items);
+            for (std::size_t length : {0, 1, 2, 5, 63, 64, 65, 200, 1000}) {
+                pushed.addAll(rest.first(length));
+                rest = rest.subspan(length);
+                pushed.add(rest.front());
+                rest = rest.subspan(1);
+            }
+            pushed.addAll(rest);
+            pushed.finish();
+        }
+        EXPECT_EQ(written, numbersUpTo(3000)) << batch << " items a job";
+        EXPECT_LE(largestJob, batch);
+    }
 }
 
 // Whatever the batch size or the number of workers, the texts arrive in the

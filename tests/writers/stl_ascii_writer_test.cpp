@@ -2,10 +2,13 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "relief/errors.h"
 #include "relief/pass.h"
 #include "writers/stl/stl_ascii.h"
 #include "writers/stl/stl_ascii_writer.h"
+#include "stl_grid_pieces.h"
 
 namespace korvante {
 namespace {
@@ -17,28 +20,13 @@ std::string plain(const Quad3D& q, int decimals)
     return out.str();
 }
 
-ReliefGrid smallGrid()
-{
-    ReliefGrid grid;
-    grid.x = {0.0, 0.5, 1.25, -3.0};
-    grid.y = {2.0, 1.0, -0.0};
-    for (int g = 0; g < 256; ++g)
-        grid.z[g] = g / 10.0 - 5.0;
-    return grid;
-}
+using test::fromGrid;
+using test::smallGrid;
 
-Quad3D fromGrid(const ReliefGrid& grid, const PieceRef& r)
-{
-    return {{grid.x[r.c0], grid.y[r.r], grid.z[r.g1]},
-            {grid.x[r.c1], grid.y[r.r], grid.z[r.g2]},
-            {grid.x[r.c0], grid.y[r.r + 1], grid.z[r.g3]},
-            {grid.x[r.c1], grid.y[r.r + 1], grid.z[r.g4]}};
-}
-
-// pieces that match the tables take the preformatted way; one whose corners
-// are not the table values (or whose origin lies outside the tables) is
-// written from its own numbers. Box faces come without origin. Either way the
-// text is the plain writer's.
+// pieces that match the tables take the preformatted way, as do rows of
+// them; one whose corners are not the table values (or whose origin lies
+// outside the tables) is written from its own numbers. Box faces come
+// without origin. Either way the text is the plain writer's.
 TEST(StlAsciiWriter, PiecesGiveThePlainTextWhicheverWayTheyTake)
 {
     const ReliefGrid grid = smallGrid();
@@ -48,6 +36,7 @@ TEST(StlAsciiWriter, PiecesGiveThePlainTextWhicheverWayTheyTake)
     Quad3D moved = fromGrid(grid, merged);
     moved.p4.z += 1e-9;                                          // not what the tables say
     const Quad3D face{{-3, 2, 0}, {-3, -0.0, 0}, {-3, 2, -5}, {-3, -0.0, -5}};
+    const std::vector<PieceRef> row = test::longRow(9000);  // more pieces than a batch holds
 
     for (int decimals : {0, 4, 9}) {
         std::ostringstream out;
@@ -60,14 +49,31 @@ TEST(StlAsciiWriter, PiecesGiveThePlainTextWhicheverWayTheyTake)
             writer.addReliefPiece(fromGrid(grid, merged), merged);
             writer.addReliefPiece(moved, merged);
             writer.addReliefPiece(fromGrid(grid, merged), outside);
+            writer.addReliefRow(row);
             writer.addSurface(face);
             writer.finish();
-            EXPECT_EQ(writer.preformattedPieces(), 3u);
+            EXPECT_EQ(writer.preformattedPieces(), 3u + row.size());
         }
         for (const Quad3D& q : {fromGrid(grid, matching), fromGrid(grid, matching),
-                                 fromGrid(grid, merged), moved, fromGrid(grid, merged), face})
+                                 fromGrid(grid, merged), moved, fromGrid(grid, merged)})
             expected += plain(q, decimals);
+        for (const PieceRef& ref : row)
+            expected += plain(fromGrid(grid, ref), decimals);
+        expected += plain(face, decimals);
         EXPECT_EQ(out.str(), expected) << decimals << " decimals";
+    }
+}
+
+// A row is taken by origin alone, so one naming columns or rows beyond the
+// tables is refused instead of read past them.
+TEST(StlAsciiWriter, RowOutsideTheTablesIsRefused)
+{
+    for (const PieceRef& bad : test::refsOutsideSmallGrid()) {
+        std::ostringstream out;
+        StlAsciiWriter writer(out, 4);
+        writer.beginPass(smallGrid());
+        const PieceRef row[] = {PieceRef{0, 1, 0}, bad};
+        EXPECT_THROW(writer.addReliefRow(row), LogicError) << bad.c0 << " " << bad.c1 << " " << bad.r;
     }
 }
 

@@ -2,11 +2,18 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "relief/errors.h"
+#include "stl_grid_pieces.h"
 #include "writers/stl/stl_binary.h"
+#include "writers/stl/stl_binary_writer.h"
+#include "writers/stl/stl_facets.h"
 
 namespace korvante {
 namespace {
@@ -127,6 +134,104 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, 0, 1},
                    {0, 0, 1}}),
     [](const testing::TestParamInfo<NormalCase>& info) { return info.param.name; });
+
+// Both normals of a piece are made at once; they must be facetNormal's to
+// the bit, the degenerate ones included, for a file to stay as it was.
+TEST(StlBinary, PieceNormalsAreFacetNormalsBitForBit)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<Quad3D> quads = {
+        {{0, 1, 0}, {1, 1, 0}, {0, 0, 0}, {1, 0, 1}},
+        {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {1, -1, 0}},           // facet A without area
+        {{2, 2, 2}, {2, 2, 2}, {2, 2, 2}, {2, 2, 2}},             // a point
+        {{-0.0, 0, -0.0}, {0, -0.0, 0}, {-0.0, -0.0, 0}, {0, 0, -0.0}},
+        {{0, 1, nan}, {1, 1, 0}, {0, 0, 0}, {1, 0, 0}},
+        {{0, 1, 0}, {1, 1, inf}, {0, 0, 0}, {1, 0, 0}},
+        {{0, 1e-200, 0}, {1e-200, 1e-200, 0}, {0, 0, 1e-200}, {1e-200, 0, 0}},  // squares underflow
+        {{0, 1e200, 0}, {1e200, 1e200, 0}, {0, 0, 1e200}, {1e200, 0, 0}},       // squares overflow
+    };
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> coordinate(-500.0, 500.0);
+    std::uniform_int_distribution<int> gray(0, 255);
+    for (int i = 0; i < 20000; ++i) {
+        Quad3D q;
+        for (Point3D* p : {&q.p1, &q.p2, &q.p3, &q.p4})
+            *p = {coordinate(random), coordinate(random), coordinate(random)};
+        quads.push_back(q);
+        // A relief piece: a pitch apart in X and Y, heights in gray steps.
+        const double x0 = coordinate(random), y0 = coordinate(random);
+        const double x1 = x0 + 0.1f, y1 = y0 - 0.1f;
+        quads.push_back({{x0, y0, gray(random) / 51.0}, {x1, y0, gray(random) / 51.0},
+                         {x0, y1, gray(random) / 51.0}, {x1, y1, gray(random) / 51.0}});
+    }
+    int mismatches = 0;
+    for (const Quad3D& q : quads) {
+        Point3D a, b;
+        stlPieceNormals(q, a, b);
+        const Point3D wantA = facetNormal(q.p1, q.p3, q.p4);
+        const Point3D wantB = facetNormal(q.p1, q.p4, q.p2);
+        if ((std::memcmp(&a, &wantA, sizeof a) != 0 || std::memcmp(&b, &wantB, sizeof b) != 0) &&
+            ++mismatches <= 5)
+            ADD_FAILURE() << "piece from (" << q.p1.x << ", " << q.p1.y << ", " << q.p1.z << ")";
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+using test::fromGrid;
+using test::smallGrid;
+
+// Pieces by row, pieces one by one whether or not their corners are the
+// tables' values, and box faces: every way gives the plain records, in the
+// order the pieces came, across more pieces than one batch holds.
+TEST(StlBinaryWriter, EveryWayGivesThePlainRecordsInOrder)
+{
+    const ReliefGrid grid = smallGrid();
+    const PieceRef flat{0, 1, 0, 50, 50, 50, 50};
+    const PieceRef merged{1, 3, 1, 0, 255, 128, 7};
+    const PieceRef outside{2, 4, 1, 1, 2, 3, 4};  // column 4 is not in the tables
+    Quad3D moved = fromGrid(grid, merged);
+    moved.p4.z += 1e-9;  // not what the tables say
+    const Quad3D face{{-3, 2, 0}, {-3, -0.0, 0}, {-3, 2, -5}, {-3, -0.0, -5}};
+
+    const std::vector<PieceRef> row = test::longRow(30000);
+
+    std::ostringstream out;
+    StlBinaryWriter writer(out);
+    writer.beginPass(grid);
+    writer.addReliefPiece(fromGrid(grid, flat), flat);
+    writer.addReliefRow(row);
+    writer.addReliefPiece(moved, merged);
+    writer.addReliefPiece(fromGrid(grid, merged), outside);
+    writer.addReliefRow(std::span<const PieceRef>(&merged, 1));
+    writer.addSurface(face);
+    EXPECT_EQ(writer.finish(), 2u * (row.size() + 5));
+
+    std::string expected = records(fromGrid(grid, flat));
+    for (const PieceRef& ref : row)
+        expected += records(fromGrid(grid, ref));
+    for (const Quad3D& q : {moved, fromGrid(grid, merged), fromGrid(grid, merged), face})
+        expected += records(q);
+    EXPECT_TRUE(out.str() == expected);
+}
+
+// A row is taken by origin alone, so one naming columns or rows beyond the
+// tables is refused instead of read past them.
+TEST(StlBinaryWriter, RowOutsideTheTablesIsRefused)
+{
+    const ReliefGrid grid = smallGrid();
+    for (const PieceRef& bad : test::refsOutsideSmallGrid()) {
+        std::ostringstream out;
+        StlBinaryWriter writer(out);
+        writer.beginPass(grid);
+        const PieceRef row[] = {PieceRef{0, 1, 0}, bad};
+        EXPECT_THROW(writer.addReliefRow(row), LogicError) << bad.c0 << " " << bad.c1 << " " << bad.r;
+    }
+    std::ostringstream out;
+    StlBinaryWriter withoutTables(out);
+    const PieceRef good{0, 1, 0};
+    EXPECT_THROW(withoutTables.addReliefRow(std::span<const PieceRef>(&good, 1)), LogicError);
+}
 
 }  // namespace
 }  // namespace korvante

@@ -2,11 +2,13 @@
 
 #include <bit>
 #include <clocale>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "writers/stl/stl_number.h"
 
@@ -113,6 +115,79 @@ TEST(StlNumberFormat, AgreesWithCLocalePrintfOnRandomValues)
             ++mismatches;
             ADD_FAILURE() << std::hexfloat << v << " at " << decimals << " decimals: " << got
                           << " instead of " << want;
+        }
+    }
+    std::setlocale(LC_NUMERIC, previous.c_str());
+}
+
+// A vertex or a normal in one call: the three numbers as one by one, with
+// a blank between them, for every decimals setting and every kind of value.
+TEST(StlNumberFormat, ThreeNumbersAreTheSingleOnesWithBlanks)
+{
+    const double values[][3] = {{1.5, -0.0125, 250.0},
+                                {-0.0, 0.0, -1e-100},
+                                {9.99951, 0.125, std::numeric_limits<double>::denorm_min()},
+                                {std::numeric_limits<double>::max(), -0.375, 1e23},
+                                {std::numeric_limits<double>::infinity(), 0.7071067811865476,
+                                 -std::numeric_limits<double>::quiet_NaN()}};
+    for (const auto& v : values) {
+        for (int decimals = 0; decimals <= 9; ++decimals) {
+            char text[3 * kStlNumberMaxChars + 2];
+            const std::string got(text, formatStlNumbers(text, v[0], v[1], v[2], decimals));
+            EXPECT_EQ(got, format(v[0], decimals) + " " + format(v[1], decimals) + " " +
+                               format(v[2], decimals));
+        }
+    }
+}
+
+// Where digits are made by integer arithmetic the hard values are those next
+// to a decade, exact and near halves at the last digit, and the ends of the
+// range it covers; each is taken with its neighbours one unit in the last
+// place away, at every decimals setting, both signs.
+TEST(StlNumberFormat, AgreesWithCLocalePrintfAtDecadesHalvesAndRangeEnds)
+{
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "C");
+    std::vector<double> values;
+    for (int e = -25; e <= 25; ++e) {
+        const double decade = std::pow(10.0, e);
+        values.push_back(decade);
+        for (int fraction = 1; fraction <= 8; ++fraction) {
+            // 9.99..95 * 10^e, the carry into the next exponent, and the half
+            // below the decade's first rounding step.
+            const double step = std::pow(10.0, e - fraction);
+            values.push_back(10.0 * decade - step / 2);
+            values.push_back(decade + step / 2);
+            values.push_back(decade * (1.0 + 2.5 * std::pow(10.0, -fraction)));
+        }
+    }
+    for (int n = 1; n < 4096; n += 7)  // exact binary halves: n / 2^k
+        for (int k = 1; k <= 12; ++k)
+            values.push_back(std::ldexp(static_cast<double>(n), -k));
+    for (std::uint64_t digits = 1; digits < 1000000000u; digits = digits * 3 + 1)
+        values.push_back(static_cast<double>(digits) + 0.5);  // exact halves of integers
+    values.push_back(std::numeric_limits<double>::min());
+    values.push_back(std::numeric_limits<double>::min() * 3);
+    values.push_back(std::ldexp(1.0, -74));  // the smallest and largest scale of 128 bits
+    values.push_back(std::ldexp(1.0, 52));
+    values.push_back(std::ldexp(1.0, 53) - 1);
+    values.push_back(std::numeric_limits<double>::epsilon());
+    values.push_back(1.0 - std::numeric_limits<double>::epsilon() / 2);
+
+    int mismatches = 0;
+    for (double value : values) {
+        for (double v : {value, std::nextafter(value, 0.0), std::nextafter(value, 1e300)}) {
+            for (double sign : {1.0, -1.0}) {
+                for (int decimals = 0; decimals <= 9 && mismatches < 10; ++decimals) {
+                    const std::string got = format(sign * v, decimals);
+                    const std::string want = reference(sign * v, decimals);
+                    if (got != want) {
+                        ++mismatches;
+                        ADD_FAILURE() << std::hexfloat << sign * v << " at " << decimals
+                                      << " decimals: " << got << " instead of " << want;
+                    }
+                }
+            }
         }
     }
     std::setlocale(LC_NUMERIC, previous.c_str());

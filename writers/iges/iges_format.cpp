@@ -1,7 +1,12 @@
 #include "writers/iges/iges_format.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <system_error>
 
 #include "relief/errors.h"
@@ -109,7 +114,7 @@ void appendRightJustified(std::string& out, std::int64_t value, int width)
     out.append(buf, res.ptr);
 }
 
-char* putRightJustified(char* p, std::int64_t value, int width)
+char* putRightJustifiedWide(char* p, std::int64_t value, int width)
 {
     char digits[24];
     char* first = digits + sizeof digits;
@@ -148,23 +153,45 @@ std::string igesSplitLines(std::string_view text, char letter, std::int64_t& cou
 
 namespace {
 
+// The data of the P line that starts at text[start]: up to the last
+// delimiter in the second half of the data columns, or all the columns.
+std::size_t parameterLineLength(std::string_view text, std::size_t start)
+{
+    constexpr std::size_t width = kIgesParameterWidth;
+    const std::size_t window = std::min(width, text.size() - start);
+#if defined(__SSE2__)
+    if (window == width) {
+        // A bit per column that holds a delimiter, sixteen columns at a time:
+        // every line of a file is cut here.
+        static_assert(width == 64);
+        std::uint64_t delimiters = 0;
+        for (std::size_t block = 0; block < 4; ++block) {
+            const __m128i chars = _mm_loadu_si128(
+                reinterpret_cast<const __m128i*>(text.data() + start + 16 * block));
+            const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chars, _mm_set1_epi8(',')),
+                                              _mm_cmpeq_epi8(chars, _mm_set1_epi8(';')));
+            delimiters |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(hits))}
+                          << (16 * block);
+        }
+        delimiters &= ~std::uint64_t{0} << (width / 2 - 1);  // columns 32..64
+        return delimiters != 0 ? static_cast<std::size_t>(std::bit_width(delimiters)) : width;
+    }
+#endif
+    for (std::size_t i = window; i >= width / 2; --i)
+        if (isDelimiter(text[start + i - 1]))
+            return i;
+    return window;
+}
+
 // The cut of P lines, shared by making and counting them: onLine(start, take)
 // for each line in turn.
 template <typename OnLine>
 std::int64_t cutParameterLines(std::string_view text, OnLine onLine)
 {
-    constexpr std::size_t width = kIgesParameterWidth;
     std::int64_t lines = 0;
     std::size_t start = 0;
     while (start < text.size()) {
-        const std::size_t window = std::min(width, text.size() - start);
-        std::size_t take = window;
-        for (std::size_t i = window; i >= width / 2; --i) {
-            if (isDelimiter(text[start + i - 1])) {
-                take = i;
-                break;
-            }
-        }
+        const std::size_t take = parameterLineLength(text, start);
         onLine(start, take);
         start += take;
         ++lines;
@@ -178,18 +205,43 @@ std::int64_t appendParameterLines(std::string& out, std::string_view text, std::
                                   std::int64_t firstSequence)
 {
     // Each line is put together in a buffer and appended at once: appending
-    // its five parts one by one cost more than cutting them.
+    // its five parts one by one cost more than cutting them. The columns
+    // after the data are the same on every line but for the sequence number,
+    // which counts up by one: they are made once, the number raised in place.
+    char tail[48];
+    char* sequenceText = putRightJustified(tail, pointer, 8);
+    *sequenceText++ = 'P';
+    char* tailEnd = putRightJustified(sequenceText, firstSequence, 7);
+    *tailEnd++ = '\r';
+    *tailEnd++ = '\n';
     std::int64_t sequence = firstSequence;
     return cutParameterLines(text, [&](std::size_t start, std::size_t take) {
         char line[kIgesParameterWidth + 64];
-        std::memcpy(line, text.data() + start, take);
-        std::memset(line + take, ' ', static_cast<std::size_t>(kIgesParameterWidth) - take);
-        char* p = putRightJustified(line + kIgesParameterWidth, pointer, 8);
-        *p++ = 'P';
-        p = putRightJustified(p, sequence++, 7);
-        *p++ = '\r';
-        *p++ = '\n';
-        out.append(line, static_cast<std::size_t>(p - line));
+        if (text.size() - start >= kIgesParameterWidth) {
+            // Copies of a fixed size, done in a few moves: the columns, then
+            // blanks from the cut on, the tail overwriting what is beyond.
+            std::memcpy(line, text.data() + start, kIgesParameterWidth);
+            std::memset(line + take, ' ', kIgesParameterWidth);
+        } else {
+            std::memcpy(line, text.data() + start, take);
+            std::memset(line + take, ' ', static_cast<std::size_t>(kIgesParameterWidth) - take);
+        }
+        const auto tailLength = static_cast<std::size_t>(tailEnd - tail);
+        if (tailLength == 18)  // 8 + 1 + 7 columns and the line end: nearly always
+            std::memcpy(line + kIgesParameterWidth, tail, 18);
+        else
+            std::memcpy(line + kIgesParameterWidth, tail, tailLength);
+        out.append(line, kIgesParameterWidth + tailLength);
+
+        ++sequence;
+        char* last = tailEnd - 3;
+        if (*last != '9') {
+            ++*last;
+        } else {  // a carry: made anew, as wide as it must be
+            tailEnd = putRightJustified(sequenceText, sequence, 7);
+            *tailEnd++ = '\r';
+            *tailEnd++ = '\n';
+        }
     });
 }
 

@@ -2,6 +2,7 @@
 // The record formats of an IGES file: string and real parameters, and the
 // rule that cuts one section item into numbered 80-column lines.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,9 +52,43 @@ std::int64_t countParameterLines(std::string_view text);
 // Appends value right-justified in width columns (leading blanks).
 void appendRightJustified(std::string& out, std::int64_t value, int width);
 
+// putRightJustified for any width and value.
+char* putRightJustifiedWide(char* p, std::int64_t value, int width);
+
 // Writes value (not negative) right-justified in width columns at p, all of
 // its digits when it needs more; returns the end. For lines put together in
-// a buffer of their own, which the hot paths append at once.
-char* putRightJustified(char* p, std::int64_t value, int width);
+// a buffer of their own, which the hot paths append at once: inline, so that
+// the columns of a call (7 or 8) are known and the blanks and digits go in
+// a few moves of a fixed size.
+inline char* putRightJustified(char* p, std::int64_t value, int width)
+{
+    constexpr int kRoom = 16;
+    if (width > kRoom || value < 0 || value >= 10000000000000000)  // 10^16
+        return putRightJustifiedWide(p, value, width);
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char field[kRoom];
+    std::memset(field, ' ', kRoom);
+    char* first = field + kRoom;
+    auto rest = static_cast<std::uint64_t>(value);
+    while (rest >= 100) {  // two digits a division
+        first -= 2;
+        std::memcpy(first, kPairs + 2 * (rest % 100), 2);
+        rest /= 100;
+    }
+    if (rest >= 10) {
+        first -= 2;
+        std::memcpy(first, kPairs + 2 * rest, 2);
+    } else {
+        *--first = static_cast<char>('0' + rest);
+    }
+    const auto length = static_cast<int>(field + kRoom - first);
+    if (length > width)
+        width = length;
+    std::memcpy(p, field + kRoom - width, static_cast<std::size_t>(width));
+    return p + width;
+}
 
 }  // namespace korvante

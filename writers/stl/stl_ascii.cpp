@@ -17,11 +17,7 @@ char* put(char* p, const char* text, std::size_t n)
 
 char* putTriple(char* p, const Point3D& v, int decimals)
 {
-    p += formatStlNumber(p, v.x, decimals);
-    *p++ = ' ';
-    p += formatStlNumber(p, v.y, decimals);
-    *p++ = ' ';
-    p += formatStlNumber(p, v.z, decimals);
+    p += formatStlNumbers(p, v.x, v.y, v.z, decimals);
     return put(p, "\r\n", 2);
 }
 

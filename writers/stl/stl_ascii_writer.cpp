@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "relief/errors.h"
 #include "writers/stl/stl_ascii.h"
 #include "writers/stl/stl_facets.h"
 #include "writers/stl/stl_number.h"
@@ -28,7 +29,7 @@ char* put(char* p, const char* text, std::size_t n)
 StlAsciiWriter::StlAsciiWriter(std::ostream& out, int decimals)
     : decimals_(decimals),
       out_(out),
-      batches_([this](const std::vector<Piece>& pieces, Chars& text,
+      batches_([this](const StlPieceBatch& pieces, Chars& text,
                       unsigned worker) { formatBatch(pieces, text, worker); },
                [this](Chars& text) {
                    out_.write(text.bytes.get(), static_cast<std::streamsize>(text.size));
@@ -50,11 +51,7 @@ StlAsciiWriter::Text StlAsciiWriter::format(const char* before, double v,
 
 void StlAsciiWriter::beginPass(const ReliefGrid& grid)
 {
-    // Copies: the last pieces are formatted after the pass and its grid are gone.
-    gridKnown_ = true;
-    gridX_ = grid.x;
-    gridY_ = grid.y;
-    gridZ_ = grid.z;
+    grid_.assign(grid);
     x_.clear();
     y_.clear();
     z_.clear();
@@ -68,28 +65,23 @@ void StlAsciiWriter::beginPass(const ReliefGrid& grid)
         z_.push_back(format("", z, "\r\n"));
 }
 
-void StlAsciiWriter::addSurface(const Quad3D& q) { batches_.add(Piece{q, PieceRef{}, false}); }
+void StlAsciiWriter::addSurface(const Quad3D& q) { batches_.add(q); }
 
 void StlAsciiWriter::addReliefPiece(const Quad3D& q, const PieceRef& ref)
 {
-    batches_.add(Piece{q, ref, true});
-}
-
-bool StlAsciiWriter::matchesGrid(const Quad3D& q, const PieceRef& ref) const
-{
     // The texts are used only when they are exactly q's numbers; anything
     // else takes the plain way, so the bytes never depend on the tables.
-    if (!gridKnown_ || ref.c0 < 0 || ref.c1 < 0 || ref.r < 0 ||
-        static_cast<std::size_t>(ref.c0) >= x_.size() ||
-        static_cast<std::size_t>(ref.c1) >= x_.size() ||
-        static_cast<std::size_t>(ref.r) + 1 >= y_.size())
-        return false;
-    const double x0 = gridX_[ref.c0], x1 = gridX_[ref.c1];
-    const double y0 = gridY_[ref.r], y1 = gridY_[ref.r + 1];
-    return q.p1.x == x0 && q.p1.y == y0 && q.p1.z == gridZ_[ref.g1] &&  //
-           q.p2.x == x1 && q.p2.y == y0 && q.p2.z == gridZ_[ref.g2] &&  //
-           q.p3.x == x0 && q.p3.y == y1 && q.p3.z == gridZ_[ref.g3] &&  //
-           q.p4.x == x1 && q.p4.y == y1 && q.p4.z == gridZ_[ref.g4];
+    if (grid_.holds(q, ref))
+        batches_.add(ref);
+    else
+        batches_.add(q);
+}
+
+void StlAsciiWriter::addReliefRow(std::span<const PieceRef> refs)
+{
+    if (!grid_.containsAll(refs))
+        throw LogicError("a relief piece outside the pass's tables");
+    batches_.addAll(refs);
 }
 
 char* StlAsciiWriter::putNormal(char* p, const Point3D& n, Worker& w) const
@@ -98,11 +90,7 @@ char* StlAsciiWriter::putNormal(char* p, const Point3D& n, Worker& w) const
     if (w.lastNormalLength == 0 || n.x != w.lastNormal.x || n.y != w.lastNormal.y ||
         n.z != w.lastNormal.z) {
         char* t = put(w.lastNormalText, "facet normal ", 13);
-        t += formatStlNumber(t, n.x, decimals_);
-        *t++ = ' ';
-        t += formatStlNumber(t, n.y, decimals_);
-        *t++ = ' ';
-        t += formatStlNumber(t, n.z, decimals_);
+        t += formatStlNumbers(t, n.x, n.y, n.z, decimals_);
         t = put(t, "\r\nouter loop \r\n", 15);
         w.lastNormal = n;
         w.lastNormalLength = static_cast<std::size_t>(t - w.lastNormalText);
@@ -110,8 +98,7 @@ char* StlAsciiWriter::putNormal(char* p, const Point3D& n, Worker& w) const
     return put(p, w.lastNormalText, w.lastNormalLength);
 }
 
-char* StlAsciiWriter::putReliefPiece(char* p, const Quad3D& q, const PieceRef& ref,
-                                     Worker& w) const
+char* StlAsciiWriter::putReliefPiece(char* p, const PieceRef& ref, Worker& w) const
 {
     const Text& x0 = x_[ref.c0];
     const Text& x1 = x_[ref.c1];
@@ -127,12 +114,14 @@ char* StlAsciiWriter::putReliefPiece(char* p, const Quad3D& q, const PieceRef& r
     };
     static constexpr char kEnd[] = "endloop\r\nendfacet\r\n";
 
-    p = putNormal(p, facetNormal(q.p1, q.p3, q.p4), w);
+    Point3D a, b;
+    stlPieceNormals(grid_.corners(ref), a, b);
+    p = putNormal(p, a, w);
     p = vertex(p, x0, y0, z_[ref.g1]);
     p = vertex(p, x0, y1, z_[ref.g3]);
     p = vertex(p, x1, y1, z_[ref.g4]);
     p = put(p, kEnd, sizeof kEnd - 1);
-    p = putNormal(p, facetNormal(q.p1, q.p4, q.p2), w);
+    p = putNormal(p, b, w);
     p = vertex(p, x0, y0, z_[ref.g1]);
     p = vertex(p, x1, y1, z_[ref.g4]);
     p = vertex(p, x1, y0, z_[ref.g2]);
@@ -141,7 +130,7 @@ char* StlAsciiWriter::putReliefPiece(char* p, const Quad3D& q, const PieceRef& r
     return p;
 }
 
-void StlAsciiWriter::formatBatch(const std::vector<Piece>& pieces, Chars& text, unsigned worker)
+void StlAsciiWriter::formatBatch(const StlPieceBatch& pieces, Chars& text, unsigned worker)
 {
     Worker& w = workers_[static_cast<std::size_t>(worker)];
     const std::size_t room = pieces.size() * kReserve;
@@ -151,12 +140,8 @@ void StlAsciiWriter::formatBatch(const std::vector<Piece>& pieces, Chars& text, 
     }
     char* const begin = text.bytes.get();
     char* p = begin;
-    for (const Piece& piece : pieces) {
-        if (piece.relief && matchesGrid(piece.q, piece.ref))
-            p = putReliefPiece(p, piece.q, piece.ref, w);
-        else
-            p += stlAsciiFacetBlock(p, piece.q, decimals_);
-    }
+    pieces.forEach([&](const PieceRef& ref) { p = putReliefPiece(p, ref, w); },
+                   [&](const Quad3D& q) { p += stlAsciiFacetBlock(p, q, decimals_); });
     text.size = static_cast<std::size_t>(p - begin);
 }
 

@@ -2,17 +2,20 @@
 // The STL ASCII consumer of a relief pass. relief corners only ever take the
 // values of the pass's coordinate tables, so each X, Y and Z is formatted once
 // per pass and a facet is put together from those texts; only the normals are
-// formatted per facet, on two threads (OrderedFormatting). The bytes are those of
+// formatted per facet, on two threads (OrderedFormatting), which get relief
+// pieces a row at a time by their origin. The bytes are those of
 // stlAsciiFacetBlock.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <vector>
 
 #include "relief/quad.h"
 #include "writers/ordered_formatting.h"
+#include "writers/stl/stl_pieces.h"
 
 namespace korvante {
 
@@ -23,6 +26,8 @@ public:
     void beginPass(const ReliefGrid& grid) override;
     void addSurface(const Quad3D& q) override;
     void addReliefPiece(const Quad3D& q, const PieceRef& ref) override;
+    bool takesReliefRows() const override { return true; }
+    void addReliefRow(std::span<const PieceRef> refs) override;
 
     // Writes what is still pending; call once after the pass.
     void finish() { batches_.finish(); }
@@ -39,11 +44,6 @@ private:
     };
     static_assert(sizeof(Text) == 32);
 
-    struct Piece {
-        Quad3D q;
-        PieceRef ref;
-        bool relief;
-    };
     struct Chars {
         std::unique_ptr<char[]> bytes;  // left uninitialised: only what is written is touched
         std::size_t capacity = 0;
@@ -59,22 +59,19 @@ private:
     };
 
     Text format(const char* before, double v, const char* after) const;
-    bool matchesGrid(const Quad3D& q, const PieceRef& ref) const;
     char* putNormal(char* p, const Point3D& n, Worker& worker) const;
-    char* putReliefPiece(char* p, const Quad3D& q, const PieceRef& ref, Worker& worker) const;
-    void formatBatch(const std::vector<Piece>& pieces, Chars& text, unsigned worker);
+    char* putReliefPiece(char* p, const PieceRef& ref, Worker& worker) const;
+    void formatBatch(const StlPieceBatch& pieces, Chars& text, unsigned worker);
 
     int decimals_;
     std::ostream& out_;
-    bool gridKnown_ = false;
-    std::vector<double> gridX_, gridY_;
-    std::array<double, 256> gridZ_{};
+    StlGrid grid_;
     std::vector<Text> x_;  // "vertex " x " "
     std::vector<Text> y_;  // y " "
     std::vector<Text> z_;  // z CR LF
     std::array<Worker, 2> workers_{};
     // Last: its threads read everything above.
-    OrderedFormatting<std::vector<Piece>, Chars> batches_;
+    OrderedFormatting<StlPieceBatch, Chars> batches_;
 };
 
 }  // namespace korvante

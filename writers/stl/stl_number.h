@@ -16,6 +16,10 @@ inline constexpr std::size_t kStlNumberMaxChars = 16;
 // number of characters written (no terminating zero).
 std::size_t formatStlNumber(char* out, double v, int decimals);
 
+// The three numbers x, y and z as formatStlNumber writes them, separated by
+// one blank: a normal or a vertex. out needs 3 * kStlNumberMaxChars + 2 bytes.
+std::size_t formatStlNumbers(char* out, double x, double y, double z, int decimals);
+
 // The digits after the point for a decimals setting: never fewer than one.
 constexpr int stlFractionDigits(int decimals)
 {
