@@ -39,13 +39,21 @@ void convertIndexed(const QImage& image, GrayRaster& raster, GrayTally& tally)
         grayOf[i] = static_cast<std::uint8_t>((qRed(c) + qGreen(c) + qBlue(c)) / 3);
         colouredOf[i] = qRed(c) != qGreen(c) || qRed(c) != qBlue(c);
     }
+    // The tally follows from the indices in use, so the loop over the pixels
+    // only looks up and marks.
+    std::array<bool, 256> used{};
     for (std::int32_t y = 0; y < raster.height(); ++y) {
         const uchar* in = image.constScanLine(y);
         std::uint8_t* out = raster.row(y);
         for (std::int32_t x = 0; x < raster.width(); ++x) {
             out[x] = grayOf[in[x]];
-            tally.colorFound |= colouredOf[in[x]];
-            tally.seen[out[x]] = true;
+            used[in[x]] = true;
+        }
+    }
+    for (std::size_t i = 0; i < used.size(); ++i) {
+        if (used[i]) {
+            tally.colorFound |= colouredOf[i];
+            tally.seen[grayOf[i]] = true;
         }
     }
 }
