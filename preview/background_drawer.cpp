@@ -30,7 +30,8 @@ private:
 
 std::unique_ptr<BackgroundDrawer> BackgroundDrawer::create(QOpenGLContext* share)
 {
-    if (!share)
+    // Some platforms and drivers cannot render from two threads at once.
+    if (!share || !QOpenGLContext::supportsThreadedOpenGL())
         return nullptr;
     std::unique_ptr<BackgroundDrawer> drawer(new BackgroundDrawer);
     drawer->surface_ = std::make_unique<QOffscreenSurface>();

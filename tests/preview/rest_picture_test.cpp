@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions_1_5>
 #include <QOpenGLVersionFunctionsFactory>
@@ -261,7 +262,8 @@ TEST(PreviewRestPicture, DrawnInSlicesAfterTheCoarseLevelEndsAsTheSamePicture)
             ASSERT_TRUE(QTest::qWaitFor([&] { return view->restPictureReady(); }, 5000));
             const QImage rest = grabFrame(*form).convertToFormat(QImage::Format_RGB32);
             EXPECT_EQ(view->lastFrameLevel(), DetailLevel::Full);
-            if (testing_preview::softwareRenderer(*view) && QThread::idealThreadCount() > 1) {
+            if (testing_preview::softwareRenderer(*view) && QThread::idealThreadCount() > 1 &&
+                QOpenGLContext::supportsThreadedOpenGL()) {
                 EXPECT_EQ(view->restPicturesOnTwoThreads(), twoThreadsBefore + 1);
             }
             const QImage want = referenceFrame(*view, copies.pieces);
