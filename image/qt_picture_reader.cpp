@@ -41,11 +41,14 @@ void convertIndexed(const QImage& image, GrayRaster& raster, GrayTally& tally)
     }
     // The tally follows from the indices in use, so the loop over the pixels
     // only looks up and marks.
+    // The sizes are read once: every byte stored could alias them.
     std::array<bool, 256> used{};
-    for (std::int32_t y = 0; y < raster.height(); ++y) {
+    const std::int32_t width = raster.width();
+    const std::int32_t height = raster.height();
+    for (std::int32_t y = 0; y < height; ++y) {
         const uchar* in = image.constScanLine(y);
         std::uint8_t* out = raster.row(y);
-        for (std::int32_t x = 0; x < raster.width(); ++x) {
+        for (std::int32_t x = 0; x < width; ++x) {
             out[x] = grayOf[in[x]];
             used[in[x]] = true;
         }
