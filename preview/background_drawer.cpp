@@ -149,14 +149,8 @@ bool BackgroundDrawer::draw(QOpenGLFunctions_1_5& gl, const Job& job,
                             std::unique_ptr<QOpenGLFramebufferObject>& picture)
 {
     const QSize size(job.view.width, job.view.height);
-    if (!picture || picture->size() != size) {
-        // The attachments of the view's own pictures, so both parts keep
-        // depth in the same form.
-        QOpenGLFramebufferObjectFormat format;
-        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-        format.setInternalTextureFormat(GL_RGBA8);
-        picture = std::make_unique<QOpenGLFramebufferObject>(size, format);
-    }
+    if (!picture || picture->size() != size)
+        picture = makeFramePicture(size);
     picture->bind();
     setCamera(gl, job.view, job.modes);
     gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

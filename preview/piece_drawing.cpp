@@ -1,6 +1,7 @@
 #include "preview/piece_drawing.h"
 
 #include <QMatrix4x4>
+#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions_1_5>
 #include <algorithm>
 #include <cstddef>
@@ -57,6 +58,14 @@ void setCamera(QOpenGLFunctions_1_5& gl, const FrameView& view, const DisplayMod
     gl.glTranslatef(static_cast<float>(view.panX), static_cast<float>(-view.panY), 0.0f);
     gl.glRotatef(static_cast<float>(view.angleX), 1.0f, 0.0f, 0.0f);
     gl.glRotatef(static_cast<float>(view.angleY), 0.0f, 1.0f, 0.0f);
+}
+
+std::unique_ptr<QOpenGLFramebufferObject> makeFramePicture(QSize size)
+{
+    QOpenGLFramebufferObjectFormat format;
+    format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+    format.setInternalTextureFormat(GL_RGBA8);
+    return std::make_unique<QOpenGLFramebufferObject>(size, format);
 }
 
 void drawPieces(QOpenGLFunctions_1_5& gl, const DisplayModes& modes, unsigned buffer,

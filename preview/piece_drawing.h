@@ -3,10 +3,13 @@
 // the pieces of a vertex buffer. The view draws with them in its own context,
 // and the helper that draws part of a picture at rest on a second core draws
 // with them in another; the same calls give the same pixels in both.
+#include <QSize>
 #include <cstddef>
+#include <memory>
 
 #include "relief/quad.h"
 
+class QOpenGLFramebufferObject;
 class QOpenGLFunctions_1_5;
 
 namespace korvante {
@@ -36,6 +39,12 @@ void setFixedState(QOpenGLFunctions_1_5& gl);
 
 // Viewport, projection and model-view of a frame.
 void setCamera(QOpenGLFunctions_1_5& gl, const FrameView& view, const DisplayModes& modes);
+
+// A framebuffer a frame is drawn into off the screen, with the attachments
+// of the widget's own, so the picture is the one a frame drawn there would
+// be and every such picture keeps depth in the same form. The context that
+// draws into it must be current.
+std::unique_ptr<QOpenGLFramebufferObject> makeFramePicture(QSize size);
 
 // The pieces [first, first + pieces) of a buffer of four PreviewVertex per
 // piece; outlines holds the edges of kOutlineBatch pieces for wire mode.

@@ -338,12 +338,7 @@ void PreviewView::continueRestPicture()
     if (!rest_ || rest_->size() != size) {
         if (!rest_)
             ++gLiveBuffers;
-        // The attachments of the widget's own framebuffer, so the picture is
-        // the one a frame drawn there would be.
-        QOpenGLFramebufferObjectFormat format;
-        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-        format.setInternalTextureFormat(GL_RGBA8);
-        rest_ = std::make_unique<QOpenGLFramebufferObject>(size, format);
+        rest_ = makeFramePicture(size);
         restStarted_ = false;
     }
     if (!uploaded_ || uploadedRevision_ != scene_.revision())
