@@ -112,7 +112,8 @@ void MainWindow::connectHandlers()
     connect(simplifyCheck, &QCheckBox::toggled, &d, &ReliefDocument::setSimplify);
     connect(maxErrorSpin, &QDoubleSpinBox::valueChanged, &d, &ReliefDocument::setMaxError);
     connect(darkHighButton, &QToolButton::toggled, &d, &ReliefDocument::setDarkIsHigh);
-    connect(unitCombo, &QComboBox::currentIndexChanged, &d, &ReliefDocument::setUnitIndex);
+    connect(unitCombo, &QComboBox::currentIndexChanged, &d,
+            [&d](int index) { d.setUnit(unitFromIndex(index)); });
     connect(edgeButtons, &SpeedButtonGroup::clicked, this,
             [this](QToolButton* b) { edgeButtonClicked(b); });
     connect(blinkTimer, &QTimer::timeout, this, [this] { blinkEdgeHint(); });

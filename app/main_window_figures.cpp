@@ -17,7 +17,7 @@
 #include "app/solid_count.h"
 #include "app/ui_hint.h"
 #include "relief/figures.h"
-#include "relief/simplify/simplified_solid.h"
+#include "relief/model.h"
 #include "writers/output_format.h"
 
 namespace korvante {
@@ -65,7 +65,7 @@ void MainWindow::showSettings()
                          : tr("is only useful when the same color space as time-consuming"));
     darkHighButton->setChecked(s.darkIsHigh);
     darkLowButton->setChecked(!s.darkIsHigh);
-    unitCombo->setCurrentIndex(s.unitIndex);
+    unitCombo->setCurrentIndex(unitIndex(s.unit));
     showUnit();
     updateDimensionPictures();
     refreshAllFigures();
@@ -99,7 +99,7 @@ void MainWindow::refreshAllFigures()
         return estimatedKb(outputFormat(id), f, document_->settings());
     };
     for (const FileSizeRow& row : fileSizeRows_) {
-        if (counting && writesSolid(outputFormat(row.format), settings)) {
+        if (counting && writesMesh(outputFormat(row.format), settings)) {
             setValueColour(row.value, QColor(0, 0, 128));
             row.value->setText(computing);
             continue;
@@ -112,8 +112,9 @@ void MainWindow::refreshAllFigures()
 
 bool MainWindow::solidCountedInBackground() const
 {
-    const ReliefSettings settings = document_->snapshot().settings;
-    return document_->hasPicture() && settings.watertight && simplifiesTop(settings);
+    // Building any mesh takes time in proportion to the picture, so none is
+    // built on this thread.
+    return document_->hasPicture() && modelKindOf(document_->snapshot().settings) == ModelKind::Mesh;
 }
 
 void MainWindow::restartSolidCount()
@@ -179,7 +180,7 @@ void MainWindow::showResolutionZ()
 
 void MainWindow::showUnit()
 {
-    const QString unit = unitCombo->itemText(document_->settings().unitIndex);
+    const QString unit = unitCombo->itemText(unitIndex(document_->settings().unit));
     resolutionXYUnitLabel->setText(unit);
     resolutionZUnitLabel->setText(unit);
     maxErrorUnitLabel->setText(unit);

@@ -10,7 +10,7 @@
 #include "app/settings_values.h"
 #include "dialogs/pass_runner.h"
 #include "preview/preview_view.h"
-#include "relief/simplify/simplified_solid.h"
+#include "relief/model.h"
 #include "relief/solid/watertight_solid.h"
 
 namespace korvante {
@@ -43,32 +43,36 @@ void storeModes(const DisplayModes& m)
 
 namespace {
 
-// The watertight solid in the preview: the pass's relief pieces over the
-// solid's cells, then its walls, ring and bottom in place of the box faces.
-class SolidPreviewFill : public QuadConsumer {
+// A mesh in the preview. The watertight solid with the full grid as its top
+// takes the pass's relief pieces over its cells, which the scene keeps as
+// compactly as a relief's, then its walls, ring and bottom in place of the
+// box faces; any other mesh gives its triangles.
+class MeshPreviewFill : public QuadConsumer {
 public:
-    SolidPreviewFill(PreviewScene& scene, const WatertightSolid& solid) : scene_(scene), solid_(solid) {}
+    MeshPreviewFill(PreviewScene& scene, const IndexedMesh& mesh, const WatertightSolid* solid)
+        : scene_(scene), mesh_(mesh), solid_(solid)
+    {
+    }
 
     void beginPass(const ReliefGrid& grid) override { scene_.beginPass(grid); }
     void addSurface(const Quad3D&) override {}
     void addReliefPiece(const Quad3D& q, const PieceRef& ref) override
     {
-        if (solid_.region().cellPresent(ref.r, ref.c0))
+        if (solid_->region().cellPresent(ref.r, ref.c0))
             scene_.addReliefPiece(q, ref);
     }
 
-    void addSides() { addTriangles(solid_.topTriangleCount()); }
+    void addSides() { addTriangles(solid_->topTriangleCount()); }
 
-    // The solid's triangles from first on as pieces: a simplified top has no
-    // grid cells to draw from the pass.
+    // The mesh's triangles from first on as pieces.
     void addTriangles(std::uint64_t from)
     {
         constexpr std::size_t kChunk = 4096;
         std::array<Point3D, 3> corners[kChunk];
-        const std::uint64_t end = solid_.triangleCount();
+        const std::uint64_t end = mesh_.triangleCount();
         for (std::uint64_t first = from; first < end;) {
             const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, end - first));
-            solid_.trianglePoints(first, n, corners);
+            mesh_.trianglePoints(first, n, corners);
             // A triangle a b c as a piece whose outline P2 P4 P3 P1 runs b a c c,
             // the turning sense of the relief's pieces.
             for (std::size_t i = 0; i < n; ++i) {
@@ -81,8 +85,29 @@ public:
 
 private:
     PreviewScene& scene_;
-    const WatertightSolid& solid_;
+    const IndexedMesh& mesh_;
+    const WatertightSolid* solid_;
 };
+
+// The scene of a model, filled on the pass runner's worker.
+PassResult fillScene(PreviewScene& scene, const ReliefModel& model, PassObserver& observer)
+{
+    if (model.kind() == ModelKind::Pieces)
+        return model.streamPieces(scene, &observer);
+    const WatertightSolid* solid = model.solid();
+    MeshPreviewFill fill(scene, model.mesh(), solid);
+    // A simplified top (one with an error reached) has no grid cells to
+    // draw from the pass.
+    if (!solid || model.errorReached()) {
+        fill.addTriangles(0);
+        return PassResult{static_cast<std::int64_t>(model.mesh().triangleCount()), false,
+                          model.errorReached()};
+    }
+    const PassResult pass = computeSurfaces(model.picture(), model.settings(), fill, &observer);
+    if (!pass.cancelled)
+        fill.addSides();
+    return pass;
+}
 
 }  // namespace
 
@@ -95,25 +120,12 @@ PreviewRun PreviewCommand::run(const DocumentSnapshot& snapshot)
     PreviewRun run;
     run.pass = runner_.run(
         [snapshot, scene](PassObserver& observer) {
-            if (!snapshot.settings.watertight)
-                return computeSurfaces(*snapshot.picture, snapshot.settings, *scene, &observer);
-            // The simplified (or exactly merged) solid as the save writes it,
-            // so the bound can be judged before saving.
-            if (simplifiesTop(snapshot.settings)) {
-                const SolidBuild build = buildSolid(*snapshot.picture, snapshot.settings, &observer);
-                if (build.cancelled)
-                    return PassResult{0, true, std::nullopt};
-                SolidPreviewFill fill(*scene, *build.solid);
-                fill.addTriangles(0);
-                return PassResult{static_cast<std::int64_t>(build.solid->triangleCount()), false,
-                                  build.errorReached};
-            }
-            const WatertightSolid solid(*snapshot.picture, snapshot.settings);
-            SolidPreviewFill fill(*scene, solid);
-            const PassResult pass = computeSurfaces(*snapshot.picture, snapshot.settings, fill, &observer);
-            if (!pass.cancelled)
-                fill.addSides();
-            return pass;
+            // The model a save writes, so a simplified top's bound can be
+            // judged before saving.
+            const ModelBuild build = buildModel(*snapshot.picture, snapshot.settings, &observer);
+            if (build.cancelled)
+                return PassResult{0, true, std::nullopt};
+            return fillScene(*scene, *build.model, observer);
         },
         dialog_, snapshot.picture->raster.width(), snapshot.picture->raster.height());
     if (!run.pass.cancelled) {

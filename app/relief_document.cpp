@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "image/load_picture.h"
+#include "relief/settings_rules.h"
 
 namespace korvante {
 namespace {
@@ -39,21 +40,14 @@ double ReliefDocument::aspectRatio() const
 
 DocumentSnapshot ReliefDocument::snapshot() const
 {
-    // With the solid, the optimisation means exact merging of its top (see
-    // simplifiesTop); without it there is nothing to simplify.
-    ReliefSettings settings = settings_;
-    if (!settings.watertight)
-        settings.simplify = false;
-    return {picture_, settings, fileName_};
+    return {picture_, normaliseSettings(settings_).settings, fileName_};
 }
 
 void ReliefDocument::setPicture(Picture picture, const QString& fileName)
 {
     picture_ = std::make_shared<const Picture>(std::move(picture));
     fileName_ = fileName;
-    ReliefSettings raised = settings_;
-    keepTotalDepthAtLeastDepth(raised);
-    setBoxDepth(raised.dimensions.boxDepth);
+    setBoxDepth(normaliseSettings(settings_).settings.dimensions.boxDepth);
     recomputeFigures();
     emit pictureChanged();
 }
@@ -87,9 +81,7 @@ void ReliefDocument::setReliefDepth(double depth)
     settings_.maxError = boundedMaxError(settings_.maxError, v);
     settingsEdited();
     emit reliefDepthChanged();
-    ReliefSettings raised = settings_;
-    keepTotalDepthAtLeastDepth(raised);
-    setBoxDepth(raised.dimensions.boxDepth);
+    setBoxDepth(normaliseSettings(settings_).settings.dimensions.boxDepth);
 }
 
 void ReliefDocument::setBoxDepth(double depth)
@@ -184,13 +176,17 @@ void ReliefDocument::setDarkIsHigh(bool darkIsHigh)
     settingsEdited();
 }
 
-void ReliefDocument::setUnitIndex(int index)
+void ReliefDocument::setUnit(LengthUnit unit)
 {
-    const int v = index >= 0 && index < kUnitCount ? index : 0;
-    if (v == settings_.unitIndex)
+    if (unit == settings_.unit)
         return;
-    settings_.unitIndex = v;
+    settings_.unit = unit;
     settingsEdited();
+}
+
+std::vector<SettingsNote> ReliefDocument::settingsNotes() const
+{
+    return normaliseSettings(settings_).notes;
 }
 
 void ReliefDocument::settingsEdited()

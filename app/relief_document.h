@@ -11,19 +11,18 @@
 #include "relief/figures.h"
 #include "relief/gray_raster.h"
 #include "relief/relief_settings.h"
+#include "relief/settings_rules.h"
 
 namespace korvante {
 
-// Everything a pass reads, taken at its start. The picture is shared and
-// never changed in place, so the user may go on while the pass runs.
+// Everything a pass reads, taken at its start: the settings normalised. The
+// picture is shared and never changed in place, so the user may go on while
+// the pass runs.
 struct DocumentSnapshot {
     std::shared_ptr<const Picture> picture;
     ReliefSettings settings;
     QString fileName;
 };
-
-// The unit choices: 0 "mm", 1 "inch".
-inline constexpr int kUnitCount = 2;
 
 class ReliefDocument : public QObject {
     Q_OBJECT
@@ -62,15 +61,18 @@ public:
     void setIgnoreWhite(bool ignore);
     void setMergeFlatRuns(bool merge);
     void setWatertight(bool watertight);
-    // Simplify applies to the watertight solid only; a snapshot without the
-    // solid leaves it off.
+    // Simplify applies to the watertight solid only (normaliseSettings); the
+    // choice is kept while the solid is off.
     void setSimplify(bool simplify);
     // Rounded to the field's three decimals and bounded to 0 … the relief
     // depth; a smaller depth lowers it with it.
     void setMaxError(double error);
     void setDarkIsHigh(bool darkIsHigh);
-    // An index that names no unit selects "mm".
-    void setUnitIndex(int index);
+    void setUnit(LengthUnit unit);
+
+    // What the rules between the settings make of the user's choices, and
+    // why (see normaliseSettings).
+    std::vector<SettingsNote> settingsNotes() const;
 
 signals:
     void pictureChanged();

@@ -31,7 +31,7 @@ SaveResult SaveCommand::run(const DocumentSnapshot& snapshot, const ExportReques
             const ReliefSettings& settings = snapshot.settings;
             exported = exportRelief(*snapshot.picture, settings, request, &observer);
             // Proven on what was written, not assumed from how it was made.
-            if (!exported.cancelled && writesSolid(outputFormat(request.format), settings)) {
+            if (!exported.cancelled && writesMesh(outputFormat(request.format), settings)) {
                 try {
                     result->check = checkMeshFile(request.outputPath);
                 } catch (const Error& e) {
@@ -116,10 +116,10 @@ void MainWindow::saveRelief(const QString& fileName, int filterIndex)
                           : tr("Saving cancelled: %1 was not written.").arg(QDir::toNativeSeparators(fileName)));
         return;
     }
-    if (writesSolid(outputFormat(request.format), snapshot.settings)) {
+    if (writesMesh(outputFormat(request.format), snapshot.settings)) {
         setStatusText(savedSolidStatusText(request.format, fileName, result.surfaceCount,
                                            result.errorReached, saved.check, QString::fromStdString(saved.checkError),
-                                           snapshot.settings.unitIndex));
+                                           snapshot.settings.unit));
         return;
     }
 

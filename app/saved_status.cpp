@@ -27,7 +27,7 @@ QString savedStatusText(FormatId format, const QString& fileName, std::int64_t s
 QString savedSolidStatusText(FormatId format, const QString& fileName, std::int64_t triangles,
                              std::optional<double> errorReached,
                              const std::optional<MeshReport>& check, const QString& checkError,
-                             int unitIndex)
+                             LengthUnit unit)
 {
     QLocale locale;
     locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
@@ -36,9 +36,10 @@ QString savedSolidStatusText(FormatId format, const QString& fileName, std::int6
                        .arg(fileName, QString::number(triangles));
     if (errorReached) {
         // An inch is 25.4 mm: one more decimal tells as fine a step.
-        const QString length = unitIndex == 0 ? QStringLiteral("mm") : QStringLiteral("in");
+        const bool mm = unit == LengthUnit::Millimetre;
+        const QString length = mm ? QStringLiteral("mm") : QStringLiteral("in");
         text += QCoreApplication::translate("korvante::MainWindow", ", max. error reached %1 %2")
-                    .arg(locale.toString(*errorReached, 'f', unitIndex == 0 ? 3 : 4), length);
+                    .arg(locale.toString(*errorReached, 'f', mm ? 3 : 4), length);
     }
     if (!check)
         return text + QCoreApplication::translate("korvante::MainWindow",
@@ -50,10 +51,10 @@ QString savedSolidStatusText(FormatId format, const QString& fileName, std::int6
                                                   "%2 non-manifold, %3 flipped edges, %4 degenerate triangles")
                           .arg(QString::number(check->openEdges), QString::number(check->nonManifoldEdges),
                                QString::number(check->flippedEdges), QString::number(check->degenerate));
-    const QString unit = unitIndex == 0 ? QStringLiteral("mm³") : QStringLiteral("in³");
+    const QString volumeUnit = unit == LengthUnit::Millimetre ? QStringLiteral("mm³") : QStringLiteral("in³");
     return text + QCoreApplication::translate("korvante::MainWindow",
                                               "; checked: the solid is watertight, volume %1 %2")
-                      .arg(locale.toString(check->volume, 'f', 3), unit);
+                      .arg(locale.toString(check->volume, 'f', 3), volumeUnit);
 }
 
 }  // namespace korvante

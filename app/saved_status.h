@@ -24,6 +24,6 @@ QString savedStatusText(FormatId format, const QString& fileName, std::int64_t s
 QString savedSolidStatusText(FormatId format, const QString& fileName, std::int64_t triangles,
                              std::optional<double> errorReached,
                              const std::optional<MeshReport>& check, const QString& checkError,
-                             int unitIndex);
+                             LengthUnit unit);
 
 }  // namespace korvante

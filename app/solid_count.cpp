@@ -4,7 +4,7 @@
 #include <new>
 
 #include "relief/errors.h"
-#include "relief/simplify/simplified_solid.h"
+#include "relief/figures.h"
 
 namespace korvante {
 namespace {
@@ -62,11 +62,11 @@ void SolidCount::start(const DocumentSnapshot& snapshot)
         bool cancelled = false;
         try {
             CancelFlag observer(j->cancelled);
-            const SolidBuild build = buildSolid(*picture, settings, &observer);
-            cancelled = build.cancelled;
-            if (build.solid) {
-                triangles = static_cast<std::int64_t>(build.solid->triangleCount());
-                vertices = static_cast<std::int64_t>(build.solid->vertexCount());
+            const std::optional<MeshCounts> counts = countMesh(*picture, settings, &observer);
+            cancelled = !counts;
+            if (counts) {
+                triangles = counts->triangles;
+                vertices = counts->vertices;
             }
         } catch (const Error&) {
             // the save tells why; the figures show none

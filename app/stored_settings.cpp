@@ -54,8 +54,8 @@ const QList<StoredSetting>& storedSettings()
          [](const ReliefSettings& s) { return double(s.ignoreWhite); },
          [](ReliefDocument& d, double v) { d.setIgnoreWhite(v != 0); }},
         {keys::kUnit, StoredKind::Int, 0,
-         [](const ReliefSettings& s) { return double(s.unitIndex); },
-         [](ReliefDocument& d, double v) { d.setUnitIndex(int(v)); }},
+         [](const ReliefSettings& s) { return double(unitIndex(s.unit)); },
+         [](ReliefDocument& d, double v) { d.setUnit(unitFromIndex(int(v))); }},
     };
     return table;
 }

@@ -22,6 +22,7 @@
 #include "relief/errors.h"
 #include "relief/gray_raster.h"
 #include "relief/pass.h"
+#include "relief/model.h"
 #include "relief/relief_settings.h"
 #include "writers/iges/iges_export.h"
 
@@ -66,7 +67,10 @@ Row measureIges(int n, const std::filesystem::path& file)
     try {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.exceptions(std::ios::badbit | std::ios::failbit);
-        r.surfaces = writeIges(out, picture, settings, picture.fileName, file.string(), nullptr)
+        r.surfaces = writeIges(out, ReliefModel::pieces(picture, settings),
+                               {settings.dimensions.decimals, settings.unit, picture.fileName,
+                                file.string()},
+                               nullptr)
                          .surfaceCount;
     } catch (const std::exception& e) {
         std::snprintf(r.error, sizeof r.error, "%s", e.what());

@@ -10,6 +10,7 @@
 #include "image/load_picture.h"
 #include "relief/errors.h"
 #include "relief/figures.h"
+#include "relief/settings_rules.h"
 #include "writers/export.h"
 #include "writers/safe_file.h"
 
@@ -60,7 +61,7 @@ ConversionReport convert(const Conversion& job, const CliOptions& options, Conso
         if (result.cancelled)
             return {Outcome::Stopped, stoppedText(job.output)};
 
-        if (writesSolid(outputFormat(job.format), options.settings)) {
+        if (writesMesh(outputFormat(job.format), options.settings)) {
             std::string text = std::string(outputFormat(job.format).statusPrefix) + "File " +
                                job.output + " saved with " + std::to_string(result.surfaceCount) +
                                " triangles as a watertight solid";
@@ -68,8 +69,7 @@ ConversionReport convert(const Conversion& job, const CliOptions& options, Conso
                 char buf[64];
                 std::snprintf(buf, sizeof buf, "%.*f", options.settings.dimensions.decimals,
                               *result.errorReached);
-                text += std::string(", largest error ") + buf +
-                        (options.settings.unitIndex == 0 ? " mm" : " inch");
+                text += std::string(", largest error ") + buf + " " + unitName(options.settings.unit);
             }
             return {Outcome::Saved, text};
         }

@@ -8,7 +8,8 @@
 #include "image/load_picture.h"
 #include "relief/figures.h"
 #include "relief/mapping.h"
-#include "relief/simplify/simplified_solid.h"
+#include "relief/errors.h"
+#include "relief/model.h"
 #include "writers/output_format.h"
 
 namespace korvante::cli {
@@ -38,12 +39,18 @@ std::string infoText(const Picture& picture, const ReliefSettings& settings)
 {
     Figures f = computeFigures(picture, settings);
     std::optional<double> errorReached;
-    if (settings.watertight && simplifiesTop(settings)) {
-        // The simplification itself is the only way to know its count.
-        const SolidBuild build = buildSolid(picture, settings);
-        f.solidTriangles = static_cast<std::int64_t>(build.solid->triangleCount());
-        f.solidVertices = static_cast<std::int64_t>(build.solid->vertexCount());
-        errorReached = build.errorReached;
+    if (modelKindOf(settings) == ModelKind::Mesh) {
+        try {
+            const std::optional<MeshCounts> counts = countMesh(picture, settings);
+            f.solidTriangles = counts->triangles;
+            f.solidVertices = counts->vertices;
+            errorReached = counts->errorReached;
+        } catch (const Error&) {
+            // A simplified top has no figures without its mesh, so its refusal
+            // is the answer; the full grid's rows show none and a save tells why.
+            if (settings.simplify)
+                throw;
+        }
     }
     const auto& r = picture.raster;
     std::string text;

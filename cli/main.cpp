@@ -68,6 +68,11 @@ int main(int argc, char** argv)
         return usageFailure(e);
     }
 
+    if (!options.quiet && (options.mode == CliMode::Convert || options.mode == CliMode::Info))
+        for (const SettingsNote& note : options.notes)
+            if (noteChangesAValue(note.id))
+                std::fprintf(stderr, "korvante-cli: note: %s\n", settingsNoteMessage(note).c_str());
+
     switch (options.mode) {
     case CliMode::Help:
         std::fputs(helpText().c_str(), stdout);

@@ -6,6 +6,7 @@
 
 #include "cli/parse_number.h"
 #include "cli/text_list.h"
+#include "relief/settings_rules.h"
 
 namespace korvante::cli {
 
@@ -116,10 +117,10 @@ const std::vector<OptionSpec>& optionTable()
          }},
         {"--unit", nullptr, true,
          [](CliOptions& o, const std::string&, const std::string& v) {
-             if (v == "mm")
-                 o.settings.unitIndex = 0;
-             else if (v == "inch")
-                 o.settings.unitIndex = 1;
+             if (v == unitName(LengthUnit::Millimetre))
+                 o.settings.unit = LengthUnit::Millimetre;
+             else if (v == unitName(LengthUnit::Inch))
+                 o.settings.unit = LengthUnit::Inch;
              else
                  throw UsageError("--unit must be mm or inch, not " + quoted(v));
          }},
@@ -137,7 +138,7 @@ const std::vector<OptionSpec>& optionTable()
          [](CliOptions& o, const std::string&, const std::string&) { o.settings.watertight = true; }},
         {"--max-error", nullptr, true,
          [](CliOptions& o, const std::string& n, const std::string& v) {
-             o.settings.maxError = rangedDouble(n, v, {0.0, kReliefDepthRange.max});
+             o.settings.maxError = rangedDouble(n, v, kMaxErrorRange);
              o.settings.simplify = true;
              o.settings.watertight = true;
          }},
@@ -209,14 +210,14 @@ void checkInputsAndOutputs(const CliOptions& o)
     if (!o.outputDir.empty() && !o.format)
         throw UsageError("with --output-dir, choose the format with --format " +
                          formatNameList("|", "|"));
-    if (o.settings.watertight) {
-        const FormatId format = o.format ? *o.format : formatForOutputPath(o.output, o.format);
-        if (format == FormatId::Iges)
+    if (o.format || !o.output.empty()) {
+        const OutputFormat& format = outputFormat(formatForOutputPath(o.output, o.format));
+        if (!formatHolds(format, o.settings))
             throw UsageError(std::string(o.settings.simplify ? "a simplified relief (--max-error, "
                                                                "--max-triangles)"
                                                              : "--watertight") +
-                             " makes a triangle mesh, which IGES does not hold; "
-                             "choose another format");
+                             " makes a triangle mesh, which " + format.name +
+                             " does not hold; choose another format");
     }
 }
 
@@ -231,6 +232,14 @@ FormatId formatForOutputPath(const std::string& outputPath, const std::optional<
     throw UsageError("cannot tell the format of " + quoted(outputPath) + " from its extension (" +
                      claimedExtensionList() + "); choose one with --format " +
                      formatNameList("|", "|"));
+}
+
+std::string settingsNoteMessage(const SettingsNote& note)
+{
+    std::string text = settingsNoteText(note.id);
+    if (const auto at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, numberText(note.value));
+    return text;
 }
 
 std::string formatNameList(const char* joiner, const char* last)
@@ -284,7 +293,9 @@ CliOptions parseCommandLine(const std::vector<std::string>& args)
         entry->apply(o, name, value.value_or(std::string()));
     }
     checkInputsAndOutputs(o);
-    keepTotalDepthAtLeastDepth(o.settings);
+    NormalisedSettings normalised = normaliseSettings(o.settings);
+    o.settings = normalised.settings;
+    o.notes = std::move(normalised.notes);
     return o;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "relief/relief_settings.h"
+#include "relief/settings_rules.h"
 #include "writers/output_format.h"
 
 namespace korvante::cli {
@@ -24,7 +25,8 @@ struct CliOptions {
     std::string output;     // -o, one input
     std::string outputDir;  // --output-dir, any number of inputs
     std::optional<FormatId> format;
-    ReliefSettings settings;         // desktop defaults unless an option changed them
+    ReliefSettings settings;         // desktop defaults unless an option changed them; normalised
+    std::vector<SettingsNote> notes;  // what normalising the settings changed, and why
     std::optional<bool> edgeBright;   // --edge-colour: paint the frame before the pass
     bool quiet = false;
     int jobs = 1;
@@ -33,8 +35,13 @@ struct CliOptions {
 inline constexpr int kJobsMax = 64;
 inline constexpr int kMaxTrianglesMax = 2147483647;
 
+// "the total depth is raised to 8, ...": a note with its value filled in, in
+// the C locale's numbers.
+std::string settingsNoteMessage(const SettingsNote& note);
+
 // args excludes the program name. Throws UsageError with a message that names
-// the offending option or value. The total-depth rule is already applied.
+// the offending option or value. The settings are normalised
+// (normaliseSettings), the notes kept for the user.
 CliOptions parseCommandLine(const std::vector<std::string>& args);
 
 // The format of a target path: --format if given, otherwise the format its

@@ -1,8 +1,7 @@
 #include "relief/figures.h"
 
 #include "relief/errors.h"
-#include "relief/pass.h"
-#include "relief/solid/watertight_solid.h"
+#include "relief/model.h"
 
 namespace korvante {
 
@@ -22,19 +21,20 @@ Figures computeFigures(const Picture& picture, const ReliefSettings& settings)
     f.height3D = w.width / picture.aspectRatio;
     if (width > 1)
         f.resolutionXY = w.width / static_cast<double>(width - 1);
-    if (settings.watertight) {
-        try {
-            // The solid never merges flat runs; the window disables the switch.
-            ReliefSettings solidSettings = settings;
-            solidSettings.mergeFlatRuns = false;
-            const WatertightSolid solid(picture, solidSettings);
-            f.solidTriangles = static_cast<std::int64_t>(solid.triangleCount());
-            f.solidVertices = static_cast<std::int64_t>(solid.vertexCount());
-        } catch (const Error&) {
-            // the save tells why; the figures stay at 0
-        }
-    }
     return f;
+}
+
+std::optional<MeshCounts> countMesh(const Picture& picture, const ReliefSettings& settings,
+                                    PassObserver* observer)
+{
+    const ModelBuild build = buildModel(picture, settings, observer);
+    if (build.cancelled)
+        return std::nullopt;
+    if (build.model->kind() != ModelKind::Mesh)
+        throw LogicError("these settings make no mesh to count");
+    const IndexedMesh& mesh = build.model->mesh();
+    return MeshCounts{static_cast<std::int64_t>(mesh.triangleCount()),
+                      static_cast<std::int64_t>(mesh.vertexCount()), build.model->errorReached()};
 }
 
 }  // namespace korvante

@@ -2,8 +2,11 @@
 // A triangle mesh with shared vertices, read in index ranges: writers stream
 // it (and may format ranges on several threads) without the whole mesh ever
 // being held, and a mesh that is held in memory serves the same way.
+#include <array>
 #include <cstddef>
 #include <cstdint>
+
+#include "relief/quad.h"
 
 namespace korvante {
 
@@ -31,6 +34,15 @@ public:
     // different ranges at once.
     virtual void vertices(std::uint64_t first, std::size_t count, MeshVertex* out) const = 0;
     virtual void triangles(std::uint64_t first, std::size_t count, MeshTriangle* out) const = 0;
+
+    // The same vertices, and the corners of the same triangles, in doubles.
+    // A mesh made from the pass's own coordinates overrides them, so that
+    // writers printing more digits than a float holds write what the
+    // standard output writes for the same corner; by default they are the
+    // float vertices widened.
+    virtual void points(std::uint64_t first, std::size_t count, Point3D* out) const;
+    virtual void trianglePoints(std::uint64_t first, std::size_t count,
+                                std::array<Point3D, 3>* out) const;
 };
 
 }  // namespace korvante

@@ -65,9 +65,9 @@ bool edgeIsUniform(const GrayRaster& raster, std::uint8_t v)
     return true;
 }
 
-int igesUnitCode(int unitIndex)
+int igesUnitCode(LengthUnit unit)
 {
-    return unitIndex == 0 ? 2 : 1;
+    return unit == LengthUnit::Millimetre ? 2 : 1;
 }
 
 bool innerWallsNeeded(const ReliefSettings& settings, const Picture& picture)

@@ -26,8 +26,8 @@ double grayToZ(std::uint8_t g, std::uint8_t minGray, std::uint8_t maxGray, bool 
 // false for an empty raster.
 bool edgeIsUniform(const GrayRaster& raster, std::uint8_t v);
 
-// The IGES unit flag: 2 (millimetres) for unit index 0, 1 (inches) otherwise.
-int igesUnitCode(int unitIndex);
+// The IGES unit flag: 2 for millimetres, 1 for inches.
+int igesUnitCode(LengthUnit unit);
 
 // Whether the box needs its four inner walls to close the gap between the
 // relief's edge and the box top.

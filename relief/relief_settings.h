@@ -26,8 +26,19 @@ inline constexpr ValueRange kBoxDepthRange{0.01, 999.0};
 inline constexpr int kDecimalsMin = 0;
 inline constexpr int kDecimalsMax = 9;
 
-// Everything else the pass reads from the desktop program's switches.
+// The unit the model's numbers are in; IGES, 3MF and the status lines name it.
+enum class LengthUnit : std::uint8_t { Millimetre, Inch };
+
+// What kind of object the picture becomes. A relief is the height field with
+// its optional box, written as pieces or closed into a solid; further shapes
+// extend this list and get their own model builder.
+enum class ModelShape : std::uint8_t { Relief };
+
+// Everything else the pass reads from the desktop program's switches. A front
+// end fills in what the user chose; normaliseSettings (relief/settings_rules.h)
+// applies the rules between the fields before anything is built.
 struct ReliefSettings {
+    ModelShape shape = ModelShape::Relief;
     ReliefDimensions dimensions;
     bool closedBox = true;       // "Cube": close the relief into a box
     bool embossed = false;      // "embossed": box top at Z = 0, relief above it
@@ -35,21 +46,14 @@ struct ReliefSettings {
     bool mergeFlatRuns = false;   // "Optimisation": merge flat runs of a row
     bool darkIsHigh = true;   // dark pixels high; false means dark pixels low
     bool watertight = false;  // "Watertight solid": a closed solid instead of open pieces
-    int unitIndex = 0;         // 0 "mm", 1 "inch"
+    LengthUnit unit = LengthUnit::Millimetre;
     // "Simplify": the solid's top as few triangles as keep every pixel centre
     // within maxError (output units) of its height; maxTriangles > 0 caps the
-    // whole solid's triangles as well, whichever is reached first.
+    // whole solid's triangles as well, whichever is reached first. Only the
+    // solid has a top to simplify.
     bool simplify = false;
     double maxError = 0.0;
     std::uint64_t maxTriangles = 0;
 };
-
-// When the box is recessed, a total depth below the relief depth would put the
-// base above the relief; the desktop program raises it to the depth.
-inline void keepTotalDepthAtLeastDepth(ReliefSettings& s)
-{
-    if (!s.embossed && s.dimensions.boxDepth < s.dimensions.reliefDepth)
-        s.dimensions.boxDepth = s.dimensions.reliefDepth;
-}
 
 }  // namespace korvante

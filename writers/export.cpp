@@ -3,28 +3,32 @@
 #include <ostream>
 
 #include "relief/errors.h"
-#include "relief/simplify/simplified_solid.h"
 #include "writers/safe_file.h"
 
 namespace korvante {
 
-ExportResult exportRelief(const Picture& picture, const ReliefSettings& settings,
+ExportResult exportRelief(const Picture& picture, const ReliefSettings& chosen,
                           const ExportRequest& request, PassObserver* observer)
 {
     const OutputFormat& format = outputFormat(request.format);
-    if (settings.watertight && simplifiesTop(settings) && !writesSolid(format, settings))
-        throw FormatLimitError(kMeshNotInFormatProblem, request.outputPath);
+    const ReliefSettings settings = settingsForFormat(format, chosen);
+    if (!formatHolds(format, settings))
+        throw FormatLimitError(modelNotInFormatProblem(format, settings), request.outputPath);
     if (!request.sourceName.empty())
         checkOutputIsNoInput(request.outputPath, {request.sourceName});
     // A file without a single surface is no model; no reader could use it.
     if (reliefIsSurelyEmpty(settings, picture))
         throw Error(kEmptyReliefProblem, request.sourceName);
+    const WriteOptions options{settings.dimensions.decimals, settings.unit, request.sourceName,
+                               request.outputPath};
     ExportResult result;
     const bool replaced = writeFileAtomically(request.outputPath, [&](std::ostream& out) {
-        const PassResult pass = format.write(out, picture, settings, request.sourceName,
-                                             request.outputPath, observer);
+        const ModelBuild build = buildModel(picture, settings, observer);
+        if (build.cancelled)
+            return false;
+        const PassResult pass = format.write(out, *build.model, options, observer);
         result.surfaceCount = pass.surfaceCount;
-        result.errorReached = pass.errorReached;
+        result.errorReached = build.model->errorReached();
         if (!pass.cancelled && pass.surfaceCount == 0)
             throw Error(kNoSurfaceLeftProblem, request.sourceName);
         return !pass.cancelled;

@@ -34,14 +34,11 @@ inline constexpr const char* kNoSurfaceLeftProblem =
     "the relief has no surfaces: every pixel is white and white is left out; keep white or turn "
     "the box on";
 
-// A simplified or exactly merged solid is a triangle mesh, which a format of
-// surfaces (IGES) does not hold.
-inline constexpr const char* kMeshNotInFormatProblem =
-    "a simplified relief is a triangle mesh, which IGES does not hold; save as STL, 3MF or OBJ";
-
-// Throws FormatLimitError (path: the output) for a simplified solid in a
-// format that holds no mesh, Error (path: the picture) for a model without surfaces and FileError
-// when the output is the picture itself, both before the target is touched.
+// Builds the model the settings make for the request's format (see
+// settingsForFormat) and writes it. Throws FormatLimitError (path: the
+// output) when the format does not hold that model (modelNotInFormatProblem),
+// Error (path: the picture) for a model without surfaces and FileError when
+// the output is the picture itself, all before the target is touched.
 ExportResult exportRelief(const Picture& picture, const ReliefSettings& settings,
                           const ExportRequest& request, PassObserver* observer = nullptr);
 

@@ -7,7 +7,8 @@
 #include "relief/errors.h"
 #include "writers/iges/iges_export.h"
 #include "writers/iges/iges_limits.h"
-#include "writers/solid_files.h"
+#include "relief/settings_rules.h"
+#include "writers/mesh/mesh_files.h"
 #include "writers/stl/stl_ascii_file.h"
 #include "writers/stl/stl_binary_file.h"
 
@@ -29,7 +30,7 @@ const std::vector<OutputFormat> kFormats = {
      [](int decimals, double maxAbsCoordinate) {
          return igesMaxSurfaces(decimals, maxAbsCoordinate);
      },
-     writeIges},
+     writeIges, kinds(ModelKind::Pieces)},
     {FormatId::StlAscii, "STL ASCII", "stl-ascii", {".stl"}, false,
      QT_TRANSLATE_NOOP("OutputFormat", "STL ASCII (*.stl)"), "STL ASCII ",
      QT_TRANSLATE_NOOP("OutputFormat", "STL ASCII about"),
@@ -39,7 +40,7 @@ const std::vector<OutputFormat> kFormats = {
          const float bytesPerTriangle = static_cast<float>((decimals - 1) * 12 + 166);
          return (2.0f * n * bytesPerTriangle + 35.0f) / 1024.0f;
      },
-     nullptr, writeStlAsciiFile, false,
+     nullptr, writeStlAsciiFile, ModelKind::Pieces | ModelKind::Mesh,
      [](std::int64_t triangles, std::int64_t, int decimals) {
          const float bytesPerTriangle = static_cast<float>((decimals - 1) * 12 + 166);
          return (static_cast<float>(triangles) * bytesPerTriangle + 35.0f) / 1024.0f;
@@ -52,7 +53,7 @@ const std::vector<OutputFormat> kFormats = {
          const float n = static_cast<float>(surfaces);
          return (n * 50.0f * 2.0f + 84.0f) / 1024.0f;
      },
-     nullptr, writeStlBinaryFile, false,
+     nullptr, writeStlBinaryFile, ModelKind::Pieces | ModelKind::Mesh,
      [](std::int64_t triangles, std::int64_t, int) {
          return (static_cast<float>(triangles) * 50.0f + 84.0f) / 1024.0f;
      }},
@@ -65,7 +66,7 @@ const std::vector<OutputFormat> kFormats = {
      QT_TRANSLATE_NOOP("OutputFormat", "3MF about"),
      QT_TRANSLATE_NOOP("OutputFormat", "estimated size of the 3MF file to be stored"),
      [](std::int64_t surfaces, int) { return static_cast<float>(surfaces) * 23.0f / 1024.0f; },
-     nullptr, write3mfSolidFile, true,
+     nullptr, write3mfFile, kinds(ModelKind::Mesh),
      [](std::int64_t triangles, std::int64_t vertices, int) {
          return (static_cast<float>(triangles) * 7.0f + static_cast<float>(vertices) * 8.5f + 1024.0f) /
                 1024.0f;
@@ -75,7 +76,7 @@ const std::vector<OutputFormat> kFormats = {
      QT_TRANSLATE_NOOP("OutputFormat", "OBJ about"),
      QT_TRANSLATE_NOOP("OutputFormat", "estimated size of the OBJ file to be stored"),
      [](std::int64_t surfaces, int) { return static_cast<float>(surfaces) * 72.0f / 1024.0f; },
-     nullptr, writeObjSolidFile, true,
+     nullptr, writeObjFile, kinds(ModelKind::Mesh),
      [](std::int64_t triangles, std::int64_t vertices, int) {
          return (static_cast<float>(triangles) * 22.0f + static_cast<float>(vertices) * 28.0f + 64.0f) /
                 1024.0f;
@@ -122,14 +123,52 @@ std::optional<FormatId> formatForExtension(const std::string& path)
     return std::nullopt;
 }
 
-bool writesSolid(const OutputFormat& format, const ReliefSettings& settings)
+ReliefSettings settingsForFormat(const OutputFormat& format, const ReliefSettings& settings)
 {
-    return format.carriesSolid || (settings.watertight && format.estimateSolidKb);
+    if (!holds(format.holds, ModelKind::Pieces))
+        return settingsForMeshOnlyFormat(settings);
+    return normaliseSettings(settings).settings;
+}
+
+bool writesMesh(const OutputFormat& format, const ReliefSettings& settings)
+{
+    return holds(format.holds, ModelKind::Mesh) &&
+           modelKindOf(settingsForFormat(format, settings)) == ModelKind::Mesh;
+}
+
+bool formatHolds(const OutputFormat& format, const ReliefSettings& settings)
+{
+    return holds(format.holds, modelKindOf(settingsForFormat(format, settings)));
+}
+
+std::vector<FormatId> formatsHolding(ModelKind kind)
+{
+    std::vector<FormatId> ids;
+    for (const OutputFormat& format : kFormats)
+        if (holds(format.holds, kind))
+            ids.push_back(format.id);
+    return ids;
+}
+
+std::string modelNotInFormatProblem(const OutputFormat& format, const ReliefSettings& settings)
+{
+    // A format of meshes only makes the solid of any settings, so only a
+    // mesh can be refused.
+    const ReliefSettings s = settingsForFormat(format, settings);
+    std::string text = std::string(s.simplify ? "a simplified relief" : "the watertight solid") +
+                       " is a triangle mesh, which " + format.name + " does not hold; save as ";
+    const std::vector<FormatId> others = formatsHolding(ModelKind::Mesh);
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == others.size() ? " or " : ", ";
+        text += outputFormat(others[i]).name;
+    }
+    return text;
 }
 
 float estimatedKb(const OutputFormat& format, const Figures& figures, const ReliefSettings& settings)
 {
-    if (writesSolid(format, settings) && figures.solidTriangles > 0)
+    if (writesMesh(format, settings) && figures.solidTriangles > 0)
         return format.estimateSolidKb(figures.solidTriangles, figures.solidVertices,
                                       settings.dimensions.decimals);
     return format.estimateKb(figures.surfaces, settings.dimensions.decimals);

@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "relief/figures.h"
-#include "relief/gray_raster.h"
+#include "relief/model.h"
 #include "relief/pass.h"
 #include "relief/relief_settings.h"
+#include "writers/write_options.h"
 
 // lupdate finds the texts marked with it; the core itself needs no Qt.
 #ifndef QT_TRANSLATE_NOOP
@@ -24,12 +25,10 @@ namespace korvante {
 
 enum class FormatId { Iges, StlAscii, StlBinary, ThreeMf, Obj };
 
-// Writes the whole file of one pass into out, which is seekable. sourceName
-// is the picture (absolute path), outputPath the file being made; both may be
-// written into the file. A cancelled pass returns with cancelled set.
-using FormatWriter = PassResult (*)(std::ostream& out, const Picture& picture,
-                                    const ReliefSettings& settings, const std::string& sourceName,
-                                    const std::string& outputPath, PassObserver* observer);
+// Writes the whole file of a model into out, which is seekable; the model is
+// of a kind the format holds. A cancelled pass returns with cancelled set.
+using FormatWriter = PassResult (*)(std::ostream& out, const ReliefModel& model,
+                                    const WriteOptions& options, PassObserver* observer);
 
 struct OutputFormat {
     FormatId id;
@@ -56,11 +55,11 @@ struct OutputFormat {
     // window should warn about.
     std::int64_t (*maxSurfaces)(int decimals, double maxAbsCoordinate);
     FormatWriter write;
-    // Whether the format always holds the watertight solid, whatever the
-    // watertight setting says.
-    bool carriesSolid = false;
-    // Estimated file size in kB of the watertight solid with this many
-    // triangles and vertices; null for a format that cannot hold it.
+    // The kinds of model the format holds. One that holds meshes only
+    // writes the watertight solid of any relief settings.
+    ModelKinds holds = kinds(ModelKind::Pieces);
+    // Estimated file size in kB of a mesh with this many triangles and
+    // vertices; null for a format that holds no mesh.
     float (*estimateSolidKb)(std::int64_t triangles, std::int64_t vertices, int decimals) = nullptr;
 };
 
@@ -77,11 +76,26 @@ std::optional<FormatId> formatNamed(std::string_view cliName);
 // format claims it.
 std::optional<FormatId> formatForExtension(const std::string& path);
 
-// Whether a save in format with these settings writes the watertight solid.
-bool writesSolid(const OutputFormat& format, const ReliefSettings& settings);
+// The settings a save in format builds its model from: normalised, and for a
+// format that holds meshes only, those of the watertight solid.
+ReliefSettings settingsForFormat(const OutputFormat& format, const ReliefSettings& settings);
 
-// The estimated size in kB of a save in format: of the watertight solid when
-// the save writes it and its counts are known, else of the standard pieces.
+// Whether a save in format with these settings writes a mesh (false for a
+// format that would refuse the mesh).
+bool writesMesh(const OutputFormat& format, const ReliefSettings& settings);
+
+// Whether format holds the model these settings make.
+bool formatHolds(const OutputFormat& format, const ReliefSettings& settings);
+
+// The problem of a save whose model format does not hold: "the watertight
+// solid is a triangle mesh, which IGES does not hold; save as STL ASCII, ...".
+std::string modelNotInFormatProblem(const OutputFormat& format, const ReliefSettings& settings);
+
+// The formats that hold this kind of model, in table order.
+std::vector<FormatId> formatsHolding(ModelKind kind);
+
+// The estimated size in kB of a save in format: of the mesh when the save
+// writes one and its counts are known, else of the standard pieces.
 float estimatedKb(const OutputFormat& format, const Figures& figures,
                   const ReliefSettings& settings);
 

@@ -38,9 +38,9 @@ public:
     // The vertices and the corners of triangles in the pass's own doubles, so
     // writers that print more than a float holds write what the standard
     // output writes for the same corner.
-    void points(std::uint64_t first, std::size_t count, Point3D* out) const;
+    void points(std::uint64_t first, std::size_t count, Point3D* out) const override;
     void trianglePoints(std::uint64_t first, std::size_t count,
-                        std::array<Point3D, 3>* out) const;
+                        std::array<Point3D, 3>* out) const override;
 
     const SolidRegion& region() const { return *region_; }
     // The top's triangles come first; the walls, ring and bottom follow.

@@ -85,11 +85,11 @@ private slots:
         QFETCH(int, unit);
         QFETCH(int, expectedUnit);
         ReliefDocument d;
-        d.setUnitIndex(1);
+        d.setUnit(LengthUnit::Inch);
         d.setDecimals(decimals);
-        d.setUnitIndex(unit);
+        d.setUnit(unitFromIndex(unit));
         QCOMPARE(d.settings().dimensions.decimals, expectedDecimals);
-        QCOMPARE(d.settings().unitIndex, expectedUnit);
+        QCOMPARE(unitIndex(d.settings().unit), expectedUnit);
     }
 
     // The total depth follows a deeper relief only in a recessed box, and only
@@ -190,7 +190,7 @@ private slots:
         saved.setWidth(123.45);
         saved.setBorderWidth(0);
         saved.setIgnoreWhite(true);
-        saved.setUnitIndex(1);
+        saved.setUnit(LengthUnit::Inch);
         {
             QSettings store(settings_keys::kOrganisation, settings_keys::kApplication);
             saveDocumentSettings(store, saved);
@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(b.dimensions.width, a.dimensions.width);
         QCOMPARE(b.dimensions.borderWidth, a.dimensions.borderWidth);
         QCOMPARE(b.ignoreWhite, a.ignoreWhite);
-        QCOMPARE(b.unitIndex, a.unitIndex);
+        QCOMPARE(b.unit, a.unit);
 
         clearSettings();
         ReliefDocument fresh;

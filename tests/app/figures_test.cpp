@@ -301,7 +301,7 @@ private slots:
         child<QComboBox>(w, "unitCombo")->setCurrentIndex(1);
         QCOMPARE(w.readout(MainWindow::Readout::ResolutionXYUnit), QStringLiteral("inch"));
         QCOMPARE(w.readout(MainWindow::Readout::ResolutionZUnit), QStringLiteral("inch"));
-        QCOMPARE(w.document().settings().unitIndex, 1);
+        QCOMPARE(w.document().settings().unit, LengthUnit::Inch);
         child<QComboBox>(w, "unitCombo")->setCurrentIndex(0);
         QCOMPARE(w.readout(MainWindow::Readout::ResolutionXYUnit), QStringLiteral("mm"));
     }

@@ -45,7 +45,7 @@ const ReaderCase kCases[] = {
      [](ReliefSettings& s) {
          s.mergeFlatRuns = true;
          s.ignoreWhite = true;
-         s.unitIndex = 1;
+         s.unit = LengthUnit::Inch;
          s.dimensions.decimals = 2;
      }},
     {"embossed, 9 decimals, wide", "wide.igs",
@@ -85,7 +85,9 @@ TEST_F(IgesReadByOpenCascade, EveryPatchIsABSplineSurfaceThroughTheReliefCorners
         PassResult result;
         {
             std::ofstream out(path, std::ios::binary);
-            result = writeIges(out, picture, settings, picture.fileName, path, nullptr);
+            result = writeIges(out, ReliefModel::pieces(picture, settings),
+                               {settings.dimensions.decimals, settings.unit, picture.fileName, path},
+                               nullptr);
             ASSERT_TRUE(out.good());
         }
         std::string bytes;
@@ -105,7 +107,7 @@ TEST_F(IgesReadByOpenCascade, EveryPatchIsABSplineSurfaceThroughTheReliefCorners
         const Handle(IGESData_IGESModel) model = reader.IGESModel();
         ASSERT_EQ(model->NbEntities(), result.surfaceCount);
         EXPECT_EQ(model->GlobalSection().FileName()->ToCString(), path);
-        EXPECT_EQ(model->GlobalSection().UnitFlag(), igesUnitCode(settings.unitIndex));
+        EXPECT_EQ(model->GlobalSection().UnitFlag(), igesUnitCode(settings.unit));
 
         const double tolerance = 0.5 * std::pow(10.0, -settings.dimensions.decimals) * (1 + 1e-9);
         for (int i = 1; i <= model->NbEntities(); ++i) {

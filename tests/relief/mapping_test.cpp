@@ -171,6 +171,6 @@ TEST(innerWallsNeeded, FollowsBoxKindDarkChoiceAndEdge)
 
 TEST(SmallHelpers, IgesUnitCode)
 {
-    EXPECT_EQ(igesUnitCode(0), 2);
-    EXPECT_EQ(igesUnitCode(1), 1);
+    EXPECT_EQ(igesUnitCode(LengthUnit::Millimetre), 2);
+    EXPECT_EQ(igesUnitCode(LengthUnit::Inch), 1);
 }

@@ -22,6 +22,15 @@
 namespace korvante {
 namespace {
 
+// The IGES writer on the pieces of picture under settings.
+PassResult writeIgesOf(std::ostream& out, const Picture& picture, const ReliefSettings& settings,
+                       const std::string& sourceName, const std::string& outputPath,
+                       PassObserver* observer, const IgesOptions& options)
+{
+    const WriteOptions write{settings.dimensions.decimals, settings.unit, sourceName, outputPath};
+    return writeIgesWithOptions(out, ReliefModel::pieces(picture, settings), write, observer, options);
+}
+
 IgesOptions fixedDate(std::int64_t limit = kIgesMaxSectionLines)
 {
     IgesOptions o;
@@ -55,7 +64,7 @@ const SettingsCase kSettingsCases[] = {
     {"white left out", [](ReliefSettings& s) { s.ignoreWhite = true; s.mergeFlatRuns = true; }},
     {"no border", [](ReliefSettings& s) { s.dimensions.borderWidth = 0.0; }},
     {"0 decimals", [](ReliefSettings& s) { s.dimensions.decimals = 0; }},
-    {"9 decimals, inch", [](ReliefSettings& s) { s.dimensions.decimals = 9; s.unitIndex = 1; }},
+    {"9 decimals, inch", [](ReliefSettings& s) { s.dimensions.decimals = 9; s.unit = LengthUnit::Inch; }},
     {"wide", [](ReliefSettings& s) { s.dimensions.width = 2500.0; s.dimensions.reliefDepth = 123.0; }},
 };
 
@@ -68,7 +77,7 @@ TEST(IgesExport, EveryPassGivesASoundFileWithOnePatchPerSurface)
         c.change(settings);
 
         std::ostringstream out;
-        const PassResult result = writeIgesWithOptions(out, picture, settings, picture.fileName,
+        const PassResult result = writeIgesOf(out, picture, settings, picture.fileName,
                                                         "/out/relief.igs", nullptr, fixedDate());
         ASSERT_FALSE(result.cancelled);
         iges_check::IgesFile f;
@@ -76,7 +85,7 @@ TEST(IgesExport, EveryPassGivesASoundFileWithOnePatchPerSurface)
         EXPECT_EQ(static_cast<std::int64_t>(f.patches.size()), result.surfaceCount);
         EXPECT_EQ(f.global[2], picture.fileName);
         EXPECT_EQ(f.global[3], "/out/relief.igs");
-        EXPECT_EQ(f.global[13], std::to_string(igesUnitCode(settings.unitIndex)));
+        EXPECT_EQ(f.global[13], std::to_string(igesUnitCode(settings.unit)));
 
         // The control points are the pass's corners, in record order, to
         // within half a unit of the last decimal written.
@@ -116,13 +125,13 @@ TEST(IgesExport, ReusedCoordinatesGiveTheBytesOfThePlainPath)
         ReliefSettings settings;
         c.change(settings);
         std::ostringstream fast;
-        writeIgesWithOptions(fast, picture, settings, "src.bmp", "out.igs", nullptr, fixedDate());
+        writeIgesOf(fast, picture, settings, "src.bmp", "out.igs", nullptr, fixedDate());
 
         iges_test::QuadRecorder recorder;
         computeSurfaces(picture, settings, recorder);
         std::ostringstream plain;
         IgesDocument doc(plain, fixedDate());
-        doc.igesBegin("src.bmp", "out.igs", igesUnitCode(settings.unitIndex));
+        doc.igesBegin("src.bmp", "out.igs", igesUnitCode(settings.unit));
         for (const Quad3D& q : recorder.quads)
             doc.igesAddSurface(q, settings.dimensions.decimals);
         doc.igesFinish();
@@ -130,7 +139,7 @@ TEST(IgesExport, ReusedCoordinatesGiveTheBytesOfThePlainPath)
         EXPECT_GT(doc.surfaceCount(), 10);
 
         ASSERT_TRUE(writeFileAtomically(dir / "saved.igs", [&](std::ostream& out) {
-            writeIgesWithOptions(out, picture, settings, "src.bmp", "out.igs", nullptr, fixedDate());
+            writeIgesOf(out, picture, settings, "src.bmp", "out.igs", nullptr, fixedDate());
             return true;
         }));
         std::ifstream saved(dir / "saved.igs", std::ios::binary);
@@ -162,7 +171,7 @@ TEST(IgesExport, AReliefThatJustFitsIsWritten)
     ASSERT_EQ(igesMinLinesPerSurface(4), 4);
     for (bool optimise : {false, true}) {
         std::ostringstream out;
-        const PassResult r = writeIgesWithOptions(out, small(), smallSettings(optimise), "a.bmp",
+        const PassResult r = writeIgesOf(out, small(), smallSettings(optimise), "a.bmp",
                                                    "a.igs", nullptr, fixedDate(36));
         ASSERT_EQ(r.surfaceCount, 9);
         iges_check::IgesFile f;
@@ -187,7 +196,7 @@ TEST(IgesExport, OneLineTooManyFailsBeforeOrDuringThePass)
         std::ostringstream out;
         CountingObserver observer;
         try {
-            writeIgesWithOptions(out, small(), smallSettings(optimise), "a.bmp", "/x/a.igs",
+            writeIgesOf(out, small(), smallSettings(optimise), "a.bmp", "/x/a.igs",
                                  &observer, fixedDate(35));
             ADD_FAILURE() << "no error";
         } catch (const FormatLimitError& e) {
@@ -206,7 +215,7 @@ TEST(IgesExport, ACancelledPassLeavesTheFileUnfinished)
     std::ostringstream out;
     CountingObserver observer;
     observer.stopAfter = 2;
-    const PassResult r = writeIgesWithOptions(out, bumpy(), ReliefSettings{}, "a.bmp", "a.igs",
+    const PassResult r = writeIgesOf(out, bumpy(), ReliefSettings{}, "a.bmp", "a.igs",
                                                &observer, fixedDate());
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(out.str().find("T      1"), std::string::npos);

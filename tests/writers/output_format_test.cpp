@@ -146,8 +146,10 @@ TEST(OutputFormats, SolidSizesFollowTheSolidsCounts)
     for (const OutputFormat& f : outputFormats()) {
         SCOPED_TRACE(f.cliName);
         const bool meshFormat = f.id == FormatId::ThreeMf || f.id == FormatId::Obj;
-        EXPECT_EQ(writesSolid(f, standard), meshFormat);
-        EXPECT_EQ(writesSolid(f, watertight), f.id != FormatId::Iges);
+        EXPECT_EQ(writesMesh(f, standard), meshFormat);
+        EXPECT_EQ(writesMesh(f, watertight), f.id != FormatId::Iges);
+        EXPECT_EQ(formatHolds(f, watertight), f.id != FormatId::Iges);
+        EXPECT_TRUE(formatHolds(f, standard));
         if (f.id == FormatId::Iges)
             EXPECT_EQ(estimatedKb(f, figures, watertight), f.estimateKb(100, 4));
         else

@@ -153,25 +153,13 @@ private:
     OrderedFormatting<std::vector<Piece>, Lines> batches_;
 };
 
-// With neither white cells left out nor runs merged the surface count is
-// known before the pass (-1: not known).
-std::int64_t surfacesBeforePass(const Picture& picture, const ReliefSettings& settings)
-{
-    if (settings.ignoreWhite || settings.mergeFlatRuns)
-        return -1;
-    const std::int64_t w = picture.raster.width();
-    const std::int64_t h = picture.raster.height();
-    return (w > 1 && h > 1 ? (w - 1) * (h - 1) : 0) + boxFaceCount(settings, picture);
-}
-
 // A relief that surely cannot fit fails at once instead of after a long pass.
-void checkBeforePass(const ReliefSettings& settings, std::int64_t surfaces,
-                     const std::string& fileName, std::int64_t maxLines)
+void checkBeforePass(int decimals, std::int64_t surfaces, const std::string& fileName,
+                     std::int64_t maxLines)
 {
     if (surfaces < 0)
         return;
-    const std::int64_t leastLines =
-        surfaces * std::max(2, igesMinLinesPerSurface(settings.dimensions.decimals));
+    const std::int64_t leastLines = surfaces * std::max(2, igesMinLinesPerSurface(decimals));
     if (leastLines > maxLines)
         throw FormatLimitError(
             "the relief has too many surfaces for IGES (" + std::to_string(surfaces) +
@@ -183,18 +171,19 @@ void checkBeforePass(const ReliefSettings& settings, std::int64_t surfaces,
 
 }  // namespace
 
-PassResult writeIgesWithOptions(std::ostream& out, const Picture& picture,
-                                 const ReliefSettings& settings, const std::string& sourceName,
-                                 const std::string& fileName, PassObserver* observer,
+PassResult writeIgesWithOptions(std::ostream& out, const ReliefModel& model,
+                                 const WriteOptions& write, PassObserver* observer,
                                  const IgesOptions& options)
 {
+    if (model.kind() != ModelKind::Pieces)
+        throw LogicError("IGES holds the relief's pieces only");
     IgesOptions placed = options;
-    placed.knownSurfaces = surfacesBeforePass(picture, settings);
-    checkBeforePass(settings, placed.knownSurfaces, fileName, options.maxSectionLines);
+    placed.knownSurfaces = model.piecesBeforePass().value_or(-1);
+    checkBeforePass(write.decimals, placed.knownSurfaces, write.outputPath, options.maxSectionLines);
     IgesDocument doc(out, placed);
-    doc.igesBegin(sourceName, fileName, igesUnitCode(settings.unitIndex));
-    IgesConsumer consumer(doc, settings.dimensions.decimals);
-    const PassResult result = computeSurfaces(picture, settings, consumer, observer);
+    doc.igesBegin(write.sourceName, write.outputPath, igesUnitCode(write.unit));
+    IgesConsumer consumer(doc, write.decimals);
+    const PassResult result = model.streamPieces(consumer, observer);
     if (!result.cancelled) {
         consumer.finish();
         doc.igesFinish();
@@ -202,10 +191,10 @@ PassResult writeIgesWithOptions(std::ostream& out, const Picture& picture,
     return result;
 }
 
-PassResult writeIges(std::ostream& out, const Picture& picture, const ReliefSettings& settings,
-                      const std::string& sourceName, const std::string& fileName,
-                      PassObserver* observer)
+PassResult writeIges(std::ostream& out, const ReliefModel& model, const WriteOptions& write,
+                     PassObserver* observer)
 {
+    const std::string& fileName = write.outputPath;
     // The spool waits beside the file being saved, on the disk that must hold
     // the whole file anyway, not in a system folder that may be small or full.
     IgesOptions options;
@@ -214,7 +203,7 @@ PassResult writeIges(std::ostream& out, const Picture& picture, const ReliefSett
         if (options.spoolFolder.empty())
             options.spoolFolder = ".";
     }
-    return writeIgesWithOptions(out, picture, settings, sourceName, fileName, observer, options);
+    return writeIgesWithOptions(out, model, write, observer, options);
 }
 
 }  // namespace korvante

@@ -4,16 +4,14 @@
 #include <ostream>
 #include <string>
 
-#include "relief/gray_raster.h"
-#include "relief/pass.h"
-#include "relief/relief_settings.h"
+#include "relief/model.h"
 #include "writers/iges/iges_document.h"
+#include "writers/write_options.h"
 
 namespace korvante {
 
-PassResult writeIgesWithOptions(std::ostream& out, const Picture& picture,
-                                 const ReliefSettings& settings, const std::string& sourceName,
-                                 const std::string& fileName, PassObserver* observer,
+PassResult writeIgesWithOptions(std::ostream& out, const ReliefModel& model,
+                                 const WriteOptions& write, PassObserver* observer,
                                  const IgesOptions& options);
 
 }  // namespace korvante

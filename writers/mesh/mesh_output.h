@@ -5,9 +5,11 @@
 #include <functional>
 #include <string>
 
+#include "relief/relief_settings.h"
+
 namespace korvante {
 
-enum class MeshUnit { Millimetre, Inch };
+using MeshUnit = LengthUnit;
 
 // Called now and then on the thread that called the writer with how much of
 // the mesh (vertices + triangles) is written so far and in all; returning

@@ -2,10 +2,9 @@
 
 #include <cstring>
 
-#include "writers/solid_pass.h"
 #include "writers/stl/stl_ascii.h"
 #include "writers/stl/stl_ascii_writer.h"
-#include "writers/stl/stl_solid.h"
+#include "writers/stl/stl_mesh.h"
 
 namespace korvante {
 
@@ -19,18 +18,14 @@ void writeLine(std::ostream& out, const char* text)
 
 }  // namespace
 
-PassResult writeStlAsciiFile(std::ostream& out, const Picture& picture,
-                             const ReliefSettings& settings, const std::string&,
-                             const std::string& outputPath, PassObserver* observer)
+PassResult writeStlAsciiFile(std::ostream& out, const ReliefModel& model,
+                             const WriteOptions& options, PassObserver* observer)
 {
-    if (settings.watertight)
-        return writeBuiltSolid(picture, settings, observer, [&](const WatertightSolid& solid) {
-            return writeStlAsciiSolid(out, solid, settings.dimensions.decimals, outputPath,
-                                      observer);
-        });
+    if (model.kind() == ModelKind::Mesh)
+        return writeStlAsciiMesh(out, model, options.decimals, options.outputPath, observer);
     writeLine(out, stlAsciiSolidLine());
-    StlAsciiWriter writer(out, settings.dimensions.decimals);
-    const PassResult pass = computeSurfaces(picture, settings, writer, observer);
+    StlAsciiWriter writer(out, options.decimals);
+    const PassResult pass = model.streamPieces(writer, observer);
     if (pass.cancelled)
         return pass;
     writer.finish();

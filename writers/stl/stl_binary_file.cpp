@@ -5,21 +5,17 @@
 #include <limits>
 
 #include "relief/errors.h"
-#include "writers/solid_pass.h"
 #include "writers/stl/stl_binary.h"
 #include "writers/stl/stl_binary_writer.h"
-#include "writers/stl/stl_solid.h"
+#include "writers/stl/stl_mesh.h"
 
 namespace korvante {
 
-PassResult writeStlBinaryFile(std::ostream& out, const Picture& picture,
-                              const ReliefSettings& settings, const std::string&,
-                              const std::string& outputPath, PassObserver* observer)
+PassResult writeStlBinaryFile(std::ostream& out, const ReliefModel& model,
+                              const WriteOptions& options, PassObserver* observer)
 {
-    if (settings.watertight)
-        return writeBuiltSolid(picture, settings, observer, [&](const WatertightSolid& solid) {
-            return writeStlBinarySolid(out, solid, outputPath, observer);
-        });
+    if (model.kind() == ModelKind::Mesh)
+        return writeStlBinaryMesh(out, model, options.outputPath, observer);
     std::array<char, kStlBinaryHeaderBytes> header;
     stlBinaryHeader(header);
     out.write(header.data(), header.size());
@@ -28,7 +24,7 @@ PassResult writeStlBinaryFile(std::ostream& out, const Picture& picture,
     out.write(stlBinaryCountBytes(0).data(), 4);
 
     StlBinaryWriter writer(out);
-    const PassResult pass = computeSurfaces(picture, settings, writer, observer);
+    const PassResult pass = model.streamPieces(writer, observer);
     if (pass.cancelled)
         return pass;
     const std::uint64_t facets = writer.finish();
@@ -36,7 +32,7 @@ PassResult writeStlBinaryFile(std::ostream& out, const Picture& picture,
         throw FormatLimitError(std::to_string(facets) +
                                    " triangles are more than a binary STL file can count "
                                    "(4294967295); save as STL ASCII instead",
-                               outputPath);
+                               options.outputPath);
     out.seekp(kStlBinaryCountOffset);
     out.write(stlBinaryCountBytes(static_cast<std::uint32_t>(facets)).data(), 4);
     return pass;

@@ -1,20 +1,17 @@
 #pragma once
-// A whole STL binary file of one pass: header, facet count, two records per
-// piece.
+// A whole STL binary file of a model: header, facet count, then two records
+// per piece of the pass, or one per triangle of a mesh.
 #include <ostream>
-#include <string>
 
-#include "relief/gray_raster.h"
-#include "relief/pass.h"
-#include "relief/relief_settings.h"
+#include "relief/model.h"
+#include "writers/write_options.h"
 
 namespace korvante {
 
-// The facet count is set after the pass, so out must be seekable. Throws
-// FormatLimitError naming outputPath when the count does not fit its four
-// bytes. sourceName is not written into STL files.
-PassResult writeStlBinaryFile(std::ostream& out, const Picture& picture,
-                              const ReliefSettings& settings, const std::string& sourceName,
-                              const std::string& outputPath, PassObserver* observer);
+// The facet count of pieces is set after the pass, so out must be seekable.
+// Throws FormatLimitError naming the output when the count does not fit its
+// four bytes.
+PassResult writeStlBinaryFile(std::ostream& out, const ReliefModel& model,
+                              const WriteOptions& options, PassObserver* observer);
 
 }  // namespace korvante

@@ -75,14 +75,17 @@ struct SettingsCase {
     bool embossed;
     bool darkIsHigh;
     double border;
-    int unitIndex;
+    LengthUnit unit;
 };
 
 const std::vector<SettingsCase> kSettings = {
-    {"boxOn", true, false, true, 3.0, 0},  {"boxOff", false, false, true, 3.0, 0},
-    {"embossed", true, true, true, 2.0, 0}, {"darkLow", true, false, false, 3.0, 0},
-    {"border0", true, false, true, 0.0, 0}, {"inch", true, false, true, 1.5, 1},
-    {"embossedBoxOff", false, true, false, 2.0, 0},
+    {"boxOn", true, false, true, 3.0, LengthUnit::Millimetre},
+    {"boxOff", false, false, true, 3.0, LengthUnit::Millimetre},
+    {"embossed", true, true, true, 2.0, LengthUnit::Millimetre},
+    {"darkLow", true, false, false, 3.0, LengthUnit::Millimetre},
+    {"border0", true, false, true, 0.0, LengthUnit::Millimetre},
+    {"inch", true, false, true, 1.5, LengthUnit::Inch},
+    {"embossedBoxOff", false, true, false, 2.0, LengthUnit::Millimetre},
 };
 
 ReliefSettings settingsOf(const SettingsCase& s, bool ignoreWhite)
@@ -95,7 +98,7 @@ ReliefSettings settingsOf(const SettingsCase& s, bool ignoreWhite)
     r.dimensions.width = 40.0;
     r.dimensions.reliefDepth = 3.0;
     r.dimensions.boxDepth = 5.0;
-    r.unitIndex = s.unitIndex;
+    r.unit = s.unit;
     r.ignoreWhite = ignoreWhite;
     r.watertight = true;
     return r;

@@ -1,4 +1,4 @@
-#include "writers/stl/stl_solid.h"
+#include "writers/stl/stl_mesh.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,8 @@
 
 #include "relief/errors.h"
 #include "relief/relief_settings.h"
-#include "writers/solid_pass.h"
+#include "relief/solid/watertight_solid.h"
+#include "writers/mesh/mesh_progress.h"
 #include "writers/ordered_formatting.h"
 #include "writers/stl/stl_ascii.h"
 #include "writers/stl/stl_binary.h"
@@ -56,40 +57,10 @@ bool decimalsKeepVerticesApart(const WatertightSolid& solid, const std::vector<d
     return true;
 }
 
-// The facets are formatted in chunks on every core and written in order, so
-// the solid's extra work of finding its corners does not fall on one core.
-template <typename Format>
-PassResult writeTriangles(std::ostream& out, const WatertightSolid& solid, PassObserver* observer,
-                          std::size_t maxBytesPerTriangle, Format format)
-{
-    SolidProgress progress(solid, observer);
-    const std::uint64_t total = solid.triangleCount();
-    const std::uint64_t units = (total + kSolidChunkTriangles - 1) / kSolidChunkTriangles;
-    OrderedFormatting<std::size_t, std::string> texts(static_cast<std::size_t>(units), [&](std::size_t unit, std::string& text, unsigned) {
-        const std::uint64_t first = unit * std::uint64_t{kSolidChunkTriangles};
-        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kSolidChunkTriangles, total - first));
-        thread_local std::vector<std::array<Point3D, 3>> corners;
-        corners.resize(n);
-        solid.trianglePoints(first, n, corners.data());
-        text.resize(n * maxBytesPerTriangle);
-        char* p = text.data();
-        for (const auto& [a, b, c] : corners)
-            p += format(p, a, b, c);
-        text.resize(static_cast<std::size_t>(p - text.data()));
-    });
-    std::uint64_t done = 0;
-    while (const std::string* text = texts.next()) {
-        out.write(text->data(), static_cast<std::streamsize>(text->size()));
-        done = std::min(total, done + kSolidChunkTriangles);
-        if (!progress.advance(done, total))
-            break;
-    }
-    return progress.result();
-}
-
-}  // namespace
-
-int stlAsciiDecimalsNeeded(const WatertightSolid& solid)
+// The watertight solid's vertices take their X from the columns, their Y
+// from the rows, and at one position differ only in Z (relief, ring, bottom):
+// a few sorted lists tell whether any two print alike.
+int solidDecimalsNeeded(const WatertightSolid& solid)
 {
     const std::vector<double> xs = solid.xValues();
     const std::vector<double> ys = solid.yValues();
@@ -100,10 +71,79 @@ int stlAsciiDecimalsNeeded(const WatertightSolid& solid)
     return -1;
 }
 
-PassResult writeStlBinarySolid(std::ostream& out, const WatertightSolid& solid,
-                               const std::string& outputPath, PassObserver* observer)
+// Any other mesh: its distinct positions, printed, must stay distinct.
+bool positionsApart(const std::vector<Point3D>& distinct, int decimals)
 {
-    const std::uint64_t facets = solid.triangleCount();
+    std::vector<std::string> printed;
+    printed.reserve(distinct.size());
+    for (const Point3D& p : distinct)
+        printed.push_back(text(p.x, decimals) + ' ' + text(p.y, decimals) + ' ' + text(p.z, decimals));
+    std::sort(printed.begin(), printed.end());
+    return std::adjacent_find(printed.begin(), printed.end()) == printed.end();
+}
+
+int anyMeshDecimalsNeeded(const IndexedMesh& mesh)
+{
+    std::vector<Point3D> distinct(static_cast<std::size_t>(mesh.vertexCount()));
+    if (!distinct.empty())
+        mesh.points(0, distinct.size(), distinct.data());
+    const auto key = [](const Point3D& p) { return std::array<double, 3>{p.x, p.y, p.z}; };
+    std::sort(distinct.begin(), distinct.end(),
+              [&](const Point3D& a, const Point3D& b) { return key(a) < key(b); });
+    distinct.erase(std::unique(distinct.begin(), distinct.end(),
+                               [&](const Point3D& a, const Point3D& b) { return key(a) == key(b); }),
+                   distinct.end());
+    for (int d = kDecimalsMin; d <= kDecimalsMax; ++d)
+        if (positionsApart(distinct, d))
+            return d;
+    return -1;
+}
+
+// The facets are formatted in chunks on every core and written in order, so
+// the work of finding a mesh's corners does not fall on one core.
+template <typename Format>
+PassResult writeTriangles(std::ostream& out, const ReliefModel& model, PassObserver* observer,
+                          std::size_t maxBytesPerTriangle, Format format)
+{
+    MeshWriteProgress progress(model, observer);
+    const IndexedMesh& mesh = model.mesh();
+    const std::uint64_t total = mesh.triangleCount();
+    const std::uint64_t units = (total + kMeshChunkTriangles - 1) / kMeshChunkTriangles;
+    OrderedFormatting<std::size_t, std::string> texts(static_cast<std::size_t>(units), [&](std::size_t unit, std::string& text, unsigned) {
+        const std::uint64_t first = unit * std::uint64_t{kMeshChunkTriangles};
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kMeshChunkTriangles, total - first));
+        thread_local std::vector<std::array<Point3D, 3>> corners;
+        corners.resize(n);
+        mesh.trianglePoints(first, n, corners.data());
+        text.resize(n * maxBytesPerTriangle);
+        char* p = text.data();
+        for (const auto& [a, b, c] : corners)
+            p += format(p, a, b, c);
+        text.resize(static_cast<std::size_t>(p - text.data()));
+    });
+    std::uint64_t done = 0;
+    while (const std::string* text = texts.next()) {
+        out.write(text->data(), static_cast<std::streamsize>(text->size()));
+        done = std::min(total, done + kMeshChunkTriangles);
+        if (!progress.advance(done, total))
+            break;
+    }
+    return progress.result();
+}
+
+}  // namespace
+
+int stlAsciiDecimalsNeeded(const IndexedMesh& mesh)
+{
+    if (const auto* solid = dynamic_cast<const WatertightSolid*>(&mesh))
+        return solidDecimalsNeeded(*solid);
+    return anyMeshDecimalsNeeded(mesh);
+}
+
+PassResult writeStlBinaryMesh(std::ostream& out, const ReliefModel& model,
+                              const std::string& outputPath, PassObserver* observer)
+{
+    const std::uint64_t facets = model.mesh().triangleCount();
     if (facets > std::numeric_limits<std::uint32_t>::max())
         throw FormatLimitError(std::to_string(facets) +
                                    " triangles are more than a binary STL file can count "
@@ -114,17 +154,17 @@ PassResult writeStlBinarySolid(std::ostream& out, const WatertightSolid& solid,
     out.write(header.data(), header.size());
     out.write(stlBinaryCountBytes(static_cast<std::uint32_t>(facets)).data(), 4);
 
-    return writeTriangles(out, solid, observer, kStlBinaryFacetBytes,
+    return writeTriangles(out, model, observer, kStlBinaryFacetBytes,
                           [](char* p, const Point3D& a, const Point3D& b, const Point3D& c) {
                               stlBinaryTriangleRecord(reinterpret_cast<unsigned char*>(p), a, b, c);
                               return kStlBinaryFacetBytes;
                           });
 }
 
-PassResult writeStlAsciiSolid(std::ostream& out, const WatertightSolid& solid, int decimals,
-                              const std::string& outputPath, PassObserver* observer)
+PassResult writeStlAsciiMesh(std::ostream& out, const ReliefModel& model, int decimals,
+                             const std::string& outputPath, PassObserver* observer)
 {
-    const int needed = stlAsciiDecimalsNeeded(solid);
+    const int needed = stlAsciiDecimalsNeeded(model.mesh());
     if (needed < 0)
         throw FormatLimitError("even 9 decimals print different corners of the watertight solid "
                                "alike; save it as STL binary instead",
@@ -139,7 +179,7 @@ PassResult writeStlAsciiSolid(std::ostream& out, const WatertightSolid& solid, i
     out.write(stlAsciiSolidLine(), static_cast<std::streamsize>(std::char_traits<char>::length(stlAsciiSolidLine())));
     out.write(kLineEnd, 2);
     const PassResult result =
-        writeTriangles(out, solid, observer, kStlAsciiFacetMaxChars,
+        writeTriangles(out, model, observer, kStlAsciiFacetMaxChars,
                        [decimals](char* p, const Point3D& a, const Point3D& b, const Point3D& c) {
                            return stlAsciiTriangle(p, a, b, c, decimals);
                        });

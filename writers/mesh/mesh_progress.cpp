@@ -1,27 +1,25 @@
-#include "writers/solid_pass.h"
+#include "writers/mesh/mesh_progress.h"
 
 #include <algorithm>
 
 namespace korvante {
 
-SolidProgress::SolidProgress(const WatertightSolid& solid, PassObserver* observer)
-    : observer_(observer), triangles_(solid.triangleCount())
+MeshWriteProgress::MeshWriteProgress(const ReliefModel& model, PassObserver* observer)
+    : observer_(observer), triangles_(model.mesh().triangleCount())
 {
-    const std::int64_t rows = solid.region().height() - 1;
-    const std::int64_t cells = solid.region().width() - 1;
-    progress_.rowsTotal = rows;
-    progress_.cellsTotal = rows * cells;
+    progress_.rowsTotal = model.progressRows();
+    progress_.cellsTotal = model.progressCells();
     if (observer_)
         observer_->passStarted(progress_.cellsTotal);
 }
 
-SolidProgress::~SolidProgress()
+MeshWriteProgress::~MeshWriteProgress()
 {
     if (observer_)
         observer_->passEnded();
 }
 
-bool SolidProgress::advance(std::uint64_t done, std::uint64_t total)
+bool MeshWriteProgress::advance(std::uint64_t done, std::uint64_t total)
 {
     if (!observer_)
         return true;
