@@ -13,12 +13,12 @@ ExportResult exportRelief(const Picture& picture, const ReliefSettings& settings
 {
     const OutputFormat& format = outputFormat(request.format);
     if (settings.watertight && simplifiesTop(settings) && !writesSolid(format, settings))
-        throw FormatLimitError(kMeshNotInFormatProblem, request.outputPath);
+        throw FormatLimitError(ProblemId::MeshNotInFormat, request.outputPath);
     if (!request.sourceName.empty())
         checkOutputIsNoInput(request.outputPath, {request.sourceName});
     // A file without a single surface is no model; no reader could use it.
     if (reliefIsSurelyEmpty(settings, picture))
-        throw Error(kEmptyReliefProblem, request.sourceName);
+        throw Error(ProblemId::ReliefWouldBeEmpty, request.sourceName);
     ExportResult result;
     const bool replaced = writeFileAtomically(request.outputPath, [&](std::ostream& out) {
         const PassResult pass = format.write(out, picture, settings, request.sourceName,
@@ -26,7 +26,7 @@ ExportResult exportRelief(const Picture& picture, const ReliefSettings& settings
         result.surfaceCount = pass.surfaceCount;
         result.errorReached = pass.errorReached;
         if (!pass.cancelled && pass.surfaceCount == 0)
-            throw Error(kNoSurfaceLeftProblem, request.sourceName);
+            throw Error(ProblemId::NoSurfaceLeft, request.sourceName);
         return !pass.cancelled;
     });
     result.cancelled = !replaced;

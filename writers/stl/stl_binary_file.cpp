@@ -33,10 +33,7 @@ PassResult writeStlBinaryFile(std::ostream& out, const Picture& picture,
         return pass;
     const std::uint64_t facets = writer.finish();
     if (facets > std::numeric_limits<std::uint32_t>::max())
-        throw FormatLimitError(std::to_string(facets) +
-                                   " triangles are more than a binary STL file can count "
-                                   "(4294967295); save as STL ASCII instead",
-                               outputPath);
+        throw FormatLimitError(Problem(ProblemId::StlBinaryTooManyTriangles, facets), outputPath);
     out.seekp(kStlBinaryCountOffset);
     out.write(stlBinaryCountBytes(static_cast<std::uint32_t>(facets)).data(), 4);
     return pass;
