@@ -1,6 +1,7 @@
 // The main window's life: creation, first show, close, and the small
 // handlers that only dispatch.
 #include "app/main_window.h"
+#include "app/error_text.h"
 
 #include <algorithm>
 
@@ -130,6 +131,8 @@ void MainWindow::connectDocument()
     });
     connect(document_, &ReliefDocument::settingsChanged, this, [this] { showSettings(); });
     connect(document_, &ReliefDocument::reliefDepthChanged, this, [this] { showResolutionZ(); });
+    connect(document_, &ReliefDocument::settingsNoted, this,
+            [this](const SettingsNote& note) { setStatusText(settingsNoteMessage(note)); });
     connect(document_, &ReliefDocument::pictureChanged, this, [this] { showPicture(); });
     connect(recentFiles_, &RecentFiles::changed, this, [this] { rebuildRecentMenu(); });
 }

@@ -47,7 +47,7 @@ void ReliefDocument::setPicture(Picture picture, const QString& fileName)
 {
     picture_ = std::make_shared<const Picture>(std::move(picture));
     fileName_ = fileName;
-    setBoxDepth(normaliseSettings(settings_).settings.dimensions.boxDepth);
+    applyRules();
     recomputeFigures();
     emit pictureChanged();
 }
@@ -81,7 +81,7 @@ void ReliefDocument::setReliefDepth(double depth)
     settings_.maxError = boundedMaxError(settings_.maxError, v);
     settingsEdited();
     emit reliefDepthChanged();
-    setBoxDepth(normaliseSettings(settings_).settings.dimensions.boxDepth);
+    applyRules();
 }
 
 void ReliefDocument::setBoxDepth(double depth)
@@ -187,6 +187,18 @@ void ReliefDocument::setUnit(LengthUnit unit)
 std::vector<SettingsNote> ReliefDocument::settingsNotes() const
 {
     return normaliseSettings(settings_).notes;
+}
+
+void ReliefDocument::applyRules()
+{
+    // The window keeps showing the user's own choices for the rules that only
+    // read a combination (simplify while the solid is off); a value the rules
+    // change is changed in the document, so its field shows it, and told.
+    for (const SettingsNote& note : normaliseSettings(settings_).notes)
+        if (note.id == SettingsNoteId::TotalDepthRaised) {
+            setBoxDepth(note.value);
+            emit settingsNoted(note);
+        }
 }
 
 void ReliefDocument::settingsEdited()

@@ -80,10 +80,13 @@ signals:
     // Only the relief depth, apart from every other setting: it alone shows a
     // figure before a picture is loaded.
     void reliefDepthChanged();
+    // A rule between the settings changed a value the user had set.
+    void settingsNoted(const korvante::SettingsNote& note);
 
 private:
     void settingsEdited();
     void recomputeFigures();
+    void applyRules();
 
     std::shared_ptr<const Picture> picture_;
     QString fileName_;

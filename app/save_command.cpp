@@ -35,7 +35,7 @@ SaveResult SaveCommand::run(const DocumentSnapshot& snapshot, const ExportReques
                 try {
                     result->check = checkMeshFile(request.outputPath);
                 } catch (const Error& e) {
-                    result->checkError = e.problem();
+                    result->checkError = translatedProblem(e.problemId(), e.arguments()).toStdString();
                 }
             }
             return PassResult{exported.surfaceCount, exported.cancelled, exported.errorReached};

@@ -17,7 +17,7 @@ class ProgressDialog;
 struct SaveResult {
     ExportResult exported;
     std::optional<MeshReport> check;
-    std::string checkError;  // the check could not read the file: why
+    std::string checkError;  // the check could not read the file: why, in the user's language
 };
 
 class SaveCommand {

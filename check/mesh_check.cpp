@@ -133,17 +133,22 @@ bool parseNumber(std::string_view word, T& value)
     return result.ec == std::errc() && result.ptr == word.data() + word.size();
 }
 
-[[noreturn]] void failAtLine(const std::string& name, std::uint64_t line, const std::string& problem)
+// problem's template begins with the line, its further arguments follow.
+template <typename... Arguments>
+[[noreturn]] void failAtLine(const std::string& name, std::uint64_t line, ProblemId problem,
+                             const Arguments&... arguments)
 {
-    throw MeshReadError("line " + std::to_string(line) + ": " + problem, name);
+    throw MeshReadError(Problem(problem, line, arguments...), name);
 }
 
 float coordinate(std::string_view& rest, const std::string& name, std::uint64_t line)
 {
     const std::string_view word = nextWord(rest);
     float value = 0.0f;
+    if (word.empty())
+        failAtLine(name, line, ProblemId::MeshLineCoordinateMissing);
     if (!parseNumber(word, value))
-        failAtLine(name, line, word.empty() ? "a coordinate is missing" : "\"" + std::string(word) + "\" is not a number");
+        failAtLine(name, line, ProblemId::MeshLineNotANumber, word);
     return value;
 }
 
@@ -160,7 +165,8 @@ void readStlAscii(ByteInput& input, MeshTopology& topology, const std::string& n
         const std::uint64_t at = lines.lineNumber();
         if (keyword == "vertex") {
             if (cornerCount < 0 || cornerCount >= 3)
-                failAtLine(name, at, cornerCount < 0 ? "a vertex outside a facet" : "a facet with more than three vertices");
+                failAtLine(name, at, cornerCount < 0 ? ProblemId::MeshLineVertexOutsideFacet
+                                                       : ProblemId::MeshLineFacetTooManyVertices);
             MeshVertex& v = corners[cornerCount++];
             v.x = coordinate(rest, name, at);
             v.y = coordinate(rest, name, at);
@@ -170,18 +176,18 @@ void readStlAscii(ByteInput& input, MeshTopology& topology, const std::string& n
             sawFacet = true;
         } else if (keyword == "endfacet") {
             if (cornerCount != 3)
-                failAtLine(name, at, "a facet with " + std::to_string(std::max(cornerCount, 0)) + " vertices");
+                failAtLine(name, at, ProblemId::MeshLineFacetVertexCount, std::max(cornerCount, 0));
             topology.addTriangle(corners[0], corners[1], corners[2]);
             cornerCount = -1;
         } else if (keyword == "outer" || keyword == "endloop" || keyword == "solid" || keyword == "endsolid"
                    || keyword.empty()) {
             continue;
         } else {
-            failAtLine(name, at, "\"" + std::string(keyword.substr(0, 40)) + "\" where an STL keyword belongs");
+            failAtLine(name, at, ProblemId::MeshLineKeywordUnknown, keyword.substr(0, 40));
         }
     }
     if (cornerCount >= 0)
-        throw MeshReadError("the file ends inside a facet", name);
+        throw MeshReadError(ProblemId::MeshEndsInsideFacet, name);
     (void)sawFacet;
 }
 
@@ -189,7 +195,7 @@ void readStlBinary(ByteInput& input, MeshTopology& topology, const std::string& 
 {
     char header[kBinaryHeader];
     if (input.read(header, kBinaryHeader) != kBinaryHeader)
-        throw MeshReadError("is too short for an STL file", name);
+        throw MeshReadError(ProblemId::MeshTooShortForStl, name);
     std::uint32_t count = 0;
     std::memcpy(&count, header + 80, 4);
     std::vector<char> block(kBinaryRecord * 65536);
@@ -205,9 +211,7 @@ void readStlBinary(ByteInput& input, MeshTopology& topology, const std::string& 
         }
         done += records;
         if (got < want * kBinaryRecord)
-            throw MeshReadError("ends after " + std::to_string(done) + " of its " + std::to_string(count)
-                                    + " triangles",
-                                name);
+            throw MeshReadError(Problem(ProblemId::MeshStlEndsEarly, done, count), name);
     }
 }
 
@@ -216,10 +220,10 @@ std::uint32_t objIndex(std::string_view word, std::size_t vertexCount, const std
     word = word.substr(0, word.find('/'));
     long long value = 0;
     if (!parseNumber(word, value) || value == 0)
-        failAtLine(name, line, "\"" + std::string(word) + "\" is not a vertex number");
+        failAtLine(name, line, ProblemId::MeshLineNotAVertexNumber, word);
     const long long index = value > 0 ? value - 1 : static_cast<long long>(vertexCount) + value;
     if (index < 0 || index >= static_cast<long long>(vertexCount))
-        failAtLine(name, line, "vertex " + std::string(word) + " does not exist");
+        failAtLine(name, line, ProblemId::MeshLineVertexMissing, word);
     return static_cast<std::uint32_t>(index);
 }
 
@@ -244,7 +248,7 @@ void readObj(ByteInput& input, MeshTopology& topology, const std::string& name)
             for (std::string_view word = nextWord(rest); !word.empty(); word = nextWord(rest))
                 face.push_back(objIndex(word, vertices.size(), name, at));
             if (face.size() < 3)
-                failAtLine(name, at, "a face with fewer than three vertices");
+                failAtLine(name, at, ProblemId::MeshLineFaceTooFewVertices);
             // A polygon becomes a fan of triangles, as readers do.
             for (std::size_t k = 1; k + 1 < face.size(); ++k)
                 topology.addTriangle(vertices[face[0]], vertices[face[k]], vertices[face[k + 1]]);
@@ -285,7 +289,7 @@ public:
         : archive_(archive), entry_(entry), name_(name), parser_(XML_ParserCreateNS(nullptr, '|'))
     {
         if (!parser_)
-            throw MeshReadError("out of memory reading the 3MF package", name);
+            throw MeshReadError(ProblemId::MeshPackageOutOfMemory, name);
         XML_SetUserData(parser_, this);
     }
     virtual ~XmlEntryReader() { XML_ParserFree(parser_); }
@@ -296,8 +300,8 @@ public:
         XML_SetCharacterDataHandler(parser_, &XmlEntryReader::characters);
         zip_file_t* file = zip_fopen(archive_, entry_.c_str(), 0);
         if (!file)
-            throw MeshReadError("the 3MF package has no readable \"" + entry_ + "\" ("
-                                    + zip_error_strerror(zip_get_error(archive_)) + ")",
+            throw MeshReadError(Problem(ProblemId::MeshPackageEntryMissing, entry_,
+                                        zip_error_strerror(zip_get_error(archive_))),
                                 name_);
         std::vector<char> block(std::size_t{1} << 20);
         bool last = false;
@@ -306,16 +310,16 @@ public:
             if (got < 0) {
                 const std::string reason = zip_error_strerror(zip_file_get_error(file));
                 zip_fclose(file);
-                throw MeshReadError("cannot read \"" + entry_ + "\" in the 3MF package (" + reason + ")", name_);
+                throw MeshReadError(Problem(ProblemId::MeshPackageEntryUnreadable, entry_, reason), name_);
             }
             last = got == 0;
             if (XML_Parse(parser_, block.data(), static_cast<int>(got), last) != XML_STATUS_OK) {
                 zip_fclose(file);
                 if (failure_)
                     std::rethrow_exception(failure_);
-                throw MeshReadError("\"" + entry_ + "\" is not well-formed XML (line "
-                                        + std::to_string(XML_GetCurrentLineNumber(parser_)) + ": "
-                                        + XML_ErrorString(XML_GetErrorCode(parser_)) + ")",
+                throw MeshReadError(Problem(ProblemId::MeshPackageXmlMalformed, entry_,
+                                            XML_GetCurrentLineNumber(parser_),
+                                            XML_ErrorString(XML_GetErrorCode(parser_))),
                                     name_);
             }
         }
@@ -425,7 +429,7 @@ private:
         const XML_Char* text = attribute(attributes, key);
         float value = 0.0f;
         if (!text || !parseNumber(std::string_view(text), value))
-            failAtLine(name(), line(), "a vertex without a number in \"" + std::string(key) + "\"");
+            failAtLine(name(), line(), ProblemId::MeshLineVertexWithoutNumber, key);
         return value;
     }
     std::uint32_t index(const XML_Char** attributes, std::string_view key)
@@ -433,7 +437,7 @@ private:
         const XML_Char* text = attribute(attributes, key);
         std::uint32_t value = 0;
         if (!text || !parseNumber(std::string_view(text), value) || value >= vertices_.size())
-            failAtLine(name(), line(), "a triangle naming a vertex that does not exist");
+            failAtLine(name(), line(), ProblemId::MeshLineTriangleVertexMissing);
         return value;
     }
 
@@ -456,7 +460,7 @@ void read3mf(zip_t* archive, MeshTopology& topology, MeshReport& report, const s
             model = relationships.model;
     }
     if (zip_name_locate(archive, model.c_str(), 0) < 0)
-        throw MeshReadError("is a ZIP archive without a 3D model (no \"" + model + "\")", name);
+        throw MeshReadError(Problem(ProblemId::MeshPackageWithoutModel, model), name);
     ModelReader reader(archive, model, name, topology, report);
     reader.run();
 }
@@ -465,7 +469,7 @@ void read3mf(zip_t* archive, MeshTopology& topology, MeshReport& report, const s
 {
     const std::string reason = zip_error_strerror(&error);
     zip_error_fini(&error);
-    throw MeshReadError("is not a readable 3MF package (" + reason + ")", name);
+    throw MeshReadError(Problem(ProblemId::MeshPackageUnreadable, reason), name);
 }
 
 void read3mfFile(const std::string& path, MeshTopology& topology, MeshReport& report)
@@ -517,7 +521,7 @@ Kind kindOf(const ByteInput& input, const std::string& name)
 {
     const std::string& head = input.head();
     if (head.empty())
-        throw MeshReadError("is empty", name);
+        throw MeshReadError(ProblemId::MeshFileEmpty, name);
     if (head.starts_with(std::string_view("PK\x03\x04", 4)))
         return Kind::ThreeMf;
     if (head.size() >= kBinaryHeader && input.size()) {
@@ -554,7 +558,7 @@ Kind kindOf(const ByteInput& input, const std::string& name)
         return Kind::StlBinary;
     if (head.size() >= kBinaryHeader && !input.size())
         return Kind::StlBinary;
-    throw MeshReadError("is not an STL, 3MF or OBJ file", name);
+    throw MeshReadError(ProblemId::MeshFormatUnknown, name);
 }
 
 const char* formatName(Kind kind)
@@ -587,7 +591,7 @@ MeshReport check(std::istream& in, std::optional<std::uint64_t> size, const std:
         break;
     }
     if (in.bad())
-        throw MeshReadError("cannot read the file", name, systemErrorOf(errno));
+        throw MeshReadError(ProblemId::MeshFileCannotBeRead, name, systemErrorOf(errno));
     MeshReport report = topology.finish();
     report.format = formatName(kind);
     report.unit = partial.unit;
@@ -604,10 +608,10 @@ MeshReport checkMeshFile(const std::string& path)
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (std::filesystem::is_directory(status))
-        throw MeshReadError("is a folder, not a mesh file", path);
+        throw MeshReadError(ProblemId::MeshFileIsAFolder, path);
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw MeshReadError("cannot open the file", path, systemErrorOf(errno));
+        throw MeshReadError(ProblemId::MeshFileCannotBeOpened, path, systemErrorOf(errno));
     std::vector<char> buffer(std::size_t{1} << 20);
     in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     const bool regular = std::filesystem::is_regular_file(status);

@@ -81,7 +81,7 @@ std::uint32_t MeshTopology::weld(const MeshVertex& v)
         at = (at + 1) & mask_;
     }
     if (vertexCount_ >= kMaxVertices)
-        throw MeshReadError("the mesh has more vertices than can be checked");
+        throw MeshReadError(ProblemId::MeshTooManyVertices);
     slots_[at] = Slot{x, y, z, vertexCount_};
     const std::uint32_t index = vertexCount_++;
     if (std::uint64_t{vertexCount_} * 2 > slots_.size())

@@ -43,17 +43,16 @@ bool knownHeaderSize(std::uint32_t size)
 BmpLayout readHeader(std::span<const std::uint8_t> bytes, const std::string& path)
 {
     if (bytes.size() < 14 + 4)
-        throw pictureError(path, "the BMP file is truncated inside its header");
+        throw pictureError(path, ProblemId::BmpTruncatedInHeader);
     const std::uint8_t* b = bytes.data();
     BmpLayout h;
     h.pixelOffset = U32(b + 10);
     h.infoSize = U32(b + 14);
     if (!knownHeaderSize(h.infoSize))
-        throw pictureError(path, "the BMP header has an unknown layout (size " +
-                                     std::to_string(h.infoSize) + ")");
+        throw pictureError(path, Problem(ProblemId::BmpHeaderLayoutUnknown, h.infoSize));
     const std::size_t needed = 14 + (h.infoSize == kOs2CoreHeader ? 12 : 40);
     if (bytes.size() < needed)
-        throw pictureError(path, "the BMP file is truncated inside its header");
+        throw pictureError(path, ProblemId::BmpTruncatedInHeader);
     if (h.infoSize == kOs2CoreHeader) {
         h.width = U16(b + 18);
         h.height = U16(b + 20);
@@ -79,31 +78,26 @@ void checkSupported(const BmpLayout& h, const std::string& path)
 {
     switch (h.compression) {
     case kJpeg:
-        throw pictureError(path, "JPEG-compressed BMP pictures are not supported");
+        throw pictureError(path, ProblemId::BmpJpegCompressed);
     case kPng:
-        throw pictureError(path, "PNG-compressed BMP pictures are not supported");
+        throw pictureError(path, ProblemId::BmpPngCompressed);
     case kOs2Compression:
-        throw pictureError(path, "OS/2 Huffman or RLE24-compressed BMP pictures are not supported");
+        throw pictureError(path, ProblemId::BmpOs2Compressed);
     case kRgb: case kRle8: case kRle4: case kBitFields: case kAlphaBitFields:
         break;
     default:
-        throw pictureError(path, "BMP compression type " + std::to_string(h.compression) +
-                                     " is not supported");
+        throw pictureError(path, Problem(ProblemId::BmpCompressionUnknown, h.compression));
     }
     switch (h.bitCount) {
     case 1: case 4: case 8: case 16: case 24: case 32:
         break;
     default:
-        throw pictureError(path, "BMP pictures with " + std::to_string(h.bitCount) +
-                                     " bits a pixel are not supported (only 1, 4, 8, 16, 24 "
-                                     "and 32)");
+        throw pictureError(path, Problem(ProblemId::BmpBitCountUnsupported, h.bitCount));
     }
     if ((h.compression == kRle8 && h.bitCount != 8) || (h.compression == kRle4 && h.bitCount != 4))
-        throw pictureError(path, "the BMP header is damaged (run-length coding with " +
-                                     std::to_string(h.bitCount) + " bits a pixel)");
+        throw pictureError(path, Problem(ProblemId::BmpRunLengthBitCount, h.bitCount));
     if (h.bitCount <= 8 && h.colourCount > 256)
-        throw pictureError(path, "the BMP header is damaged (a palette of " +
-                                     std::to_string(h.colourCount) + " colours)");
+        throw pictureError(path, Problem(ProblemId::BmpPaletteTooLarge, h.colourCount));
 }
 
 // Walks the run-length stream; it is complete once it reaches the
@@ -155,16 +149,16 @@ BmpLayout checkBmp(std::span<const std::uint8_t> bytes, const std::string& path)
     checkPictureSize(path, h.width, h.height);
     const std::uint64_t fileSize = bytes.size();
     if (h.pixelOffset >= fileSize)
-        throw pictureError(path, "the BMP file is truncated before its pixel data");
+        throw pictureError(path, ProblemId::BmpTruncatedBeforePixels);
 
     if (h.runLength()) {
         if (!rleStreamComplete(bytes.subspan(h.pixelOffset), h.height, h.compression == kRle4))
-            throw pictureError(path, "the BMP file is truncated inside its pixel data");
+            throw pictureError(path, ProblemId::BmpTruncatedInPixels);
         return h;
     }
     const std::uint64_t rowBytes = (static_cast<std::uint64_t>(h.width) * h.bitCount + 31) / 32 * 4;
     if (h.pixelOffset + rowBytes * static_cast<std::uint64_t>(h.height) > fileSize)
-        throw pictureError(path, "the BMP file is truncated inside its pixel data");
+        throw pictureError(path, ProblemId::BmpTruncatedInPixels);
     return h;
 }
 

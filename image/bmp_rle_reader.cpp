@@ -21,7 +21,7 @@ GrayPalette readPalette(std::span<const std::uint8_t> bytes, const BmpLayout& la
     GrayPalette palette;
     const std::uint64_t start = 14 + std::uint64_t{layout.infoSize};
     if (start + std::uint64_t{layout.colourCount} * 4 > bytes.size())
-        throw pictureError(path, "the BMP file is truncated inside its palette");
+        throw pictureError(path, ProblemId::BmpTruncatedInPalette);
     for (std::uint32_t i = 0; i < layout.colourCount; ++i) {
         const std::uint8_t* entry = bytes.data() + start + 4 * std::uint64_t{i};
         const unsigned b = entry[0], g = entry[1], r = entry[2];

@@ -163,8 +163,7 @@ bool guarded(JpegSession& session, Step step)
 
 [[noreturn]] void throwJpegError(const std::string& path, const JpegSession& session)
 {
-    throw pictureError(path, std::string("the JPEG data cannot be decoded (") +
-                                 session.errors.message + ")");
+    throw pictureError(path, Problem(ProblemId::PictureDataUndecodable, "JPEG", session.errors.message));
 }
 
 // Adobe applications write CMYK inverted (255 = no ink) and mark the file;
@@ -241,20 +240,17 @@ Picture readJpegPicture(std::span<const std::uint8_t> file, const std::string& p
         components = 4;
         break;
     default:
-        throw pictureError(path, "the JPEG uses an unknown colour space with " +
-                                     std::to_string(info->num_components) + " components");
+        throw pictureError(path, Problem(ProblemId::JpegColourSpaceUnknown, info->num_components));
     }
     info->scale_num = 1;
     info->scale_denom = 1;
     if (!guarded(s, [info] { jpeg_start_decompress(info); }))
         throwJpegError(path, s);
     if (info->output_components != components)
-        throw pictureError(path, "the JPEG decoder delivered " +
-                                     std::to_string(info->output_components) +
-                                     " components instead of " + std::to_string(components));
+        throw pictureError(path, Problem(ProblemId::JpegComponentsUnexpected, info->output_components,
+                                         components));
     if (!allCoefficientsRefined(*info))
-        throw pictureError(path, "the progressive JPEG ends before its last scan (the picture "
-                                 "would be blurred)");
+        throw pictureError(path, ProblemId::JpegProgressiveIncomplete);
 
     const auto width = static_cast<std::int32_t>(info->output_width);
     const auto height = static_cast<std::int32_t>(info->output_height);
@@ -270,10 +266,9 @@ Picture readJpegPicture(std::span<const std::uint8_t> file, const std::string& p
         if (!guarded(s, [info, &row, &got] { got = jpeg_read_scanlines(info, &row, 1); }))
             throwJpegError(path, s);
         if (got != 1)
-            throw pictureError(path, "the JPEG decoder stopped at line " + std::to_string(y));
+            throw pictureError(path, Problem(ProblemId::JpegStoppedAtLine, y));
         if (arithmeticDataEndedEarly(info))
-            throw pictureError(path, "the JPEG data cannot be decoded (the arithmetic-coded data "
-                                     "ends before the picture is complete)");
+            throw pictureError(path, ProblemId::JpegArithmeticDataEndsEarly);
         std::uint8_t* gray = raster.next();
         if (components == 1) {
             std::copy_n(line.data(), width, gray);

@@ -30,7 +30,7 @@ std::string absolutePath(const std::string& path)
 Picture decodePicture(std::span<const std::uint8_t> bytes, const std::string& path)
 {
     if (bytes.empty())
-        throw pictureError(path, "the file is empty");
+        throw pictureError(path, ProblemId::FileIsEmpty);
     Picture picture;
     switch (detectPictureKind(bytes.data(), bytes.size())) {
     case PictureKind::Bmp: {
@@ -46,7 +46,7 @@ Picture decodePicture(std::span<const std::uint8_t> bytes, const std::string& pa
         picture = readJpegPicture(bytes, path);
         break;
     case PictureKind::Unknown:
-        throw pictureError(path, "the file is not a BMP, JPEG or PNG picture");
+        throw pictureError(path, ProblemId::FileIsNoPicture);
     }
     picture.fileName = path;
     picture.aspectRatio =
@@ -57,7 +57,7 @@ Picture decodePicture(std::span<const std::uint8_t> bytes, const std::string& pa
 Picture loadPictureFile(const std::string& path, PictureInputs accepted)
 {
     if (path.empty())
-        throw ImageError("no file name was given");
+        throw ImageError(ProblemId::NoFileName);
     const bool standardInput =
         isStandardInputName(path) && accepted == PictureInputs::FilesAndStreams;
     const std::string name = standardInput ? path : absolutePath(path);

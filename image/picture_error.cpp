@@ -2,7 +2,7 @@
 
 namespace korvante {
 
-ImageError pictureError(const std::string& path, const std::string& problem,
+ImageError pictureError(const std::string& path, const Problem& problem,
                         std::error_code systemError)
 {
     return ImageError(problem, path, systemError);
@@ -10,15 +10,12 @@ ImageError pictureError(const std::string& path, const std::string& problem,
 
 void checkPictureSize(const std::string& path, std::int64_t width, std::int64_t height)
 {
-    const std::string size = std::to_string(width) + " x " + std::to_string(height);
     if (width <= 0 || height <= 0)
-        throw pictureError(path, "its header announces an impossible size of " + size + " pixels");
+        throw pictureError(path, Problem(ProblemId::PictureSizeImpossible, width, height));
     const auto w = static_cast<std::uint64_t>(width);
     const auto h = static_cast<std::uint64_t>(height);
     if (w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels)
-        throw pictureError(path, "its size of " + size +
-                                     " pixels is too large (at most 65535 pixels a side and "
-                                     "1073741824 pixels in all)");
+        throw pictureError(path, Problem(ProblemId::PictureTooLarge, width, height));
 }
 
 }  // namespace korvante

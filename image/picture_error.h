@@ -16,7 +16,7 @@ inline constexpr std::uint64_t kMaxPictureSide = 65535;
 inline constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 30;
 
 // The error for a picture at path; systemError when the system said why.
-ImageError pictureError(const std::string& path, const std::string& problem,
+ImageError pictureError(const std::string& path, const Problem& problem,
                         std::error_code systemError = {});
 
 // Throws pictureError when a header announces a size outside the limits.

@@ -56,7 +56,7 @@ bool readMore(const std::string& path, int fd, std::vector<std::uint8_t>& bytes,
         }
         if (got < 0) {
             const int reason = errno;
-            throw pictureError(path, "the file cannot be read", systemErrorOf(reason));
+            throw pictureError(path, ProblemId::FileCannotBeRead, systemErrorOf(reason));
         }
         const auto n = static_cast<std::size_t>(got);
         if (inPlace)
@@ -73,7 +73,7 @@ void waitForData(const std::string& path, int fd)
     while (::poll(&wanted, 1, -1) < 0) {
         if (errno != EINTR) {
             const int reason = errno;
-            throw pictureError(path, "the file cannot be read", systemErrorOf(reason));
+            throw pictureError(path, ProblemId::FileCannotBeRead, systemErrorOf(reason));
         }
     }
 }
@@ -87,8 +87,8 @@ int openInput(const std::string& path)
         return fd;
     const int reason = errno;
     if (reason == ENOENT || reason == ENOTDIR)
-        throw pictureError(path, "the file does not exist");
-    throw pictureError(path, "the file cannot be opened", systemErrorOf(reason));
+        throw pictureError(path, ProblemId::FileDoesNotExist);
+    throw pictureError(path, ProblemId::FileCannotBeOpened, systemErrorOf(reason));
 }
 
 void checkKindOfFile(const std::string& path, const struct stat& status, PictureInputs accepted)
@@ -96,12 +96,11 @@ void checkKindOfFile(const std::string& path, const struct stat& status, Picture
     if (S_ISREG(status.st_mode))
         return;
     if (S_ISDIR(status.st_mode))
-        throw pictureError(path, "it is a folder, not a picture file");
+        throw pictureError(path, ProblemId::PictureIsAFolder);
     const bool stream = S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode);
     if (stream && accepted == PictureInputs::FilesAndStreams)
         return;
-    throw pictureError(path, "it is not a regular file (a pipe, device or socket); only picture "
-                             "files can be opened");
+    throw pictureError(path, ProblemId::PictureIsNoRegularFile);
 }
 
 }  // namespace
@@ -115,7 +114,7 @@ std::vector<std::uint8_t> readPictureInput(const std::string& path, PictureInput
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0) {
         const int reason = errno;
-        throw pictureError(path, "the file cannot be read", systemErrorOf(reason));
+        throw pictureError(path, ProblemId::FileCannotBeRead, systemErrorOf(reason));
     }
     checkKindOfFile(path, status, accepted);
     // Opened without waiting, a FIFO with no writer yet reads as empty; poll()
@@ -139,9 +138,9 @@ std::vector<std::uint8_t> readPictureInput(const std::string& path, PictureInput
            more(bytes, kPictureSignatureBytes - bytes.size())) {
     }
     if (bytes.empty())
-        throw pictureError(path, "the file is empty");
+        throw pictureError(path, ProblemId::FileIsEmpty);
     if (detectPictureKind(bytes.data(), bytes.size()) == PictureKind::Unknown)
-        throw pictureError(path, "the file is not a BMP, JPEG or PNG picture");
+        throw pictureError(path, ProblemId::FileIsNoPicture);
 
     const bool regular = S_ISREG(status.st_mode);
     if (regular && status.st_size > 0)
@@ -149,8 +148,7 @@ std::vector<std::uint8_t> readPictureInput(const std::string& path, PictureInput
     std::size_t chunk = 64 * 1024;
     for (;;) {
         if (!regular && bytes.size() >= kMaxStreamBytes)
-            throw pictureError(path, "the picture read from a pipe is larger than 1 GB; save it "
-                                     "as a file first");
+            throw pictureError(path, ProblemId::PipedPictureTooLarge);
         std::size_t ask = chunk;
         if (regular && bytes.size() < bytes.capacity())
             ask = bytes.capacity() - bytes.size();  // the rest in one read, no reallocation

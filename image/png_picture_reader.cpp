@@ -41,10 +41,7 @@ void checkChunkLengths(std::span<const std::uint8_t> bytes, const std::string& p
                 c = '?';
         const std::uint64_t rest = bytes.size() - at - 8;
         if (length > PNG_UINT_31_MAX || std::uint64_t{length} + 4 > rest)
-            throw pictureError(path, "the PNG data cannot be decoded (its chunk \"" + type +
-                                         "\" claims " + std::to_string(length) +
-                                         " bytes, more than the file holds: the file is cut "
-                                         "short or damaged)");
+            throw pictureError(path, Problem(ProblemId::PngChunkBeyondFile, type, length));
         at += 12 + std::size_t{length};
         if (type == "IEND")
             return;
@@ -227,10 +224,10 @@ Picture readPngPicture(std::span<const std::uint8_t> bytes, const std::string& p
     png_infop info = s.info;
 
     const auto headerError = [&] {
-        return pictureError(path, "the PNG header cannot be read (" + s.message + ")");
+        return pictureError(path, Problem(ProblemId::PictureHeaderUnreadable, "PNG", s.message));
     };
     const auto dataError = [&] {
-        return pictureError(path, "the PNG data cannot be decoded (" + s.message + ")");
+        return pictureError(path, Problem(ProblemId::PictureDataUndecodable, "PNG", s.message));
     };
 
     if (!guarded(s, [&] {
@@ -267,7 +264,7 @@ Picture readPngPicture(std::span<const std::uint8_t> bytes, const std::string& p
     const auto h = static_cast<std::int32_t>(height);
     const std::size_t rowBytes = png_get_rowbytes(png, info);
     if (rowBytes < static_cast<std::size_t>(w) * layout.bytesPerPixel)
-        throw pictureError(path, "the PNG data cannot be decoded (unexpected row layout)");
+        throw pictureError(path, ProblemId::PngRowLayoutUnexpected);
 
     Picture picture;
     GrayTally tally;

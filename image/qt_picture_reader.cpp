@@ -113,9 +113,9 @@ Picture readQtPicture(std::span<const std::uint8_t> bytes, const std::string& pa
     // Qt reports a top-down bitmap with a negative height.
     const QSize size = reader.size();
     if (size == QSize(-1, -1))
-        throw pictureError(path, "the " + QByteArray(format).toUpper().toStdString() +
-                                     " header cannot be read (" +
-                                     reader.errorString().toStdString() + ")");
+        throw pictureError(path, Problem(ProblemId::PictureHeaderUnreadable,
+                                         QByteArray(format).toUpper().toStdString(),
+                                         reader.errorString().toStdString()));
     checkPictureSize(path, std::abs(qint64{size.width()}), std::abs(qint64{size.height()}));
 
     Picture picture;
@@ -123,9 +123,9 @@ Picture readQtPicture(std::span<const std::uint8_t> bytes, const std::string& pa
     {
         QImage image;
         if (!reader.read(&image) || image.isNull())
-            throw pictureError(path, "the " + QByteArray(format).toUpper().toStdString() +
-                                         " data cannot be decoded (" +
-                                         reader.errorString().toStdString() + ")");
+            throw pictureError(path, Problem(ProblemId::PictureDataUndecodable,
+                                             QByteArray(format).toUpper().toStdString(),
+                                             reader.errorString().toStdString()));
         picture.raster = GrayRaster(image.width(), image.height());
         convertRows(image, picture.raster, tally);
     }

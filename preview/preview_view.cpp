@@ -109,9 +109,7 @@ void requireOpenGL()
             context.doneCurrent();
     }
     if (!ok) {
-        throw Error(
-            QCoreApplication::translate("korvante::PreviewWindow", "Error initialising OpenGL")
-                .toStdString());
+        throw Error(ProblemId::OpenGlUnavailable);
     }
 }
 

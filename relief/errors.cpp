@@ -29,16 +29,18 @@ std::string pictureMessage(const std::string& problem, const std::string& path,
 
 }  // namespace
 
-Error::Error(const std::string& problem, const std::string& path, std::error_code systemError)
-    : Error(logMessage(problem, path, systemError), problem, path, systemError)
+Error::Error(const Problem& problem, const std::string& path, std::error_code systemError)
+    : Error(logMessage(problem.english(), path, systemError), problem, path, systemError)
 {
 }
 
-Error::Error(const std::string& message, const std::string& problem, const std::string& path,
+Error::Error(const std::string& message, const Problem& problem, const std::string& path,
              std::error_code systemError)
     : std::runtime_error(message),
       path_(path),
-      problem_(problem),
+      problemId_(problem.id()),
+      arguments_(problem.arguments()),
+      problem_(problem.english()),
       systemError_(systemError)
 {
 }
@@ -52,10 +54,12 @@ std::error_code systemErrorOf(int errnoValue)
     return {errnoValue, std::system_category()};
 }
 
-ImageError::ImageError(const std::string& problem, const std::string& path,
+ImageError::ImageError(const Problem& problem, const std::string& path,
                        std::error_code systemError)
-    : Error(pictureMessage(problem, path, systemError), problem, path, systemError)
+    : Error(pictureMessage(problem.english(), path, systemError), problem, path, systemError)
 {
 }
+
+LogicError::LogicError(const std::string& mistake) : Error(Problem(ProblemId::ProgramMistake, mistake)) {}
 
 }  // namespace korvante

@@ -1,35 +1,43 @@
 #pragma once
 // The exceptions the core raises. Each keeps its facts apart: the file it
-// concerns, what went wrong with it and, where the system said why, the
-// system's error. Front ends build their own message from these parts;
-// what() is a complete English message for logs and for callers that only
-// know std::exception.
+// concerns, what went wrong with it (a problem id and its arguments, see
+// relief/problem.h) and, where the system said why, the system's error.
+// Front ends build their own message from these parts; what() is a complete
+// English message for logs and for callers that only know std::exception.
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
+
+#include "relief/problem.h"
 
 namespace korvante {
 
 class Error : public std::runtime_error {
 public:
-    // problem without the path, e.g. "cannot create the file"; path empty
-    // when no file is concerned.
-    explicit Error(const std::string& problem, const std::string& path = {},
+    // path empty when no file is concerned.
+    explicit Error(const Problem& problem, const std::string& path = {},
                    std::error_code systemError = {});
 
     const std::string& path() const noexcept { return path_; }
+    // The problem in English without the path, arguments filled in, e.g.
+    // "cannot create the file".
     const std::string& problem() const noexcept { return problem_; }
+    ProblemId problemId() const noexcept { return problemId_; }
+    const std::vector<std::string>& arguments() const noexcept { return arguments_; }
     std::error_code systemError() const noexcept { return systemError_; }
 
     // "problem (system reason)", or problem alone without a system error.
     std::string problemWithReason() const;
 
 protected:
-    Error(const std::string& message, const std::string& problem, const std::string& path,
+    Error(const std::string& message, const Problem& problem, const std::string& path,
           std::error_code systemError);
 
 private:
     std::string path_;
+    ProblemId problemId_;
+    std::vector<std::string> arguments_;
     std::string problem_;
     std::error_code systemError_;
 };
@@ -41,7 +49,7 @@ std::error_code systemErrorOf(int errnoValue);
 // what() reads "Cannot read the picture "PATH": PROBLEM (REASON)."
 class ImageError : public Error {
 public:
-    explicit ImageError(const std::string& problem, const std::string& path = {},
+    explicit ImageError(const Problem& problem, const std::string& path = {},
                         std::error_code systemError = {});
 };
 
@@ -58,10 +66,11 @@ public:
 };
 
 // A caller broke a rule of the interface it uses: a mistake in the program,
-// never something the user can mend.
+// never something the user can mend. Its words are for the program's
+// developers, so they need no id of their own (ProblemId::ProgramMistake).
 class LogicError : public Error {
 public:
-    using Error::Error;
+    explicit LogicError(const std::string& mistake);
 };
 
 }  // namespace korvante

@@ -18,7 +18,7 @@ ExportResult exportRelief(const Picture& picture, const ReliefSettings& chosen,
         checkOutputIsNoInput(request.outputPath, {request.sourceName});
     // A file without a single surface is no model; no reader could use it.
     if (reliefIsSurelyEmpty(settings, picture))
-        throw Error(kEmptyReliefProblem, request.sourceName);
+        throw Error(ProblemId::ReliefWouldBeEmpty, request.sourceName);
     const WriteOptions options{settings.dimensions.decimals, settings.unit, request.sourceName,
                                request.outputPath};
     ExportResult result;
@@ -30,7 +30,7 @@ ExportResult exportRelief(const Picture& picture, const ReliefSettings& chosen,
         result.surfaceCount = pass.surfaceCount;
         result.errorReached = build.model->errorReached();
         if (!pass.cancelled && pass.surfaceCount == 0)
-            throw Error(kNoSurfaceLeftProblem, request.sourceName);
+            throw Error(ProblemId::NoSurfaceLeft, request.sourceName);
         return !pass.cancelled;
     });
     result.cancelled = !replaced;

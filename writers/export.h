@@ -24,21 +24,13 @@ struct ExportResult {
     std::optional<double> errorReached;  // with a simplified top
 };
 
-// The problems of a model without a surface, which is refused before anything
-// is written: a picture too small with the box off, or one whose every pixel
-// was left out as white.
-inline constexpr const char* kEmptyReliefProblem =
-    "the relief would have no surfaces: the picture must be at least 2x2 pixels, or the box must "
-    "be on";
-inline constexpr const char* kNoSurfaceLeftProblem =
-    "the relief has no surfaces: every pixel is white and white is left out; keep white or turn "
-    "the box on";
-
 // Builds the model the settings make for the request's format (see
 // settingsForFormat) and writes it. Throws FormatLimitError (path: the
 // output) when the format does not hold that model (modelNotInFormatProblem),
-// Error (path: the picture) for a model without surfaces and FileError when
-// the output is the picture itself, all before the target is touched.
+// Error (path: the picture) for a model without surfaces
+// (ProblemId::ReliefWouldBeEmpty: a picture too small with the box off;
+// ProblemId::NoSurfaceLeft: every pixel left out as white) and FileError
+// when the output is the picture itself, all before the target is touched.
 ExportResult exportRelief(const Picture& picture, const ReliefSettings& settings,
                           const ExportRequest& request, PassObserver* observer = nullptr);
 

@@ -150,20 +150,16 @@ std::vector<FormatId> formatsHolding(ModelKind kind)
     return ids;
 }
 
-std::string modelNotInFormatProblem(const OutputFormat& format, const ReliefSettings& settings)
+Problem modelNotInFormatProblem(const OutputFormat& format, const ReliefSettings& settings)
 {
     // A format of meshes only makes the solid of any settings, so only a
     // mesh can be refused.
-    const ReliefSettings s = settingsForFormat(format, settings);
-    std::string text = std::string(s.simplify ? "a simplified relief" : "the watertight solid") +
-                       " is a triangle mesh, which " + format.name + " does not hold; save as ";
-    const std::vector<FormatId> others = formatsHolding(ModelKind::Mesh);
-    for (std::size_t i = 0; i < others.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == others.size() ? " or " : ", ";
-        text += outputFormat(others[i]).name;
-    }
-    return text;
+    std::string holders;
+    for (const FormatId id : formatsHolding(ModelKind::Mesh))
+        holders += (holders.empty() ? "" : ", ") + std::string(outputFormat(id).name);
+    return Problem(settingsForFormat(format, settings).simplify ? ProblemId::SimplifiedReliefNotInFormat
+                                                                 : ProblemId::SolidNotInFormat,
+                   std::string_view(format.name), holders);
 }
 
 float estimatedKb(const OutputFormat& format, const Figures& figures, const ReliefSettings& settings)

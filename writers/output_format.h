@@ -13,6 +13,7 @@
 #include "relief/figures.h"
 #include "relief/model.h"
 #include "relief/pass.h"
+#include "relief/problem.h"
 #include "relief/relief_settings.h"
 #include "writers/write_options.h"
 
@@ -88,8 +89,9 @@ bool writesMesh(const OutputFormat& format, const ReliefSettings& settings);
 bool formatHolds(const OutputFormat& format, const ReliefSettings& settings);
 
 // The problem of a save whose model format does not hold: "the watertight
-// solid is a triangle mesh, which IGES does not hold; save as STL ASCII, ...".
-std::string modelNotInFormatProblem(const OutputFormat& format, const ReliefSettings& settings);
+// solid is a triangle mesh, which IGES does not hold; save it in one of these
+// formats: STL ASCII, ...".
+Problem modelNotInFormatProblem(const OutputFormat& format, const ReliefSettings& settings);
 
 // The formats that hold this kind of model, in table order.
 std::vector<FormatId> formatsHolding(ModelKind kind);

@@ -89,7 +89,7 @@ public:
 
         fd_ = createTemporaryFile(folderOf(target), path_);
         if (fd_ < 0)
-            throw FileError("cannot create the file", shownPath, systemErrorOf(errno));
+            throw FileError(ProblemId::CannotCreateFile, shownPath, systemErrorOf(errno));
         slot_ = publishTempFile(path_);
         if (replacing)
             (void)::fchmod(fd_, old.st_mode & 07777);
@@ -163,13 +163,13 @@ std::string resolveLinks(const std::string& path)
         std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
         const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
         if (n < 0)
-            throw FileError("cannot follow the symbolic link", path, systemErrorOf(errno));
+            throw FileError(ProblemId::CannotFollowSymbolicLink, path, systemErrorOf(errno));
         target.resize(static_cast<std::size_t>(n));
         const std::filesystem::path next(target);
         current = next.is_absolute() ? target
                                      : (std::filesystem::path(folderOf(current)) / next).string();
     }
-    throw FileError("cannot follow the symbolic link", path, systemErrorOf(ELOOP));
+    throw FileError(ProblemId::CannotFollowSymbolicLink, path, systemErrorOf(ELOOP));
 }
 
 void checkTargetIsAFile(const std::string& path)
@@ -177,7 +177,7 @@ void checkTargetIsAFile(const std::string& path)
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        throw FileError("not a regular file; give the name of a file to write", path);
+        throw FileError(ProblemId::TargetIsNoRegularFile, path);
 }
 
 void checkOutputIsNoInput(const std::string& output, const std::vector<std::string>& inputs)
@@ -188,9 +188,7 @@ void checkOutputIsNoInput(const std::string& output, const std::vector<std::stri
     for (const std::string& input : inputs) {
         struct stat in {};
         if (::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
-            throw FileError("is the picture " + input +
-                                "; writing the model there would destroy it, choose another name",
-                            output);
+            throw FileError(Problem(ProblemId::TargetIsThePicture, input), output);
     }
 }
 
@@ -201,11 +199,11 @@ bool writeFileAtomically(const std::string& path, const std::function<bool(std::
     // A rename needs only the folder's permission; the file's own says whether
     // the user may change it.
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
-        throw FileError("cannot write the file", path, systemErrorOf(errno));
+        throw FileError(ProblemId::CannotWriteFile, path, systemErrorOf(errno));
     TempFile temp(target, path);
     // The system's reason when it gave one: a full disk says so.
     const auto writeError = [&](int error) {
-        return FileError("write error", path, systemErrorOf(error));
+        return FileError(ProblemId::WriteError, path, systemErrorOf(error));
     };
 
     FileDescriptorBuffer buffer(temp.fd());
@@ -228,7 +226,7 @@ bool writeFileAtomically(const std::string& path, const std::function<bool(std::
     if (!temp.close())
         throw writeError(errno);
     if (::rename(temp.path().c_str(), target.c_str()) != 0)
-        throw FileError("cannot replace the file", path, systemErrorOf(errno));
+        throw FileError(ProblemId::CannotReplaceFile, path, systemErrorOf(errno));
     temp.committed();
     syncFolder(folderOf(target));
     return true;

@@ -17,9 +17,7 @@ std::optional<std::time_t> sourceDateEpoch()
     char* end = nullptr;
     const long long seconds = std::strtoll(epoch, &end, 10);
     if (*epoch == '\0' || *end != '\0' || errno != 0 || seconds < 0)
-        throw Error(std::string("SOURCE_DATE_EPOCH must be a whole number of seconds "
-                                "since 1970, not \"") +
-                    epoch + "\"");
+        throw Error(Problem(ProblemId::SourceDateEpochMalformed, epoch));
     return static_cast<std::time_t>(seconds);
 }
 

@@ -638,10 +638,6 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <source>Change between orthogonal and perspective representation</source>
         <translation>wechselt zwischen orthogonaler und perspektivischer Darstellung</translation>
     </message>
-    <message>
-        <source>Error initialising OpenGL</source>
-        <translation>Fehler beim Initialisieren von OpenGL</translation>
-    </message>
 </context>
 <context>
     <name>korvante::Problem</name>
@@ -692,10 +688,6 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
     <message>
         <source>the BMP file is truncated inside its pixel data</source>
         <translation>die BMP-Datei endet mitten in ihren Bilddaten</translation>
-    </message>
-    <message>
-        <source>the JPEG data cannot be decoded (%1)</source>
-        <translation>die JPEG-Daten können nicht entschlüsselt werden (%1)</translation>
     </message>
     <message>
         <source>the JPEG uses an unknown colour space with %1 components</source>
@@ -790,8 +782,260 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <translation>das Relief hat keine Flächen: jedes Pixel ist weiß, und Weiß wird ausgelassen; behalten Sie Weiß oder schalten Sie den Würfel ein</translation>
     </message>
     <message>
-        <source>a simplified relief is a triangle mesh, which IGES does not hold; save as STL, 3MF or OBJ</source>
-        <translation>ein vereinfachtes Relief ist ein Dreiecksnetz, das IGES nicht aufnehmen kann; speichern Sie als STL, 3MF oder OBJ</translation>
+        <source>%1</source>
+        <translation>Fehler im Programm: %1</translation>
+    </message>
+    <message>
+        <source>it is not a regular file (a pipe, device or socket); only picture files can be opened</source>
+        <translation>das ist keine gewöhnliche Datei (eine Pipe, ein Gerät oder ein Socket); nur Bilddateien können geöffnet werden</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>die Datei kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the picture read from a pipe is larger than 1 GB; save it as a file first</source>
+        <translation>das aus einer Pipe gelesene Bild ist größer als 1 GB; speichern Sie es zuerst als Datei</translation>
+    </message>
+    <message>
+        <source>the BMP file is truncated inside its palette</source>
+        <translation>die BMP-Datei endet mitten in ihrer Farbpalette</translation>
+    </message>
+    <message>
+        <source>JPEG-compressed BMP pictures are not supported</source>
+        <translation>JPEG-komprimierte BMP-Bilder werden nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>PNG-compressed BMP pictures are not supported</source>
+        <translation>PNG-komprimierte BMP-Bilder werden nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>OS/2 Huffman or RLE24-compressed BMP pictures are not supported</source>
+        <translation>mit OS/2-Huffman oder RLE24 komprimierte BMP-Bilder werden nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>BMP compression type %1 is not supported</source>
+        <translation>der BMP-Kompressionstyp %1 wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>BMP pictures with %1 bits a pixel are not supported (only 1, 4, 8, 16, 24 and 32)</source>
+        <translation>BMP-Bilder mit %1 Bit je Pixel werden nicht unterstützt (nur 1, 4, 8, 16, 24 und 32)</translation>
+    </message>
+    <message>
+        <source>the BMP header is damaged (run-length coding with %1 bits a pixel)</source>
+        <translation>der BMP-Kopf ist beschädigt (Lauflängenkodierung mit %1 Bit je Pixel)</translation>
+    </message>
+    <message>
+        <source>the BMP header is damaged (a palette of %1 colours)</source>
+        <translation>der BMP-Kopf ist beschädigt (eine Farbpalette mit %1 Farben)</translation>
+    </message>
+    <message>
+        <source>the JPEG data cannot be decoded (the arithmetic-coded data ends before the picture is complete)</source>
+        <translation>die JPEG-Daten können nicht entschlüsselt werden (die arithmetisch kodierten Daten enden, bevor das Bild vollständig ist)</translation>
+    </message>
+    <message>
+        <source>the progressive JPEG ends before its last scan (the picture would be blurred)</source>
+        <translation>das progressive JPEG endet vor seinem letzten Durchlauf (das Bild wäre unscharf)</translation>
+    </message>
+    <message>
+        <source>the PNG data cannot be decoded (its chunk &quot;%1&quot; claims %2 bytes, more than the file holds: the file is cut short or damaged)</source>
+        <translation>die PNG-Daten können nicht entschlüsselt werden (ihr Block „%1“ gibt %2 Bytes an, mehr als die Datei enthält: die Datei ist abgeschnitten oder beschädigt)</translation>
+    </message>
+    <message>
+        <source>the PNG data cannot be decoded (unexpected row layout)</source>
+        <translation>die PNG-Daten können nicht entschlüsselt werden (unerwarteter Zeilenaufbau)</translation>
+    </message>
+    <message>
+        <source>cannot start the ZIP container (%1)</source>
+        <translation>der ZIP-Container kann nicht begonnen werden (%1)</translation>
+    </message>
+    <message>
+        <source>cannot add a file to the ZIP container (%1)</source>
+        <translation>dem ZIP-Container kann keine Datei hinzugefügt werden (%1)</translation>
+    </message>
+    <message>
+        <source>cannot date a file in the ZIP container (%1)</source>
+        <translation>eine Datei im ZIP-Container kann nicht datiert werden (%1)</translation>
+    </message>
+    <message>
+        <source>cannot write the ZIP container (%1)</source>
+        <translation>der ZIP-Container kann nicht geschrieben werden (%1)</translation>
+    </message>
+    <message>
+        <source>cannot start compressing the 3MF model (out of memory)</source>
+        <translation>das Komprimieren des 3MF-Modells kann nicht beginnen (zu wenig Speicher)</translation>
+    </message>
+    <message>
+        <source>cannot compress the 3MF model</source>
+        <translation>das 3MF-Modell kann nicht komprimiert werden</translation>
+    </message>
+    <message>
+        <source>cannot add the 3MF model to the ZIP container</source>
+        <translation>das 3MF-Modell kann dem ZIP-Container nicht hinzugefügt werden</translation>
+    </message>
+    <message>
+        <source>SOURCE_DATE_EPOCH must be a whole number of seconds since 1970, not &quot;%1&quot;</source>
+        <translation>SOURCE_DATE_EPOCH muss eine ganze Zahl von Sekunden seit 1970 sein, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>even 9 decimals print different corners of the watertight solid alike; save it as STL binary instead</source>
+        <translation>selbst mit 9 Nachkommastellen werden verschiedene Ecken des wasserdichten Körpers gleich geschrieben; speichern Sie ihn stattdessen als STL binär</translation>
+    </message>
+    <message>
+        <source>with %1 decimals STL ASCII prints different corners of the watertight solid alike; at least %2 decimals are needed</source>
+        <translation>mit %1 Nachkommastellen schreibt STL ASCII verschiedene Ecken des wasserdichten Körpers gleich; nötig sind mindestens %2 Nachkommastellen</translation>
+    </message>
+    <message>
+        <source>a picture one pixel wide or high has no area for a watertight solid</source>
+        <translation>ein Bild von einem Pixel Breite oder Höhe hat keine Fläche für einen wasserdichten Körper</translation>
+    </message>
+    <message>
+        <source>a watertight solid cannot merge flat runs (the optimisation); turn it off</source>
+        <translation>ein wasserdichter Körper kann ebene Streifen nicht zusammenfassen (die Optimierung); schalten Sie sie aus</translation>
+    </message>
+    <message>
+        <source>every cell of the picture is white and left out, so the watertight solid would be empty</source>
+        <translation>jede Zelle des Bildes ist weiß und wird ausgelassen, daher wäre der wasserdichte Körper leer</translation>
+    </message>
+    <message>
+        <source>the watertight solid has no thickness under the relief&apos;s lowest point; raise the total depth</source>
+        <translation>der wasserdichte Körper hat unter dem tiefsten Punkt des Reliefs keine Dicke; erhöhen Sie die Gesamttiefe</translation>
+    </message>
+    <message>
+        <source>the watertight solid has no thickness under the relief&apos;s lowest point; raise the total depth above the relief depth</source>
+        <translation>der wasserdichte Körper hat unter dem tiefsten Punkt des Reliefs keine Dicke; setzen Sie die Gesamttiefe über die Relieftiefe</translation>
+    </message>
+    <message>
+        <source>the watertight solid has more vertices than a mesh can number (%1)</source>
+        <translation>der wasserdichte Körper hat mehr Eckpunkte, als ein Netz nummerieren kann (%1)</translation>
+    </message>
+    <message>
+        <source>the picture has too many pixels to simplify</source>
+        <translation>das Bild hat zu viele Pixel, um es zu vereinfachen</translation>
+    </message>
+    <message>
+        <source>the walls, ring and bottom of this solid alone need %1 triangles; a budget of %2 triangles leaves nothing for the relief</source>
+        <translation>allein Wände, Ring und Boden dieses Körpers brauchen %1 Dreiecke; ein Budget von %2 Dreiecken lässt nichts für das Relief übrig</translation>
+    </message>
+    <message>
+        <source>this solid needs at least %1 triangles to keep its edge; a budget of %2 triangles is too small</source>
+        <translation>dieser Körper braucht mindestens %1 Dreiecke, um seinen Rand zu behalten; ein Budget von %2 Dreiecken ist zu klein</translation>
+    </message>
+    <message>
+        <source>line %1: a coordinate is missing</source>
+        <translation>Zeile %1: eine Koordinate fehlt</translation>
+    </message>
+    <message>
+        <source>line %1: &quot;%2&quot; is not a number</source>
+        <translation>Zeile %1: „%2“ ist keine Zahl</translation>
+    </message>
+    <message>
+        <source>line %1: a vertex outside a facet</source>
+        <translation>Zeile %1: ein Eckpunkt außerhalb einer Facette</translation>
+    </message>
+    <message>
+        <source>line %1: a facet with more than three vertices</source>
+        <translation>Zeile %1: eine Facette mit mehr als drei Eckpunkten</translation>
+    </message>
+    <message>
+        <source>line %1: a facet with %2 vertices</source>
+        <translation>Zeile %1: eine Facette mit %2 Eckpunkten</translation>
+    </message>
+    <message>
+        <source>line %1: &quot;%2&quot; where an STL keyword belongs</source>
+        <translation>Zeile %1: „%2“, wo ein STL-Schlüsselwort stehen muss</translation>
+    </message>
+    <message>
+        <source>line %1: &quot;%2&quot; is not a vertex number</source>
+        <translation>Zeile %1: „%2“ ist keine Eckpunktnummer</translation>
+    </message>
+    <message>
+        <source>line %1: vertex %2 does not exist</source>
+        <translation>Zeile %1: den Eckpunkt %2 gibt es nicht</translation>
+    </message>
+    <message>
+        <source>line %1: a face with fewer than three vertices</source>
+        <translation>Zeile %1: eine Fläche mit weniger als drei Eckpunkten</translation>
+    </message>
+    <message>
+        <source>line %1: a vertex without a number in &quot;%2&quot;</source>
+        <translation>Zeile %1: ein Eckpunkt ohne Zahl in „%2“</translation>
+    </message>
+    <message>
+        <source>line %1: a triangle naming a vertex that does not exist</source>
+        <translation>Zeile %1: ein Dreieck nennt einen Eckpunkt, den es nicht gibt</translation>
+    </message>
+    <message>
+        <source>the file ends inside a facet</source>
+        <translation>die Datei endet mitten in einer Facette</translation>
+    </message>
+    <message>
+        <source>is too short for an STL file</source>
+        <translation>ist zu kurz für eine STL-Datei</translation>
+    </message>
+    <message>
+        <source>ends after %1 of its %2 triangles</source>
+        <translation>endet nach %1 seiner %2 Dreiecke</translation>
+    </message>
+    <message>
+        <source>out of memory reading the 3MF package</source>
+        <translation>zu wenig Speicher beim Lesen des 3MF-Pakets</translation>
+    </message>
+    <message>
+        <source>the 3MF package has no readable &quot;%1&quot; (%2)</source>
+        <translation>das 3MF-Paket enthält kein lesbares „%1“ (%2)</translation>
+    </message>
+    <message>
+        <source>cannot read &quot;%1&quot; in the 3MF package (%2)</source>
+        <translation>„%1“ im 3MF-Paket kann nicht gelesen werden (%2)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not well-formed XML (line %2: %3)</source>
+        <translation>„%1“ ist kein wohlgeformtes XML (Zeile %2: %3)</translation>
+    </message>
+    <message>
+        <source>is a ZIP archive without a 3D model (no &quot;%1&quot;)</source>
+        <translation>ist ein ZIP-Archiv ohne 3D-Modell (kein „%1“)</translation>
+    </message>
+    <message>
+        <source>is not a readable 3MF package (%1)</source>
+        <translation>ist kein lesbares 3MF-Paket (%1)</translation>
+    </message>
+    <message>
+        <source>is empty</source>
+        <translation>ist leer</translation>
+    </message>
+    <message>
+        <source>is not an STL, 3MF or OBJ file</source>
+        <translation>ist keine STL-, 3MF- oder OBJ-Datei</translation>
+    </message>
+    <message>
+        <source>cannot read the file</source>
+        <translation>die Datei kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>is a folder, not a mesh file</source>
+        <translation>ist ein Ordner, keine Netzdatei</translation>
+    </message>
+    <message>
+        <source>cannot open the file</source>
+        <translation>die Datei kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>the mesh has more vertices than can be checked</source>
+        <translation>das Netz hat mehr Eckpunkte, als geprüft werden können</translation>
+    </message>
+    <message>
+        <source>Error initialising OpenGL</source>
+        <translation>Fehler beim Initialisieren von OpenGL</translation>
+    </message>
+    <message>
+        <source>a simplified relief is a triangle mesh, which %1 does not hold; save it in one of these formats: %2</source>
+        <translation>ein vereinfachtes Relief ist ein Dreiecksnetz, das %1 nicht aufnehmen kann; speichern Sie es in einem dieser Formate: %2</translation>
+    </message>
+    <message>
+        <source>the watertight solid is a triangle mesh, which %1 does not hold; save it in one of these formats: %2</source>
+        <translation>der wasserdichte Körper ist ein Dreiecksnetz, das %1 nicht aufnehmen kann; speichern Sie ihn in einem dieser Formate: %2</translation>
     </message>
 </context>
 <context>
@@ -819,6 +1063,29 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
     <message>
         <source>Duration: %5</source>
         <translation>Dauer: %5</translation>
+    </message>
+</context>
+<context>
+    <name>korvante::SettingsNote</name>
+    <message>
+        <source>the total depth is raised to %1, the relief depth, so that the base stays below the relief</source>
+        <translation>die Gesamttiefe wird auf %1 angehoben, die Relieftiefe, damit der Boden unter dem Relief bleibt</translation>
+    </message>
+    <message>
+        <source>the largest error is lowered to %1, the relief depth: no pixel centre can lie farther from the top</source>
+        <translation>der maximale Fehler wird auf %1 gesenkt, die Relieftiefe: kein Pixelmittelpunkt kann weiter von der Oberfläche entfernt liegen</translation>
+    </message>
+    <message>
+        <source>simplify applies to the watertight solid only; without it the relief is not simplified</source>
+        <translation>Vereinfachen gilt nur für den wasserdichten Körper; ohne ihn wird das Relief nicht vereinfacht</translation>
+    </message>
+    <message>
+        <source>with the watertight solid the optimisation merges exactly planar areas of its top (a largest error of 0)</source>
+        <translation>beim wasserdichten Körper fasst die Optimierung genau ebene Flächen seiner Oberseite zusammen (ein maximaler Fehler von 0)</translation>
+    </message>
+    <message>
+        <source>a largest error takes the place of the optimisation</source>
+        <translation>ein maximaler Fehler tritt an die Stelle der Optimierung</translation>
     </message>
 </context>
 <context>

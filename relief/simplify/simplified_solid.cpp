@@ -101,10 +101,8 @@ SolidBuild buildSolid(const Picture& picture, const ReliefSettings& settings,
             std::make_unique<EdgeOnlyTop>(keptEdgePixels(picture.raster, &present, zPerGray, limits)));
         const std::uint64_t besideTop = edgeOnly.triangleCount();
         if (settings.maxTriangles <= besideTop)
-            throw FormatLimitError("the walls, ring and bottom of this solid alone need " +
-                                   std::to_string(besideTop) +
-                                   " triangles; a budget of " + std::to_string(settings.maxTriangles) +
-                                   " triangles leaves nothing for the relief");
+            throw FormatLimitError(
+                Problem(ProblemId::SimplifyBudgetTakenByFrame, besideTop, settings.maxTriangles));
         limits.maxTriangles = settings.maxTriangles - besideTop;
     }
 
@@ -117,10 +115,8 @@ SolidBuild buildSolid(const Picture& picture, const ReliefSettings& settings,
         std::move(region), std::make_unique<SimplifiedSolidTop>(std::move(top)));
     if (settings.simplify && settings.maxTriangles > 0 &&
         solidMesh->triangleCount() > settings.maxTriangles)
-        throw FormatLimitError("this solid needs at least " +
-                               std::to_string(solidMesh->triangleCount()) +
-                               " triangles to keep its edge; a budget of " +
-                               std::to_string(settings.maxTriangles) + " triangles is too small");
+        throw FormatLimitError(Problem(ProblemId::SimplifyBudgetTooSmall, solidMesh->triangleCount(),
+                                       settings.maxTriangles));
     return {std::move(solidMesh), error, false};
 }
 

@@ -280,7 +280,7 @@ void checkInput(const GrayRaster& gray, const std::vector<std::uint8_t>* present
     const std::int32_t W = gray.width(), H = gray.height();
     if (static_cast<std::uint64_t>(W) * static_cast<std::uint64_t>(H) >
         std::numeric_limits<std::uint32_t>::max())
-        throw FormatLimitError("the picture has too many pixels to simplify");
+        throw FormatLimitError(ProblemId::SimplifyTooManyPixels);
     const std::size_t cellCount = static_cast<std::size_t>(W - 1) * static_cast<std::size_t>(H - 1);
     if (presentCells && presentCells->size() != cellCount)
         throw LogicError("the cell mask does not match the picture");

@@ -19,9 +19,9 @@ SolidRegion::SolidRegion(const Picture& picture, const ReliefSettings& settings)
     width_ = picture.raster.width();
     height_ = picture.raster.height();
     if (width_ < 2 || height_ < 2)
-        throw Error("a picture one pixel wide or high has no area for a watertight solid");
+        throw Error(ProblemId::SolidPictureTooThin);
     if (settings_.mergeFlatRuns)
-        throw Error("a watertight solid cannot merge flat runs (the optimisation); turn it off");
+        throw Error(ProblemId::SolidCannotMergeFlatRuns);
     grid_ = makeReliefGrid(picture, settings_);
 
     const ReliefDimensions& d = settings_.dimensions;
@@ -63,8 +63,7 @@ SolidRegion::SolidRegion(const Picture& picture, const ReliefSettings& settings)
     }
     cells_.finish();
     if (cells_.count() == 0 && !ring_)
-        throw Error("every cell of the picture is white and left out, so the watertight solid "
-                    "would be empty");
+        throw Error(ProblemId::SolidWouldBeEmpty);
 
     // The lowest corner of the relief must stay above the bottom, compared as
     // the 32-bit floats the files hold.
@@ -84,11 +83,8 @@ SolidRegion::SolidRegion(const Picture& picture, const ReliefSettings& settings)
             any = true;
         }
     if (any && !(static_cast<float>(bottomZ_) < lowest))
-        throw Error(settings_.embossed
-                        ? "the watertight solid has no thickness under the relief's lowest point; "
-                          "raise the total depth"
-                        : "the watertight solid has no thickness under the relief's lowest point; "
-                          "raise the total depth above the relief depth");
+        throw Error(settings_.embossed ? ProblemId::SolidNoThicknessEmbossed
+                                       : ProblemId::SolidNoThicknessEngraved);
 }
 
 bool SolidRegion::boundaryPixel(std::int32_t r, std::int32_t c) const

@@ -132,8 +132,7 @@ void WatertightSolid::build()
     bottomVertices_.finish();
     vertexCount_ = reliefVertices_.count() + ringVertices_.count() + bottomVertices_.count();
     if (vertexCount_ > std::numeric_limits<std::uint32_t>::max())
-        throw FormatLimitError("the watertight solid has more vertices than a mesh can number (" +
-                               std::to_string(vertexCount_) + ")");
+        throw FormatLimitError(Problem(ProblemId::SolidTooManyVertices, vertexCount_));
 
     bandStart_.assign(static_cast<std::size_t>(height_) + 3, 0);
     std::uint64_t total = 0;

@@ -112,8 +112,17 @@ private slots:
         QFETCH(double, total);
         ReliefDocument d;
         d.setEmbossed(embossed);
+        std::vector<SettingsNote> told;
+        QObject::connect(&d, &ReliefDocument::settingsNoted,
+                         [&told](const SettingsNote& note) { told.push_back(note); });
         d.setReliefDepth(depth);
         QCOMPARE(d.settings().dimensions.boxDepth, total);
+        // A raised total depth is told with the depth it got.
+        QCOMPARE(told.size(), std::size_t(total != 5.0 ? 1 : 0));
+        if (!told.empty()) {
+            QCOMPARE(told[0].id, SettingsNoteId::TotalDepthRaised);
+            QCOMPARE(told[0].value, depth);
+        }
         d.setBoxDepth(1.0);
         QCOMPARE(d.settings().dimensions.boxDepth, 1.0);
     }

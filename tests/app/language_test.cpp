@@ -10,10 +10,14 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTranslator>
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/error_text.h"
 #include "app/main_window.h"
@@ -193,42 +197,99 @@ private slots:
         QCOMPARE(dialogs.errors, QStringList{QDir::toNativeSeparators(path) + QStringLiteral(": ") + problem});
     }
 
-    // The core's problems with their numbers and names in German; the
-    // system's reason as the system gives it; an unknown problem unchanged.
+    // The core's problems with their numbers and names in German, worded
+    // from the id whatever the English text says.
     void coreProblemsInGerman_data()
     {
-        QTest::addColumn<QString>("problem");
+        QTest::addColumn<int>("problem");  // a ProblemId
+        QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("a number") << "the JPEG decoder stopped at line 17"
+        QTest::newRow("a number") << int(ProblemId::JpegStoppedAtLine) << QStringList{"17"}
                                   << "der JPEG-Decoder brach bei Zeile 17 ab";
         QTest::newRow("two numbers")
-            << "its size of 70000 x 2 pixels is too large (at most 65535 pixels a side and 1073741824 "
-               "pixels in all)"
+            << int(ProblemId::PictureTooLarge) << QStringList{"70000", "2"}
             << "ihre Größe von 70000 x 2 Pixeln ist zu groß (höchstens 65535 Pixel je Seite und "
                "1073741824 Pixel insgesamt)";
         QTest::newRow("a name and a library's words")
-            << "the PNG data cannot be decoded (bad %2 chunk)"
+            << int(ProblemId::PictureDataUndecodable) << QStringList{"PNG", "bad %2 chunk"}
             << "die PNG-Daten können nicht entschlüsselt werden (bad %2 chunk)";
         QTest::newRow("IGES limit")
-            << "the relief has too many surfaces for IGES (5997001 surfaces would pass the 9999999 lines "
-               "a section may have). Turn on optimisation, use a smaller picture, or save as STL."
+            << int(ProblemId::IgesTooManySurfaces) << QStringList{"5997001", "9999999"}
             << "das Relief hat zu viele Flächen für IGES (5997001 Flächen würden die 9999999 Zeilen "
                "überschreiten, die ein Abschnitt haben darf). Schalten Sie die Optimierung ein, nehmen "
                "Sie ein kleineres Bild oder speichern Sie als STL.";
-        QTest::newRow("unknown") << "a problem the catalogue does not know" << "a problem the catalogue does not know";
+        QTest::newRow("solid of a thin picture")
+            << int(ProblemId::SolidPictureTooThin) << QStringList()
+            << "ein Bild von einem Pixel Breite oder Höhe hat keine Fläche für einen wasserdichten Körper";
+        QTest::newRow("solid without thickness")
+            << int(ProblemId::SolidNoThicknessEngraved) << QStringList()
+            << "der wasserdichte Körper hat unter dem tiefsten Punkt des Reliefs keine Dicke; setzen "
+               "Sie die Gesamttiefe über die Relieftiefe";
+        QTest::newRow("simplification's budget")
+            << int(ProblemId::SimplifyBudgetTooSmall) << QStringList{"1204", "1000"}
+            << "dieser Körper braucht mindestens 1204 Dreiecke, um seinen Rand zu behalten; ein Budget "
+               "von 1000 Dreiecken ist zu klein";
+        QTest::newRow("a mesh cut short")
+            << int(ProblemId::MeshStlEndsEarly) << QStringList{"12", "40"}
+            << "endet nach 12 seiner 40 Dreiecke";
+        QTest::newRow("a path holding placeholders")
+            << int(ProblemId::TargetIsThePicture) << QStringList{"/p/%2 und %1.png"}
+            << "ist das Bild /p/%2 und %1.png; das Modell dorthin zu schreiben, würde es zerstören, "
+               "wählen Sie einen anderen Namen";
+        QTest::newRow("a mistake of the program")
+            << int(ProblemId::ProgramMistake) << QStringList{"an IGES document is begun once"}
+            << "Fehler im Programm: an IGES document is begun once";
     }
 
     void coreProblemsInGerman()
     {
-        QFETCH(QString, problem);
+        QFETCH(int, problem);
+        QFETCH(QStringList, arguments);
         QFETCH(QString, shown);
-        QCOMPARE(translatedProblem(problem.toStdString()), shown);
-        QCOMPARE(errorText(FormatLimitError(problem.toStdString(), "/o/r.igs")), "/o/r.igs: " + shown);
+        const auto id = static_cast<ProblemId>(problem);
+        std::vector<std::string> parts;
+        for (const QString& argument : arguments)
+            parts.push_back(argument.toStdString());
+        QCOMPARE(translatedProblem(id, parts), shown);
+
+        // The same through an error the core raised, which also names its file.
+        const Problem raised = arguments.size() == 2 ? Problem(id, parts[0], parts[1])
+                               : arguments.size() == 1 ? Problem(id, parts[0])
+                                                       : Problem(id);
+        QCOMPARE(errorText(FormatLimitError(raised, "/o/r.igs")), "/o/r.igs: " + shown);
+    }
+
+    // Every problem the core can raise has a German wording in the catalogue
+    // that shows the same numbers and names as the English one.
+    void everyProblemHasAGermanTranslation()
+    {
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(KORVANTE_LANGUAGES_DIR "/korvante_de.qm")));
+        static const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
+        const auto placeholders = [](const QString& text) {
+            QSet<QString> found;
+            for (auto it = placeholder.globalMatch(text); it.hasNext();)
+                found.insert(it.next().captured());
+            return found;
+        };
+        QStringList missing;
+        QStringList mismatched;
+        for (const ProblemTemplate& t : problemTemplates()) {
+            const QString english = QString::fromUtf8(t.english);
+            const QString translation = german.translate("korvante::Problem", t.english);
+            if (translation.isEmpty())
+                missing << english;
+            else if (placeholders(translation) != placeholders(english))
+                mismatched << english + QStringLiteral(" -> ") + translation;
+        }
+        QCOMPARE(missing, QStringList());
+        QCOMPARE(mismatched, QStringList());
+        QCOMPARE(problemTemplates().size(), kProblemCount);
     }
 
     void systemReasonStaysAsTheSystemGivesIt()
     {
-        const FileError error("cannot create the file", "/o/r.stl", systemErrorOf(ENOENT));
+        const FileError error(ProblemId::CannotCreateFile, "/o/r.stl", systemErrorOf(ENOENT));
         QCOMPARE(errorText(error),
                  QStringLiteral("/o/r.stl: die Datei kann nicht angelegt werden (%1)")
                      .arg(QString::fromLocal8Bit(std::strerror(ENOENT))));

@@ -16,22 +16,29 @@ TEST(CliErrorMessage, BuiltFromTheErrorsParts)
     struct Case {
         const char* name;
         bool picture;
-        std::string problem;
+        Problem problem;
         std::string path;
         int systemError;
         const char* message;
     };
     const Case cases[] = {
-        {"full disk", false, "write error", "/o/a.stl", ENOSPC,
+        {"full disk", false, ProblemId::WriteError, "/o/a.stl", ENOSPC,
          "/o/a.stl: write error (No space left on device)"},
-        {"missing folder", false, "cannot create the file", "/no/a.stl", ENOENT,
+        {"missing folder", false, ProblemId::CannotCreateFile, "/no/a.stl", ENOENT,
          "/no/a.stl: cannot create the file (No such file or directory)"},
-        {"no file named", false, "the date cannot be written", "", 0,
-         "/p/in.png: the date cannot be written"},
-        {"picture", true, "the file is empty", "/p/a.bmp", 0,
+        {"no file named", false, Problem(ProblemId::IgesDateUnwritable, -1), "", 0,
+         "/p/in.png: the date -1 cannot be written into an IGES file"},
+        {"argument with a placeholder", false, Problem(ProblemId::TargetIsThePicture, "/p/%1.png"),
+         "/o/a.stl", 0,
+         "/o/a.stl: is the picture /p/%1.png; writing the model there would destroy it, choose "
+         "another name"},
+        {"picture", true, ProblemId::FileIsEmpty, "/p/a.bmp", 0,
          "Cannot read the picture \"/p/a.bmp\": the file is empty."},
-        {"picture with reason", true, "the file cannot be opened", "/p/a.bmp", EACCES,
+        {"picture with reason", true, ProblemId::FileCannotBeOpened, "/p/a.bmp", EACCES,
          "Cannot read the picture \"/p/a.bmp\": the file cannot be opened (Permission denied)."},
+        {"picture with arguments", true, Problem(ProblemId::PictureDataUndecodable, "PNG", "bad CRC"),
+         "/p/a.png", 0,
+         "Cannot read the picture \"/p/a.png\": the PNG data cannot be decoded (bad CRC)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

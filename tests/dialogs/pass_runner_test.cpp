@@ -1,5 +1,6 @@
 // Real relief passes run through the runner with the progress dialog: the
 // row protocol, Abort after the row in progress, errors and empty pictures.
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -71,7 +72,7 @@ private:
         if (reliefPieces + boxFaces != at)
             return;
         if (throwInstead)
-            throw FileError("Cannot write \"/tmp/out.stl\": no space left on device");
+            throw FileError(ProblemId::WriteError, "/tmp/out.stl", systemErrorOf(ENOSPC));
         QMetaObject::invokeMethod(qApp, onUiThread, Qt::BlockingQueuedConnection);
     }
 };
@@ -259,8 +260,9 @@ void PassRunnerTest::errorReachesTheCallerAndHidesTheDialog()
         runPass(dlg, picture, failing);
         QFAIL("the error of the consumer did not reach the caller");
     } catch (const FileError& e) {
-        QCOMPARE(QString::fromUtf8(e.what()),
-                 QStringLiteral("Cannot write \"/tmp/out.stl\": no space left on device"));
+        QCOMPARE(e.problemId(), ProblemId::WriteError);
+        QCOMPARE(e.path(), std::string("/tmp/out.stl"));
+        QCOMPARE(e.systemError().value(), ENOSPC);
     }
     QVERIFY(!dlg.isVisible());
     QVERIFY(dlg.progressLabel->text().startsWith(threeLines(2, 50, 200, 5000)));

@@ -158,7 +158,7 @@ TEST(Export, ModelWithoutSurfacesIsRefusedAndNothingIsWritten)
         const char* name;
         Picture picture;
         ReliefSettings settings;
-        const char* problem;
+        ProblemId problem;
     };
     Picture white = randomPicture(4, 3, 1);
     for (std::int32_t y = 0; y < 3; ++y)
@@ -168,11 +168,11 @@ TEST(Export, ModelWithoutSurfacesIsRefusedAndNothingIsWritten)
     white.grayLevelCount = 1;
     const std::vector<Case> cases = {
         {"one column", randomPicture(1, 5, 9), make(false, false, false, false, true, 4),
-         kEmptyReliefProblem},
+         ProblemId::ReliefWouldBeEmpty},
         {"one pixel", randomPicture(1, 1, 9), make(false, true, false, true, true, 4),
-         kEmptyReliefProblem},
+         ProblemId::ReliefWouldBeEmpty},
         {"all white left out", white, make(false, false, true, false, true, 4),
-         kNoSurfaceLeftProblem},
+         ProblemId::NoSurfaceLeft},
     };
     for (const Case& c : cases) {
         for (const FormatId format : {FormatId::StlBinary, FormatId::StlAscii, FormatId::Iges}) {
@@ -184,7 +184,8 @@ TEST(Export, ModelWithoutSurfacesIsRefusedAndNothingIsWritten)
                 exportRelief(c.picture, c.settings, {format, target, "/pictures/p.png"});
                 ADD_FAILURE() << "an empty model was written";
             } catch (const Error& e) {
-                EXPECT_EQ(e.problem(), c.problem);
+                EXPECT_EQ(e.problemId(), c.problem);
+                EXPECT_EQ(e.problem(), problemTemplate(c.problem));
                 EXPECT_EQ(e.path(), "/pictures/p.png");
             }
             EXPECT_EQ(ReadFile(target), "the previous save");

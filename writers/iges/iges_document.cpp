@@ -48,7 +48,7 @@ int IgesDocument::igesBegin(const std::string& sourceName, const std::string& fi
     const std::string globalLines =
         igesSplitLines(global.text, 'G', gCount_, 0, global.parameterEnds);
     if (gCount_ > options_.maxSectionLines)
-        throw FormatLimitError("the file names are too long for an IGES file", fileName_);
+        throw FormatLimitError(ProblemId::IgesFileNamesTooLong, fileName_);
     const std::string startLine = igesSplitLines(std::string(kIgesWidth, ' '), 'S', sCount_);
 
     directory_ = startLine + "\r\n" + globalLines + "\r\n";
@@ -57,7 +57,7 @@ int IgesDocument::igesBegin(const std::string& sourceName, const std::string& fi
         flushDirectory();
         const std::streamoff directoryStart = out_.tellp();
         if (directoryStart < 0)
-            throw FileError("write error", fileName_, systemErrorOf(placed_->error()));
+            throw FileError(ProblemId::WriteError, fileName_, systemErrorOf(placed_->error()));
         parameterOffset_ = static_cast<std::uint64_t>(directoryStart) +
                            static_cast<std::uint64_t>(options_.knownSurfaces) * kDirectoryBytes;
     } else {
@@ -234,11 +234,7 @@ void IgesDocument::writeParameters(const std::string& lines)
 
 void IgesDocument::tooManySurfaces() const
 {
-    throw FormatLimitError(
-        "the relief has too many surfaces for IGES (a section of the file would pass " +
-            std::to_string(options_.maxSectionLines) +
-            " lines). Turn on optimisation, use a smaller picture, or save as STL.",
-        fileName_);
+    throw FormatLimitError(Problem(ProblemId::IgesSectionTooLong, options_.maxSectionLines), fileName_);
 }
 
 }  // namespace korvante

@@ -161,12 +161,7 @@ void checkBeforePass(int decimals, std::int64_t surfaces, const std::string& fil
         return;
     const std::int64_t leastLines = surfaces * std::max(2, igesMinLinesPerSurface(decimals));
     if (leastLines > maxLines)
-        throw FormatLimitError(
-            "the relief has too many surfaces for IGES (" + std::to_string(surfaces) +
-                " surfaces would pass the " + std::to_string(maxLines) +
-                " lines a section may have). Turn on optimisation, use a smaller picture, or "
-                "save as STL.",
-            fileName);
+        throw FormatLimitError(Problem(ProblemId::IgesTooManySurfaces, surfaces, maxLines), fileName);
 }
 
 }  // namespace

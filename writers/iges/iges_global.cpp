@@ -36,8 +36,7 @@ std::string igesDateStamp(std::time_t t, bool utc)
     const bool ok = (utc ? gmtime_r(&t, &tm) : localtime_r(&t, &tm)) != nullptr;
 #endif
     if (!ok)
-        throw Error("the date " + std::to_string(static_cast<long long>(t)) +
-                    " cannot be written into an IGES file");
+        throw Error(Problem(ProblemId::IgesDateUnwritable, static_cast<long long>(t)));
     char buf[64];
     std::snprintf(buf, sizeof buf, "%04d%02d%02d.%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1,
                   tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);

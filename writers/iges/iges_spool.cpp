@@ -21,12 +21,12 @@ IgesSpool::IgesSpool(const std::filesystem::path& folder, std::string owner)
     if (dir.empty())
         dir = std::filesystem::temp_directory_path(ec);
     if (ec)
-        throw FileError("no folder for temporary files", owner_, ec);
+        throw FileError(ProblemId::NoTemporaryFolder, owner_, ec);
 
     std::string created;
     const int fd = createTemporaryFile(dir.string(), created);
     if (fd < 0)
-        throw FileError("cannot create a temporary file in " + dir.string(), owner_,
+        throw FileError(Problem(ProblemId::CannotCreateTemporaryFile, dir.string()), owner_,
                         systemErrorOf(errno));
     path_ = created;
     file_ = ::fdopen(fd, "w+b");
@@ -34,7 +34,7 @@ IgesSpool::IgesSpool(const std::filesystem::path& folder, std::string owner)
         const int error = errno;
         ::close(fd);
         ::unlink(created.c_str());
-        throw FileError("cannot create a temporary file in " + dir.string(), owner_,
+        throw FileError(Problem(ProblemId::CannotCreateTemporaryFile, dir.string()), owner_,
                         systemErrorOf(error));
     }
     named_ = true;
@@ -52,23 +52,22 @@ IgesSpool::~IgesSpool()
     }
 }
 
-void IgesSpool::fail(const char* what, int error) const
+void IgesSpool::fail(ProblemId what, int error) const
 {
-    throw FileError(std::string(what) + " in the temporary file " + path_.string(), owner_,
-                    systemErrorOf(error));
+    throw FileError(Problem(what, path_.string()), owner_, systemErrorOf(error));
 }
 
 void IgesSpool::write(const char* data, std::size_t size)
 {
     if (size != 0 && std::fwrite(data, 1, size, file_) != size)
-        fail("write error", errno);
+        fail(ProblemId::TemporaryFileWriteError, errno);
     written_ += size;
 }
 
 void IgesSpool::copyTo(std::ostream& out)
 {
     if (std::fflush(file_) != 0)
-        fail("write error", errno);
+        fail(ProblemId::TemporaryFileWriteError, errno);
     // A save's file takes the spool within the system: the parameter lines,
     // the larger part of the file, then pass through this process only once.
     if (auto* file = dynamic_cast<FileDescriptorBuffer*>(out.rdbuf())) {
@@ -85,7 +84,7 @@ void IgesSpool::copyTo(std::ostream& out)
             out.write(buffer.data(), static_cast<std::streamsize>(got));
         if (got < buffer.size()) {
             if (std::ferror(file_))
-                fail("read error", errno);
+                fail(ProblemId::TemporaryFileReadError, errno);
             break;
         }
     }

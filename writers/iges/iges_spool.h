@@ -9,6 +9,8 @@
 #include <ostream>
 #include <string>
 
+#include "relief/problem.h"
+
 namespace korvante {
 
 class IgesSpool {
@@ -34,7 +36,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
-    [[noreturn]] void fail(const char* what, int error) const;
+    [[noreturn]] void fail(ProblemId what, int error) const;
 
     std::FILE* file_ = nullptr;
     std::uint64_t written_ = 0;

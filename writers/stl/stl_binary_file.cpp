@@ -29,9 +29,7 @@ PassResult writeStlBinaryFile(std::ostream& out, const ReliefModel& model,
         return pass;
     const std::uint64_t facets = writer.finish();
     if (facets > std::numeric_limits<std::uint32_t>::max())
-        throw FormatLimitError(std::to_string(facets) +
-                                   " triangles are more than a binary STL file can count "
-                                   "(4294967295); save as STL ASCII instead",
+        throw FormatLimitError(Problem(ProblemId::StlBinaryTooManyTriangles, facets),
                                options.outputPath);
     out.seekp(kStlBinaryCountOffset);
     out.write(stlBinaryCountBytes(static_cast<std::uint32_t>(facets)).data(), 4);

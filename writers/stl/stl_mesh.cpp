@@ -145,10 +145,7 @@ PassResult writeStlBinaryMesh(std::ostream& out, const ReliefModel& model,
 {
     const std::uint64_t facets = model.mesh().triangleCount();
     if (facets > std::numeric_limits<std::uint32_t>::max())
-        throw FormatLimitError(std::to_string(facets) +
-                                   " triangles are more than a binary STL file can count "
-                                   "(4294967295); save as STL ASCII instead",
-                               outputPath);
+        throw FormatLimitError(Problem(ProblemId::StlBinaryTooManyTriangles, facets), outputPath);
     std::array<char, kStlBinaryHeaderBytes> header;
     stlBinaryHeader(header);
     out.write(header.data(), header.size());
@@ -166,15 +163,9 @@ PassResult writeStlAsciiMesh(std::ostream& out, const ReliefModel& model, int de
 {
     const int needed = stlAsciiDecimalsNeeded(model.mesh());
     if (needed < 0)
-        throw FormatLimitError("even 9 decimals print different corners of the watertight solid "
-                               "alike; save it as STL binary instead",
-                               outputPath);
+        throw FormatLimitError(ProblemId::StlAsciiCornersAlikeAtAnyDecimals, outputPath);
     if (decimals < needed)
-        throw FormatLimitError("with " + std::to_string(decimals) +
-                                   " decimals STL ASCII prints different corners of the watertight "
-                                   "solid alike; at least " + std::to_string(needed) +
-                                   " decimals are needed",
-                               outputPath);
+        throw FormatLimitError(Problem(ProblemId::StlAsciiTooFewDecimals, decimals, needed), outputPath);
     static constexpr char kLineEnd[] = "\r\n";
     out.write(stlAsciiSolidLine(), static_cast<std::streamsize>(std::char_traits<char>::length(stlAsciiSolidLine())));
     out.write(kLineEnd, 2);

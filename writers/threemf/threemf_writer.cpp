@@ -122,7 +122,7 @@ void deflateUnit(const std::string& text, bool last, std::string& packed)
 {
     z_stream stream{};
     if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw FileError("cannot start compressing the 3MF model (out of memory)");
+        throw FileError(ProblemId::ThreeMfCompressionOutOfMemory);
     packed.resize(deflateBound(&stream, text.size()) + 64);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
     stream.avail_in = static_cast<uInt>(text.size());
@@ -136,7 +136,7 @@ void deflateUnit(const std::string& text, bool last, std::string& packed)
             break;
         if (result != Z_OK && result != Z_BUF_ERROR) {
             deflateEnd(&stream);
-            throw FileError("cannot compress the 3MF model");
+            throw FileError(ProblemId::ThreeMfCannotCompress);
         }
         packed.resize(packed.size() * 2);
     }
@@ -173,7 +173,7 @@ public:
         zip_source_t* source = zip_source_function_create(&ModelSource::callback, this, &error);
         zip_error_fini(&error);
         if (!source)
-            throw FileError("cannot add the 3MF model to the ZIP container");
+            throw FileError(ProblemId::ThreeMfCannotAddModel);
         return source;
     }
 

@@ -32,11 +32,11 @@ ZipTarget::ZipTarget(std::ostream& out) : out_(out)
     zip_error_init(&openError);
     zip_source_t* source = zip_source_function_create(&ZipTarget::callback, this, &openError);
     if (!source)
-        fail("cannot start the ZIP container", &openError);
+        fail(ProblemId::ZipCannotStart, &openError);
     archive_ = zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &openError);
     if (!archive_) {
         zip_source_free(source);
-        fail("cannot start the ZIP container", &openError);
+        fail(ProblemId::ZipCannotStart, &openError);
     }
     zip_error_fini(&openError);
 }
@@ -48,11 +48,11 @@ ZipTarget::~ZipTarget()
     zip_error_fini(&error_);
 }
 
-void ZipTarget::fail(const std::string& what, zip_error_t* error)
+void ZipTarget::fail(ProblemId what, zip_error_t* error)
 {
     const std::string reason = zip_error_strerror(error);
     zip_error_fini(error);
-    throw FileError(what + " (" + reason + ")");
+    throw FileError(Problem(what, reason));
 }
 
 void ZipTarget::addText(const char* name, std::string text)
@@ -61,7 +61,7 @@ void ZipTarget::addText(const char* name, std::string text)
     kept = std::move(text);
     zip_source_t* source = zip_source_buffer(archive_, kept.data(), kept.size(), 0);
     if (!source)
-        fail("cannot add a file to the ZIP container", zip_get_error(archive_));
+        fail(ProblemId::ZipCannotAddFile, zip_get_error(archive_));
     addSource(name, source);
 }
 
@@ -70,11 +70,11 @@ zip_int64_t ZipTarget::addSource(const char* name, zip_source_t* source)
     const zip_int64_t index = zip_file_add(archive_, name, source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(source);
-        fail("cannot add a file to the ZIP container", zip_get_error(archive_));
+        fail(ProblemId::ZipCannotAddFile, zip_get_error(archive_));
     }
     if (const std::optional<std::time_t> epoch = sourceDateEpoch())
         if (zip_file_set_mtime(archive_, static_cast<zip_uint64_t>(index), utcWallClock(*epoch), 0) != 0)
-            fail("cannot date a file in the ZIP container", zip_get_error(archive_));
+            fail(ProblemId::ZipCannotDateFile, zip_get_error(archive_));
     return index;
 }
 
@@ -89,7 +89,7 @@ void ZipTarget::close()
     archive_ = nullptr;
     if (streamError_)
         std::rethrow_exception(streamError_);
-    throw FileError("cannot write the ZIP container (" + reason + ")");
+    throw FileError(Problem(ProblemId::ZipCannotWrite, reason));
 }
 
 zip_int64_t ZipTarget::callback(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command)

@@ -7,6 +7,8 @@
 
 #include <zip.h>
 
+#include "relief/problem.h"
+
 namespace korvante {
 
 class ZipTarget {
@@ -31,7 +33,7 @@ public:
 private:
     static zip_int64_t callback(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command);
     zip_int64_t handle(void* data, zip_uint64_t length, zip_source_cmd_t command);
-    [[noreturn]] void fail(const std::string& what, zip_error_t* error);
+    [[noreturn]] void fail(ProblemId what, zip_error_t* error);
 
     std::ostream& out_;
     std::streamoff start_ = 0;
