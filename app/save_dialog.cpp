@@ -40,18 +40,31 @@ FormatId saveFormatForFilter(int filterIndex)
 
 namespace {
 
-// The filters that were there when the stored code 4 meant "All".
+// The filters that were there when the stored number 4 meant "All".
 constexpr int kFiltersOfFirstRelease = 3;
+
+constexpr QLatin1String kAllFilterName("all");
 
 }  // namespace
 
-int storedSaveFilter(int filterIndex)
+QString saveFilterName(int filterIndex)
 {
-    const int all = saveDialogFilters().size();
     const int index = validIndex(filterIndex);
-    if (index <= kFiltersOfFirstRelease)
-        return index;
-    return index == all ? kFiltersOfFirstRelease + 1 : index + 1;
+    if (index == saveDialogFilters().size())
+        return kAllFilterName;
+    return QString::fromLatin1(outputFormats()[static_cast<std::size_t>(index - 1)].cliName);
+}
+
+int saveFilterNamed(const QString& name)
+{
+    const QString lower = name.toLower();
+    if (lower == kAllFilterName)
+        return saveDialogFilters().size();
+    const auto& formats = outputFormats();
+    for (std::size_t i = 0; i < formats.size(); ++i)
+        if (lower == QLatin1String(formats[i].cliName))
+            return static_cast<int>(i) + 1;
+    return 1;
 }
 
 int saveFilterOfStored(int stored)
