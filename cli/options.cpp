@@ -13,13 +13,6 @@ namespace {
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
-std::string numberText(double v)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
-}
-
 [[noreturn]] void outsideRange(const std::string& option, const std::string& min,
                                const std::string& max, const std::string& text)
 {
@@ -137,14 +130,14 @@ const std::vector<OptionSpec>& optionTable()
          [](CliOptions& o, const std::string&, const std::string&) { o.settings.watertight = true; }},
         {"--max-error", nullptr, true,
          [](CliOptions& o, const std::string& n, const std::string& v) {
-             o.settings.maxError = rangedDouble(n, v, {0.0, kReliefDepthRange.max});
+             o.settings.maxError = rangedDouble(n, v, kMaxErrorRange);
              o.settings.simplify = true;
              o.settings.watertight = true;
          }},
         {"--max-triangles", nullptr, true,
          [](CliOptions& o, const std::string& n, const std::string& v) {
              o.settings.maxTriangles =
-                 static_cast<std::uint64_t>(rangedInteger(n, v, 1, kMaxTrianglesMax));
+                 static_cast<std::uint64_t>(rangedInteger(n, v, kMaxTrianglesMin, kMaxTrianglesMax));
              o.settings.simplify = true;
              o.settings.watertight = true;
          }},
@@ -165,7 +158,7 @@ const std::vector<OptionSpec>& optionTable()
          [](CliOptions& o, const std::string&, const std::string&) { o.quiet = true; }},
         {"--jobs", "-j", true,
          [](CliOptions& o, const std::string& n, const std::string& v) {
-             o.jobs = rangedInteger(n, v, 1, kJobsMax);
+             o.jobs = rangedInteger(n, v, kJobsMin, kJobsMax);
          }},
     };
     return table;
@@ -221,6 +214,13 @@ void checkInputsAndOutputs(const CliOptions& o)
 }
 
 }  // namespace
+
+std::string numberText(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
 
 FormatId formatForOutputPath(const std::string& outputPath, const std::optional<FormatId>& format)
 {

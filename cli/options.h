@@ -30,8 +30,16 @@ struct CliOptions {
     int jobs = 1;
 };
 
+// Ranges of the options that have none in ReliefSettings; the help states
+// them from here too.
+inline constexpr int kJobsMin = 1;
 inline constexpr int kJobsMax = 64;
+inline constexpr int kMaxTrianglesMin = 1;
 inline constexpr int kMaxTrianglesMax = 2147483647;
+inline constexpr ValueRange kMaxErrorRange{0.0, kReliefDepthRange.max};
+
+// A number as the help and the messages write it: "0.01", "10000".
+std::string numberText(double v);
 
 // args excludes the program name. Throws UsageError with a message that names
 // the offending option or value. The total-depth rule is already applied.
