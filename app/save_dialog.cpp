@@ -15,6 +15,23 @@ int validIndex(int filterIndex)
 
 }  // namespace
 
+QString savedFormatList()
+{
+    // A family is the first word of its formats' names: "STL" of "STL ASCII"
+    // and "STL binary".
+    QStringList families;
+    for (const OutputFormat& format : outputFormats()) {
+        const QString family = QString::fromLatin1(format.name).section(QLatin1Char(' '), 0, 0);
+        if (!families.contains(family))
+            families << family;
+    }
+    const QString last = families.takeLast();
+    if (families.isEmpty())
+        return last;
+    return QCoreApplication::translate("SaveDialog", "%1 or %2")
+        .arg(families.join(QLatin1String(", ")), last);
+}
+
 QStringList saveDialogFilters()
 {
     QStringList filters;

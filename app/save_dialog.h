@@ -14,6 +14,10 @@ class QWidget;
 
 namespace korvante {
 
+// Every format a relief can be saved in, by family and in table order, as
+// running text: "IGES, STL, 3MF or OBJ".
+QString savedFormatList();
+
 // The filters in their order; a filter index counts them from 1.
 QStringList saveDialogFilters();
 

@@ -41,6 +41,20 @@ std::string optionText(const std::string& head, const std::string& description)
     return text + "\n";
 }
 
+// "IGES, STL, 3MF or OBJ": each family once, a family being the first word
+// of its formats' names.
+std::string formatFamilies()
+{
+    std::vector<std::string> families;
+    for (const OutputFormat& format : outputFormats()) {
+        const std::string name = format.name;
+        const std::string family = name.substr(0, name.find(' '));
+        if (std::find(families.begin(), families.end(), family) == families.end())
+            families.push_back(family);
+    }
+    return joinedList(families, ", ", " or ");
+}
+
 // ".igs or .stl": the extensions a batch gives its files.
 std::string batchExtensions()
 {
@@ -158,7 +172,7 @@ std::string helpText()
        korvante-cli --check FILE...
 
 Turns a picture (BMP, JPEG or PNG) into a 3D relief: every pixel's brightness
-becomes a height. The relief is written as IGES, STL, 3MF or OBJ; 3MF and OBJ
+becomes a height. The relief is written as )" + formatFamilies() + R"(; 3MF and OBJ
 always hold the closed solid of --watertight. INPUT may be a pipe; "-" reads
 the picture from standard input (alone, with -o or --info).
 
