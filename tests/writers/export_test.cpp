@@ -80,7 +80,7 @@ struct SettingsCase {
 };
 
 ReliefSettings make(bool box, bool embossed, bool ignoreWhite, bool optimise, bool darkHigh,
-                     int decimals, double rand = 3.0)
+                     int decimals, double border = 3.0)
 {
     ReliefSettings s;
     s.closedBox = box;
@@ -89,7 +89,7 @@ ReliefSettings make(bool box, bool embossed, bool ignoreWhite, bool optimise, bo
     s.mergeFlatRuns = optimise;
     s.darkIsHigh = darkHigh;
     s.dimensions.decimals = decimals;
-    s.dimensions.borderWidth = rand;
+    s.dimensions.borderWidth = border;
     return s;
 }
 
