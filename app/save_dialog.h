@@ -22,7 +22,7 @@ QString savedFormatList();
 QStringList saveDialogFilters();
 
 // The extension (without the point) that a name typed without one gets under
-// the filter with this index: "stl" for the two STL filters, "igs" otherwise.
+// the filter with this index: the first of its format's, "igs" under "All".
 QString saveDialogSuffix(int filterIndex);
 
 // The format a filter index stands for: the formats in their table order

@@ -55,7 +55,7 @@ std::string formatFamilies()
     return joinedList(families, ", ", " or ");
 }
 
-// ".igs or .stl": the extensions a batch gives its files.
+// ".igs, .stl, .3mf or .obj": the extensions a batch gives its files.
 std::string batchExtensions()
 {
     std::vector<std::string> extensions;

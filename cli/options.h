@@ -49,9 +49,9 @@ CliOptions parseCommandLine(const std::vector<std::string>& args);
 // extension picks (any letter case). Throws UsageError when none does.
 FormatId formatForOutputPath(const std::string& outputPath, const std::optional<FormatId>& format);
 
-// "iges, stl-ascii or stl-binary" (joiner ", " and last " or ") and
-// "iges|stl-ascii|stl-binary" (joiner and last "|"): the formats' names for
-// the help and the messages.
+// "iges, stl-ascii, stl-binary, 3mf or obj" (joiner ", " and last " or ")
+// and "iges|stl-ascii|stl-binary|3mf|obj" (joiner and last "|"): the
+// formats' names for the help and the messages.
 std::string formatNameList(const char* joiner, const char* last);
 
 }  // namespace korvante::cli

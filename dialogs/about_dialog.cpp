@@ -21,8 +21,8 @@ void ClickablePicture::mousePressEvent(QMouseEvent* event)
 
 namespace {
 
-// The text column is as wide as it always was; each text takes the height it
-// needs there, so a longer translation makes the box taller, never cut off.
+// The text column keeps one width; each text takes the height it needs
+// there, so a longer translation makes the box taller, never cut off.
 constexpr int kTextWidth = 172;
 
 QLabel* textLabel(QWidget* parent, const QString& text, bool wrap = false)
