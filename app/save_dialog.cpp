@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <iterator>
+
 namespace korvante {
 namespace {
 
@@ -57,10 +59,16 @@ FormatId saveFormatForFilter(int filterIndex)
 
 namespace {
 
-// The filters that were there when the stored number 4 meant "All".
-constexpr int kFiltersOfFirstRelease = 3;
-
 constexpr QLatin1String kAllFilterName("all");
+
+int filterOfFormat(FormatId id)
+{
+    const auto& formats = outputFormats();
+    for (std::size_t i = 0; i < formats.size(); ++i)
+        if (formats[i].id == id)
+            return static_cast<int>(i) + 1;
+    return 1;
+}
 
 }  // namespace
 
@@ -77,22 +85,21 @@ int saveFilterNamed(const QString& name)
     const QString lower = name.toLower();
     if (lower == kAllFilterName)
         return saveDialogFilters().size();
-    const auto& formats = outputFormats();
-    for (std::size_t i = 0; i < formats.size(); ++i)
-        if (lower == QLatin1String(formats[i].cliName))
-            return static_cast<int>(i) + 1;
-    return 1;
+    const std::optional<FormatId> format = formatNamed(lower.toStdString());
+    return format ? filterOfFormat(*format) : 1;
 }
 
 int saveFilterOfStored(int stored)
 {
-    const int all = saveDialogFilters().size();
-    if (stored >= 1 && stored <= kFiltersOfFirstRelease)
-        return stored;
-    if (stored == kFiltersOfFirstRelease + 1)
-        return all;
-    const int index = stored - 1;
-    return index > kFiltersOfFirstRelease && index < all ? index : 1;
+    // What each number stood for in the store, fixed whatever rows the
+    // dialog shows; none stands for "All".
+    static const std::optional<FormatId> kNumbered[] = {
+        FormatId::Iges,    FormatId::StlAscii, FormatId::StlBinary,
+        std::nullopt,      FormatId::ThreeMf,  FormatId::Obj};
+    if (stored < 1 || stored > static_cast<int>(std::size(kNumbered)))
+        return 1;
+    const std::optional<FormatId>& format = kNumbered[stored - 1];
+    return format ? filterOfFormat(*format) : saveDialogFilters().size();
 }
 
 QString proposedSaveName(const QString& lastSaveName, const QString& pictureFileName)
