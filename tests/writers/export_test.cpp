@@ -11,8 +11,7 @@
 #include "relief/pass.h"
 #include "stl_test_files.h"
 #include "writers/export.h"
-#include "writers/stl/stl_ascii.h"
-#include "writers/stl/stl_binary.h"
+#include "stl_pieces.h"
 
 namespace korvante {
 namespace {
