@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/save_dialog.h"
 #include "korvante/version.h"
 
 namespace korvante {
@@ -33,8 +34,9 @@ CommandLine parseCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        Texts::tr("Turns a picture (BMP, JPEG or PNG) into a 3D relief and saves it as IGES or STL.\n"
-                  "korvante-cli converts from the command line."));
+        Texts::tr("Turns a picture (BMP, JPEG or PNG) into a 3D relief and saves it as %1.\n"
+                  "korvante-cli converts from the command line.")
+            .arg(savedFormatList()));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     // Read before the parser by chooseLanguage(); listed here for the help

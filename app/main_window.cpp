@@ -22,6 +22,7 @@
 #include "app/fit_preview.h"
 #include "app/glyphs.h"
 #include "app/preview_image.h"
+#include "app/save_dialog.h"
 #include "app/speed_button_group.h"
 #include "app/ui_hint.h"
 #include "app/user_dialogs.h"
@@ -72,7 +73,7 @@ void MainWindow::buildMenu()
     openAction = fileMenu->addAction(openIcon(), tr("&Open..."));
     saveAction = fileMenu->addAction(saveIcon(), tr("Calculate&&&Save..."));
     saveAction->setEnabled(false);
-    setHint(saveAction, tr("calculate the 3D areas and save it in a IGES or STL file"));
+    setHint(saveAction, tr("calculate the 3D areas and save them as %1").arg(savedFormatList()));
     recentMenu = fileMenu->addMenu(tr("Reopen"));
     recentMenu->menuAction()->setEnabled(false);
     fileMenu->addSeparator();

@@ -77,9 +77,6 @@ public:
     QString statusText() const;
     void setStatusText(const QString& text);
 
-    // The folder the open dialog starts in; empty for the working folder.
-    const QString& openFolder() const { return openFolder_; }
-
     // Keeps the previous picture when the file cannot be read and reports
     // the error; returns whether it loaded.
     bool loadPicture(const QString& fileName);

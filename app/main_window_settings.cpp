@@ -70,7 +70,9 @@ void MainWindow::loadSettings()
                                        minimumSize().expandedTo(minimumSizeHint()) + frame);
     resize(place.size() - frame);
     move(place.topLeft());
-    saveDialogFilterIndex_ = saveFilterOfStored(readInt(store, keys::kSaveFilter, 1));
+    saveDialogFilterIndex_ = store.contains(keys::kSaveFormat)
+                                 ? saveFilterNamed(store.value(keys::kSaveFormat).toString())
+                                 : saveFilterOfStored(readInt(store, keys::kSaveFilter, 1));
     openFolder_ = store.value(keys::kOpenFolder).toString();
 
     if (readBool(store, keys::kWindowMaximised, false))
@@ -88,7 +90,9 @@ void MainWindow::saveSettings()
 {
     QSettings store(keys::kOrganisation, keys::kApplication);
     saveDocumentSettings(store, *document_);
-    store.setValue(keys::kSaveFilter, intText(storedSaveFilter(saveDialogFilterIndex_)));
+    store.setValue(keys::kSaveFormat, saveFilterName(saveDialogFilterIndex_));
+    // The name holds the choice; a number left beside it would only go stale.
+    store.remove(keys::kSaveFilter);
     if (!openFolder_.isEmpty())
         store.setValue(keys::kOpenFolder, openFolder_);
 

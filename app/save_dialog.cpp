@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <iterator>
+
 namespace korvante {
 namespace {
 
@@ -14,6 +16,23 @@ int validIndex(int filterIndex)
 }
 
 }  // namespace
+
+QString savedFormatList()
+{
+    // A family is the first word of its formats' names: "STL" of "STL ASCII"
+    // and "STL binary".
+    QStringList families;
+    for (const OutputFormat& format : outputFormats()) {
+        const QString family = QString::fromLatin1(format.name).section(QLatin1Char(' '), 0, 0);
+        if (!families.contains(family))
+            families << family;
+    }
+    const QString last = families.takeLast();
+    if (families.isEmpty())
+        return last;
+    return QCoreApplication::translate("SaveDialog", "%1 or %2")
+        .arg(families.join(QLatin1String(", ")), last);
+}
 
 QStringList saveDialogFilters()
 {
@@ -40,29 +59,47 @@ FormatId saveFormatForFilter(int filterIndex)
 
 namespace {
 
-// The filters that were there when the stored code 4 meant "All".
-constexpr int kFiltersOfFirstRelease = 3;
+constexpr QLatin1String kAllFilterName("all");
+
+int filterOfFormat(FormatId id)
+{
+    const auto& formats = outputFormats();
+    for (std::size_t i = 0; i < formats.size(); ++i)
+        if (formats[i].id == id)
+            return static_cast<int>(i) + 1;
+    return 1;
+}
 
 }  // namespace
 
-int storedSaveFilter(int filterIndex)
+QString saveFilterName(int filterIndex)
 {
-    const int all = saveDialogFilters().size();
     const int index = validIndex(filterIndex);
-    if (index <= kFiltersOfFirstRelease)
-        return index;
-    return index == all ? kFiltersOfFirstRelease + 1 : index + 1;
+    if (index == saveDialogFilters().size())
+        return kAllFilterName;
+    return QString::fromLatin1(outputFormats()[static_cast<std::size_t>(index - 1)].cliName);
+}
+
+int saveFilterNamed(const QString& name)
+{
+    const QString lower = name.toLower();
+    if (lower == kAllFilterName)
+        return saveDialogFilters().size();
+    const std::optional<FormatId> format = formatNamed(lower.toStdString());
+    return format ? filterOfFormat(*format) : 1;
 }
 
 int saveFilterOfStored(int stored)
 {
-    const int all = saveDialogFilters().size();
-    if (stored >= 1 && stored <= kFiltersOfFirstRelease)
-        return stored;
-    if (stored == kFiltersOfFirstRelease + 1)
-        return all;
-    const int index = stored - 1;
-    return index > kFiltersOfFirstRelease && index < all ? index : 1;
+    // What each number stood for in the store, fixed whatever rows the
+    // dialog shows; none stands for "All".
+    static const std::optional<FormatId> kNumbered[] = {
+        FormatId::Iges,    FormatId::StlAscii, FormatId::StlBinary,
+        std::nullopt,      FormatId::ThreeMf,  FormatId::Obj};
+    if (stored < 1 || stored > static_cast<int>(std::size(kNumbered)))
+        return 1;
+    const std::optional<FormatId>& format = kNumbered[stored - 1];
+    return format ? filterOfFormat(*format) : saveDialogFilters().size();
 }
 
 QString proposedSaveName(const QString& lastSaveName, const QString& pictureFileName)

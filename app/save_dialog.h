@@ -14,11 +14,15 @@ class QWidget;
 
 namespace korvante {
 
+// Every format a relief can be saved in, by family and in table order, as
+// running text: "IGES, STL, 3MF or OBJ".
+QString savedFormatList();
+
 // The filters in their order; a filter index counts them from 1.
 QStringList saveDialogFilters();
 
 // The extension (without the point) that a name typed without one gets under
-// the filter with this index: "stl" for the two STL filters, "igs" otherwise.
+// the filter with this index: the first of its format's, "igs" under "All".
 QString saveDialogSuffix(int filterIndex);
 
 // The format a filter index stands for: the formats in their table order
@@ -26,10 +30,15 @@ QString saveDialogSuffix(int filterIndex);
 // IGES.
 FormatId saveFormatForFilter(int filterIndex);
 
-// The chosen filter as the settings store it, and back. Stored settings
-// from before 3MF and OBJ hold 4 for "All"; that code keeps its meaning, and
-// the newer formats follow it (5 3MF, 6 OBJ). Anything unknown reads as 1.
-int storedSaveFilter(int filterIndex);
+// The chosen filter as the settings store it, and back: the format's
+// command-line name ("stl-binary"), or "all" for the "All" filter. A name
+// is read in any letter case; an unknown one reads as 1.
+QString saveFilterName(int filterIndex);
+int saveFilterNamed(const QString& name);
+
+// The filter of a number stored by its row, as settings written before the
+// names hold it: 1 IGES, 2 STL ASCII, 3 STL binary, 4 "All" (the last row
+// when only those existed), 5 3MF, 6 OBJ. Anything unknown reads as 1.
 int saveFilterOfStored(int stored);
 
 // The name the dialog proposes: the previous save's name once there was one,

@@ -22,7 +22,11 @@ inline constexpr QLatin1String kWidth("Breite");            // must not change: 
 inline constexpr QLatin1String kBorderWidth("Rand");        // must not change: stored by existing users
 inline constexpr QLatin1String kIgnoreWhite("Transparent"); // must not change: stored by existing users
 inline constexpr QLatin1String kUnit("Einheit");            // must not change: stored by existing users
+// The save dialog's filter as a number by its row; read only while
+// kSaveFormat is missing, since rows move when formats are added.
 inline constexpr QLatin1String kSaveFilter("Typ3D");        // must not change: stored by existing users
+// The save dialog's filter by the format's command-line name.
+inline constexpr QLatin1String kSaveFormat("Format3D");     // must not change once released
 inline constexpr QLatin1String kWatertight("Wasserdicht");  // must not change once released
 inline constexpr QLatin1String kSimplify("Vereinfacht");    // must not change once released
 inline constexpr QLatin1String kMaxError("MaxFehler");      // must not change once released

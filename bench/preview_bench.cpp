@@ -165,7 +165,8 @@ QOpenGLFunctions_1_5* showAndMakeCurrent(PreviewWindow& form)
 // pixel (every step-th pixel), two triangles per cell through a 32-bit index
 // buffer, flat shaded with the cell's normal and green on the vertex that
 // ends both of its triangles (its top right corner, on the diagonal the
-// quads are split along today). Returns the upload and the median frame.
+// renderer splits the drawn quads along). Returns the upload and the median
+// frame.
 struct GridFigures {
     double uploadMs, frameMs, megabytes, differing;
     std::size_t cells;

@@ -92,15 +92,26 @@ int mesh(const char* in, const char* out, double error, int threads, int tileSiz
     limits.threads = threads;
     limits.tileSize = tileSize;
     const auto meshStart = std::chrono::steady_clock::now();
-    const korvante::SimplifiedTop top = korvante::simplifyRelief(picture, settings, limits);
+    const std::vector<std::uint8_t> present = korvante::presentCellsOf(picture, settings);
+    const korvante::SimplifiedTop top =
+        korvante::simplifyHeightField(picture.raster, present.empty() ? nullptr : &present,
+                                      korvante::zPerGrayStep(picture, settings), limits);
     const double meshSeconds = secondsSince(meshStart);
     const double meshCpu = cpuSeconds() - loadCpu;
 
     const auto writeStart = std::chrono::steady_clock::now();
     const korvante::ReliefGrid grid = korvante::makeReliefGrid(picture, settings);
-    const korvante::SimplifiedTopMesh topMesh(top, grid, picture.raster);
-    std::vector<korvante::MeshVertex> vertices(topMesh.vertexCount());
-    topMesh.vertices(0, vertices.size(), vertices.data());
+    // Each vertex at its pixel centre, with the pass's coordinates.
+    const auto rasterWidth = static_cast<std::uint32_t>(picture.raster.width());
+    std::vector<korvante::MeshVertex> vertices;
+    vertices.reserve(top.vertexPixels.size());
+    for (const std::uint32_t pixel : top.vertexPixels) {
+        const auto c = static_cast<std::int32_t>(pixel % rasterWidth);
+        const auto r = static_cast<std::int32_t>(pixel / rasterWidth);
+        vertices.push_back({static_cast<float>(grid.x[static_cast<std::size_t>(c)]),
+                            static_cast<float>(grid.y[static_cast<std::size_t>(r)]),
+                            static_cast<float>(grid.z[picture.raster.at(c, r)])});
+    }
     std::ofstream file(out, std::ios::binary);
     char header[80] = {};
     std::strncpy(header, "simplified relief top", sizeof header - 1);

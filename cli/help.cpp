@@ -41,7 +41,21 @@ std::string optionText(const std::string& head, const std::string& description)
     return text + "\n";
 }
 
-// ".igs or .stl": the extensions a batch gives its files.
+// "IGES, STL, 3MF or OBJ": each family once, a family being the first word
+// of its formats' names.
+std::string formatFamilies()
+{
+    std::vector<std::string> families;
+    for (const OutputFormat& format : outputFormats()) {
+        const std::string name = format.name;
+        const std::string family = name.substr(0, name.find(' '));
+        if (std::find(families.begin(), families.end(), family) == families.end())
+            families.push_back(family);
+    }
+    return joinedList(families, ", ", " or ");
+}
+
+// ".igs, .stl, .3mf or .obj": the extensions a batch gives its files.
 std::string batchExtensions()
 {
     std::vector<std::string> extensions;
@@ -81,6 +95,64 @@ std::string outputOptions()
                       "instead of converting");
 }
 
+std::string rangeText(ValueRange range)
+{
+    return numberText(range.min) + ".." + numberText(range.max);
+}
+
+std::string rangeText(int min, int max) { return std::to_string(min) + ".." + std::to_string(max); }
+
+// The ranges are those the parser holds each value to, the defaults those a
+// command line without the option gets.
+std::string reliefOptions()
+{
+    const CliOptions defaults;
+    const ReliefDimensions& d = defaults.settings.dimensions;
+    return "      --width N          relief width in X, " + rangeText(kWidthRange) + " (" +
+           numberText(d.width) + ")\n" +
+           "      --depth N          relief height span in Z, " + rangeText(kReliefDepthRange) +
+           " (" + numberText(d.reliefDepth) + ")\n" +
+           "      --border N         border width of the box, " + rangeText(kBorderWidthRange) +
+           " (" + numberText(d.borderWidth) + ")\n" +
+           "      --total-depth N    total depth of the box, " + rangeText(kBoxDepthRange) + " (" +
+           numberText(d.boxDepth) + R"(); in a
+                         recessed box it is raised to the depth if smaller
+      --decimals N       decimals written in STL ASCII and IGES, )" +
+           rangeText(kDecimalsMin, kDecimalsMax) + " (" + std::to_string(d.decimals) + R"()
+      --unit mm|inch     unit of the numbers, written into IGES files (mm)
+      --no-cube          no box around the relief
+      --embossed         relief stands above the box top (default: sunk in)
+      --dark-low         dark pixels low (default: dark pixels high)
+      --ignore-white     leave out cells with a pure white corner
+      --optimise         merge flat neighbouring cells of a row; with
+                         --watertight, merge exactly planar areas of the top
+      --watertight       write a closed solid that slicers accept as it is:
+                         walls and bottom joined to every edge corner, white
+                         holes cut through; not with IGES
+      --max-error E      a watertight solid whose top keeps every pixel
+                         centre within E (unit of the numbers, )" +
+           rangeText(kMaxErrorRange) + R"() of
+                         its height with as few triangles as it can; not
+                         with IGES
+      --max-triangles N  a watertight solid of at most N triangles in all,
+                         its top as close to the pixels as N allows; with
+                         --max-error, whichever is reached first
+      --edge-colour dark|bright
+                         paint the picture's one-pixel frame in its darkest
+                         or brightest gray before the conversion
+)";
+}
+
+std::string runningOptions()
+{
+    return "  -j, --jobs N           convert up to N pictures at once (" +
+           rangeText(kJobsMin, kJobsMax) + ", default " + std::to_string(CliOptions{}.jobs) +
+           ")\n"
+           "  -q, --quiet            no progress bar and no status line\n"
+           "  -h, --help             show this help\n"
+           "      --version          show the version\n";
+}
+
 std::string checkOptions()
 {
     return optionText("      --check",
@@ -100,46 +172,16 @@ std::string helpText()
        korvante-cli --check FILE...
 
 Turns a picture (BMP, JPEG or PNG) into a 3D relief: every pixel's brightness
-becomes a height. The relief is written as IGES, STL, 3MF or OBJ; 3MF and OBJ
+becomes a height. The relief is written as )" + formatFamilies() + R"(; 3MF and OBJ
 always hold the closed solid of --watertight. INPUT may be a pipe; "-" reads
 the picture from standard input (alone, with -o or --info).
 
 Output:
 )" + outputOptions() + R"(
 Relief settings (defaults as in the desktop program):
-      --width N          relief width in X, 0.01..10000 (50)
-      --depth N          relief height span in Z, 0.01..1000 (3)
-      --border N         border width of the box, 0..99 (3)
-      --total-depth N    total depth of the box, 0.01..999 (5); in a
-                         recessed box it is raised to the depth if smaller
-      --decimals N       decimals written in STL ASCII and IGES, 0..9 (4)
-      --unit mm|inch     unit of the numbers, written into IGES files (mm)
-      --no-cube          no box around the relief
-      --embossed         relief stands above the box top (default: sunk in)
-      --dark-low         dark pixels low (default: dark pixels high)
-      --ignore-white     leave out cells with a pure white corner
-      --optimise         merge flat neighbouring cells of a row; with
-                         --watertight, merge exactly planar areas of the top
-      --watertight       write a closed solid that slicers accept as it is:
-                         walls and bottom joined to every edge corner, white
-                         holes cut through; not with IGES
-      --max-error E      a watertight solid whose top keeps every pixel
-                         centre within E (unit of the numbers, 0..1000) of
-                         its height with as few triangles as it can; not
-                         with IGES
-      --max-triangles N  a watertight solid of at most N triangles in all,
-                         its top as close to the pixels as N allows; with
-                         --max-error, whichever is reached first
-      --edge-colour dark|bright
-                         paint the picture's one-pixel frame in its darkest
-                         or brightest gray before the conversion
-
+)" + reliefOptions() + R"(
 Running:
-  -j, --jobs N           convert up to N pictures at once (1..64, default 1)
-  -q, --quiet            no progress bar and no status line
-  -h, --help             show this help
-      --version          show the version
-
+)" + runningOptions() + R"(
 Checking mesh files:
 )" + checkOptions() + R"(
 Ctrl-C stops a conversion after the current row; the target file is left as

@@ -14,13 +14,6 @@ namespace {
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
-std::string numberText(double v)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
-}
-
 [[noreturn]] void outsideRange(const std::string& option, const std::string& min,
                                const std::string& max, const std::string& text)
 {
@@ -145,7 +138,7 @@ const std::vector<OptionSpec>& optionTable()
         {"--max-triangles", nullptr, true,
          [](CliOptions& o, const std::string& n, const std::string& v) {
              o.settings.maxTriangles =
-                 static_cast<std::uint64_t>(rangedInteger(n, v, 1, kMaxTrianglesMax));
+                 static_cast<std::uint64_t>(rangedInteger(n, v, kMaxTrianglesMin, kMaxTrianglesMax));
              o.settings.simplify = true;
              o.settings.watertight = true;
          }},
@@ -166,7 +159,7 @@ const std::vector<OptionSpec>& optionTable()
          [](CliOptions& o, const std::string&, const std::string&) { o.quiet = true; }},
         {"--jobs", "-j", true,
          [](CliOptions& o, const std::string& n, const std::string& v) {
-             o.jobs = rangedInteger(n, v, 1, kJobsMax);
+             o.jobs = rangedInteger(n, v, kJobsMin, kJobsMax);
          }},
     };
     return table;
@@ -222,6 +215,13 @@ void checkInputsAndOutputs(const CliOptions& o)
 }
 
 }  // namespace
+
+std::string numberText(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
 
 FormatId formatForOutputPath(const std::string& outputPath, const std::optional<FormatId>& format)
 {

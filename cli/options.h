@@ -32,8 +32,16 @@ struct CliOptions {
     int jobs = 1;
 };
 
+// Ranges of the options that have none in ReliefSettings; the help states
+// them from here too.
+inline constexpr int kJobsMin = 1;
 inline constexpr int kJobsMax = 64;
+inline constexpr int kMaxTrianglesMin = 1;
 inline constexpr int kMaxTrianglesMax = 2147483647;
+inline constexpr ValueRange kMaxErrorRange{0.0, kReliefDepthRange.max};
+
+// A number as the help and the messages write it: "0.01", "10000".
+std::string numberText(double v);
 
 // "the total depth is raised to 8, ...": a note with its value filled in, in
 // the C locale's numbers.
@@ -48,9 +56,9 @@ CliOptions parseCommandLine(const std::vector<std::string>& args);
 // extension picks (any letter case). Throws UsageError when none does.
 FormatId formatForOutputPath(const std::string& outputPath, const std::optional<FormatId>& format);
 
-// "iges, stl-ascii or stl-binary" (joiner ", " and last " or ") and
-// "iges|stl-ascii|stl-binary" (joiner and last "|"): the formats' names for
-// the help and the messages.
+// "iges, stl-ascii, stl-binary, 3mf or obj" (joiner ", " and last " or ")
+// and "iges|stl-ascii|stl-binary|3mf|obj" (joiner and last "|"): the
+// formats' names for the help and the messages.
 std::string formatNameList(const char* joiner, const char* last);
 
 }  // namespace korvante::cli

@@ -21,8 +21,8 @@ void ClickablePicture::mousePressEvent(QMouseEvent* event)
 
 namespace {
 
-// The text column is as wide as it always was; each text takes the height it
-// needs there, so a longer translation makes the box taller, never cut off.
+// The text column keeps one width; each text takes the height it needs
+// there, so a longer translation makes the box taller, never cut off.
 constexpr int kTextWidth = 172;
 
 QLabel* textLabel(QWidget* parent, const QString& text, bool wrap = false)
@@ -74,8 +74,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
     Notice = textLabel(bottomPanel, tr("Made by Amek Tobrin. Updates and news: www.amektobrin.example"), true);
     comments = textLabel(bottomPanel,
                          tr("Free to use for private and commercial work, without any warranty. ") +
-                             tr("Convert 2D images to 3D surfaces in IGES or STL format based on "
-                                "brightness information."),
+                             tr("Convert 2D images to 3D surfaces in IGES, STL, 3MF or OBJ format "
+                                "based on brightness information."),
                          true);
 
     // The two pictures take turns in one place.

@@ -70,7 +70,7 @@ QString TipsWindow::tip(int number)
     case 15: return tr("The preview needs an OpenGL driver or a graphics card that supports OpenGL.");
     case 16: return tr("3D output:");
     case 17: return tr("The relief is calculated when it is saved; the save dialog chooses the file type, "
-                       "IGES or STL.");
+                       "IGES, STL, 3MF or OBJ.");
     case 18: return tr("More information: ") + QStringLiteral("www.amektobrin.example");
     default: return {};
     }

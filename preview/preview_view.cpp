@@ -482,11 +482,12 @@ std::size_t PreviewView::drawFullSlice(FullCursor& cursor, std::size_t most)
         return kept;
     }
     // The vertices are made from the scene slice by slice on every full
-    // frame: kept for the whole scene they took 96 bytes a piece, and making
-    // them costs far less than the software renderer spends drawing them.
-    // Four of them per piece, as when every piece was kept: triangles of
-    // shared pixel vertices, flat shaded, drew a third faster but now and
-    // then settled a depth tie at the relief's edge the other way.
+    // frame: kept for the whole scene they would take 96 bytes a piece, and
+    // making them costs far less than the software renderer spends drawing
+    // them. Four of them per piece, the primitives an uploaded scene draws:
+    // triangles of shared pixel vertices, flat shaded, would draw a third
+    // faster but now and then settle a depth tie at the relief's edge the
+    // other way.
     const std::size_t pieces = scene_.fillNext(cursor.scene, most, streamed_.data());
     if (pieces == 0)
         return 0;

@@ -4,12 +4,6 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Turns a picture (BMP, JPEG or PNG) into a 3D relief and saves it as IGES or STL.
-korvante-cli converts from the command line.</source>
-        <translation>Wandelt ein Bild (BMP, JPEG oder PNG) in ein 3D-Relief um und speichert es als IGES oder STL.
-korvante-cli wandelt von der Kommandozeile um.</translation>
-    </message>
-    <message>
         <source>Show the program in LANGUAGE, e.g. de (default: from LANG).</source>
         <translation>Zeigt das Programm in SPRACHE, z. B. de (Vorgabe: aus LANG).</translation>
     </message>
@@ -32,6 +26,12 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
     <message>
         <source>Only one picture can be opened at a time.</source>
         <translation>Es kann nur ein Bild auf einmal geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Turns a picture (BMP, JPEG or PNG) into a 3D relief and saves it as %1.
+korvante-cli converts from the command line.</source>
+        <translation>Wandelt ein Bild (BMP, JPEG oder PNG) in ein 3D-Relief um und speichert es als %1.
+korvante-cli wandelt von der Kommandozeile um.</translation>
     </message>
 </context>
 <context>
@@ -138,6 +138,10 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <source>All (*.*)</source>
         <translation>Alle (*.*)</translation>
     </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 oder %2</translation>
+    </message>
 </context>
 <context>
     <name>korvante::AboutDialog</name>
@@ -158,12 +162,12 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <translation>Frei nutzbar für private und gewerbliche Arbeiten, ohne jede Gewährleistung. </translation>
     </message>
     <message>
-        <source>Convert 2D images to 3D surfaces in IGES or STL format based on brightness information.</source>
-        <translation>Wandelt 2D-Bilder anhand der Helligkeit in 3D-Flächen im IGES- oder STL-Format um.</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Convert 2D images to 3D surfaces in IGES, STL, 3MF or OBJ format based on brightness information.</source>
+        <translation>Wandelt 2D-Bilder anhand der Helligkeit in 3D-Flächen im Format IGES, STL, 3MF oder OBJ um.</translation>
     </message>
 </context>
 <context>
@@ -206,10 +210,6 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
     <message>
         <source>Calculate&amp;&amp;&amp;Save...</source>
         <translation>Berechnen&amp;&amp;&amp;Speichern...</translation>
-    </message>
-    <message>
-        <source>calculate the 3D areas and save it in a IGES or STL file</source>
-        <translation>berechnet die 3D-Flächen und speichert sie in einer IGES- oder STL-Datei</translation>
     </message>
     <message>
         <source>Reopen</source>
@@ -602,6 +602,10 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
     <message>
         <source>, max. error reached %1 %2</source>
         <translation>, erreichter max. Fehler %1 %2</translation>
+    </message>
+    <message>
+        <source>calculate the 3D areas and save them as %1</source>
+        <translation>berechnet die 3D-Flächen und speichert sie als %1</translation>
     </message>
 </context>
 <context>
@@ -1163,12 +1167,12 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <translation>3D-Ausgabe:</translation>
     </message>
     <message>
-        <source>The relief is calculated when it is saved; the save dialog chooses the file type, IGES or STL.</source>
-        <translation>Das Relief wird beim Speichern berechnet; im Speichern-Dialog wird der Dateityp gewählt, IGES oder STL.</translation>
-    </message>
-    <message>
         <source>More information: </source>
         <translation>Weitere Informationen: </translation>
+    </message>
+    <message>
+        <source>The relief is calculated when it is saved; the save dialog chooses the file type, IGES, STL, 3MF or OBJ.</source>
+        <translation>Das Relief wird beim Speichern berechnet; im Speichern-Dialog wird der Dateityp gewählt, IGES, STL, 3MF oder OBJ.</translation>
     </message>
 </context>
 </TS>

@@ -73,24 +73,4 @@ std::vector<std::uint8_t> presentCellsOf(const Picture& picture, const ReliefSet
 // picture of one gray value).
 double zPerGrayStep(const Picture& picture, const ReliefSettings& settings);
 
-// The simplified top of the relief a pass with these settings builds.
-SimplifiedTop simplifyRelief(const Picture& picture, const ReliefSettings& settings,
-                             const SimplifyLimits& limits, PassObserver* observer = nullptr);
-
-// The top alone as an indexed mesh, coordinates from the pass's tables. Keeps
-// references to top, grid and raster.
-class SimplifiedTopMesh : public IndexedMesh {
-public:
-    SimplifiedTopMesh(const SimplifiedTop& top, const ReliefGrid& grid, const GrayRaster& raster);
-    std::uint64_t vertexCount() const override;
-    std::uint64_t triangleCount() const override;
-    void vertices(std::uint64_t first, std::size_t count, MeshVertex* out) const override;
-    void triangles(std::uint64_t first, std::size_t count, MeshTriangle* out) const override;
-
-private:
-    const SimplifiedTop& top_;
-    const ReliefGrid& grid_;
-    const GrayRaster& raster_;
-};
-
 }  // namespace korvante

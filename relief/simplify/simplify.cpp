@@ -554,40 +554,4 @@ double zPerGrayStep(const Picture& picture, const ReliefSettings& settings)
     return settings.darkIsHigh ? -step : step;
 }
 
-SimplifiedTop simplifyRelief(const Picture& picture, const ReliefSettings& settings,
-                             const SimplifyLimits& limits, PassObserver* observer)
-{
-    const std::vector<std::uint8_t> present = presentCellsOf(picture, settings);
-    return simplifyHeightField(picture.raster, present.empty() ? nullptr : &present,
-                               zPerGrayStep(picture, settings), limits, observer);
-}
-
-SimplifiedTopMesh::SimplifiedTopMesh(const SimplifiedTop& top, const ReliefGrid& grid,
-                                     const GrayRaster& raster)
-    : top_(top), grid_(grid), raster_(raster)
-{
-}
-
-std::uint64_t SimplifiedTopMesh::vertexCount() const { return top_.vertexPixels.size(); }
-
-std::uint64_t SimplifiedTopMesh::triangleCount() const { return top_.triangles.size(); }
-
-void SimplifiedTopMesh::vertices(std::uint64_t first, std::size_t count, MeshVertex* out) const
-{
-    const auto W = static_cast<std::uint32_t>(raster_.width());
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::uint32_t pixel = top_.vertexPixels[static_cast<std::size_t>(first) + k];
-        const auto c = static_cast<std::int32_t>(pixel % W);
-        const auto r = static_cast<std::int32_t>(pixel / W);
-        out[k] = {static_cast<float>(grid_.x[static_cast<std::size_t>(c)]),
-                  static_cast<float>(grid_.y[static_cast<std::size_t>(r)]),
-                  static_cast<float>(grid_.z[raster_.at(c, r)])};
-    }
-}
-
-void SimplifiedTopMesh::triangles(std::uint64_t first, std::size_t count, MeshTriangle* out) const
-{
-    std::copy_n(top_.triangles.begin() + static_cast<std::ptrdiff_t>(first), count, out);
-}
-
 }  // namespace korvante

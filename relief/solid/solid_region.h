@@ -47,7 +47,6 @@ public:
     bool hasRing() const { return ring_; }
     double ringLevel() const { return ringZ_; }      // top of the ring
     double bottomLevel() const { return bottomZ_; }  // flat underside
-    double ringWidth() const { return settings_.dimensions.borderWidth; }
 
 private:
     const Picture& picture_;

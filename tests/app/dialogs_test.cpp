@@ -102,7 +102,8 @@ private slots:
         QCOMPARE(about.labelBit->text(), QStringLiteral("64bit"));
         QCOMPARE(about.productName->text(), QStringLiteral("KORVANTE"));
         QVERIFY(about.comments->text().endsWith(
-            "Convert 2D images to 3D surfaces in IGES or STL format based on brightness information."));
+            "Convert 2D images to 3D surfaces in IGES, STL, 3MF or OBJ format based on brightness "
+            "information."));
         QVERIFY(!about.programIcon->pixmap().isNull());
         QVERIFY(!about.secondPicture->pixmap().isNull());
         QVERIFY(about.programIcon->pixmap().toImage() != about.secondPicture->pixmap().toImage());

@@ -138,6 +138,10 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("KORVANTE - 2D-nach-3D-Konverter"));
         QCOMPARE(child<QMenu>(w, "fileMenu")->title(), QStringLiteral("&Datei"));
         QCOMPARE(child<QAction>(w, "saveAction")->text(), QStringLiteral("Berechnen&&&Speichern..."));
+        // The format list is built in German too, from the format table.
+        QCOMPARE(child<QAction>(w, "saveAction")->statusTip(),
+                 "berechnet die 3D-Flächen und speichert sie als " + savedFormatList());
+        QVERIFY2(savedFormatList().contains(QStringLiteral(" oder ")), qPrintable(savedFormatList()));
         QCOMPARE(child<QCheckBox>(w, "closedBoxCheck")->text(), QStringLiteral("Würfel"));
         QCOMPARE(child<QGroupBox>(w, "dimensionsGroup")->title(), QStringLiteral("3D-Abmessungen"));
         QCOMPARE(child<QLabel>(w, "edgeHintLabel")->text(), QStringLiteral("Randfarbe setzen!"));

@@ -2,6 +2,7 @@
 // service: what it proposes, what a cancel leaves, what a choice writes and
 // remembers, and how a failed write is reported. And the real save dialog:
 // its formats, the extension it adds and its question before replacing.
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -170,6 +171,34 @@ private slots:
         QVERIFY(choice);
         QCOMPARE(choice->fileName, dir.filePath(chosen));
         QCOMPARE(choice->filterIndex, chosenIndex);
+    }
+
+    // Where the window names the formats a relief is saved in, it names each
+    // family of the format table once, in the table's order.
+    void theFormatListNamesEveryFamilyOfTheTable_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("list") << savedFormatList();
+        MainWindow w;
+        QTest::newRow("save command's hint") << child<QAction>(w, "saveAction")->statusTip();
+    }
+
+    void theFormatListNamesEveryFamilyOfTheTable()
+    {
+        QFETCH(QString, text);
+        qsizetype previous = -1;
+        QString previousFamily;
+        for (const OutputFormat& format : outputFormats()) {
+            const QString family = QString::fromLatin1(format.name).section(QLatin1Char(' '), 0, 0);
+            if (family == previousFamily)
+                continue;
+            const qsizetype at = text.indexOf(family);
+            QVERIFY2(at > previous, qPrintable(family + " in " + text));
+            QCOMPARE(text.count(family), 1);
+            previous = at;
+            previousFamily = family;
+        }
+        QVERIFY2(text.contains(" or " + previousFamily), qPrintable(text));
     }
 };
 

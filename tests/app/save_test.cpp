@@ -248,7 +248,7 @@ private slots:
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("cliFormat");
         QTest::addColumn<Variant>("variant");
-        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("stored");
         Variant embossedInch;
         embossedInch.embossed = true;
         embossedInch.unit = 1;
@@ -262,11 +262,11 @@ private slots:
         noBoxDarkLow.cube = false;
         noBoxDarkLow.darkLow = true;
         noBoxDarkLow.optimise = true;
-        QTest::newRow("IGES") << 1 << "relief.igs" << "iges" << embossedInch << 1;
-        QTest::newRow("STL ASCII") << 2 << "relief.stl" << "stl-ascii" << optimisedWhite << 2;
-        QTest::newRow("STL binary") << 3 << "relief.stl" << "stl-binary" << plainBox << 3;
-        QTest::newRow("All means IGES") << 6 << "relief.igs" << "iges" << noBoxDarkLow << 4;
-        QTest::newRow("other IGES extension") << 1 << "relief.iges" << "iges" << plainBox << 1;
+        QTest::newRow("IGES") << 1 << "relief.igs" << "iges" << embossedInch << "iges";
+        QTest::newRow("STL ASCII") << 2 << "relief.stl" << "stl-ascii" << optimisedWhite << "stl-ascii";
+        QTest::newRow("STL binary") << 3 << "relief.stl" << "stl-binary" << plainBox << "stl-binary";
+        QTest::newRow("All means IGES") << 6 << "relief.igs" << "iges" << noBoxDarkLow << "all";
+        QTest::newRow("other IGES extension") << 1 << "relief.iges" << "iges" << plainBox << "iges";
     }
 
     void savesEachFormatAsTheConverterDoes()
@@ -275,7 +275,7 @@ private slots:
         QFETCH(QString, written);
         QFETCH(QString, cliFormat);
         QFETCH(Variant, variant);
-        QFETCH(int, stored);
+        QFETCH(QString, stored);
         QTemporaryDir dir;
         const QString picture = writeBmp(dir, "photo.bmp", framedPicture(9, 6));
         Program program;
@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(w.saveDialogFileName(), output);
         w.saveSettings();
         QSettings store(QStringLiteral("Amek Tobrin"), QStringLiteral("KORVANTE"));
-        QCOMPARE(store.value("Typ3D").toString(), QString::number(stored));
+        QCOMPARE(store.value("Format3D").toString(), stored);
     }
 
     void theProposalFollowsThePictureUntilTheFirstSave()

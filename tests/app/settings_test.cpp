@@ -204,29 +204,31 @@ private slots:
         QCOMPARE(w.recentFiles(), (QStringList{"/pictures/b.bmp", "/pictures/a.bmp"}));
     }
 
-    // Settings written before 3MF and OBJ existed hold 4 for "All"; that
-    // code must still open the dialog on "All", and what is stored back is
-    // read the same way by the next start.
-    void storedSaveFilterKeepsItsMeaning_data()
+    // A number stored by the filter's row, as earlier releases kept it,
+    // opens the dialog on the same filter; once the window closes the store
+    // holds the format's name in its place.
+    void storedFilterNumberIsReadAsItsFormat_data()
     {
-        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("filter");
-        QTest::addColumn<QString>("storedBack");
-        QTest::newRow("IGES") << "1" << "IGES" << "1";
-        QTest::newRow("STL binary") << "3" << "STL Binary" << "3";
-        QTest::newRow("All of the first release") << "4" << "All" << "4";
-        QTest::newRow("3MF") << "5" << "3MF" << "5";
-        QTest::newRow("OBJ") << "6" << "OBJ" << "6";
-        QTest::newRow("unknown code") << "7" << "IGES" << "1";
-        QTest::newRow("zero") << "0" << "IGES" << "1";
+        QTest::addColumn<QString>("name");
+        QTest::newRow("IGES") << "1" << "IGES" << "iges";
+        QTest::newRow("STL ASCII") << "2" << "STL ASCII" << "stl-ascii";
+        QTest::newRow("STL binary") << "3" << "STL Binary" << "stl-binary";
+        QTest::newRow("All of the first release") << "4" << "All" << "all";
+        QTest::newRow("3MF") << "5" << "3MF" << "3mf";
+        QTest::newRow("OBJ") << "6" << "OBJ" << "obj";
+        QTest::newRow("unknown number") << "7" << "IGES" << "iges";
+        QTest::newRow("zero") << "0" << "IGES" << "iges";
+        QTest::newRow("no number") << "binary" << "IGES" << "iges";
     }
 
-    void storedSaveFilterKeepsItsMeaning()
+    void storedFilterNumberIsReadAsItsFormat()
     {
-        QFETCH(QString, stored);
+        QFETCH(QString, number);
         QFETCH(QString, filter);
-        QFETCH(QString, storedBack);
-        seed({{"Typ3D", stored}});
+        QFETCH(QString, name);
+        seed({{"Typ3D", number}});
         {
             MainWindow w;
             w.show();
@@ -237,7 +239,65 @@ private slots:
             w.close();
         }
         QSettings store(QStringLiteral("Amek Tobrin"), QStringLiteral("KORVANTE"));
-        QCOMPARE(store.value("Typ3D").toString(), storedBack);
+        QCOMPARE(store.value("Format3D").toString(), name);
+        QVERIFY(!store.contains("Typ3D"));
+    }
+
+    // Every filter the dialog offers is kept by name across a restart.
+    void everySaveFilterSurvivesARestartByName()
+    {
+        const QStringList filters = saveDialogFilters();
+        QStringList names;
+        for (int index = 1; index <= filters.size(); ++index) {
+            clearSettings();
+            {
+                MainWindow w;
+                w.show();
+                w.setSaveDialogFilterIndex(index);
+                w.close();
+            }
+            const QString name = stored("Format3D");
+            QVERIFY2(!name.isEmpty(), qPrintable(filters.at(index - 1)));
+            names << name;
+            MainWindow w;
+            w.show();
+            QCOMPARE(w.saveDialogFilterIndex(), index);
+        }
+        QCOMPARE(names, (QStringList{"iges", "stl-ascii", "stl-binary", "3mf", "obj", "all"}));
+    }
+
+    // A name that names no filter opens the dialog on IGES, as an unreadable
+    // number does; the name wins over a number stored beside it.
+    void storedFilterNamesAreRead_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("obj") << "obj" << "" << "OBJ";
+        QTest::newRow("other letter case") << "STL-Binary" << "" << "STL Binary";
+        QTest::newRow("all") << "ALL" << "" << "All";
+        QTest::newRow("name wins over number") << "3mf" << "2" << "3MF";
+        QTest::newRow("unknown name") << "step" << "" << "IGES";
+        QTest::newRow("unknown name, number beside it") << "step" << "3" << "IGES";
+        QTest::newRow("empty name") << "" << "" << "IGES";
+        QTest::newRow("number as name") << "3" << "" << "IGES";
+    }
+
+    void storedFilterNamesAreRead()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, number);
+        QFETCH(QString, filter);
+        QMap<QString, QString> values{{"Format3D", name}};
+        if (!number.isEmpty())
+            values.insert("Typ3D", number);
+        seed(values);
+        MainWindow w;
+        w.show();
+        const QStringList filters = saveDialogFilters();
+        const int index = w.saveDialogFilterIndex();
+        QVERIFY(index >= 1 && index <= filters.size());
+        QVERIFY2(filters.at(index - 1).startsWith(filter), qPrintable(filters.at(index - 1)));
     }
 
     void floatsSurviveALocaleChange()

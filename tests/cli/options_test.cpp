@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -81,6 +84,120 @@ TEST(cliOptions, HelpAndVersionSucceed)
         const CliRun run = runCli({option}, dir.path());
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_NE(run.out.find("korvante-cli"), std::string::npos) << run.out;
+    }
+}
+
+// The text of one option in the help: its head line and the lines under it
+// up to the next option or the end of its group.
+std::string helpEntry(const std::string& help, const std::string& option)
+{
+    const std::size_t head = help.find(option + " ");
+    if (head == std::string::npos)
+        return {};
+    std::size_t end = help.find('\n', head);
+    while (end != std::string::npos && end + 1 < help.size()) {
+        const std::size_t next = help.find('\n', end + 1);
+        const std::string line = help.substr(end + 1, next - end - 1);
+        const std::size_t text = line.find_first_not_of(' ');
+        if (text == std::string::npos || line[text] == '-' || text < 25)
+            break;
+        end = next;
+    }
+    return help.substr(head, end - head);
+}
+
+std::string numberArgument(double v)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return buf;
+}
+
+struct StatedRange {
+    std::string min, max;
+    std::optional<std::string> fallback;  // the default, where the help names one
+};
+
+std::optional<StatedRange> statedRange(const std::string& entry)
+{
+    static const std::regex range(R"((\d+(?:\.\d+)?)\.\.(\d+(?:\.\d+)?))");
+    static const std::regex fallback(R"(\((\d+(?:\.\d+)?)\)|default (\d+(?:\.\d+)?))");
+    std::smatch m;
+    if (!std::regex_search(entry, m, range))
+        return std::nullopt;
+    StatedRange stated{m[1], m[2], std::nullopt};
+    const std::string rest = m.suffix();
+    if (std::smatch d; std::regex_search(rest, d, fallback))
+        stated.fallback = d[1].matched ? d[1].str() : d[2].str();
+    return stated;
+}
+
+// Each range the help states is the one the parser holds the option to: its
+// ends are taken, a step past either end is refused with those same ends,
+// and the stated default makes the file a command line without the option
+// makes.
+TEST(cliOptions, HelpStatesTheRangesAndDefaultsTheParserHolds)
+{
+    struct Case {
+        std::string option;
+        bool whole;           // takes whole numbers only
+        bool statesDefault;   // the help names its default
+        bool changesFile;     // a value other than the default changes the file
+    };
+    const std::vector<Case> cases = {
+        {"--width", false, true, true},        {"--depth", false, true, true},
+        {"--border", false, true, true},       {"--total-depth", false, true, true},
+        {"--decimals", true, true, true},      {"--max-error", false, false, true},
+        {"--jobs", true, true, false},
+    };
+    TempDir dir;
+    writeSmall(dir / "in.png");
+    const CliRun help = runCli({"--help"}, dir.path());
+    ASSERT_EQ(help.exitCode, 0);
+    const auto info = [&](const std::vector<std::string>& extra) {
+        std::vector<std::string> args{"--info", "in.png"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runCli(args, dir.path());
+    };
+    // STL ASCII holds every setting the options above change, decimals too.
+    const auto converted = [&](const std::vector<std::string>& extra) {
+        std::vector<std::string> args{"-f", "stl-ascii", "in.png", "-o", "out.stl"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const CliRun run = runCli(args, dir.path());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return readBytes(dir / "out.stl");
+    };
+    const std::string plainFile = converted({});
+    ASSERT_FALSE(plainFile.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        const std::string entry = helpEntry(help.out, c.option);
+        const std::optional<StatedRange> stated = statedRange(entry);
+        ASSERT_TRUE(stated) << entry;
+        for (const std::string& end : {stated->min, stated->max}) {
+            const CliRun run = info({c.option, end});
+            EXPECT_EQ(run.exitCode, 0) << end << ": " << run.err;
+        }
+        const double min = std::stod(stated->min);
+        const double max = std::stod(stated->max);
+        const double step = c.whole ? 1.0 : std::max(min, 0.01) / 2;
+        for (const double outside : {min - step, max + (c.whole ? 1.0 : 0.5)}) {
+            const CliRun run = info({c.option, numberArgument(outside)});
+            EXPECT_EQ(run.exitCode, 2) << outside;
+            EXPECT_NE(run.err.find(c.option + " must be between " + stated->min + " and " +
+                                   stated->max),
+                      std::string::npos)
+                << run.err;
+        }
+        ASSERT_EQ(stated->fallback.has_value(), c.statesDefault) << entry;
+        if (!c.statesDefault)
+            continue;
+        const std::string atDefault = converted({c.option, *stated->fallback});
+        EXPECT_EQ(atDefault, plainFile);
+        // The comparison above could only fail if the file held the value.
+        if (c.changesFile) {
+            EXPECT_NE(converted({c.option, stated->min}), plainFile);
+        }
     }
 }
 

@@ -292,7 +292,8 @@ TEST(CliSimplify, TheTriangleBudgetHoldsForTheWholeFile)
     EXPECT_EQ(readBytes(dir / "old.stl"), "old");
 
     // The walls under a border that keeps only what the bound needs are
-    // fewer than the full grid's: a budget below those is enough now.
+    // fewer than the full grid's, so with a bound a budget below the full
+    // grid's walls is enough.
     const CliRun bounded = runCli({"--max-error", "0.5", "--max-triangles", "20", "in.png", "-o", "old.stl"},
                                   dir.path());
     EXPECT_EQ(bounded.exitCode, 1);

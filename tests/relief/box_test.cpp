@@ -106,7 +106,7 @@ TEST(boxFaces, WhichFacesForWhichSettings)
     struct Case {
         const char* name;
         bool cube, embossed, darkHigh;
-        double rand;
+        double border;
         Edge edge;
         std::vector<int> faces;  // table numbers, in emission order
     };
@@ -136,7 +136,7 @@ TEST(boxFaces, WhichFacesForWhichSettings)
         s.closedBox = c.cube;
         s.embossed = c.embossed;
         s.darkIsHigh = c.darkHigh;
-        s.dimensions.borderWidth = c.rand;
+        s.dimensions.borderWidth = c.border;
         const Picture& p = c.edge == Dark ? dark : c.edge == Bright ? bright : mixed;
 
         EventLog log;

@@ -46,7 +46,7 @@ TEST(computeFigures, SurfaceCountFollowsTheBoxSettings)
 {
     struct Case {
         bool cube;
-        double rand;
+        double border;
         bool innerWalls;  // bright frame, recessed, dark high
         std::int64_t surfaces;
     };
@@ -59,7 +59,7 @@ TEST(computeFigures, SurfaceCountFollowsTheBoxSettings)
         SCOPED_TRACE(std::to_string(c.surfaces));
         ReliefSettings s;
         s.closedBox = c.cube;
-        s.dimensions.borderWidth = c.rand;
+        s.dimensions.borderWidth = c.border;
         // merging and white skipping never change the figure
         s.mergeFlatRuns = true;
         s.ignoreWhite = true;

@@ -131,7 +131,7 @@ TEST(innerWallsNeeded, FollowsBoxKindDarkChoiceAndEdge)
 {
     enum Edge { Dark, Bright, Mixed };
     struct Case {
-        double rand;
+        double border;
         bool embossed, darkHigh;
         Edge edge;
         bool needed;
@@ -157,11 +157,11 @@ TEST(innerWallsNeeded, FollowsBoxKindDarkChoiceAndEdge)
     const Picture bright = makePicture({{200, 200, 200}, {200, 10, 200}, {200, 200, 200}});
     const Picture mixed = makePicture({{10, 10, 10}, {10, 100, 200}, {10, 10, 10}});
     for (const Case& c : cases) {
-        SCOPED_TRACE("rand " + std::to_string(c.rand) + " embossed " + std::to_string(c.embossed) +
+        SCOPED_TRACE("border " + std::to_string(c.border) + " embossed " + std::to_string(c.embossed) +
                      " dark high " + std::to_string(c.darkHigh) + " edge " +
                      std::to_string(c.edge));
         ReliefSettings s;
-        s.dimensions.borderWidth = c.rand;
+        s.dimensions.borderWidth = c.border;
         s.embossed = c.embossed;
         s.darkIsHigh = c.darkHigh;
         const Picture& p = c.edge == Dark ? dark : c.edge == Bright ? bright : mixed;

@@ -11,8 +11,7 @@
 #include "relief/pass.h"
 #include "stl_test_files.h"
 #include "writers/export.h"
-#include "writers/stl/stl_ascii.h"
-#include "writers/stl/stl_binary.h"
+#include "stl_pieces.h"
 
 namespace korvante {
 namespace {
@@ -80,7 +79,7 @@ struct SettingsCase {
 };
 
 ReliefSettings make(bool box, bool embossed, bool ignoreWhite, bool optimise, bool darkHigh,
-                     int decimals, double rand = 3.0)
+                     int decimals, double border = 3.0)
 {
     ReliefSettings s;
     s.closedBox = box;
@@ -89,7 +88,7 @@ ReliefSettings make(bool box, bool embossed, bool ignoreWhite, bool optimise, bo
     s.mergeFlatRuns = optimise;
     s.darkIsHigh = darkHigh;
     s.dimensions.decimals = decimals;
-    s.dimensions.borderWidth = rand;
+    s.dimensions.borderWidth = border;
     return s;
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "stl_test_files.h"
-#include "writers/stl/stl_ascii.h"
+#include "stl_pieces.h"
 
 namespace korvante {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "relief/errors.h"
 #include "relief/pass.h"
-#include "writers/stl/stl_ascii.h"
 #include "writers/stl/stl_ascii_writer.h"
 #include "stl_grid_pieces.h"
+#include "stl_pieces.h"
 
 namespace korvante {
 namespace {

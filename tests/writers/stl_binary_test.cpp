@@ -11,9 +11,9 @@
 
 #include "relief/errors.h"
 #include "stl_grid_pieces.h"
-#include "writers/stl/stl_binary.h"
 #include "writers/stl/stl_binary_writer.h"
 #include "writers/stl/stl_facets.h"
+#include "stl_pieces.h"
 
 namespace korvante {
 namespace {

@@ -91,8 +91,6 @@ public:
     // complete. Called once, after the last surface.
     void igesFinish();
 
-    std::int64_t sCount() const { return sCount_; }
-    std::int64_t gCount() const { return gCount_; }
     std::int64_t dCount() const { return dCount_; }
     std::int64_t pCount() const { return pCount_; }
     std::int64_t surfaceCount() const { return dCount_ / 2; }

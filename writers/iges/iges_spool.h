@@ -30,11 +30,6 @@ public:
     // FileDescriptorBuffer) takes it from file to file within the system.
     void copyTo(std::ostream& out);
 
-    // Whether the file still has a name in its folder; where the system
-    // allows it the name is dropped at once, so even a crash leaves nothing.
-    bool stillNamed() const { return named_; }
-    const std::filesystem::path& path() const { return path_; }
-
 private:
     [[noreturn]] void fail(ProblemId what, int error) const;
 
@@ -42,6 +37,8 @@ private:
     std::uint64_t written_ = 0;
     std::filesystem::path path_;
     std::string owner_;
+    // Whether the file still has a name in its folder; where the system
+    // allows it the name is dropped at once, so even a crash leaves nothing.
     bool named_ = false;
 };
 

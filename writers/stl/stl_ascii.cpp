@@ -52,10 +52,4 @@ std::size_t stlAsciiTriangle(char* out, const Point3D& a, const Point3D& b, cons
     return static_cast<std::size_t>(end - out);
 }
 
-void stlAsciiAddSurface(std::ostream& out, const Quad3D& q, int decimals)
-{
-    char block[kStlAsciiBlockMaxChars];
-    out.write(block, static_cast<std::streamsize>(stlAsciiFacetBlock(block, q, decimals)));
-}
-
 }  // namespace korvante

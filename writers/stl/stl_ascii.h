@@ -28,7 +28,4 @@ inline constexpr std::size_t kStlAsciiFacetMaxChars = kStlAsciiBlockMaxChars / 2
 std::size_t stlAsciiTriangle(char* out, const Point3D& a, const Point3D& b, const Point3D& c,
                              int decimals);
 
-// Appends q's 14 lines to out in one write.
-void stlAsciiAddSurface(std::ostream& out, const Quad3D& q, int decimals);
-
 }  // namespace korvante

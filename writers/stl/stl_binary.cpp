@@ -30,11 +30,4 @@ void stlBinaryTriangleRecord(unsigned char* out, const Point3D& a, const Point3D
     putStlRecord(out, facetNormal(a, b, c), a, b, c);
 }
 
-void stlBinaryAddSurface(std::ostream& out, const Quad3D& q)
-{
-    unsigned char records[2 * kStlBinaryFacetBytes];
-    stlBinaryFacetRecords(records, q);
-    out.write(reinterpret_cast<const char*>(records), sizeof records);
-}
-
 }  // namespace korvante

@@ -30,7 +30,4 @@ void stlBinaryFacetRecords(unsigned char* out, const Quad3D& q);
 void stlBinaryTriangleRecord(unsigned char* out, const Point3D& a, const Point3D& b,
                              const Point3D& c);
 
-// Appends q's two facet records to out.
-void stlBinaryAddSurface(std::ostream& out, const Quad3D& q);
-
 }  // namespace korvante

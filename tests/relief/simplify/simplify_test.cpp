@@ -431,26 +431,3 @@ TEST(simplifyRelief, NothingToMesh)
     EXPECT_FALSE(top.cancelled);
 }
 
-// The mesh view of the top gives the pass's own coordinates.
-TEST(SimplifiedTopMesh, VerticesFromThePassTables)
-{
-    const Picture picture = dome();
-    ReliefSettings settings;
-    const SimplifiedTop top = simplifyRelief(picture, settings, SimplifyLimits{0.1, 0, 1, 0});
-    const ReliefGrid grid = makeReliefGrid(picture, settings);
-    const SimplifiedTopMesh mesh(top, grid, picture.raster);
-    ASSERT_EQ(mesh.vertexCount(), top.vertexPixels.size());
-    ASSERT_EQ(mesh.triangleCount(), top.triangles.size());
-    std::vector<MeshVertex> v(top.vertexPixels.size());
-    mesh.vertices(0, v.size(), v.data());
-    for (std::size_t k = 0; k < v.size(); ++k) {
-        const int c = static_cast<int>(top.vertexPixels[k] % 41), r = static_cast<int>(top.vertexPixels[k] / 41);
-        EXPECT_EQ(v[k].x, static_cast<float>(grid.x[static_cast<std::size_t>(c)]));
-        EXPECT_EQ(v[k].y, static_cast<float>(grid.y[static_cast<std::size_t>(r)]));
-        EXPECT_EQ(v[k].z, static_cast<float>(grid.z[picture.raster.at(c, r)]));
-    }
-    std::vector<MeshTriangle> t(2);
-    mesh.triangles(1, 2, t.data());
-    EXPECT_EQ(t[0].a, top.triangles[1].a);
-    EXPECT_EQ(t[1].c, top.triangles[2].c);
-}

@@ -9,6 +9,14 @@
 
 namespace korvante::testing {
 
+SimplifiedTop simplifyRelief(const Picture& picture, const ReliefSettings& settings,
+                             const SimplifyLimits& limits, PassObserver* observer)
+{
+    const std::vector<std::uint8_t> present = presentCellsOf(picture, settings);
+    return simplifyHeightField(picture.raster, present.empty() ? nullptr : &present,
+                               zPerGrayStep(picture, settings), limits, observer);
+}
+
 namespace {
 
 struct Cells {

@@ -17,6 +17,11 @@ struct TopCheck {
     std::int64_t boundaryVertices = 0;  // vertices on the edge of the present cells
 };
 
+// The simplified top of the relief a pass with these settings would mesh,
+// made as the solid's builder makes it.
+SimplifiedTop simplifyRelief(const Picture& picture, const ReliefSettings& settings,
+                             const SimplifyLimits& limits, PassObserver* observer = nullptr);
+
 // present: one entry per cell, or empty for every cell present; z: the height
 // of each gray value. Every pixel centre of a present cell must lie within
 // maxError (+ a rounding margin) of the triangles covering it.
