@@ -38,7 +38,6 @@ inline constexpr int kJobsMin = 1;
 inline constexpr int kJobsMax = 64;
 inline constexpr int kMaxTrianglesMin = 1;
 inline constexpr int kMaxTrianglesMax = 2147483647;
-inline constexpr ValueRange kMaxErrorRange{0.0, kReliefDepthRange.max};
 
 // A number as the help and the messages write it: "0.01", "10000".
 std::string numberText(double v);
