@@ -1,88 +1,75 @@
 #include "app/solid_count.h"
 
-#include <QMetaObject>
+#include <memory>
 #include <new>
 
 #include "relief/errors.h"
 #include "relief/figures.h"
 
 namespace korvante {
-namespace {
 
-class CancelFlag : public PassObserver {
-public:
-    explicit CancelFlag(const std::atomic<bool>& cancelled) : cancelled_(cancelled) {}
-    bool rowFinished(const RowProgress&) override { return !cancelled_.load(std::memory_order_relaxed); }
-
-private:
-    const std::atomic<bool>& cancelled_;
-};
-
-}  // namespace
-
-SolidCount::SolidCount(QObject* parent) : QObject(parent) {}
-
-SolidCount::~SolidCount()
+SolidCount::SolidCount(QObject* parent) : QObject(parent)
 {
-    cancel();
-    for (const auto& job : jobs_)
-        job->thread.join();
+    connect(&runner_, &PassRunner::finished, this,
+            [this](const PassResult& result) { ended(result.surfaceCount, result.cancelled); });
+    connect(&runner_, &PassRunner::failed, this, [this](const std::exception_ptr&) { ended(-1, false); });
 }
 
 void SolidCount::cancel()
 {
-    for (const auto& job : jobs_)
-        job->cancelled = true;
-    ++generation_;
-}
-
-void SolidCount::joinFinished()
-{
-    std::erase_if(jobs_, [](const std::unique_ptr<Job>& job) {
-        if (!job->finished)
-            return false;
-        job->thread.join();
-        return true;
-    });
+    next_.reset();
+    wanted_ = false;
+    runner_.abort();
 }
 
 void SolidCount::start(const DocumentSnapshot& snapshot)
 {
-    cancel();
-    joinFinished();
-    auto job = std::make_unique<Job>();
-    Job* const j = job.get();
-    j->generation = generation_;
-    jobs_.push_back(std::move(job));
-    // The worker touches this object only to post its result, and the
-    // destructor joins it first; the posted call is dropped with the object.
-    j->thread = std::thread([this, j, picture = snapshot.picture, settings = snapshot.settings] {
-        std::int64_t triangles = -1;
-        std::int64_t vertices = 0;
-        bool cancelled = false;
+    if (runner_.running()) {
+        next_ = snapshot;
+        wanted_ = false;
+        runner_.abort();
+        return;
+    }
+    run(snapshot);
+}
+
+void SolidCount::run(const DocumentSnapshot& snapshot)
+{
+    wanted_ = true;
+    // The runner reports a pass's result, the triangles; the vertices come
+    // beside it.
+    auto vertices = std::make_shared<std::int64_t>(0);
+    runner_.start([picture = snapshot.picture, settings = snapshot.settings, vertices](PassObserver& observer) {
+        PassResult result{-1, false, std::nullopt};
         try {
-            CancelFlag observer(j->cancelled);
             const std::optional<MeshCounts> counts = countMesh(*picture, settings, &observer);
-            cancelled = !counts;
-            if (counts) {
-                triangles = counts->triangles;
-                vertices = counts->vertices;
-            }
+            if (!counts)
+                return PassResult{0, true, std::nullopt};
+            result.surfaceCount = counts->triangles;
+            *vertices = counts->vertices;
         } catch (const Error&) {
             // the save tells why; the figures show none
         } catch (const std::bad_alloc&) {
         }
-        if (!cancelled && !j->cancelled) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation = j->generation, triangles, vertices] {
-                    if (generation == generation_)
-                        emit counted(triangles, vertices);
-                },
-                Qt::QueuedConnection);
-        }
-        j->finished = true;
+        return result;
     });
+    lastVertices_ = vertices;
+}
+
+void SolidCount::ended(std::int64_t triangles, bool cancelled)
+{
+    const bool wanted = wanted_ && !cancelled;
+    wanted_ = false;
+    const std::int64_t vertices = lastVertices_ ? *lastVertices_ : 0;
+    lastVertices_.reset();
+    if (next_) {
+        const DocumentSnapshot snapshot = *next_;
+        next_.reset();
+        run(snapshot);
+        return;
+    }
+    if (wanted)
+        emit counted(triangles, vertices);
 }
 
 }  // namespace korvante

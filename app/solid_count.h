@@ -1,16 +1,16 @@
 #pragma once
-// The triangles of a simplified or exactly merged solid are only known once
-// it is built, which can take seconds: the window counts it on a worker
-// thread and shows "computing…" meanwhile. A new start cancels the count
-// under way through its pass observer, so the window never waits for it.
+// A mesh's triangles are only known once it is built, which can take seconds:
+// the window counts it on the pass runner's worker, without a dialog, and
+// shows "computing…" meanwhile. A new start stops the count under way after
+// its current step and counts the newest settings once that one has ended,
+// so the window never waits and only the latest count arrives.
 #include <QObject>
-#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <thread>
-#include <vector>
+#include <optional>
 
 #include "app/relief_document.h"
+#include "dialogs/pass_runner.h"
 
 namespace korvante {
 
@@ -19,29 +19,27 @@ class SolidCount : public QObject {
 
 public:
     explicit SolidCount(QObject* parent = nullptr);
-    // Cancels every count and waits for its thread, which then ends soon.
-    ~SolidCount() override;
+    // A count under way is stopped and waited for (the runner's destructor).
+    ~SolidCount() override = default;
 
-    // Counts the solid of snapshot; the count under way is cancelled and its
+    // Counts the mesh of snapshot; the count under way is stopped and its
     // result, should it still come, is dropped.
     void start(const DocumentSnapshot& snapshot);
     void cancel();
 
 signals:
-    // triangles < 0: the solid cannot be built with these settings.
+    // triangles < 0: the mesh cannot be built with these settings.
     void counted(std::int64_t triangles, std::int64_t vertices);
 
 private:
-    struct Job {
-        std::atomic<bool> cancelled{false};
-        std::atomic<bool> finished{false};
-        std::uint64_t generation = 0;
-        std::thread thread;
-    };
-    void joinFinished();
+    void run(const DocumentSnapshot& snapshot);
+    void ended(std::int64_t triangles, bool cancelled);
 
-    std::vector<std::unique_ptr<Job>> jobs_;
-    std::uint64_t generation_ = 0;  // of the count whose result is wanted
+    PassRunner runner_;
+    std::optional<DocumentSnapshot> next_;  // to count once the runner is free
+    bool wanted_ = false;  // whether the running count's result is still asked for
+    // Filled by the worker before its end is posted, read after it.
+    std::shared_ptr<std::int64_t> lastVertices_;
 };
 
 }  // namespace korvante

@@ -80,11 +80,24 @@ void PassRunner::start(Work work, ProgressDialog& dialog, std::int32_t width, st
 {
     if (running())
         throw std::logic_error("a relief pass is running already");
-    abort_.store(false);
     dialog_ = &dialog;
     abortConnection_ =
         connect(&dialog, &ProgressDialog::aborted, this, [this] { abort_.store(true); });
     dialog.beginPass(width, height);
+    startWorker(std::move(work));
+}
+
+void PassRunner::start(Work work)
+{
+    if (running())
+        throw std::logic_error("a relief pass is running already");
+    dialog_ = nullptr;
+    startWorker(std::move(work));
+}
+
+void PassRunner::startWorker(Work work)
+{
+    abort_.store(false);
     try {
         worker_ = std::thread([this, work = std::move(work), interval = progressInterval_] {
             PassResult result;
@@ -102,7 +115,8 @@ void PassRunner::start(Work work, ProgressDialog& dialog, std::int32_t width, st
     } catch (...) {
         // No thread, no pass: the dialog must not stay up.
         disconnect(abortConnection_);
-        dialog.hide();
+        if (dialog_)
+            dialog_->hide();
         throw;
     }
     active_ = true;

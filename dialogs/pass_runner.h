@@ -44,6 +44,9 @@ public:
     // that came too late to stop the pass does not count. Throws, with the
     // dialog hidden, when no thread can be had; logic_error while a pass runs.
     void start(Work work, ProgressDialog& dialog, std::int32_t width, std::int32_t height);
+    // The same without a dialog, for work the user does not wait for (a
+    // count in the background): only abort() stops it.
+    void start(Work work);
 
     // start, then waits in a local event loop until the pass ends and
     // returns its result or re-throws its error. Should that loop be ended
@@ -71,6 +74,7 @@ signals:
 
 private:
     class WorkerObserver;
+    void startWorker(Work work);
     void postRow(const RowProgress& progress);
     void end(const PassResult& result, const std::exception_ptr& failure);
 

@@ -230,6 +230,8 @@ private slots:
         QVERIFY(w.loadPicture(picture));
         child<QCheckBox>(w, "closedBoxCheck")->setChecked(cube);
         child<QCheckBox>(w, "watertightCheck")->setChecked(true);
+        // Every solid is counted in the background.
+        QTRY_VERIFY(child<QLabel>(w, "triangleCountLabel")->text() != "computing…");
         const qsizetype triangles = child<QLabel>(w, "triangleCountLabel")->text().toLongLong();
         QVERIFY(triangles > 2 * 11 * 6);
 
@@ -267,6 +269,7 @@ private slots:
         QVERIFY(w.loadPicture(picture));
         child<QCheckBox>(w, "watertightCheck")->setChecked(true);
         auto* triangleLabel = child<QLabel>(w, "triangleCountLabel");
+        QTRY_VERIFY(triangleLabel->text() != "computing…");
         const qsizetype full = triangleLabel->text().toLongLong();
         if (simplify) {
             child<QCheckBox>(w, "simplifyCheck")->setChecked(true);

@@ -520,6 +520,8 @@ private slots:
         QVERIFY(simplify->isEnabled());
         QVERIFY(!maxError->isEnabled());
         auto* triangleLabel = child<QLabel>(w, "triangleCountLabel");
+        // Every solid is counted in the background.
+        QTRY_VERIFY(triangleLabel->text() != "computing…");
         const qint64 full = triangleLabel->text().toLongLong();
         QVERIFY2(full > 2 * 39 * 29, qPrintable(triangleLabel->text()));
 
@@ -575,6 +577,7 @@ private slots:
         QVERIFY(w.loadPicture(picture));
         child<QCheckBox>(w, "watertightCheck")->setChecked(true);
         auto* triangleLabel = child<QLabel>(w, "triangleCountLabel");
+        QTRY_VERIFY(triangleLabel->text() != "computing…");
         const qint64 full = triangleLabel->text().toLongLong();
         child<QCheckBox>(w, "mergeFlatRunsCheck")->setChecked(true);
         QTRY_VERIFY(triangleLabel->text() != "computing…");
