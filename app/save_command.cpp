@@ -116,17 +116,14 @@ void MainWindow::saveRelief(const QString& fileName, int filterIndex)
                           : tr("Saving cancelled: %1 was not written.").arg(QDir::toNativeSeparators(fileName)));
         return;
     }
-    if (writesMesh(outputFormat(request.format), snapshot.settings)) {
-        setStatusText(savedSolidStatusText(request.format, fileName, result.surfaceCount,
-                                           result.errorReached, saved.check, QString::fromStdString(saved.checkError),
-                                           snapshot.settings.unit));
+    const SavedFacts facts = savedFacts(*snapshot.picture, snapshot.settings, request.format, result);
+    if (facts.mesh) {
+        setStatusText(savedSolidStatusText(request.format, fileName, facts.count, facts.errorReached,
+                                           saved.check, QString::fromStdString(saved.checkError),
+                                           facts.unit));
         return;
     }
-
-    std::optional<std::int64_t> unoptimised;
-    if (snapshot.settings.mergeFlatRuns)
-        unoptimised = computeFigures(*snapshot.picture, snapshot.settings).surfaces;
-    setStatusText(savedStatusText(request.format, fileName, result.surfaceCount, unoptimised));
+    setStatusText(savedStatusText(request.format, fileName, facts.count, facts.unoptimised));
 }
 
 }  // namespace korvante

@@ -61,23 +61,19 @@ ConversionReport convert(const Conversion& job, const CliOptions& options, Conso
         if (result.cancelled)
             return {Outcome::Stopped, stoppedText(job.output)};
 
-        if (writesMesh(outputFormat(job.format), options.settings)) {
+        const SavedFacts facts = savedFacts(picture, options.settings, job.format, result);
+        if (facts.mesh) {
             std::string text = std::string(outputFormat(job.format).statusPrefix) + "File " +
-                               job.output + " saved with " + std::to_string(result.surfaceCount) +
+                               job.output + " saved with " + std::to_string(facts.count) +
                                " triangles as a watertight solid";
-            if (result.errorReached) {
+            if (facts.errorReached) {
                 char buf[64];
-                std::snprintf(buf, sizeof buf, "%.*f", options.settings.dimensions.decimals,
-                              *result.errorReached);
-                text += std::string(", largest error ") + buf + " " + unitName(options.settings.unit);
+                std::snprintf(buf, sizeof buf, "%.*f", facts.decimals, *facts.errorReached);
+                text += std::string(", largest error ") + buf + " " + unitName(facts.unit);
             }
             return {Outcome::Saved, text};
         }
-        std::optional<std::int64_t> unoptimised;
-        if (options.settings.mergeFlatRuns)
-            unoptimised = computeFigures(picture, options.settings).surfaces;
-        return {Outcome::Saved,
-                savedStatusText(job.format, job.output, result.surfaceCount, unoptimised)};
+        return {Outcome::Saved, savedStatusText(job.format, job.output, facts.count, facts.unoptimised)};
     } catch (const std::bad_alloc&) {
         return {Outcome::Failed, job.input + ": not enough memory to convert this picture"};
     } catch (const Error& e) {

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "relief/errors.h"
+#include "relief/figures.h"
 #include "writers/safe_file.h"
 
 namespace korvante {
@@ -35,6 +36,22 @@ ExportResult exportRelief(const Picture& picture, const ReliefSettings& chosen,
     });
     result.cancelled = !replaced;
     return result;
+}
+
+SavedFacts savedFacts(const Picture& picture, const ReliefSettings& chosen, FormatId format,
+                      const ExportResult& result)
+{
+    const OutputFormat& row = outputFormat(format);
+    const ReliefSettings settings = settingsForFormat(row, chosen);
+    SavedFacts facts;
+    facts.mesh = writesMesh(row, settings);
+    facts.count = result.surfaceCount;
+    facts.errorReached = result.errorReached;
+    facts.unit = settings.unit;
+    facts.decimals = settings.dimensions.decimals;
+    if (!facts.mesh && settings.mergeFlatRuns)
+        facts.unoptimised = computeFigures(picture, settings).surfaces;
+    return facts;
 }
 
 }  // namespace korvante

@@ -34,4 +34,19 @@ struct ExportResult {
 ExportResult exportRelief(const Picture& picture, const ReliefSettings& settings,
                           const ExportRequest& request, PassObserver* observer = nullptr);
 
+// What the status line of a finished save tells: the same facts for
+// korvante-cli and the window, each of which words them in its language.
+struct SavedFacts {
+    bool mesh = false;        // a mesh was written: count is its triangles
+    std::int64_t count = 0;   // else the pieces written
+    // The pieces without merging, when flat runs were merged.
+    std::optional<std::int64_t> unoptimised;
+    std::optional<double> errorReached;  // of a simplified top
+    LengthUnit unit = LengthUnit::Millimetre;
+    int decimals = 4;
+};
+
+SavedFacts savedFacts(const Picture& picture, const ReliefSettings& settings, FormatId format,
+                      const ExportResult& result);
+
 }  // namespace korvante
