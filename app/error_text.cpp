@@ -1,6 +1,7 @@
 #include "app/error_text.h"
 
 #include <QCoreApplication>
+#include <new>
 #include <QLocale>
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,22 @@ QString settingsNoteMessage(const SettingsNote& note)
     if (!text.isEmpty())
         text[0] = text[0].toUpper();
     return text;
+}
+
+QString failureText(const std::exception_ptr& failure, const QString& shownPath,
+                    const QString& outOfMemory)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory;
+    } catch (const Error& e) {
+        return errorText(e);
+    } catch (const std::exception& e) {
+        const QString what = QString::fromLocal8Bit(e.what());
+        return shownPath.isEmpty() ? what
+                                   : QCoreApplication::translate("korvante::ErrorText", "%1: %2").arg(shownPath, what);
+    }
 }
 
 }  // namespace korvante

@@ -65,12 +65,9 @@ bool MainWindow::loadPicture(const QString& fileName)
         WaitCursor wait;
         try {
             loaded = loadPictureFile(QFile::encodeName(fileName).toStdString());
-        } catch (const std::bad_alloc&) {
-            error = tr("%1: the picture is too large for the memory available.").arg(shownName);
-        } catch (const Error& e) {
-            error = errorText(e);
-        } catch (const std::exception& e) {
-            error = tr("%1: %2").arg(shownName, QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            error = failureText(std::current_exception(), shownName,
+                                tr("%1: the picture is too large for the memory available.").arg(shownName));
         }
     }
     if (!error.isEmpty()) {

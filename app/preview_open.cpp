@@ -19,12 +19,9 @@ void MainWindow::showPreview()
         PassLock lock(*this);
         try {
             PreviewCommand(this, passRunner(), progressDialog()).run(snapshot);
-        } catch (const std::bad_alloc&) {
-            error = tr("The picture is too large for a 3D preview with the memory available.");
-        } catch (const Error& e) {
-            error = errorText(e);
-        } catch (const std::exception& e) {
-            error = QString::fromLocal8Bit(e.what());
+        } catch (...) {
+            error = failureText(std::current_exception(), QString(),
+                                tr("The picture is too large for a 3D preview with the memory available."));
         }
     }
     if (!error.isEmpty())

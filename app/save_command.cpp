@@ -96,12 +96,9 @@ void MainWindow::saveRelief(const QString& fileName, int filterIndex)
     try {
         PassLock lock(*this);
         saved = SaveCommand(passRunner(), progressDialog()).run(snapshot, request);
-    } catch (const std::bad_alloc&) {
-        error = tr("%1: not enough memory to save this relief").arg(fileName);
-    } catch (const Error& e) {
-        error = errorText(e);
-    } catch (const std::exception& e) {
-        error = tr("%1: %2").arg(fileName, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        error = failureText(std::current_exception(), fileName,
+                            tr("%1: not enough memory to save this relief").arg(fileName));
     }
     if (!error.isEmpty()) {
         showError(error);
