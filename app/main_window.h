@@ -227,11 +227,6 @@ private:
     void showFileSize(float kilobytes, QLabel* value, QLabel* unit);
     void showSurfaceLimit(const FileSizeRow& row, const Figures& figures,
                           const ReliefSettings& settings);
-    // Why a relief with these figures cannot be saved as format (its figures
-    // show in red then); nothing when it fits or the format sets no limit.
-    static std::optional<QString> surfaceLimitProblem(const OutputFormat& format,
-                                                      const Figures& figures,
-                                                      const ReliefSettings& settings);
     void showResolutionZ();
     void showUnit();
     void rebuildRecentMenu();

@@ -1,7 +1,10 @@
 #pragma once
 // One save: a pass over a snapshot straight into the chosen writer, run by
-// the pass runner with the progress dialog.
+// the pass runner with the progress dialog; what would refuse it beforehand
+// and the status line it ends with.
 #include <optional>
+
+#include <QString>
 
 #include "app/relief_document.h"
 #include "check/mesh_check.h"
@@ -28,6 +31,17 @@ public:
     // says so in its result. Errors of the pass or the writer pass through.
     // A solid is checked on the worker too, after it was written.
     SaveResult run(const DocumentSnapshot& snapshot, const ExportRequest& request);
+
+    // Why a save of snapshot as request would surely fail, told before any
+    // pass: a relief whose counted surfaces the format cannot hold. none
+    // when the figures cannot tell.
+    static std::optional<QString> refusal(const DocumentSnapshot& snapshot, const ExportRequest& request,
+                                          const std::optional<Figures>& figures, const QString& fileName);
+
+    // The status line of a save that ended (saved, or cancelled and the
+    // target left as it was).
+    static QString statusText(const DocumentSnapshot& snapshot, const ExportRequest& request,
+                              const SaveResult& saved, const QString& fileName);
 
 private:
     PassRunner& runner_;
