@@ -274,10 +274,9 @@ Picture readJpegPicture(std::span<const std::uint8_t> file, const std::string& p
         if (arithmeticDataEndedEarly(info))
             throw pictureError(path, "the JPEG data cannot be decoded (the arithmetic-coded data "
                                      "ends before the picture is complete)");
-        std::uint8_t* gray = raster.next();
+        Sample* gray = raster.next();
         if (components == 1) {
-            std::copy_n(line.data(), width, gray);
-            tallyGray(gray, width, tally);
+            copyGray(line.data(), width, gray, tally);
         } else if (components == 3) {
             convertToGray(line.data(), width, gray, tally);
         } else {

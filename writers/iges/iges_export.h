@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "relief/gray_raster.h"
+#include "relief/height_raster.h"
 #include "relief/pass.h"
 #include "relief/relief_settings.h"
 

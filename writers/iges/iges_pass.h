@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "relief/gray_raster.h"
+#include "relief/height_raster.h"
 #include "relief/pass.h"
 #include "relief/relief_settings.h"
 #include "writers/iges/iges_document.h"
