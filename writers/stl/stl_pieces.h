@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -38,16 +39,17 @@ public:
         auto index = [](std::int32_t i) { return std::uint64_t{static_cast<std::uint32_t>(i)}; };
         bool outside = !known_;
         // No sample exceeds the bits of all of them together: when those lie
-        // inside the Z table every corner does, at one OR a corner. Only a
+        // inside the Z table every corner does, at one OR a piece. Only a
         // level count that is no power of two can need the exact test.
-        unsigned samples = 0;
+        std::uint64_t corners = 0;
         for (const PieceRef& ref : refs) {
             outside |= (index(ref.c0) >= columns) | (index(ref.c1) >= columns) |
                        (index(ref.r) + 1 >= rows);
-            samples |= static_cast<unsigned>(ref.g1 | ref.g2 | ref.g3 | ref.g4);
+            corners |= cornerWord(ref);
         }
         if (outside)
             return false;
+        const std::uint64_t samples = (corners | corners >> 16 | corners >> 32 | corners >> 48) & 0xFFFF;
         if (samples < z_.size())
             return true;
         for (const PieceRef& ref : refs)
@@ -85,6 +87,16 @@ public:
     const std::vector<double>& z() const { return z_; }
 
 private:
+    // The four corner samples side by side in one word, read at once.
+    static std::uint64_t cornerWord(const PieceRef& ref)
+    {
+        static_assert(offsetof(PieceRef, g4) == offsetof(PieceRef, g1) + 3 * sizeof(std::uint16_t));
+        std::uint64_t word;
+        std::memcpy(&word, reinterpret_cast<const unsigned char*>(&ref) + offsetof(PieceRef, g1),
+                    sizeof word);
+        return word;
+    }
+
     static bool levelsInside(const PieceRef& ref, std::size_t levels)
     {
         return (ref.g1 < levels) & (ref.g2 < levels) & (ref.g3 < levels) & (ref.g4 < levels);
