@@ -148,7 +148,7 @@ void MainWindow::showPictureStatistics()
     grayLevelsLabel->setText(QString::number(document_->picture().grayLevelCount));
 }
 
-bool MainWindow::edgeIsUniform(std::uint8_t v) const
+bool MainWindow::edgeIsUniform(Sample v) const
 {
     return document_->hasPicture() && korvante::edgeIsUniform(document_->picture().raster, v);
 }
