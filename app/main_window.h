@@ -215,7 +215,7 @@ private:
     void showPicture();
     void showPictureStatistics();
     void updateEdgeHint();
-    bool edgeIsUniform(std::uint8_t v) const;
+    bool edgeIsUniform(Sample v) const;
     void updateDimensionPictures();
     void fitPreviewImage();
     // The status line as tall as its message needs at the window's width.

@@ -33,13 +33,28 @@ struct WaitCursor {
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-QImage toImage(const GrayRaster& raster)
+// The levels spread from black to white whatever their count; a picture of
+// more than 256 levels keeps them in a 16-bit image.
+QImage toImage(const HeightRaster& raster)
 {
-    QImage image(raster.width(), raster.height(), QImage::Format_Grayscale8);
+    const bool bytes = raster.levelCount() <= 256;
+    QImage image(raster.width(), raster.height(),
+                 bytes ? QImage::Format_Grayscale8 : QImage::Format_Grayscale16);
     if (image.isNull())
         return image;
-    for (int y = 0; y < raster.height(); ++y)
-        std::copy_n(raster.row(y), raster.width(), image.scanLine(y));
+    const std::uint32_t top = raster.topLevel() > 0 ? raster.topLevel() : 1;
+    const std::uint32_t white = bytes ? 255 : 65535;
+    for (int y = 0; y < raster.height(); ++y) {
+        const Sample* in = raster.row(y);
+        uchar* line = image.scanLine(y);
+        for (int x = 0; x < raster.width(); ++x) {
+            const std::uint32_t v = std::uint32_t{in[x]} * white / top;
+            if (bytes)
+                line[x] = static_cast<uchar>(v);
+            else
+                reinterpret_cast<quint16*>(line)[x] = static_cast<quint16>(v);
+        }
+    }
     return image;
 }
 
@@ -121,7 +136,7 @@ void MainWindow::showPicture()
 
 void MainWindow::showPictureStatistics()
 {
-    const GrayRaster& raster = document_->picture().raster;
+    const HeightRaster& raster = document_->picture().raster;
     const std::int64_t w = raster.width();
     const std::int64_t h = raster.height();
     pictureWidthLabel->setText(QString::number(w));
@@ -130,7 +145,7 @@ void MainWindow::showPictureStatistics()
     grayLevelsLabel->setText(QString::number(document_->picture().grayLevelCount));
 }
 
-bool MainWindow::edgeIsUniform(std::uint8_t v) const
+bool MainWindow::edgeIsUniform(Sample v) const
 {
     return document_->hasPicture() && korvante::edgeIsUniform(document_->picture().raster, v);
 }

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "relief/figures.h"
-#include "relief/gray_raster.h"
+#include "relief/height_raster.h"
 #include "relief/relief_settings.h"
 #include "relief/settings_rules.h"
 

@@ -20,7 +20,7 @@
 
 #include "bench_process.h"
 #include "relief/errors.h"
-#include "relief/gray_raster.h"
+#include "relief/height_raster.h"
 #include "relief/pass.h"
 #include "relief/model.h"
 #include "relief/relief_settings.h"
@@ -33,10 +33,10 @@ namespace {
 Picture makePicture(int n)
 {
     Picture p;
-    p.raster = GrayRaster(n, n);
+    p.raster = HeightRaster(n, n);
     std::uint32_t s = 12345;
     for (int y = 0; y < n; ++y) {
-        std::uint8_t* row = p.raster.row(y);
+        korvante::Sample* row = p.raster.row(y);
         for (int x = 0; x < n; ++x) {
             s = s * 1664525u + 1013904223u;
             row[x] = static_cast<std::uint8_t>((x + y) / 8 + (s >> 28));

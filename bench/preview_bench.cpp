@@ -40,7 +40,7 @@ namespace {
 Picture wavyPicture(int columns, int rows)
 {
     Picture p;
-    p.raster = GrayRaster(columns, rows);
+    p.raster = HeightRaster(columns, rows);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
             p.raster.set(c, r, static_cast<std::uint8_t>(std::lround(

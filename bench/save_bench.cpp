@@ -35,7 +35,7 @@ namespace {
 std::shared_ptr<const Picture> photoLike(int width, int height)
 {
     auto p = std::make_shared<Picture>();
-    p->raster = GrayRaster(width, height);
+    p->raster = HeightRaster(width, height);
     unsigned seed = 12345;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {

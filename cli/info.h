@@ -3,7 +3,7 @@
 // chosen settings, one "name: value" line each.
 #include <string>
 
-#include "relief/gray_raster.h"
+#include "relief/height_raster.h"
 #include "relief/relief_settings.h"
 
 namespace korvante::cli {

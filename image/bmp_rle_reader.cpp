@@ -38,7 +38,7 @@ GrayPalette readPalette(std::span<const std::uint8_t> bytes, const BmpLayout& la
 class RleDecoder {
 public:
     RleDecoder(std::span<const std::uint8_t> data, const BmpLayout& layout,
-               const GrayPalette& palette, GrayRaster& raster)
+               const GrayPalette& palette, HeightRaster& raster)
         : data_(data), palette_(palette), raster_(raster), fourBit_(layout.bitCount == 4),
           width_(raster.width()), height_(raster.height()), topDown_(layout.topDown)
     {
@@ -123,7 +123,7 @@ private:
 
     std::span<const std::uint8_t> data_;
     const GrayPalette& palette_;
-    GrayRaster& raster_;
+    HeightRaster& raster_;
     bool fourBit_;
     std::int64_t width_;
     std::int64_t height_;
@@ -131,7 +131,7 @@ private:
     std::size_t at_ = 0;
     std::int64_t x_ = 0;
     std::int64_t row_ = 0;
-    std::uint8_t* out_ = nullptr;
+    Sample* out_ = nullptr;
     std::uint64_t written_ = 0;
     std::array<bool, 256> used_{};
 };
@@ -144,7 +144,7 @@ Picture readRleBmp(std::span<const std::uint8_t> bytes, const BmpLayout& layout,
     const GrayPalette palette = readPalette(bytes, layout, path);
     Picture picture;
     // Every pixel starts as index 0, so whatever the stream skips is index 0.
-    picture.raster = GrayRaster(static_cast<std::int32_t>(layout.width),
+    picture.raster = HeightRaster(static_cast<std::int32_t>(layout.width),
                                 static_cast<std::int32_t>(layout.height), palette.gray[0]);
     RleDecoder decoder(bytes.subspan(layout.pixelOffset), layout, palette, picture.raster);
     decoder.run();

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "image/bmp_check.h"
-#include "relief/gray_raster.h"
+#include "relief/height_raster.h"
 
 namespace korvante {
 

@@ -14,14 +14,14 @@ inline std::uint8_t grayOf(unsigned r, unsigned g, unsigned b, GrayTally& tally)
 
 }  // namespace
 
-void convertToGray(const std::uint8_t* rgb, std::int32_t width, std::uint8_t* gray,
+void convertToGray(const std::uint8_t* rgb, std::int32_t width, Sample* gray,
                    GrayTally& tally)
 {
     for (std::int32_t x = 0; x < width; ++x, rgb += 3)
         gray[x] = grayOf(rgb[0], rgb[1], rgb[2], tally);
 }
 
-void convertToGray(const std::uint32_t* argb, std::int32_t width, std::uint8_t* gray,
+void convertToGray(const std::uint32_t* argb, std::int32_t width, Sample* gray,
                    GrayTally& tally)
 {
     for (std::int32_t x = 0; x < width; ++x) {
@@ -30,10 +30,12 @@ void convertToGray(const std::uint32_t* argb, std::int32_t width, std::uint8_t* 
     }
 }
 
-void tallyGray(const std::uint8_t* gray, std::int32_t width, GrayTally& tally)
+void copyGray(const std::uint8_t* in, std::int32_t width, Sample* gray, GrayTally& tally)
 {
-    for (std::int32_t x = 0; x < width; ++x)
-        tally.seen[gray[x]] = true;
+    for (std::int32_t x = 0; x < width; ++x) {
+        gray[x] = in[x];
+        tally.seen[in[x]] = true;
+    }
 }
 
 void applyGrayTally(const GrayTally& tally, Picture& picture)
@@ -45,9 +47,9 @@ void applyGrayTally(const GrayTally& tally, Picture& picture)
         if (!tally.seen[g])
             continue;
         if (g < picture.minGray)
-            picture.minGray = static_cast<std::uint8_t>(g);
+            picture.minGray = static_cast<Sample>(g);
         if (g > picture.maxGray)
-            picture.maxGray = static_cast<std::uint8_t>(g);
+            picture.maxGray = static_cast<Sample>(g);
         ++picture.grayLevelCount;
     }
     if (tally.colorFound)

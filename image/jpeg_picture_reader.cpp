@@ -269,10 +269,9 @@ Picture readJpegPicture(std::span<const std::uint8_t> file, const std::string& p
             throw pictureError(path, Problem(ProblemId::JpegStoppedAtLine, y));
         if (arithmeticDataEndedEarly(info))
             throw pictureError(path, ProblemId::JpegArithmeticDataEndsEarly);
-        std::uint8_t* gray = raster.next();
+        Sample* gray = raster.next();
         if (components == 1) {
-            std::copy_n(line.data(), width, gray);
-            tallyGray(gray, width, tally);
+            copyGray(line.data(), width, gray, tally);
         } else if (components == 3) {
             convertToGray(line.data(), width, gray, tally);
         } else {

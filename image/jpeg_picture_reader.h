@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "relief/gray_raster.h"
+#include "relief/height_raster.h"
 
 namespace korvante {
 

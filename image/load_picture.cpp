@@ -67,10 +67,10 @@ Picture loadPictureFile(const std::string& path, PictureInputs accepted)
 
 void paintEdgeColour(Picture& picture, bool bright)
 {
-    GrayRaster& raster = picture.raster;
+    HeightRaster& raster = picture.raster;
     if (raster.empty())
         return;
-    const std::uint8_t gray = bright ? picture.maxGray : picture.minGray;
+    const Sample gray = bright ? picture.maxGray : picture.minGray;
     const std::int32_t w = raster.width();
     const std::int32_t h = raster.height();
     for (std::int32_t x = 0; x < w; ++x) {

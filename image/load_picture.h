@@ -6,7 +6,7 @@
 #include <string>
 
 #include "image/picture_input.h"
-#include "relief/gray_raster.h"
+#include "relief/height_raster.h"
 
 namespace korvante {
 

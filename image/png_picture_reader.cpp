@@ -97,7 +97,7 @@ struct RowLayout {
     std::array<std::uint8_t, 256> grayOf{};
     std::array<bool, 256> colouredOf{};
     // Every byte is its own gray (8-bit gray without a transparent one):
-    // the rows are copied as they come.
+    // the rows are only widened.
     bool plainGray = false;
     QImage::Format wideFormat = QImage::Format_Invalid;  // 16 bits a channel
     int bytesPerPixel = 1;
@@ -173,13 +173,12 @@ RowLayout setUpTransforms(png_structp png, png_infop info)
 }
 
 void convertRow(const RowLayout& layout, const std::uint8_t* in, std::int32_t width,
-                std::uint8_t* gray, GrayTally& tally)
+                Sample* gray, GrayTally& tally)
 {
     switch (layout.kind) {
     case RowLayout::Indexed:
         if (layout.plainGray) {
-            std::copy_n(in, width, gray);
-            tallyGray(gray, width, tally);
+            copyGray(in, width, gray, tally);
             return;
         }
         for (std::int32_t x = 0; x < width; ++x) {
@@ -295,7 +294,7 @@ Picture readPngPicture(std::span<const std::uint8_t> bytes, const std::string& p
                     throw dataError();
             }
         }
-        picture.raster = GrayRaster(w, h);
+        picture.raster = HeightRaster(w, h);
         for (std::int32_t y = 0; y < h; ++y)
             convertRow(layout, rows.data() + rowBytes * static_cast<std::size_t>(y), w,
                        picture.raster.row(y), tally);

@@ -29,7 +29,7 @@ void raiseQtAllocationLimit()
 
 // gray and colour of every palette entry; indices beyond the palette are black,
 // as QImage itself shows them.
-void convertIndexed(const QImage& image, GrayRaster& raster, GrayTally& tally)
+void convertIndexed(const QImage& image, HeightRaster& raster, GrayTally& tally)
 {
     std::array<std::uint8_t, 256> grayOf{};
     std::array<bool, 256> colouredOf{};
@@ -47,7 +47,7 @@ void convertIndexed(const QImage& image, GrayRaster& raster, GrayTally& tally)
     const std::int32_t height = raster.height();
     for (std::int32_t y = 0; y < height; ++y) {
         const uchar* in = image.constScanLine(y);
-        std::uint8_t* out = raster.row(y);
+        Sample* out = raster.row(y);
         for (std::int32_t x = 0; x < width; ++x) {
             out[x] = grayOf[in[x]];
             used[in[x]] = true;
@@ -61,7 +61,7 @@ void convertIndexed(const QImage& image, GrayRaster& raster, GrayTally& tally)
     }
 }
 
-void convertRows(const QImage& image, GrayRaster& raster, GrayTally& tally)
+void convertRows(const QImage& image, HeightRaster& raster, GrayTally& tally)
 {
     const std::int32_t w = raster.width();
     switch (image.format()) {
@@ -69,10 +69,8 @@ void convertRows(const QImage& image, GrayRaster& raster, GrayTally& tally)
         convertIndexed(image, raster, tally);
         return;
     case QImage::Format_Grayscale8:
-        for (std::int32_t y = 0; y < raster.height(); ++y) {
-            std::copy_n(image.constScanLine(y), w, raster.row(y));
-            tallyGray(raster.row(y), w, tally);
-        }
+        for (std::int32_t y = 0; y < raster.height(); ++y)
+            copyGray(image.constScanLine(y), w, raster.row(y), tally);
         return;
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
@@ -126,7 +124,7 @@ Picture readQtPicture(std::span<const std::uint8_t> bytes, const std::string& pa
             throw pictureError(path, Problem(ProblemId::PictureDataUndecodable,
                                              QByteArray(format).toUpper().toStdString(),
                                              reader.errorString().toStdString()));
-        picture.raster = GrayRaster(image.width(), image.height());
+        picture.raster = HeightRaster(image.width(), image.height());
         convertRows(image, picture.raster, tally);
     }
     applyGrayTally(tally, picture);

@@ -1,12 +1,12 @@
 #pragma once
-// A gray raster filled from the top, one decoded row after another. The
+// A height raster filled from the top, one decoded row after another. The
 // memory is reserved but not touched up front, so a file that announces a
 // huge picture and then fails costs only the rows it really delivered.
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-#include "relief/gray_raster.h"
+#include "relief/height_raster.h"
 
 namespace korvante {
 
@@ -17,8 +17,8 @@ public:
         pixels_.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     }
 
-    // The next row to fill, width bytes.
-    std::uint8_t* next()
+    // The next row to fill, width samples.
+    Sample* next()
     {
         const std::size_t start = pixels_.size();
         pixels_.resize(start + static_cast<std::size_t>(width_));
@@ -26,12 +26,12 @@ public:
     }
 
     // Call once all height rows are filled.
-    GrayRaster finish() { return GrayRaster(width_, height_, std::move(pixels_)); }
+    HeightRaster finish() { return HeightRaster(width_, height_, std::move(pixels_)); }
 
 private:
     std::int32_t width_;
     std::int32_t height_;
-    std::vector<std::uint8_t> pixels_;
+    std::vector<Sample> pixels_;
 };
 
 }  // namespace korvante

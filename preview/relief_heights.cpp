@@ -13,33 +13,40 @@ void ReliefHeights::begin(const ReliefGrid& grid)
     z_ = grid.z;
     columns_ = static_cast<std::int32_t>(grid.x.size());
     rows_ = static_cast<std::int32_t>(grid.y.size());
-    gray_.assign(grid.x.size() * grid.y.size(), 0);
+    samples_.assign(grid.x.size() * grid.y.size(), 0);
     drawn_.assign((grid.x.size() - 1) * (grid.y.size() - 1), false);
     joined_.assign(drawn_.size(), false);
     valid_ = true;
+}
+
+bool ReliefHeights::fits(const PieceRef& ref) const
+{
+    const std::size_t levels = z_.size();
+    return ref.c0 >= 0 && ref.c1 > ref.c0 && ref.c1 < columns_ && ref.r >= 0 &&
+           ref.r + 1 < rows_ && ref.g1 < levels && ref.g2 < levels && ref.g3 < levels &&
+           ref.g4 < levels;
 }
 
 void ReliefHeights::record(const PieceRef& ref)
 {
     if (!valid_)
         return;
-    const bool fits = ref.c0 >= 0 && ref.c1 > ref.c0 && ref.c1 < columns_ && ref.r >= 0 &&
-                      ref.r + 1 < rows_;
-    const bool single = fits && ref.c1 == ref.c0 + 1;
+    const bool fitting = fits(ref);
+    const bool single = fitting && ref.c1 == ref.c0 + 1;
     const bool flat = ref.g1 == ref.g2 && ref.g1 == ref.g3 && ref.g1 == ref.g4;
-    if (!fits || !(single || flat)) {
+    if (!fitting || !(single || flat)) {
         clear();
         return;
     }
     if (single) {
-        setGray(ref.c0, ref.r, ref.g1);
-        setGray(ref.c1, ref.r, ref.g2);
-        setGray(ref.c0, ref.r + 1, ref.g3);
-        setGray(ref.c1, ref.r + 1, ref.g4);
+        setSample(ref.c0, ref.r, ref.g1);
+        setSample(ref.c1, ref.r, ref.g2);
+        setSample(ref.c0, ref.r + 1, ref.g3);
+        setSample(ref.c1, ref.r + 1, ref.g4);
     } else {
         for (std::int32_t c = ref.c0; c <= ref.c1; ++c) {
-            setGray(c, ref.r, ref.g1);
-            setGray(c, ref.r + 1, ref.g1);
+            setSample(c, ref.r, ref.g1);
+            setSample(c, ref.r + 1, ref.g1);
         }
     }
     const std::size_t row = static_cast<std::size_t>(ref.r) * static_cast<std::size_t>(columns_ - 1);
@@ -67,24 +74,22 @@ bool ReliefHeights::follows(const PieceRef& ref) const
 {
     if (!valid_)
         return false;
-    const bool fits = ref.c0 >= 0 && ref.c1 > ref.c0 && ref.c1 < columns_ && ref.r >= 0 &&
-                      ref.r + 1 < rows_;
     const bool flat = ref.g1 == ref.g2 && ref.g1 == ref.g3 && ref.g1 == ref.g4;
-    if (!fits || !(ref.c1 == ref.c0 + 1 || flat))
+    if (!fits(ref) || !(ref.c1 == ref.c0 + 1 || flat))
         return false;
     if (ref.r < lastRow_ || (ref.r == lastRow_ && ref.c0 < lastEnd_))
         return false;
-    // Corner grays along both rows: a run is flat, a single cell has four.
+    // Corner samples along both rows: a run is flat, a single cell has four.
     for (std::int32_t c = ref.c0; c <= ref.c1; ++c)
         for (std::int32_t r = ref.r; r <= ref.r + 1; ++r) {
-            std::uint8_t g = ref.g1;
+            Sample g = ref.g1;
             if (c == ref.c1 && r == ref.r)
                 g = ref.g2;
             else if (c == ref.c0 && r == ref.r + 1)
                 g = ref.g3;
             else if (c == ref.c1 && r == ref.r + 1)
                 g = ref.g4;
-            if (known(c, r) && gray(c, r) != g)
+            if (known(c, r) && sample(c, r) != g)
                 return false;
         }
     return true;
@@ -94,7 +99,8 @@ void ReliefHeights::clear()
 {
     std::vector<double>().swap(x_);
     std::vector<double>().swap(y_);
-    std::vector<std::uint8_t>().swap(gray_);
+    std::vector<double>().swap(z_);
+    std::vector<Sample>().swap(samples_);
     std::vector<bool>().swap(drawn_);
     std::vector<bool>().swap(joined_);
     columns_ = rows_ = 0;

@@ -1,13 +1,13 @@
 #pragma once
-// What the preview keeps of a pass's relief: the gray of every pixel a
+// What the preview keeps of a pass's relief: the sample of every pixel a
 // reported piece touches, which cells were drawn and which of them continue a
-// merged run, about one byte per pixel. The pieces themselves and a coarser
+// merged run, about two bytes per pixel. The pieces themselves and a coarser
 // copy of the relief are built from it later without a second pass.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "relief/height_raster.h"
 #include "relief/quad.h"
 
 namespace korvante {
@@ -19,13 +19,13 @@ public:
     void begin(const ReliefGrid& grid);
 
     // records one relief piece. A merged run is flat, so every pixel along it
-    // takes its gray. A piece that does not fit the grid, or a merged run that
+    // takes its sample. A piece that does not fit the grid, or a merged run that
     // is not flat, leaves the pixels in between unknown: the record is given
     // up then (valid() false), since a coarse copy would have holes.
     void record(const PieceRef& ref);
 
     // Whether ref comes after every recorded piece in the pass's order (row
-    // by row, left to right) and agrees with the gray of every pixel it
+    // by row, left to right) and agrees with the sample of every pixel it
     // shares with them: then piece() gives back exactly what was recorded.
     bool follows(const PieceRef& ref) const;
 
@@ -54,47 +54,46 @@ public:
         return {corner(c0, r), corner(c1, r), corner(c0, r + 1), corner(c1, r + 1)};
     }
 
-    // The point of the grid's tables at pixel (c, r) with gray g.
-    Point3D point(std::int32_t c, std::int32_t r, std::uint8_t g) const
+    // The point of the grid's tables at pixel (c, r) with sample s, which
+    // lies inside the tables (as fits() tells of a piece's corners).
+    Point3D point(std::int32_t c, std::int32_t r, Sample s) const
     {
-        return {x_[static_cast<std::size_t>(c)], y_[static_cast<std::size_t>(r)], z_[g]};
+        return {x_[static_cast<std::size_t>(c)], y_[static_cast<std::size_t>(r)], z_[s]};
     }
 
     // The relief point at pixel (c, r); meaningful where a drawn cell touches it.
     Point3D corner(std::int32_t c, std::int32_t r) const
     {
-        const std::uint8_t g =
-            gray_[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) +
-                  static_cast<std::size_t>(c)];
-        return {x_[static_cast<std::size_t>(c)], y_[static_cast<std::size_t>(r)], z_[g]};
+        return point(c, r, sample(c, r));
     }
 
     std::size_t storageBytes() const
     {
-        return (x_.capacity() + y_.capacity()) * sizeof(double) + (valid_ ? sizeof(z_) : 0) +
-               gray_.capacity() + (drawn_.capacity() + joined_.capacity()) / 8;
+        return (x_.capacity() + y_.capacity() + z_.capacity()) * sizeof(double) +
+               samples_.capacity() * sizeof(Sample) + (drawn_.capacity() + joined_.capacity()) / 8;
     }
 
     // Frees the storage; valid() is false afterwards.
     void clear();
 
 private:
-    void setGray(std::int32_t c, std::int32_t r, std::uint8_t g)
+    void setSample(std::int32_t c, std::int32_t r, Sample s)
     {
-        gray_[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) +
-              static_cast<std::size_t>(c)] = g;
+        samples_[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) +
+                 static_cast<std::size_t>(c)] = s;
     }
+    // Whether ref's columns, rows and levels lie inside the tables.
+    bool fits(const PieceRef& ref) const;
 
-    std::vector<double> x_, y_;
-    std::array<double, 256> z_{};
-    std::vector<std::uint8_t> gray_;  // one per pixel
+    std::vector<double> x_, y_, z_;
+    std::vector<Sample> samples_;     // one per pixel
     std::vector<bool> drawn_;         // one per cell
     std::vector<bool> joined_;        // one per cell: continues the run on its left
     bool known(std::int32_t c, std::int32_t r) const;
-    std::uint8_t gray(std::int32_t c, std::int32_t r) const
+    Sample sample(std::int32_t c, std::int32_t r) const
     {
-        return gray_[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) +
-                     static_cast<std::size_t>(c)];
+        return samples_[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) +
+                        static_cast<std::size_t>(c)];
     }
     std::int32_t lastRow_ = -1;       // where the last recorded piece lies
     std::int32_t lastEnd_ = 0;

@@ -2,7 +2,7 @@
 // The faces that close the relief into a solid.
 #include <vector>
 
-#include "relief/gray_raster.h"
+#include "relief/height_raster.h"
 #include "relief/quad.h"
 #include "relief/relief_settings.h"
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "relief/height_raster.h"
 #include "relief/quad.h"
 
 namespace korvante {
@@ -22,7 +23,7 @@ public:
     }
 
     // pixel rows r (top) and r + 1 (bottom) of the cells that follow.
-    void startRow(std::int32_t r, const std::uint8_t* top, const std::uint8_t* bottom)
+    void startRow(std::int32_t r, const Sample* top, const Sample* bottom)
     {
         r_ = r;
         top_ = top;
@@ -31,8 +32,8 @@ public:
         y1_ = y_[r + 1];
     }
 
-    const std::uint8_t* top() const { return top_; }
-    const std::uint8_t* bottom() const { return bottom_; }
+    const Sample* top() const { return top_; }
+    const Sample* bottom() const { return bottom_; }
 
     // The piece from column c to column c + s between the current two rows.
     void emitCellSpan(std::int32_t c, std::int32_t s)
@@ -40,7 +41,7 @@ public:
         const std::int32_t c1 = c + s;
         if (byRow_) {
             // Filled in place: a copy of a PieceRef just put together from
-            // single bytes waits for them to reach the cache first.
+            // single samples waits for them to reach the cache first.
             fill(row_[rowCount_++], c, c1);
             return;
         }
@@ -93,8 +94,8 @@ private:
     const double* x_;
     const double* y_;
     const double* z_;
-    const std::uint8_t* top_ = nullptr;
-    const std::uint8_t* bottom_ = nullptr;
+    const Sample* top_ = nullptr;
+    const Sample* bottom_ = nullptr;
     std::int32_t r_ = 0;
     double y0_ = 0.0;
     double y1_ = 0.0;

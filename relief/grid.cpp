@@ -17,10 +17,11 @@ ReliefGrid makeReliefGrid(const Picture& picture, const ReliefSettings& settings
     grid.y.resize(static_cast<std::size_t>(height > 0 ? height : 0));
     for (std::int32_t r = 0; r < height; ++r)
         grid.y[static_cast<std::size_t>(r)] = rowToY(r, height, reliefWidth, picture.aspectRatio);
-    for (int g = 0; g < 256; ++g)
-        grid.z[static_cast<std::size_t>(g)] =
-            grayToZ(static_cast<std::uint8_t>(g), picture.minGray, picture.maxGray,
-                    settings.darkIsHigh, settings.dimensions.reliefDepth);
+    grid.z.resize(static_cast<std::size_t>(picture.levelCount()));
+    for (std::int32_t s = 0; s < picture.levelCount(); ++s)
+        grid.z[static_cast<std::size_t>(s)] =
+            sampleToZ(static_cast<Sample>(s), picture.minGray, picture.maxGray,
+                      settings.darkIsHigh, settings.dimensions.reliefDepth);
     return grid;
 }
 

@@ -31,25 +31,25 @@ double rowToY(std::int32_t r, std::int32_t height, double reliefWidth, double as
     return (floatQuotient(a, d) * reliefWidth) / aspectRatio;
 }
 
-double grayToZ(std::uint8_t g, std::uint8_t minGray, std::uint8_t maxGray, bool darkHigh,
-               double reliefDepth)
+double sampleToZ(Sample s, Sample minSample, Sample maxSample, bool darkHigh, double reliefDepth)
 {
-    const double range = static_cast<double>(static_cast<std::uint8_t>(maxGray - minGray));
-    // One gray value only: the relief is flat at 0 rather than NaN.
-    if (range == 0.0)
+    // One value only (or none, before a load): the relief is flat at 0
+    // rather than NaN.
+    if (maxSample <= minSample)
         return 0.0;
-    const int n = darkHigh ? int{maxGray} - int{g} : int{g} - int{minGray};
+    const double range = static_cast<double>(int{maxSample} - int{minSample});
+    const int n = darkHigh ? int{maxSample} - int{s} : int{s} - int{minSample};
     return (static_cast<double>(n) / range) * reliefDepth;
 }
 
-bool edgeIsUniform(const GrayRaster& raster, std::uint8_t v)
+bool edgeIsUniform(const HeightRaster& raster, Sample v)
 {
     if (raster.empty())
         return false;
     const std::int32_t w = raster.width();
     const std::int32_t h = raster.height();
-    const std::uint8_t* top = raster.row(0);
-    const std::uint8_t* bottom = raster.row(h - 1);
+    const Sample* top = raster.row(0);
+    const Sample* bottom = raster.row(h - 1);
     for (std::int32_t x = 0; x < w; ++x)
         if (top[x] != v)
             return false;
@@ -72,7 +72,7 @@ int igesUnitCode(LengthUnit unit)
 
 bool innerWallsNeeded(const ReliefSettings& settings, const Picture& picture)
 {
-    const GrayRaster& raster = picture.raster;
+    const HeightRaster& raster = picture.raster;
     const bool darkHigh = settings.darkIsHigh;
     const bool darkLow = !settings.darkIsHigh;
     if (settings.dimensions.borderWidth > 0.0 && !settings.embossed) {

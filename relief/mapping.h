@@ -1,9 +1,9 @@
 #pragma once
-// pixel column, pixel row and gray value to model X, Y and Z, and the small
+// pixel column, pixel row and sample to model X, Y and Z, and the small
 // raster queries that the pass, the box logic and the figures share.
 #include <cstdint>
 
-#include "relief/gray_raster.h"
+#include "relief/height_raster.h"
 #include "relief/relief_settings.h"
 
 namespace korvante {
@@ -17,14 +17,14 @@ double columnToX(std::int32_t c, std::int32_t width, double reliefWidth);
 // same 32-bit quotient.
 double rowToY(std::int32_t r, std::int32_t height, double reliefWidth, double aspectRatio);
 
-// Z of gray value g. With a single gray value in the picture the range is zero;
-// every Z is then 0 rather than a division by zero.
-double grayToZ(std::uint8_t g, std::uint8_t minGray, std::uint8_t maxGray, bool darkHigh,
-               double reliefDepth);
+// Z of sample s, affine in s: minSample and maxSample (the picture's darkest
+// and brightest) span the relief depth. With a single value in the picture
+// the range is zero; every Z is then 0 rather than a division by zero.
+double sampleToZ(Sample s, Sample minSample, Sample maxSample, bool darkHigh, double reliefDepth);
 
-// True when every pixel of the four outermost rows and columns has gray v;
+// True when every pixel of the four outermost rows and columns has sample v;
 // false for an empty raster.
-bool edgeIsUniform(const GrayRaster& raster, std::uint8_t v);
+bool edgeIsUniform(const HeightRaster& raster, Sample v);
 
 // The IGES unit flag: 2 for millimetres, 1 for inches.
 int igesUnitCode(LengthUnit unit);

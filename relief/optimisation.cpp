@@ -3,11 +3,11 @@
 namespace korvante {
 
 std::int32_t processCell(Emitter& emitter, std::int32_t c, std::int32_t width,
-                               bool ignoreWhite)
+                         const LeftOut& leftOut)
 {
-    const std::uint8_t* top = emitter.top();
-    const std::uint8_t* bottom = emitter.bottom();
-    const std::uint8_t base = top[c];
+    const Sample* top = emitter.top();
+    const Sample* bottom = emitter.bottom();
+    const Sample base = top[c];
     const std::int32_t last = width - 1;
 
     std::int32_t n = 1;
@@ -19,9 +19,9 @@ std::int32_t processCell(Emitter& emitter, std::int32_t c, std::int32_t width,
     if (n > 1)
         emitter.emitCellSpan(c, n - 1);
 
-    // The cell that leaves the run goes out alone, unless it touches white
-    // and white is to be left out; it is then dropped for good.
-    if (ignoreWhite && (top[c + n] == 255 || bottom[c + n] == 255 || bottom[c] == 255))
+    // The cell that leaves the run goes out alone, unless it touches a
+    // sample that is left out; it is then dropped for good.
+    if (leftOut(top[c + n]) || leftOut(bottom[c + n]) || leftOut(bottom[c]))
         return c + n;
     emitter.emitCellSpan(c + n - 1, 1);
     return c + n;

@@ -12,32 +12,24 @@ namespace korvante {
 
 namespace {
 
-constexpr std::uint8_t kWhite = 255;
-
-inline bool hasWhiteCorner(const std::uint8_t* top, const std::uint8_t* bottom, std::int32_t c)
-{
-    return top[c] == kWhite || top[c + 1] == kWhite || bottom[c] == kWhite ||
-           bottom[c + 1] == kWhite;
-}
-
-void processRow(Emitter& emitter, std::int32_t width, const ReliefSettings& settings)
+void processRow(Emitter& emitter, std::int32_t width, const ReliefSettings& settings,
+                const LeftOut& leftOut)
 {
     const std::int32_t cells = width - 1;
-    const std::uint8_t* top = emitter.top();
-    const std::uint8_t* bottom = emitter.bottom();
-    const bool ignoreWhite = settings.ignoreWhite;
+    const Sample* top = emitter.top();
+    const Sample* bottom = emitter.bottom();
 
     if (settings.mergeFlatRuns) {
         std::int32_t c = 0;
         while (c < cells) {
-            if (ignoreWhite && hasWhiteCorner(top, bottom, c))
+            if (leftOut.any() && leftOut.cell(top, bottom, c))
                 ++c;
             else
-                c = processCell(emitter, c, width, ignoreWhite);
+                c = processCell(emitter, c, width, leftOut);
         }
-    } else if (ignoreWhite) {
+    } else if (leftOut.any()) {
         for (std::int32_t c = 0; c < cells; ++c)
-            if (!hasWhiteCorner(top, bottom, c))
+            if (!leftOut.cell(top, bottom, c))
                 emitter.emitCellSpan(c, 1);
     } else {
         for (std::int32_t c = 0; c < cells; ++c)
@@ -49,7 +41,7 @@ PassResult runPass(const Picture& picture, const ReliefSettings& settings,
                     QuadConsumer& consumer, PassObserver* observer,
                     std::chrono::steady_clock::time_point start)
 {
-    const GrayRaster& raster = picture.raster;
+    const HeightRaster& raster = picture.raster;
     const std::int32_t width = raster.width();
     const std::int32_t height = raster.height();
 
@@ -57,6 +49,7 @@ PassResult runPass(const Picture& picture, const ReliefSettings& settings,
     consumer.beginPass(grid);
 
     Emitter emitter(consumer, grid);
+    const LeftOut leftOut(raster, settings.ignoreWhite);
     PassResult result;
 
     RowProgress progress;
@@ -66,7 +59,7 @@ PassResult runPass(const Picture& picture, const ReliefSettings& settings,
 
     for (std::int32_t r = 0; r + 1 < height; ++r) {
         emitter.startRow(r, raster.row(r), raster.row(r + 1));
-        processRow(emitter, width, settings);
+        processRow(emitter, width, settings, leftOut);
         emitter.finishRow();
         if (observer) {
             progress.rowsDone = r + 1;

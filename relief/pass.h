@@ -1,10 +1,10 @@
 #pragma once
-// The relief pass: one run over the gray picture that streams every surface
+// The relief pass: one run over the picture's samples that streams every surface
 // piece, in a fixed order, to one consumer.
 #include <cstdint>
 #include <optional>
 
-#include "relief/gray_raster.h"
+#include "relief/height_raster.h"
 #include "relief/quad.h"
 #include "relief/relief_settings.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 // One surface piece and the consumers that receive the pieces of a pass.
-#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -21,22 +20,25 @@ struct Quad3D {
 };
 
 // The coordinate tables of one pass: X of every column, Y of every row, Z of
-// every gray value. Every relief corner is one of these values, which lets a
-// writer format each distinct coordinate once.
+// every level a sample can take. Every relief corner is one of these values,
+// which lets a writer format each distinct coordinate once.
 struct ReliefGrid {
-    std::vector<double> x;    // per pixel column, size W
-    std::vector<double> y;    // per pixel row, size H
-    std::array<double, 256> z{};  // per gray value
+    std::vector<double> x;  // per pixel column, size W
+    std::vector<double> y;  // per pixel row, size H
+    std::vector<double> z;  // per level, size of the picture's level count
 };
 
 // Where a relief piece comes from: columns C0 and C1 (= C0 + span), rows R and
-// R + 1, and the gray values of its corners P1..p4.
+// R + 1, and the samples of its corners P1..P4.
 struct PieceRef {
     std::int32_t c0 = 0;
     std::int32_t c1 = 0;
     std::int32_t r = 0;
-    std::uint8_t g1 = 0, g2 = 0, g3 = 0, g4 = 0;
+    std::uint16_t g1 = 0, g2 = 0, g3 = 0, g4 = 0;
 };
+// Filled in place for every piece on the pass's thread and copied in bulk by
+// the writers: a field more is felt in every row.
+static_assert(sizeof(PieceRef) == 20);
 
 // Receives every piece of a pass, relief pieces first (row by row, left to
 // right), then the box faces. A consumer copies what it wants to keep.

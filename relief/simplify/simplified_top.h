@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "relief/gray_raster.h"
+#include "relief/height_raster.h"
 #include "relief/indexed_mesh.h"
 #include "relief/quad.h"
 #include "relief/relief_settings.h"
@@ -53,7 +53,7 @@ struct SimplifyLimits {
 // per cell between four pixel centres, row-major; zero leaves the cell out.
 // observer sees the progress on the calling thread and may cancel; the result
 // then has cancelled set and no triangles.
-SimplifiedTop simplifyHeightField(const GrayRaster& gray,
+SimplifiedTop simplifyHeightField(const HeightRaster& gray,
                                   const std::vector<std::uint8_t>* presentCells,
                                   double zPerGray, const SimplifyLimits& limits,
                                   PassObserver* observer = nullptr);
@@ -61,7 +61,7 @@ SimplifiedTop simplifyHeightField(const GrayRaster& gray,
 // The pixels on the edge of the present cells that simplifyHeightField with
 // the same arguments keeps as vertices, ascending. They are fixed before any
 // meshing, so walls can be counted before the top is built.
-std::vector<std::uint32_t> keptEdgePixels(const GrayRaster& gray,
+std::vector<std::uint32_t> keptEdgePixels(const HeightRaster& gray,
                                           const std::vector<std::uint8_t>* presentCells,
                                           double zPerGray, const SimplifyLimits& limits);
 

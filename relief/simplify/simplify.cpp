@@ -68,7 +68,7 @@ private:
 // that linear interpolation needs to stay within threshold: split at the
 // worst point until none is off by more.
 // worst grows to the largest error left.
-void simplifyLine(const std::uint8_t* gray, std::ptrdiff_t step, std::int32_t first,
+void simplifyLine(const Sample* gray, std::ptrdiff_t step, std::int32_t first,
                   std::int32_t last, double threshold, std::vector<std::int32_t>& keep,
                   double& worst)
 {
@@ -110,7 +110,7 @@ void simplifyLine(const std::uint8_t* gray, std::ptrdiff_t step, std::int32_t fi
 // meet the same points. levelGray (or -1) is a height the line never
 // interpolates between two points of that height: there the walls' own
 // vertices would lie on the top's edge.
-std::vector<std::int32_t> linePoints(const GrayRaster& gray, const CellMap& cells, bool vertical,
+std::vector<std::int32_t> linePoints(const HeightRaster& gray, const CellMap& cells, bool vertical,
                                      std::int32_t at, const std::vector<std::int32_t>& crossings,
                                      double threshold, std::int32_t levelGray, double& worst)
 {
@@ -124,7 +124,7 @@ std::vector<std::int32_t> linePoints(const GrayRaster& gray, const CellMap& cell
     std::sort(fixed.begin(), fixed.end());
     fixed.erase(std::unique(fixed.begin(), fixed.end()), fixed.end());
 
-    const std::uint8_t* base = vertical ? gray.row(0) + at : gray.row(at);
+    const Sample* base = vertical ? gray.row(0) + at : gray.row(at);
     const std::ptrdiff_t step = vertical ? gray.width() : 1;
     std::vector<std::int32_t> points = fixed;
     for (std::size_t k = 0; k + 1 < fixed.size(); ++k) {
@@ -198,7 +198,7 @@ struct TilePlan {
     double lineWorst = 0.0;  // gray steps
 };
 
-TilePlan planTiles(const GrayRaster& gray, const CellMap& cells, const SimplifyLimits& limits,
+TilePlan planTiles(const HeightRaster& gray, const CellMap& cells, const SimplifyLimits& limits,
                    double threshold, int threads)
 {
     const std::int32_t W = gray.width(), H = gray.height();
@@ -224,7 +224,7 @@ TilePlan planTiles(const GrayRaster& gray, const CellMap& cells, const SimplifyL
 // segment(a, b) each pair of neighbouring kept points more than one pixel
 // apart, which the tile's mesh must hold as an edge.
 template <typename Point, typename Segment>
-void innerEdgeRuns(const GrayRaster& gray, const CellMap& cells, std::int32_t x0, std::int32_t y0,
+void innerEdgeRuns(const HeightRaster& gray, const CellMap& cells, std::int32_t x0, std::int32_t y0,
                    std::int32_t x1, std::int32_t y1, double threshold, double& worst, Point point,
                    Segment segment)
 {
@@ -238,7 +238,7 @@ void innerEdgeRuns(const GrayRaster& gray, const CellMap& cells, std::int32_t x0
         const std::int32_t along1 = vertical ? y1 : x1;
         const std::ptrdiff_t step = vertical ? gray.width() : 1;
         for (std::int32_t line = lineFrom; line <= lineTo; ++line) {
-            const std::uint8_t* base = vertical ? gray.row(0) + line : gray.row(line);
+            const Sample* base = vertical ? gray.row(0) + line : gray.row(line);
             const auto at = [&](std::int32_t i) {
                 return vertical ? LatticePoint{line, i} : LatticePoint{i, line};
             };
@@ -274,7 +274,7 @@ double thresholdOf(double zPerGray, const SimplifyLimits& limits)
     return step > 0.0 ? limits.maxError / step : std::numeric_limits<double>::infinity();
 }
 
-void checkInput(const GrayRaster& gray, const std::vector<std::uint8_t>* presentCells,
+void checkInput(const HeightRaster& gray, const std::vector<std::uint8_t>* presentCells,
                 const SimplifyLimits& limits)
 {
     const std::int32_t W = gray.width(), H = gray.height();
@@ -290,7 +290,7 @@ void checkInput(const GrayRaster& gray, const std::vector<std::uint8_t>* present
 
 }  // namespace
 
-std::vector<std::uint32_t> keptEdgePixels(const GrayRaster& gray,
+std::vector<std::uint32_t> keptEdgePixels(const HeightRaster& gray,
                                           const std::vector<std::uint8_t>* presentCells,
                                           double zPerGray, const SimplifyLimits& limits)
 {
@@ -323,7 +323,7 @@ std::vector<std::uint32_t> keptEdgePixels(const GrayRaster& gray,
     return kept;
 }
 
-SimplifiedTop simplifyHeightField(const GrayRaster& gray,
+SimplifiedTop simplifyHeightField(const HeightRaster& gray,
                                   const std::vector<std::uint8_t>* presentCells,
                                   double zPerGray, const SimplifyLimits& limits,
                                   PassObserver* observer)
@@ -358,6 +358,7 @@ SimplifiedTop simplifyHeightField(const GrayRaster& gray,
         for (std::int32_t i = 0; i < nx; ++i) {
             simplify::TileJob job;
             job.gray = gray.row(0);
+            job.levelCount = gray.levelCount();
             job.present = mask;
             job.width = W;
             job.height = H;
@@ -522,20 +523,19 @@ SimplifiedTop simplifyHeightField(const GrayRaster& gray,
 
 std::vector<std::uint8_t> presentCellsOf(const Picture& picture, const ReliefSettings& settings)
 {
-    const GrayRaster& raster = picture.raster;
+    const HeightRaster& raster = picture.raster;
     const std::int32_t W = raster.width(), H = raster.height();
-    if (!settings.ignoreWhite || W < 2 || H < 2)
+    const LeftOut leftOut(raster, settings.ignoreWhite);
+    if (!leftOut.any() || W < 2 || H < 2)
         return {};
-    constexpr std::uint8_t kWhite = 255;
     std::vector<std::uint8_t> present(static_cast<std::size_t>(W - 1) * static_cast<std::size_t>(H - 1));
     bool all = true;
     for (std::int32_t r = 0; r + 1 < H; ++r) {
-        const std::uint8_t* top = raster.row(r);
-        const std::uint8_t* bottom = raster.row(r + 1);
+        const Sample* top = raster.row(r);
+        const Sample* bottom = raster.row(r + 1);
         std::uint8_t* out = present.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(W - 1);
         for (std::int32_t c = 0; c + 1 < W; ++c) {
-            const bool cellPresent = top[c] != kWhite && top[c + 1] != kWhite &&
-                                     bottom[c] != kWhite && bottom[c + 1] != kWhite;
+            const bool cellPresent = !leftOut.cell(top, bottom, c);
             out[c] = cellPresent ? 1 : 0;
             all = all && cellPresent;
         }
@@ -547,9 +547,9 @@ std::vector<std::uint8_t> presentCellsOf(const Picture& picture, const ReliefSet
 
 double zPerGrayStep(const Picture& picture, const ReliefSettings& settings)
 {
-    const auto range = static_cast<std::uint8_t>(picture.maxGray - picture.minGray);
-    if (range == 0)
+    if (picture.maxGray <= picture.minGray)
         return 0.0;
+    const int range = int{picture.maxGray} - int{picture.minGray};
     const double step = settings.dimensions.reliefDepth / static_cast<double>(range);
     return settings.darkIsHigh ? -step : step;
 }

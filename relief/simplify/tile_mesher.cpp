@@ -50,9 +50,14 @@ inline bool inCircle(LatticePoint a, LatticePoint b, LatticePoint c, LatticePoin
 inline std::int32_t nextEdge(std::int32_t e) { return e % 3 == 2 ? e - 2 : e + 1; }
 inline std::int32_t prevEdge(std::int32_t e) { return e % 3 == 0 ? e + 2 : e - 1; }
 
-// How far the float scan may be off, in gray steps: the plane's value and
-// the pixel's are below 512, so a few float roundings stay below 1e-4.
-constexpr double kRounding = 1e-3;
+// How far the float scan may be off, in level steps: the plane's value and
+// the pixel's stay below twice the level count, so a few float roundings
+// stay below a tenth of this (below 1e-4 for 256 levels). Float rounding
+// grows with the values, and so does the margin.
+double roundingOf(std::int32_t levelCount)
+{
+    return 1e-3 * std::max(1.0, static_cast<double>(levelCount) / 256.0);
+}
 
 // Twice the area above which a first scan reads every second (fourth) row.
 constexpr std::int64_t kSecondRowArea = 2 * 512;
@@ -119,7 +124,7 @@ public:
     }
 
     // The deviation and the pixel index, -1 for a facet without pixels.
-    std::pair<float, std::int64_t> result(const std::uint8_t* gray, float slope) const
+    std::pair<float, std::int64_t> result(const Sample* gray, float slope) const
     {
         if (first_ < 0)
             return {0.0f, -1};
@@ -145,14 +150,14 @@ private:
 
 // The pixel of a facet farthest (vertically) from its plane, in floats.
 // Returns the distance and the pixel index (-1 for a facet without pixels).
-std::pair<float, std::int64_t> roughWorstPlain(const Facet& f, const std::uint8_t* gray,
-                                               std::int64_t width, const std::uint8_t*,
+std::pair<float, std::int64_t> roughWorstPlain(const Facet& f, const Sample* gray,
+                                               std::int64_t width, const Sample*,
                                                std::int32_t stride)
 {
     FacetRows rows(f, stride);
     WorstRow worst;
     while (rows.next(width)) {
-        const std::uint8_t* row = gray + rows.first;
+        const Sample* row = gray + rows.first;
         float m = 0.0f;
         for (std::int32_t i = 0; i < rows.count; ++i) {
             const float d = std::fabs(static_cast<float>(row[i]) -
@@ -169,7 +174,7 @@ std::pair<float, std::int64_t> roughWorstPlain(const Facet& f, const std::uint8_
 // its largest deviation and where it was, so a row costs no reduction across
 // the lanes; ties go to the first pixel in row order, as in the plain scan.
 __attribute__((target("avx2"))) std::pair<float, std::int64_t> roughWorstAvx2(
-    const Facet& f, const std::uint8_t* gray, std::int64_t width, const std::uint8_t* grayEnd,
+    const Facet& f, const Sample* gray, std::int64_t width, const Sample* grayEnd,
     std::int32_t stride)
 {
     FacetRows rows(f, stride);
@@ -200,16 +205,19 @@ __attribute__((target("avx2"))) std::pair<float, std::int64_t> roughWorstAvx2(
         for (int r = 0; r < n; ++r) {
             const std::int32_t rowAt = rowAts[r], count = counts[r];
             const float start = starts[r];
-            const std::uint8_t* row = gray + origin + rowAt;
+            const Sample* row = gray + origin + rowAt;
             for (std::int32_t i = 0; i < count; i += 8) {
-                const std::uint8_t* at = row + i;
-                std::uint64_t eight = 0;
-                if (grayEnd - at >= 8)
-                    std::memcpy(&eight, at, 8);
-                else
-                    std::memcpy(&eight, at, static_cast<std::size_t>(grayEnd - at));
-                const __m256 g = _mm256_cvtepi32_ps(
-                    _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight))));
+                const Sample* at = row + i;
+                // The picture's last row may end before eight samples do.
+                __m128i eight;
+                if (grayEnd - at >= 8) {
+                    eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+                } else {
+                    alignas(16) Sample tail[8] = {};
+                    std::memcpy(tail, at, static_cast<std::size_t>(grayEnd - at) * sizeof(Sample));
+                    eight = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
+                }
+                const __m256 g = _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(eight));
                 const __m256 plane = _mm256_add_ps(
                     _mm256_set1_ps(start + rows.slope * static_cast<float>(i)), slopes);
                 __m256 d = _mm256_and_ps(_mm256_sub_ps(g, plane), magnitude);
@@ -241,8 +249,8 @@ __attribute__((target("avx2"))) std::pair<float, std::int64_t> roughWorstAvx2(
 
 #endif
 
-using RoughWorst = std::pair<float, std::int64_t> (*)(const Facet&, const std::uint8_t*,
-                                                      std::int64_t, const std::uint8_t*,
+using RoughWorst = std::pair<float, std::int64_t> (*)(const Facet&, const Sample*,
+                                                      std::int64_t, const Sample*,
                                                       std::int32_t);
 
 // KORVANTE_SIMPLIFY_PLAIN in the environment keeps the plain scan, so that
@@ -260,8 +268,8 @@ RoughWorst chooseRoughWorst()
 }
 
 // Only every stride-th row (counted from row 0) is read.
-std::pair<float, std::int64_t> roughWorst(const Facet& f, const std::uint8_t* gray,
-                                          std::int64_t width, const std::uint8_t* grayEnd,
+std::pair<float, std::int64_t> roughWorst(const Facet& f, const Sample* gray,
+                                          std::int64_t width, const Sample* grayEnd,
                                           std::int32_t stride)
 {
     static const RoughWorst chosen = chooseRoughWorst();
@@ -276,7 +284,8 @@ class Mesher {
 public:
     explicit Mesher(const TileJob& job)
         : job_(job),
-          grayEnd_(job.gray + static_cast<std::ptrdiff_t>(job.width) * job.height)
+          grayEnd_(job.gray + static_cast<std::ptrdiff_t>(job.width) * job.height),
+          rounding_(roundingOf(job.levelCount))
     {
     }
 
@@ -798,7 +807,7 @@ private:
         Facet f;
         const LatticePoint a = at(3 * t), b = at(3 * t + 1), c = at(3 * t + 2);
         const std::int64_t W = job_.width;
-        const std::uint8_t* gray = job_.gray;
+        const Sample* gray = job_.gray;
         f.v[0] = a;
         f.v[1] = b;
         f.v[2] = c;
@@ -831,7 +840,7 @@ private:
         for (std::int32_t y = f.yMin; y <= f.yMax; ++y) {
             std::int64_t lo, hi;
             spans.next(lo, hi);
-            const std::uint8_t* row = job_.gray + y * W + lo;
+            const Sample* row = job_.gray + y * W + lo;
             const double offset = static_cast<double>(-f.area2 * f.ga - f.gx * (lo - f.v[0].x) -
                                                       f.gy * (y - f.v[0].y));
             for (std::int64_t i = 0; i <= hi - lo; ++i) {
@@ -856,18 +865,18 @@ private:
         // reads. Only a full scan may find a triangle within the bound.
         const std::int32_t stride = f.area2 > kFourthRowArea ? 4 : f.area2 > kSecondRowArea ? 2 : 1;
         for (std::int32_t y = f.yMin; y <= f.yMax; y += 1) {
-            const std::uint8_t* row = job_.gray + static_cast<std::int64_t>(y) * job_.width;
+            const Sample* row = job_.gray + static_cast<std::int64_t>(y) * job_.width;
             __builtin_prefetch(row + f.xMin);
             __builtin_prefetch(row + f.xMax);
         }
         auto [best, bestPixel] = roughWorst(f, job_.gray, job_.width, grayEnd_, stride);
         bool sampled = stride > 1;
-        if (sampled && best <= job_.threshold + kRounding) {
+        if (sampled && best <= job_.threshold + rounding_) {
             std::tie(best, bestPixel) = roughWorst(f, job_.gray, job_.width, grayEnd_, 1);
             sampled = false;
         }
         double err = best;
-        if (std::fabs(err - job_.threshold) <= kRounding) {
+        if (std::fabs(err - job_.threshold) <= rounding_) {
             const auto exact = exactWorst(f);
             err = exact.first;
             bestPixel = exact.second;
@@ -902,7 +911,7 @@ private:
         if (static_cast<std::int64_t>(y1 - y0 + 1) * ((x1 - x0) / 64 + 2) > kPrefetchLines)
             return;
         for (std::int32_t y = y0; y <= y1; ++y) {
-            const std::uint8_t* row = job_.gray + static_cast<std::int64_t>(y) * job_.width;
+            const Sample* row = job_.gray + static_cast<std::int64_t>(y) * job_.width;
             for (std::int32_t x = x0; x < x1 + 64; x += 64)
                 __builtin_prefetch(row + std::min(x, x1));
         }
@@ -962,7 +971,7 @@ private:
         }
         for (std::int32_t t = 0; t < triangleTotal(); ++t) {
             const auto i = static_cast<std::size_t>(t);
-            if ((flag_[i] & kInside) && error_[i] >= roughWorst - 2 * kRounding)
+            if ((flag_[i] & kInside) && error_[i] >= roughWorst - 2 * rounding_)
                 result.worstError = std::max(result.worstError, exactWorst(facet(t)).first);
         }
         const auto W = static_cast<std::uint32_t>(job_.width);
@@ -980,7 +989,8 @@ private:
     }
 
     const TileJob& job_;
-    const std::uint8_t* grayEnd_;
+    const Sample* grayEnd_;
+    const double rounding_;
     // Per half-edge the corner it starts at, held in place rather than as a
     // number, and the opposite half-edge (or -1): a flip test then finds its
     // points and links in the lines it reads the triangles from.
@@ -989,7 +999,7 @@ private:
         std::int32_t twin = -1;
     };
     std::vector<HalfEdge> half_;
-    std::vector<double> error_;           // per triangle, gray steps
+    std::vector<double> error_;           // per triangle, level steps
     std::vector<std::uint32_t> candidate_;
     std::vector<std::uint8_t> flag_;
     std::vector<std::uint32_t> seen_;

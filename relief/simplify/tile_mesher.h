@@ -2,11 +2,13 @@
 // Greedy point insertion into a Delaunay triangulation of one rectangular
 // tile (after Garland and Heckbert): every triangle knows its worst pixel, the
 // worst of all is inserted next, and the triangles it changes are scanned
-// again. Coordinates are pixel columns and rows; heights are gray values.
+// again. Coordinates are pixel columns and rows; heights are samples.
 #include <atomic>
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#include "relief/height_raster.h"
 
 namespace korvante::simplify {
 
@@ -18,7 +20,8 @@ struct LatticePoint {
 // What one tile needs; the picture, the mask and the flags are shared by
 // every tile and only read.
 struct TileJob {
-    const std::uint8_t* gray = nullptr;     // W * H gray values
+    const Sample* gray = nullptr;           // W * H samples
+    std::int32_t levelCount = kByteLevels;  // of the samples
     const std::uint8_t* present = nullptr;  // (W - 1) * (H - 1) cells, or null: all present
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -28,7 +31,7 @@ struct TileJob {
     // must have (the edge of the present cells); no lattice point between
     // their ends is required.
     std::vector<std::pair<LatticePoint, LatticePoint>> constrained;
-    double threshold = 0.0;                       // gray steps a pixel may be off
+    double threshold = 0.0;                       // level steps a pixel may be off
     std::uint64_t budget = 0;                     // most triangles of the tile, 0: none
     const std::atomic<bool>* cancel = nullptr;
     std::atomic<std::int64_t>* doneArea = nullptr;  // twice the area finished, all tiles
@@ -38,7 +41,7 @@ struct TileJob {
 struct TileResult {
     // Triangles as pixel indices, counter-clockwise in (column, row).
     std::vector<std::uint32_t> corners;
-    double worstError = 0.0;  // gray steps
+    double worstError = 0.0;  // level steps
     bool cancelled = false;
 };
 

@@ -7,12 +7,6 @@
 
 namespace korvante {
 
-namespace {
-
-constexpr std::uint8_t kWhite = 255;
-
-}  // namespace
-
 SolidRegion::SolidRegion(const Picture& picture, const ReliefSettings& settings)
     : picture_(picture), settings_(settings)
 {
@@ -36,17 +30,16 @@ SolidRegion::SolidRegion(const Picture& picture, const ReliefSettings& settings)
     auto index = [perRow](std::int32_t r, std::int32_t c) {
         return static_cast<std::uint64_t>(r) * perRow + static_cast<std::uint64_t>(c);
     };
+    const LeftOut leftOut(picture.raster, settings_.ignoreWhite);
     for (std::int32_t r = 0; r < rows; ++r) {
-        const std::uint8_t* top = picture.raster.row(r);
-        const std::uint8_t* bottom = picture.raster.row(r + 1);
-        for (std::int32_t c = 0; c < cols; ++c) {
-            const bool white = top[c] == kWhite || top[c + 1] == kWhite ||
-                               bottom[c] == kWhite || bottom[c + 1] == kWhite;
-            if (!settings_.ignoreWhite || !white)
+        const Sample* top = picture.raster.row(r);
+        const Sample* bottom = picture.raster.row(r + 1);
+        // Asked first, so a picture that leaves nothing out reads no sample.
+        for (std::int32_t c = 0; c < cols; ++c)
+            if (!leftOut.any() || !leftOut.cell(top, bottom, c))
                 cells_.set(index(r, c));
-        }
     }
-    if (settings_.ignoreWhite) {
+    if (leftOut.any()) {
         // Dropping the lower cell of a corner-only contact touches only
         // corners that come later in this scan, so one pass settles them all.
         for (std::int32_t r = 1; r < rows; ++r)

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "relief/gray_raster.h"
+#include "relief/height_raster.h"
 #include "relief/quad.h"
 #include "relief/relief_settings.h"
 #include "relief/solid/rank_bits.h"

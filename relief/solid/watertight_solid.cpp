@@ -655,8 +655,8 @@ void WatertightSolid::trianglePoints(std::uint64_t first, std::size_t count,
         top_->triangles(first, n, pixels.data());
         const auto w = static_cast<std::uint64_t>(width_);
         const ReliefGrid& grid = region_->grid();
-        const GrayRaster& raster = region_->picture().raster;
-        const std::uint8_t* gray = raster.row(0);
+        const HeightRaster& raster = region_->picture().raster;
+        const Sample* gray = raster.row(0);
         auto point = [&](std::uint64_t p) {
             return Point3D{grid.x[static_cast<std::size_t>(p % w)], grid.y[static_cast<std::size_t>(p / w)],
                            grid.z[gray[p]]};
@@ -690,16 +690,16 @@ std::vector<double> WatertightSolid::yValues() const
 
 std::vector<double> WatertightSolid::reliefLevels() const
 {
-    std::array<bool, 256> used{};
-    const GrayRaster& raster = region_->picture().raster;
+    const HeightRaster& raster = region_->picture().raster;
+    std::vector<bool> used(static_cast<std::size_t>(raster.levelCount()));
     for (std::uint64_t p = reliefVertices_.next(0); p < reliefVertices_.size();
          p = reliefVertices_.next(p + 1))
         used[raster.at(static_cast<std::int32_t>(p % static_cast<std::uint64_t>(width_)),
                        static_cast<std::int32_t>(p / static_cast<std::uint64_t>(width_)))] = true;
     std::vector<double> levels;
-    for (int g = 0; g < 256; ++g)
-        if (used[static_cast<std::size_t>(g)])
-            levels.push_back(region_->grid().z[static_cast<std::size_t>(g)]);
+    for (std::size_t s = 0; s < used.size(); ++s)
+        if (used[s])
+            levels.push_back(region_->grid().z[s]);
     std::sort(levels.begin(), levels.end());
     return levels;
 }

@@ -18,7 +18,7 @@ namespace {
 Picture smallPicture(int w, int h, std::uint8_t gray)
 {
     Picture p;
-    p.raster = GrayRaster(w, h);
+    p.raster = HeightRaster(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             p.raster.set(x, y, static_cast<std::uint8_t>(gray + (x + y) % 3));

@@ -121,7 +121,7 @@ const std::vector<SettingsCase>& settingsTable()
 
 bool fileWithWhiteCorner(const Picture& p, int r, int c)
 {
-    const GrayRaster& g = p.raster;
+    const HeightRaster& g = p.raster;
     return g.at(c, r) == 255 || g.at(c + 1, r) == 255 || g.at(c, r + 1) == 255 ||
            g.at(c + 1, r + 1) == 255;
 }

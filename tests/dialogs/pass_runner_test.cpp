@@ -30,7 +30,7 @@ namespace {
 Picture gradient(std::int32_t width, std::int32_t height)
 {
     Picture picture;
-    picture.raster = GrayRaster(width, height);
+    picture.raster = HeightRaster(width, height);
     for (std::int32_t y = 0; y < height; ++y)
         for (std::int32_t x = 0; x < width; ++x)
             picture.raster.set(x, y, static_cast<std::uint8_t>((x * 7 + y * 3) % 200));

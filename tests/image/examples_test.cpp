@@ -5,7 +5,7 @@
 namespace korvante::test {
 namespace {
 
-bool frameIs(const GrayRaster& r, std::uint8_t gray)
+bool frameIs(const HeightRaster& r, std::uint8_t gray)
 {
     for (int x = 0; x < r.width(); ++x)
         if (r.at(x, 0) != gray || r.at(x, r.height() - 1) != gray)

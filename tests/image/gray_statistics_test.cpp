@@ -32,6 +32,9 @@ TEST_P(GrayStatistics, FollowFromTheLoadedPixels)
     EXPECT_EQ(picture.minGray, c.minGray);
     EXPECT_EQ(picture.maxGray, c.maxGray);
     EXPECT_EQ(picture.grayLevelCount, c.levels);
+    // The readers deliver 8-bit grays: 256 levels, white the top one.
+    EXPECT_EQ(picture.levelCount(), 256);
+    EXPECT_EQ(picture.raster.topLevel(), 255);
     EXPECT_STREQ(pictureTypeText(picture.type), c.typeText);
 }
 

@@ -40,6 +40,9 @@ TEST_P(PngKinds, GiveTheSameGrayAsQImage)
     EXPECT_EQ(picture.maxGray, reference.maxGray);
     EXPECT_EQ(picture.grayLevelCount, reference.grayLevelCount);
     EXPECT_EQ(picture.type, reference.type);
+    // 16-bit files too come as 8-bit grays for now.
+    EXPECT_EQ(picture.levelCount(), 256);
+    EXPECT_EQ(reference.levelCount(), 256);
 }
 
 constexpr int kGray = PNG_COLOR_TYPE_GRAY;

@@ -58,7 +58,7 @@ private:
     PreviewScene& scene_;
 };
 
-TEST(PreviewFootprint, ALargeReliefTakesAboutOneBytePerPixelWhateverItsPieces)
+TEST(PreviewFootprint, ALargeReliefTakesAboutTwoBytesPerPixelWhateverItsPieces)
 {
     const int columns = 900, rows = 500;
     const Picture picture = wavePicture(columns, rows);
@@ -69,10 +69,11 @@ TEST(PreviewFootprint, ALargeReliefTakesAboutOneBytePerPixelWhateverItsPieces)
         const PassResult pass = computeSurfaces(picture, reliefSettings(s), scene);
         ASSERT_EQ(scene.pieceCount(), static_cast<std::size_t>(pass.surfaceCount));
         EXPECT_GE(scene.gridPieceCount() + 13, scene.pieceCount());
-        // gray bytes, two bits per cell, the X and Y tables and the box faces.
-        const double bound = pixels * 1.25 + 8.0 * (columns + rows) + 2048 + 13 * 54;
+        // two bytes a sample, two bits per cell, the X, Y and Z tables and
+        // the box faces.
+        const double bound = pixels * 2.25 + 8.0 * (columns + rows) + 2048 + 13 * 54;
         EXPECT_LE(double(scene.storageBytes()), bound);
-        EXPECT_GE(double(scene.storageBytes()), pixels);
+        EXPECT_GE(double(scene.storageBytes()), 2 * pixels);
     }
 }
 
@@ -108,6 +109,39 @@ TEST(PreviewFootprint, PiecesFromTheGridGiveTheVerticesOfPiecesHeldOneByOne)
             walked.insert(walked.end(), step.begin(), step.begin() + 4 * got);
         ASSERT_EQ(walked.size(), b.size());
         EXPECT_EQ(0, std::memcmp(walked.data(), b.data(), b.size() * sizeof(PreviewVertex)));
+    }
+}
+
+// A 16-bit picture: the grid keeps every sample whole (no two of these
+// waves' neighbours share a byte), its Z table has a value per level, and
+// what it draws is what the pieces held one by one give.
+TEST(PreviewFootprint, SixteenBitReliefsGiveTheVerticesOfPiecesHeldOneByOne)
+{
+    const int columns = 61, rows = 47;
+    const Picture picture = testing_preview::grayPicture(
+        columns, rows,
+        [](int c, int r) {
+            if ((c * 13 + r * 7) % 97 == 0)
+                return 65535;
+            return r % 40 < 10 ? 9000 + 256 * (c % 2) : static_cast<int>(32000 + 30000 * std::sin(c * 0.03 + r * 0.05));
+        },
+        65536);
+    const double pixels = double(columns) * rows;
+    for (const Settings& s : kSettings) {
+        SCOPED_TRACE(s.what);
+        PreviewScene grid, kept;
+        computeSurfaces(picture, reliefSettings(s), grid);
+        OneByOne forward(kept);
+        computeSurfaces(picture, reliefSettings(s), forward);
+        ASSERT_EQ(grid.pieceCount(), kept.pieceCount());
+        ASSERT_GT(grid.gridPieceCount(), grid.pieceCount() / 2);
+        const std::size_t n = grid.pieceCount();
+        std::vector<PreviewVertex> a(4 * n), b(4 * n);
+        grid.fillVertices(0, n, a.data());
+        kept.fillVertices(0, n, b.data());
+        EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(PreviewVertex)));
+        const double bound = pixels * 2.25 + 8.0 * (columns + rows) + 65536 * 8.0 + 13 * 54;
+        EXPECT_LE(double(grid.storageBytes()), bound);
     }
 }
 

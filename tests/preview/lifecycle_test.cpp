@@ -20,7 +20,7 @@ using namespace korvante;
 Picture gradientPicture()
 {
     Picture p;
-    p.raster = GrayRaster(20, 10);
+    p.raster = HeightRaster(20, 10);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 20; ++x)
             p.raster.set(x, y, static_cast<std::uint8_t>(x * 10));

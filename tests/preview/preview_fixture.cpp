@@ -43,15 +43,13 @@ std::unique_ptr<PreviewWindow> shownForm(const std::vector<Quad3D>& pieces, int 
     return form;
 }
 
-Picture grayPicture(int w, int h, const std::function<int(int c, int r)>& gray)
+Picture grayPicture(int w, int h, const std::function<int(int c, int r)>& gray, std::int32_t levels)
 {
     Picture p;
-    p.raster = GrayRaster(w, h);
-    p.minGray = 255;
-    p.maxGray = 0;
+    p.raster = HeightRaster(w, h, 0, levels);
     for (int r = 0; r < h; ++r)
         for (int c = 0; c < w; ++c) {
-            const auto g = static_cast<std::uint8_t>(gray(c, r));
+            const auto g = static_cast<Sample>(gray(c, r));
             p.raster.set(c, r, g);
             p.minGray = std::min(p.minGray, g);
             p.maxGray = std::max(p.maxGray, g);
@@ -67,7 +65,7 @@ ReliefGrid tinyGrid()
     grid.x = {0, 1, 2, 3};
     grid.y = {2, 1, 0};
     for (int g = 0; g < 256; ++g)
-        grid.z[g] = g / 10.0;
+        grid.z.push_back(g / 10.0);
     return grid;
 }
 

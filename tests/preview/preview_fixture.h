@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "preview/preview_window.h"
-#include "relief/gray_raster.h"
+#include "relief/height_raster.h"
 #include "relief/quad.h"
 
 namespace korvante::testing_preview {
@@ -20,7 +20,8 @@ Quad3D slopedPiece(double x0, double y0, double x1, double y1, double z0, double
 
 // A picture of w x h pixels with the given gray at each; its statistics
 // filled in, named under /tmp.
-Picture grayPicture(int w, int h, const std::function<int(int c, int r)>& gray);
+Picture grayPicture(int w, int h, const std::function<int(int c, int r)>& gray,
+                    std::int32_t levels = kByteLevels);
 
 // The tables of a pass over 4 x 3 pixels: X 0..3, Y 2..0, Z gray / 10.
 ReliefGrid tinyGrid();

@@ -24,7 +24,7 @@ using testing_preview::grabFrame;
 Picture ridges()
 {
     Picture p;
-    p.raster = GrayRaster(41, 41);
+    p.raster = HeightRaster(41, 41);
     for (int r = 0; r < 41; ++r)
         for (int c = 0; c < 41; ++c)
             p.raster.set(c, r, c % 2 ? 200 : 0);

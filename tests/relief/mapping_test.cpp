@@ -70,7 +70,7 @@ TEST(Mapping, OnePixelWideOrHighGivesNoNaN)
     EXPECT_FALSE(std::isnan(rowToY(0, 1, 50.0, 4.0)));
 }
 
-TEST(grayToZ, MapsTheGrayRangeOntoTheDepth)
+TEST(sampleToZ, MapsTheGrayRangeOntoTheDepth)
 {
     struct Case {
         int g, minGray, maxGray;
@@ -90,7 +90,7 @@ TEST(grayToZ, MapsTheGrayRangeOntoTheDepth)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("g=" + std::to_string(c.g) + " dark high " + std::to_string(c.darkHigh));
-        const double z = grayToZ(static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.minGray),
+        const double z = sampleToZ(static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.minGray),
                                  static_cast<std::uint8_t>(c.maxGray), c.darkHigh, c.reliefDepth);
         EXPECT_NEAR(z, c.z, 1e-12);
     }
@@ -123,8 +123,8 @@ TEST(edgeIsUniform, ChecksAllFourSides)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(edgeIsUniform(makePicture(c.rows).raster, c.v), c.uniform);
     }
-    EXPECT_FALSE(edgeIsUniform(GrayRaster(), 0));
-    EXPECT_FALSE(edgeIsUniform(GrayRaster(), 255));
+    EXPECT_FALSE(edgeIsUniform(HeightRaster(), 0));
+    EXPECT_FALSE(edgeIsUniform(HeightRaster(), 255));
 }
 
 TEST(innerWallsNeeded, FollowsBoxKindDarkChoiceAndEdge)

@@ -259,6 +259,7 @@ TEST(Emitter, CountsAPieceOnlyOnceTheConsumerTookIt)
     ReliefGrid grid;
     grid.x = {0.0, 1.0, 2.0};
     grid.y = {1.0, 0.0};
+    grid.z.assign(256, 0.0);
     struct Case {
         const char* name;
         bool relief;

@@ -9,7 +9,7 @@
 
 namespace korvante::testing {
 
-// Every relief piece names its columns, row and grays; those must be the
+// Every relief piece names its columns, row and samples; those must be the
 // picture's pixels, and its corners their mapped coordinates in corner order.
 inline void expectPiecesMatchPicture(const RecordingConsumer& rec, const Picture& p,
                               const ReliefSettings& s)
@@ -17,8 +17,8 @@ inline void expectPiecesMatchPicture(const RecordingConsumer& rec, const Picture
     const int w = p.raster.width();
     const int h = p.raster.height();
     const double b = s.dimensions.width;
-    auto z = [&](std::uint8_t g) {
-        return grayToZ(g, p.minGray, p.maxGray, s.darkIsHigh, s.dimensions.reliefDepth);
+    auto z = [&](Sample g) {
+        return sampleToZ(g, p.minGray, p.maxGray, s.darkIsHigh, s.dimensions.reliefDepth);
     };
     for (const RecordedPiece& piece : rec.pieces) {
         if (!piece.ref)

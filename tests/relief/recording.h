@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "relief/gray_raster.h"
+#include "relief/height_raster.h"
 #include "relief/pass.h"
 #include "relief/quad.h"
 
@@ -124,7 +124,7 @@ inline Picture makePicture(const std::vector<std::vector<std::uint8_t>>& rows)
     Picture p;
     const auto h = static_cast<std::int32_t>(rows.size());
     const auto w = h ? static_cast<std::int32_t>(rows[0].size()) : 0;
-    p.raster = GrayRaster(w, h);
+    p.raster = HeightRaster(w, h);
     bool seen[256] = {};
     p.minGray = 255;
     p.maxGray = 0;

@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "relief/gray_raster.h"
+#include "relief/height_raster.h"
 #include "relief/indexed_mesh.h"
 #include "relief/mapping.h"
 #include "relief/relief_settings.h"
@@ -121,7 +121,7 @@ inline double expectedSolidVolume(const Picture& p, const ReliefSettings& s,
     const std::int32_t w = p.raster.width();
     const std::int32_t h = p.raster.height();
     auto z = [&](std::int32_t r, std::int32_t c) {
-        return grayToZ(p.raster.at(c, r), p.minGray, p.maxGray, s.darkIsHigh, d.reliefDepth) -
+        return sampleToZ(p.raster.at(c, r), p.minGray, p.maxGray, s.darkIsHigh, d.reliefDepth) -
                bottom;
     };
     double volume = 0.0;

@@ -22,7 +22,7 @@ namespace {
 Picture smallPicture()
 {
     Picture p;
-    p.raster = GrayRaster(3, 3, 100);
+    p.raster = HeightRaster(3, 3, 100);
     p.minGray = p.maxGray = 100;
     p.grayLevelCount = 1;
     return p;

@@ -25,7 +25,7 @@ Picture randomPicture(std::int32_t width, std::int32_t height, unsigned seed)
 {
     std::mt19937 random(seed);
     Picture p;
-    p.raster = GrayRaster(width, height);
+    p.raster = HeightRaster(width, height);
     for (std::int32_t y = 0; y < height; ++y)
         for (std::int32_t x = 0; x < width; ++x) {
             const unsigned pick = random() % 10;
@@ -42,8 +42,8 @@ Picture randomPicture(std::int32_t width, std::int32_t height, unsigned seed)
     for (std::int32_t y = 0; y < height; ++y)
         for (std::int32_t x = 0; x < width; ++x) {
             const std::uint8_t g = p.raster.at(x, y);
-            p.minGray = std::min(p.minGray, g);
-            p.maxGray = std::max(p.maxGray, g);
+            p.minGray = std::min<Sample>(p.minGray, g);
+            p.maxGray = std::max<Sample>(p.maxGray, g);
             seen[g] = true;
         }
     p.grayLevelCount = 0;

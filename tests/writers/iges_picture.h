@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "relief/gray_raster.h"
+#include "relief/height_raster.h"
 #include "relief/pass.h"
 #include "relief/quad.h"
 
@@ -18,14 +18,14 @@ inline korvante::Picture makePicture(std::int32_t w, std::int32_t h,
                                       const std::function<std::uint8_t(int, int)>& gray)
 {
     korvante::Picture p;
-    p.raster = korvante::GrayRaster(w, h);
+    p.raster = korvante::HeightRaster(w, h);
     bool seen[256] = {};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const std::uint8_t g = gray(x, y);
             p.raster.set(x, y, g);
-            p.minGray = std::min(p.minGray, g);
-            p.maxGray = std::max(p.maxGray, g);
+            p.minGray = std::min<korvante::Sample>(p.minGray, g);
+            p.maxGray = std::max<korvante::Sample>(p.maxGray, g);
             seen[g] = true;
         }
     p.grayLevelCount = static_cast<std::int32_t>(std::count(seen, seen + 256, true));

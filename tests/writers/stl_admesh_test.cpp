@@ -15,7 +15,7 @@ Picture dome()
 {
     Picture p;
     const int w = 48, h = 32;
-    p.raster = GrayRaster(w, h);
+    p.raster = HeightRaster(w, h);
     p.minGray = 255;
     p.maxGray = 0;
     for (int y = 0; y < h; ++y)
@@ -24,8 +24,8 @@ Picture dome()
             const auto g = static_cast<std::uint8_t>(std::lround(
                 std::max(0.0, 200.0 - 600.0 * (dx * dx + dy * dy))));
             p.raster.set(x, y, g);
-            p.minGray = std::min(p.minGray, g);
-            p.maxGray = std::max(p.maxGray, g);
+            p.minGray = std::min<Sample>(p.minGray, g);
+            p.maxGray = std::max<Sample>(p.maxGray, g);
         }
     p.aspectRatio = static_cast<double>(w) / h;
     p.grayLevelCount = p.maxGray - p.minGray + 1;

@@ -81,7 +81,7 @@ TEST(StlAsciiWriter, RowOutsideTheTablesIsRefused)
 TEST(StlAsciiWriter, RealPassUsesThePreformattedTexts)
 {
     Picture picture;
-    picture.raster = GrayRaster(9, 6);
+    picture.raster = HeightRaster(9, 6);
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 9; ++x)
             picture.raster.set(x, y, static_cast<std::uint8_t>((x * 37 + y * 91) % 256));

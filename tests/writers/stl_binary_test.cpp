@@ -215,8 +215,8 @@ TEST(StlBinaryWriter, EveryWayGivesThePlainRecordsInOrder)
     EXPECT_TRUE(out.str() == expected);
 }
 
-// A row is taken by origin alone, so one naming columns or rows beyond the
-// tables is refused instead of read past them.
+// A row is taken by origin alone, so one naming columns, rows or levels
+// beyond the tables is refused instead of read past them.
 TEST(StlBinaryWriter, RowOutsideTheTablesIsRefused)
 {
     const ReliefGrid grid = smallGrid();
@@ -231,6 +231,46 @@ TEST(StlBinaryWriter, RowOutsideTheTablesIsRefused)
     StlBinaryWriter withoutTables(out);
     const PieceRef good{0, 1, 0};
     EXPECT_THROW(withoutTables.addReliefRow(std::span<const PieceRef>(&good, 1)), LogicError);
+}
+
+// Levels are checked against the Z table of the pass, whatever its size: a
+// level count that is no power of two too, where the corners of a row can
+// together have more bits than the largest level.
+TEST(StlBinaryWriter, LevelsBeyondTheZTableAreRefusedAtAnyLevelCount)
+{
+    struct Case {
+        int levels;
+        std::vector<int> samples;  // g1 of the pieces of one row; g2..g4 are 0
+        bool refused;
+    };
+    const Case cases[] = {
+        {65536, {0, 65535, 40000}, false},
+        {1000, {512, 256, 999}, false},  // 1023 in their bits, each inside
+        {1000, {512, 1000}, true},
+        {1000, {0, 65535}, true},
+        {4096, {4095, 1}, false},
+        {4096, {4096}, true},
+    };
+    for (const Case& c : cases) {
+        ReliefGrid grid = smallGrid();
+        grid.z.resize(static_cast<std::size_t>(c.levels), 1.5);
+        std::vector<PieceRef> row;
+        for (const int s : c.samples)
+            row.push_back(PieceRef{0, 1, 0, static_cast<std::uint16_t>(s), 0, 0, 0});
+        std::ostringstream out;
+        StlBinaryWriter writer(out);
+        writer.beginPass(grid);
+        if (c.refused) {
+            EXPECT_THROW(writer.addReliefRow(row), LogicError) << c.levels << " levels";
+        } else {
+            writer.addReliefRow(row);
+            EXPECT_EQ(writer.finish(), 2u * row.size()) << c.levels << " levels";
+            std::string expected;
+            for (const PieceRef& ref : row)
+                expected += records(fromGrid(grid, ref));
+            EXPECT_TRUE(out.str() == expected) << c.levels << " levels";
+        }
+    }
 }
 
 }  // namespace

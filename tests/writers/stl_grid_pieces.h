@@ -15,7 +15,7 @@ inline ReliefGrid smallGrid()
     grid.x = {0.0, 0.5, 1.25, -3.0};
     grid.y = {2.0, 1.0, -0.0};
     for (int g = 0; g < 256; ++g)
-        grid.z[g] = g / 10.0 - 5.0;
+        grid.z.push_back(g / 10.0 - 5.0);
     return grid;
 }
 
@@ -42,7 +42,9 @@ inline std::vector<PieceRef> longRow(int count)
 // Pieces that name a column or row beyond smallGrid()'s tables.
 inline std::vector<PieceRef> refsOutsideSmallGrid()
 {
-    return {PieceRef{3, 4, 0}, PieceRef{-1, 0, 0}, PieceRef{0, 1, 2}, PieceRef{0, 1, -1}};
+    return {PieceRef{3, 4, 0},           PieceRef{-1, 0, 0},          PieceRef{0, 1, 2},
+            PieceRef{0, 1, -1},          PieceRef{0, 1, 0, 256, 0, 0, 0}, PieceRef{0, 1, 0, 0, 0, 0, 65535},
+            PieceRef{0, 1, 0, 9, 300, 9, 9}};
 }
 
 }  // namespace korvante::test

@@ -60,8 +60,9 @@ public:
     {
         format(grid.x, x_);
         format(grid.y, y_);
-        for (std::size_t g = 0; g < grid.z.size(); ++g)
-            z_[g] = token(grid.z[g]);
+        z_.resize(grid.z.size());
+        for (std::size_t s = 0; s < grid.z.size(); ++s)
+            z_[s] = token(grid.z[s]);
     }
 
     void addSurface(const Quad3D& q) override
@@ -146,7 +147,7 @@ private:
     IgesDocument& doc_;
     int decimals_;
     std::vector<std::string> x_, y_;
-    std::array<std::string, 256> z_;
+    std::vector<std::string> z_;  // by level
     std::string scratch_;
     std::array<Worker, 2> workers_;
     // Last: its threads read everything above.

@@ -1,12 +1,13 @@
 #pragma once
 // The pieces of a pass as the STL writers hand them to their formatting
 // threads. A relief piece whose corners are exactly the values of the pass's
-// tables goes as its origin in them (16 bytes, where its corners take 96 the
+// tables goes as its origin in them (20 bytes, where its corners take 96 the
 // pass thread would copy and the workers read again); any other piece (a box
 // face) goes as its corners, so the bytes never depend on the tables.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -20,13 +21,13 @@ class StlGrid {
 public:
     void assign(const ReliefGrid& grid);
 
-    // Whether the tables are known and hold ref's columns and rows.
+    // Whether the tables are known and hold ref's columns, rows and levels.
     bool contains(const PieceRef& ref) const
     {
         return known_ && ref.c0 >= 0 && ref.c1 >= 0 && ref.r >= 0 &&
                static_cast<std::size_t>(ref.c0) < x_.size() &&
                static_cast<std::size_t>(ref.c1) < x_.size() &&
-               static_cast<std::size_t>(ref.r) + 1 < y_.size();
+               static_cast<std::size_t>(ref.r) + 1 < y_.size() && levelsInside(ref, z_.size());
     }
 
     // Whether the tables hold every piece of refs; one branch for them all.
@@ -37,10 +38,24 @@ public:
         // A negative index turns into one beyond 2^31, outside any table.
         auto index = [](std::int32_t i) { return std::uint64_t{static_cast<std::uint32_t>(i)}; };
         bool outside = !known_;
-        for (const PieceRef& ref : refs)
+        // No sample exceeds the bits of all of them together: when those lie
+        // inside the Z table every corner does, at one OR a piece. Only a
+        // level count that is no power of two can need the exact test.
+        std::uint64_t corners = 0;
+        for (const PieceRef& ref : refs) {
             outside |= (index(ref.c0) >= columns) | (index(ref.c1) >= columns) |
                        (index(ref.r) + 1 >= rows);
-        return !outside;
+            corners |= cornerWord(ref);
+        }
+        if (outside)
+            return false;
+        const std::uint64_t samples = (corners | corners >> 16 | corners >> 32 | corners >> 48) & 0xFFFF;
+        if (samples < z_.size())
+            return true;
+        for (const PieceRef& ref : refs)
+            if (!levelsInside(ref, z_.size()))
+                return false;
+        return true;
     }
 
     // Whether ref lies inside the tables and q's corners are the values it
@@ -69,12 +84,27 @@ public:
 
     const std::vector<double>& x() const { return x_; }
     const std::vector<double>& y() const { return y_; }
-    const std::array<double, 256>& z() const { return z_; }
+    const std::vector<double>& z() const { return z_; }
 
 private:
+    // The four corner samples side by side in one word, read at once.
+    static std::uint64_t cornerWord(const PieceRef& ref)
+    {
+        static_assert(offsetof(PieceRef, g4) == offsetof(PieceRef, g1) + 3 * sizeof(std::uint16_t));
+        std::uint64_t word;
+        std::memcpy(&word, reinterpret_cast<const unsigned char*>(&ref) + offsetof(PieceRef, g1),
+                    sizeof word);
+        return word;
+    }
+
+    static bool levelsInside(const PieceRef& ref, std::size_t levels)
+    {
+        return (ref.g1 < levels) & (ref.g2 < levels) & (ref.g3 < levels) & (ref.g4 < levels);
+    }
+
     bool known_ = false;
     std::vector<double> x_, y_;
-    std::array<double, 256> z_{};
+    std::vector<double> z_;  // by level
 };
 
 // One job of pieces in the pass's order: relief pieces by origin, the others

@@ -18,13 +18,14 @@ using namespace korvante::testing;
 
 namespace {
 
-Picture makePicture(int w, int h, const std::function<int(int x, int y)>& gray)
+Picture makePicture(int w, int h, const std::function<int(int x, int y)>& gray,
+                    std::int32_t levels = kByteLevels)
 {
     Picture p;
-    p.raster = GrayRaster(w, h);
+    p.raster = HeightRaster(w, h, 0, levels);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const auto g = static_cast<std::uint8_t>(std::clamp(gray(x, y), 0, 255));
+            const auto g = static_cast<Sample>(std::clamp(gray(x, y), 0, levels - 1));
             p.raster.set(x, y, g);
             p.minGray = std::min(p.minGray, g);
             p.maxGray = std::max(p.maxGray, g);
@@ -107,6 +108,41 @@ Picture speckled()
     });
 }
 
+// 16-bit pictures: a terrain whose samples differ by far more than a byte
+// holds, with steps of one level and white (the top level) blocks for
+// ignoreWhite; samples 255, 256 and 511 side by side, which share bytes.
+Picture deepTerrain()
+{
+    return makePicture(
+        57, 43,
+        [](int x, int y) {
+            return static_cast<int>(std::lround(32768 + 15000 * std::sin(x * 0.13) * std::cos(y * 0.11) +
+                                                9000 * std::sin((x + 2 * y) * 0.05))) +
+                   (x + y) % 2;
+        },
+        65536);
+}
+
+Picture deepStencil()
+{
+    return makePicture(
+        50, 38,
+        [](int x, int y) {
+            if ((x / 7 + y / 5) % 4 == 0)
+                return 65535;
+            if (x < 12)
+                return 255 + (x + y) % 3 * 128;  // 255, 383, 511
+            return 256 + 1000 * x + 37 * y;
+        },
+        65536);
+}
+
+Picture deepNoise()
+{
+    std::mt19937 random(5);
+    return makePicture(29, 21, [&](int, int) { return static_cast<int>(random() % 4096); }, 4096);
+}
+
 struct Checked {
     SimplifiedTop top;
     TopCheck check;
@@ -118,18 +154,17 @@ Checked simplifyAndCheck(const Picture& picture, const ReliefSettings& settings,
     Checked out;
     out.top = simplifyRelief(picture, settings, limits);
     const ReliefGrid grid = makeReliefGrid(picture, settings);
-    double z[256];
-    std::copy(grid.z.begin(), grid.z.end(), z);
     std::vector<std::uint8_t> present;
     if (settings.ignoreWhite) {
-        const GrayRaster& r = picture.raster;
+        const HeightRaster& r = picture.raster;
+        const Sample white = r.topLevel();
         for (int y = 0; y + 1 < r.height(); ++y)
             for (int x = 0; x + 1 < r.width(); ++x)
-                present.push_back(r.at(x, y) != 255 && r.at(x + 1, y) != 255 &&
-                                  r.at(x, y + 1) != 255 && r.at(x + 1, y + 1) != 255);
+                present.push_back(r.at(x, y) != white && r.at(x + 1, y) != white &&
+                                  r.at(x, y + 1) != white && r.at(x + 1, y + 1) != white);
     }
     const double bound = limits.maxTriangles ? out.top.errorReached : limits.maxError;
-    out.check = checkTop(out.top, picture.raster, present, z, bound);
+    out.check = checkTop(out.top, picture.raster, present, grid.z, bound);
     return out;
 }
 
@@ -162,6 +197,9 @@ TEST(simplifyRelief, PicturesTimesBoundsStayWithinAndTileExactly)
         {"dome", dome(), false},
         {"stencil", stencil(), true},
         {"speckled", speckled(), true},
+        {"16-bit terrain", deepTerrain(), false},
+        {"16-bit stencil", deepStencil(), true},
+        {"12-bit noise", deepNoise(), false},
     };
     const double bounds[] = {0.0, 0.01, 0.25};  // of the relief depth
     const std::int32_t tileSizes[] = {0, 9};
@@ -192,7 +230,7 @@ TEST(simplifyRelief, PicturesTimesBoundsStayWithinAndTileExactly)
 TEST(simplifyRelief, PlainScanStaysWithinToo)
 {
     ::setenv("KORVANTE_SIMPLIFY_PLAIN", "1", 1);
-    for (const Picture& picture : {smoothTerrain(), flatLogo(), noise()}) {
+    for (const Picture& picture : {smoothTerrain(), flatLogo(), noise(), deepTerrain(), deepNoise()}) {
         for (const double fraction : {0.0, 0.01}) {
             SimplifyLimits limits;
             limits.maxError = fraction * 3.0;
@@ -286,7 +324,7 @@ TEST(simplifyRelief, HoleEdgesInAPlaneKeepOnlyTheirCorners)
 TEST(simplifyRelief, ExactBoundKeepsOnlyTheSteps)
 {
     const Picture picture = flatLogo();
-    const GrayRaster& r = picture.raster;
+    const HeightRaster& r = picture.raster;
     std::int64_t stepPixels = 0;
     for (int y = 0; y < r.height(); ++y)
         for (int x = 0; x < r.width(); ++x) {

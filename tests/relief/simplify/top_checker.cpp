@@ -37,8 +37,8 @@ std::string where(int x, int y)
 
 }  // namespace
 
-TopCheck checkTop(const SimplifiedTop& top, const GrayRaster& raster,
-                  const std::vector<std::uint8_t>& present, const double (&z)[256],
+TopCheck checkTop(const SimplifiedTop& top, const HeightRaster& raster,
+                  const std::vector<std::uint8_t>& present, const std::vector<double>& z,
                   double maxError)
 {
     TopCheck out;

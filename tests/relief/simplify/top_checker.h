@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "relief/gray_raster.h"
+#include "relief/height_raster.h"
 #include "relief/simplify/simplified_top.h"
 
 namespace korvante::testing {
@@ -23,10 +23,10 @@ SimplifiedTop simplifyRelief(const Picture& picture, const ReliefSettings& setti
                              const SimplifyLimits& limits, PassObserver* observer = nullptr);
 
 // present: one entry per cell, or empty for every cell present; z: the height
-// of each gray value. Every pixel centre of a present cell must lie within
-// maxError (+ a rounding margin) of the triangles covering it.
-TopCheck checkTop(const SimplifiedTop& top, const GrayRaster& raster,
-                  const std::vector<std::uint8_t>& present, const double (&z)[256],
+// of each level the raster can hold. Every pixel centre of a present cell must
+// lie within maxError (+ a rounding margin) of the triangles covering it.
+TopCheck checkTop(const SimplifiedTop& top, const HeightRaster& raster,
+                  const std::vector<std::uint8_t>& present, const std::vector<double>& z,
                   double maxError);
 
 }  // namespace korvante::testing

@@ -18,17 +18,22 @@ namespace {
 
 using testing::inspectMesh;
 
-// rows of '#' (black), '.' (white), digits 1..9 (gray 25 * digit).
-Picture pictureOf(const std::vector<std::string>& rows)
+// rows of '#' (black), '.' (white), digits 1..9 (gray 25 * digit). With more
+// levels a digit d is level d * (levels - 1) / 10 + d, so no two share a low
+// byte with an 8-bit gray of the same digit.
+Picture pictureOf(const std::vector<std::string>& rows, std::int32_t levels = kByteLevels)
 {
     Picture p;
     const auto w = static_cast<std::int32_t>(rows.front().size());
     const auto h = static_cast<std::int32_t>(rows.size());
-    p.raster = GrayRaster(w, h);
+    p.raster = HeightRaster(w, h, 0, levels);
+    const auto digit = [levels](int d) {
+        return static_cast<Sample>(levels == kByteLevels ? 25 * d : d * (levels - 1) / 10 + d);
+    };
     for (std::int32_t y = 0; y < h; ++y)
         for (std::int32_t x = 0; x < w; ++x) {
             const char ch = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
-            const std::uint8_t g = ch == '#' ? 0 : ch == '.' ? 255 : static_cast<std::uint8_t>(25 * (ch - '0'));
+            const Sample g = ch == '#' ? 0 : ch == '.' ? p.raster.topLevel() : digit(ch - '0');
             p.raster.set(x, y, g);
             p.minGray = std::min(p.minGray, g);
             p.maxGray = std::max(p.maxGray, g);
@@ -140,6 +145,29 @@ TEST(WatertightSolid, EveryPictureAndSettingGivesAClosedSolidOfTheExpectedVolume
         }
 }
 
+// With 16-bit samples the solid closes alike, its top at the heights of the
+// samples themselves: white (the top level) is the hole with ignoreWhite.
+TEST(WatertightSolid, SixteenBitPicturesCloseWithTheirOwnVolume)
+{
+    for (const std::int32_t levels : {1024, 65536})
+        for (const PictureCase& pc : kPictures)
+            for (const SettingsCase& sc : kSettings) {
+                SCOPED_TRACE(std::to_string(levels) + " levels / " + pc.name + " / " + sc.name);
+                const Picture picture = pictureOf(pc.rows, levels);
+                const ReliefSettings settings = settingsOf(sc, pc.ignoreWhite);
+                const WatertightSolid solid(picture, settings);
+                const auto report = inspectMesh(solid);
+                EXPECT_GT(report.triangles, 0u);
+                EXPECT_EQ(report.unmatchedEdges, 0u);
+                EXPECT_EQ(report.repeatedEdges, 0u);
+                EXPECT_EQ(report.degenerate, 0u);
+                const bool ring = sc.closedBox && sc.border > 0.0;
+                EXPECT_EQ(report.shells, static_cast<std::uint64_t>(ring ? pc.shellsWithRing : pc.shellsWithoutRing));
+                const double expected = expectedVolume(picture, settings, solid.region());
+                EXPECT_NEAR(report.volume, expected, 1e-4 * expected);
+            }
+}
+
 // The simplified solid of these settings, checked to be closed: every edge
 // twice in opposite directions, no triangle of zero area, no two vertices at
 // one position.
@@ -162,6 +190,23 @@ testing::MeshReport closedSimplifiedSolid(const Picture& picture, ReliefSettings
     if (topTriangles)
         *topTriangles = build.solid->topTriangleCount();
     return report;
+}
+
+// The same with 16-bit samples: the top's error is counted in levels of the
+// picture, not of a byte.
+TEST(WatertightSolid, SimplifiedSixteenBitTopsClose)
+{
+    for (const PictureCase& pc : kPictures)
+        for (const SettingsCase& sc : kSettings)
+            for (const double bound : {0.0, 0.1}) {
+                SCOPED_TRACE(std::string(pc.name) + " / " + sc.name + " / " + std::to_string(bound));
+                const auto report = closedSimplifiedSolid(pictureOf(pc.rows, 65536),
+                                                          settingsOf(sc, pc.ignoreWhite), bound);
+                const bool ring = sc.closedBox && sc.border > 0.0;
+                EXPECT_EQ(report.shells,
+                          static_cast<std::uint64_t>(ring ? pc.shellsWithRing : pc.shellsWithoutRing));
+                EXPECT_GT(report.volume, 0.0);
+            }
 }
 
 // A simplified top leaves out edge pixels along straight runs; the walls,
@@ -238,7 +283,7 @@ TEST(WatertightSolid, TheTopIsTheStandardReliefWithItsCornersAndDiagonal)
             auto at = [&](std::int32_t rr, std::int32_t cc) {
                 return Point3D{columnToX(cc, w, settings.dimensions.width),
                                rowToY(rr, h, settings.dimensions.width, picture.aspectRatio),
-                               grayToZ(picture.raster.at(cc, rr), picture.minGray, picture.maxGray, true,
+                               sampleToZ(picture.raster.at(cc, rr), picture.minGray, picture.maxGray, true,
                                        settings.dimensions.reliefDepth)};
             };
             const std::array<Point3D, 6> expected{at(r, c), at(r + 1, c), at(r + 1, c + 1),

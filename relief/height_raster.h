@@ -1,0 +1,104 @@
+#pragma once
+// The picture as the relief pass sees it: one height sample per pixel,
+// row-major, (0, 0) the top-left pixel. A sample is one of the raster's
+// levels, 0 (darkest, lowest with "dark low") up to levelCount - 1 (white):
+// an 8-bit picture has 256 levels, a 16-bit one 65,536, so samples take two
+// bytes whatever the source held.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace korvante {
+
+using Sample = std::uint16_t;
+
+// The levels of an 8-bit picture, which is what every reader delivers today.
+inline constexpr std::int32_t kByteLevels = 256;
+
+class HeightRaster {
+public:
+    HeightRaster() = default;
+    HeightRaster(std::int32_t width, std::int32_t height, Sample fill = 0,
+                 std::int32_t levelCount = kByteLevels)
+        : width_(width), height_(height), levelCount_(levelCount),
+          samples_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
+    // samples holds width x height values, row-major (a reader that fills rows
+    // as it decodes them hands them over without a copy).
+    HeightRaster(std::int32_t width, std::int32_t height, std::vector<Sample> samples,
+                 std::int32_t levelCount = kByteLevels)
+        : width_(width), height_(height), levelCount_(levelCount), samples_(std::move(samples)) {}
+
+    std::int32_t width() const { return width_; }
+    std::int32_t height() const { return height_; }
+    bool empty() const { return samples_.empty(); }
+
+    // How many values a sample can take (2..65536); tables by sample have
+    // this size.
+    std::int32_t levelCount() const { return levelCount_; }
+    // White: the brightest level.
+    Sample topLevel() const { return static_cast<Sample>(levelCount_ - 1); }
+
+    Sample at(std::int32_t x, std::int32_t y) const { return samples_[index(x, y)]; }
+    void set(std::int32_t x, std::int32_t y, Sample s) { samples_[index(x, y)] = s; }
+
+    const Sample* row(std::int32_t y) const { return samples_.data() + index(0, y); }
+    Sample* row(std::int32_t y) { return samples_.data() + index(0, y); }
+
+private:
+    std::size_t index(std::int32_t x, std::int32_t y) const
+    {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+               static_cast<std::size_t>(x);
+    }
+
+    std::int32_t width_ = 0;
+    std::int32_t height_ = 0;
+    std::int32_t levelCount_ = kByteLevels;
+    std::vector<Sample> samples_;
+};
+
+// What a picture load found, kept beside the raster.
+enum class PictureType { Color, BlackWhite, Grayscale };
+
+struct Picture {
+    HeightRaster raster;
+    std::string fileName;        // absolute path of the picture file
+    double aspectRatio = 1.0;    // width / height
+    // Before a load minGray lies above every sample and maxGray below, so
+    // the first sample a count sees is both.
+    Sample minGray = 65535;      // darkest sample found at load
+    Sample maxGray = 0;          // brightest sample found at load
+    std::int32_t grayLevelCount = 0;  // distinct samples found at load
+    PictureType type = PictureType::Grayscale;
+
+    bool loaded() const { return !raster.empty(); }
+    // How many values a sample can take; see HeightRaster::levelCount.
+    std::int32_t levelCount() const { return raster.levelCount(); }
+};
+
+// Which samples a relief leaves out: with "ignore white" the top level, else
+// none. Every part that drops cells asks this one test, so a level that means
+// "no height here" can join it later in one place.
+class LeftOut {
+public:
+    LeftOut(const HeightRaster& raster, bool ignoreWhite)
+        : level_(ignoreWhite ? std::int32_t{raster.topLevel()} : -1) {}
+
+    // Whether any sample can be left out at all.
+    bool any() const { return level_ >= 0; }
+
+    bool operator()(Sample s) const { return std::int32_t{s} == level_; }
+
+    // Whether the cell between columns c and c + 1 of two neighbouring rows
+    // has a corner that is left out.
+    bool cell(const Sample* top, const Sample* bottom, std::int32_t c) const
+    {
+        return (*this)(top[c]) | (*this)(top[c + 1]) | (*this)(bottom[c]) | (*this)(bottom[c + 1]);
+    }
+
+private:
+    std::int32_t level_;  // -1: no sample is left out
+};
+
+}  // namespace korvante
