@@ -533,8 +533,12 @@ Kind kindOf(const ByteInput& input, const std::string& name)
     const bool text = head.find('\0') == std::string::npos;
     std::string_view rest = head;
     const std::string_view first = nextWord(rest);
+    // A name may fill the whole head: a "solid" line that runs past it is
+    // STL ASCII as much as one followed by its facets.
+    const bool firstLineFillsHead = head.size() == kHeadBytes && head.find('\n') == std::string::npos;
     if (text && first.find("solid") == 0
-        && (head.find("facet") != std::string::npos || head.find("endsolid") != std::string::npos))
+        && (head.find("facet") != std::string::npos || head.find("endsolid") != std::string::npos ||
+            firstLineFillsHead))
         return Kind::StlAscii;
     if (text) {
         // The first line that is not blank or a comment decides.
@@ -642,6 +646,13 @@ std::string meshReportText(const std::string& fileName, const MeshReport& report
     line("degenerate", std::to_string(report.degenerate));
     line("shells", std::to_string(report.shells));
     line("volume", volume);
+    if (report.nonFiniteVertices > 0) {
+        line("non_finite_vertices", std::to_string(report.nonFiniteVertices));
+        char first[96];
+        std::snprintf(first, sizeof first, "%.9g %.9g %.9g", report.firstNonFinite[0],
+                      report.firstNonFinite[1], report.firstNonFinite[2]);
+        line("first_non_finite_vertex", first);
+    }
     return text;
 }
 

@@ -39,6 +39,11 @@ struct MeshReport {
     std::uint64_t degenerate = 0;
     // Groups of triangles joined through shared vertices.
     std::uint64_t shells = 0;
+    // Vertices with a coordinate that is no finite number (nan, inf): no
+    // solid has them, so a mesh with one is never watertight. The first one
+    // as the file states it.
+    std::uint64_t nonFiniteVertices = 0;
+    float firstNonFinite[3] = {0.0f, 0.0f, 0.0f};
     // Enclosed volume in the file's unit cubed; negative for a solid whose
     // triangles face inwards.
     double volume = 0.0;
@@ -51,7 +56,9 @@ MeshReport checkMeshStream(std::istream& in, const std::string& name);
 
 // What korvante-cli --check prints for a file: "file: NAME", then
 // triangles, vertices, watertight (yes|no), open_edges, non_manifold_edges,
-// flipped_edges, degenerate, shells, volume, one "name: value" line each.
+// flipped_edges, degenerate, shells, volume, one "name: value" line each;
+// then, only when there are any, non_finite_vertices and
+// first_non_finite_vertex (its x y z).
 std::string meshReportText(const std::string& fileName, const MeshReport& report);
 
 }  // namespace korvante

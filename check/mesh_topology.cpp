@@ -1,6 +1,7 @@
 #include "check/mesh_topology.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <numeric>
 
@@ -82,6 +83,11 @@ std::uint32_t MeshTopology::weld(const MeshVertex& v)
     }
     if (vertexCount_ >= kMaxVertices)
         throw MeshReadError(ProblemId::MeshTooManyVertices);
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+        if (nonFinite_ == 0)
+            firstNonFinite_ = v;
+        ++nonFinite_;
+    }
     slots_[at] = Slot{x, y, z, vertexCount_};
     const std::uint32_t index = vertexCount_++;
     if (std::uint64_t{vertexCount_} * 2 > slots_.size())
@@ -123,6 +129,10 @@ MeshReport MeshTopology::finish()
     report.vertices = vertexCount_;
     report.degenerate = degenerate_;
     report.volume = volume_;
+    report.nonFiniteVertices = nonFinite_;
+    report.firstNonFinite[0] = firstNonFinite_.x;
+    report.firstNonFinite[1] = firstNonFinite_.y;
+    report.firstNonFinite[2] = firstNonFinite_.z;
     std::vector<Slot>().swap(slots_);
 
     // Every edge filed under its lower vertex as (other vertex, direction):
@@ -191,7 +201,7 @@ MeshReport MeshTopology::finish()
             ++report.shells;
 
     report.watertight = report.triangles > 0 && report.openEdges == 0 && report.nonManifoldEdges == 0
-        && report.flippedEdges == 0 && report.degenerate == 0;
+        && report.flippedEdges == 0 && report.degenerate == 0 && report.nonFiniteVertices == 0;
     return report;
 }
 

@@ -30,6 +30,8 @@ private:
     std::uint32_t vertexCount_ = 0;
     std::vector<std::uint32_t> corners_;  // three per triangle
     std::uint64_t degenerate_ = 0;
+    std::uint64_t nonFinite_ = 0;
+    MeshVertex firstNonFinite_;
     double volume_ = 0.0;
     bool haveOrigin_ = false;
     double origin_[3] = {0, 0, 0};

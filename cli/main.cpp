@@ -1,8 +1,10 @@
 // korvante-cli: converts pictures to relief models from the command line.
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -24,6 +26,17 @@ using namespace korvante::cli;
 
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+
+// A report that never reached its reader is no answer: a full disk or a
+// closed pipe behind standard output fails the run, whatever it found.
+int withOutputWritten(int exitCode)
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return exitCode;
+    const int reason = errno;
+    std::fprintf(stderr, "korvante-cli: cannot write to standard output (%s)\n", std::strerror(reason));
+    return exitCode == 0 ? kExitFailed : exitCode;
+}
 
 int usageFailure(const UsageError& e)
 {
@@ -76,14 +89,14 @@ int main(int argc, char** argv)
     switch (options.mode) {
     case CliMode::Help:
         std::fputs(helpText().c_str(), stdout);
-        return 0;
+        return withOutputWritten(0);
     case CliMode::Version:
         std::fputs(versionText().c_str(), stdout);
-        return 0;
+        return withOutputWritten(0);
     case CliMode::Info:
-        return runInfo(options);
+        return withOutputWritten(runInfo(options));
     case CliMode::Check:
-        return runChecks(options.inputs, stdout, stderr);
+        return withOutputWritten(runChecks(options.inputs, stdout, stderr));
     case CliMode::Convert:
         break;
     }
@@ -114,5 +127,5 @@ int main(int argc, char** argv)
 
     installStopHandlers();
     Console console(!options.quiet && isatty(STDERR_FILENO), static_cast<int>(jobs.size()));
-    return runConversions(jobs, options, console);
+    return withOutputWritten(runConversions(jobs, options, console));
 }

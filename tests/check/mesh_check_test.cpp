@@ -20,6 +20,31 @@ using test::HeldMesh;
 
 enum class Format { StlBinary, StlAscii, ThreeMf, Obj };
 
+// An OBJ as any program may write it: our writer refuses coordinates that are
+// no number, other programs print them as "nan" or "inf".
+std::string plainObjOf(const HeldMesh& mesh)
+{
+    std::string text;
+    char line[128];
+    for (const MeshVertex& v : mesh.vertexList) {
+        std::snprintf(line, sizeof line, "v %.9g %.9g %.9g\n", v.x, v.y, v.z);
+        text += line;
+    }
+    for (const MeshTriangle& t : mesh.triangleList) {
+        std::snprintf(line, sizeof line, "f %u %u %u\n", t.a + 1, t.b + 1, t.c + 1);
+        text += line;
+    }
+    return text;
+}
+
+bool finite(const HeldMesh& mesh)
+{
+    for (const MeshVertex& v : mesh.vertexList)
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+            return false;
+    return true;
+}
+
 std::string fileOf(const IndexedMesh& mesh, Format format, const std::string& title = "t")
 {
     std::ostringstream out;
@@ -30,6 +55,13 @@ std::string fileOf(const IndexedMesh& mesh, Format format, const std::string& ti
     case Format::Obj: writeObj(out, mesh, MeshUnit::Millimetre, title); break;
     }
     return out.str();
+}
+
+std::string fileOf(const HeldMesh& mesh, Format format, const std::string& title = "t")
+{
+    if (format == Format::Obj && !finite(mesh))
+        return plainObjOf(mesh);
+    return fileOf(static_cast<const IndexedMesh&>(mesh), format, title);
 }
 
 const char* formatName(Format format)
@@ -58,7 +90,17 @@ struct Expected {
     bool watertight;
     std::uint64_t triangles, vertices, open, nonManifold, flipped, degenerate, shells;
     double volume;
+    std::uint64_t nonFinite = 0;
 };
+
+// A closed cube whose vertex 6 has a coordinate that is no number.
+HeldMesh cubeWithCoordinate(int axis, float value)
+{
+    HeldMesh m = test::cube(10.0f);
+    float* xyz[3] = {&m.vertexList[6].x, &m.vertexList[6].y, &m.vertexList[6].z};
+    *xyz[axis] = value;
+    return m;
+}
 
 struct MeshCase {
     const char* name;
@@ -112,6 +154,12 @@ const MeshCase kMeshCases[] = {
      // the flat triangle's edges are used once or three times; the one with a
      // repeated corner takes no part
      {false, 14, 9, 2, 1, 0, 2, 1, 1000.0}},
+    // Closed by its edges, but no solid: a slicer cannot place such a point.
+    {"NotANumber", [] { return cubeWithCoordinate(0, std::nanf("")); },
+     {false, 12, 8, 0, 0, 0, 0, 1, std::nan(""), 1}},
+    {"Infinite", [] { return cubeWithCoordinate(2, HUGE_VALF); }, {false, 12, 8, 0, 0, 0, 0, 1, std::nan(""), 1}},
+    {"MinusInfinite", [] { return cubeWithCoordinate(1, -HUGE_VALF); },
+     {false, 12, 8, 0, 0, 0, 0, 1, std::nan(""), 1}},
 };
 
 struct CheckCase {
@@ -138,6 +186,9 @@ TEST_P(MeshCheck, CountsWhatASlicerFinds)
     EXPECT_EQ(report.flippedEdges, e.flipped);
     EXPECT_EQ(report.degenerate, e.degenerate);
     EXPECT_EQ(report.shells, e.shells);
+    EXPECT_EQ(report.nonFiniteVertices, e.nonFinite);
+    EXPECT_EQ(meshReportText("f", report).find("first_non_finite_vertex: ") != std::string::npos,
+              e.nonFinite > 0);
     if (!std::isnan(e.volume)) {
         EXPECT_DOUBLE_EQ(report.volume, e.volume);
     }
@@ -153,7 +204,10 @@ std::vector<CheckCase> checkCases()
     std::vector<CheckCase> cases;
     for (const Format format : {Format::StlBinary, Format::StlAscii, Format::ThreeMf, Format::Obj})
         for (const MeshCase& mesh : kMeshCases)
-            cases.push_back({format, &mesh});
+            // Our 3MF writer refuses such coordinates and the check welds
+            // every format's vertices alike.
+            if (format != Format::ThreeMf || mesh.expected.nonFinite == 0)
+                cases.push_back({format, &mesh});
     return cases;
 }
 
@@ -209,6 +263,23 @@ TEST(MeshCheckObj, ReadsPolygonsAndEveryIndexForm)
 }
 
 // 0 and -0 are one point to a slicer.
+// A name longer than what the check looks at first still makes STL ASCII,
+// from a file and from a pipe alike.
+TEST(MeshCheckStlAscii, ALongSolidNameReads)
+{
+    std::string text = test::stlAsciiOf(test::cube(10.0f));
+    text.replace(0, text.find('\n'), "solid " + std::string(5000, 'n'));
+    test::TempDir dir;
+    const MeshReport fromFile = checkMeshFile(dir.write("named.stl", text));
+    std::istringstream pipe(text);
+    const MeshReport fromPipe = checkMeshStream(pipe, "pipe");
+    for (const MeshReport& report : {fromFile, fromPipe}) {
+        EXPECT_EQ(report.format, "STL ASCII");
+        EXPECT_TRUE(report.watertight);
+        EXPECT_EQ(report.triangles, 12u);
+    }
+}
+
 TEST(MeshCheckWeld, NegativeZeroIsZero)
 {
     HeldMesh mesh = test::cube(1.0f);

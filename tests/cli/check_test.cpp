@@ -2,6 +2,7 @@
 // user runs it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "cli_process.h"
 #include "fixtures.h"
+#include "support/gray_picture.h"
 #include "support/test_meshes.h"
 #include "writers/obj/obj_writer.h"
 #include "writers/threemf/threemf_writer.h"
@@ -137,6 +139,40 @@ TEST(CliCheck, UnreadableFileIsNamedWithItsReasonAndTheRestStillChecked)
     ASSERT_EQ(reports.size(), 1u) << run.out;
     EXPECT_EQ(value(reports[0], "file"), "cube.obj");
     EXPECT_EQ(value(reports[0], "watertight"), "yes");
+}
+
+// A coordinate that is no number makes no solid, whatever the edges say.
+TEST(CliCheck, ANonFiniteVertexIsNeverWatertight)
+{
+    TempDir dir;
+    test::HeldMesh cube = test::cube(10.0f);
+    cube.vertexList[6].x = std::nanf("");
+    writeBytes(dir / "nan.stl", test::stlBinaryOf(cube));
+    const CliRun run = runCli({"--check", "nan.stl"}, dir.path());
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    const std::vector<Report> reports = parseReports(run.out);
+    ASSERT_EQ(reports.size(), 1u) << run.out;
+    EXPECT_EQ(value(reports[0], "watertight"), "no");
+    EXPECT_EQ(value(reports[0], "open_edges"), "0");
+    EXPECT_EQ(value(reports[0], "non_finite_vertices"), "1");
+    EXPECT_EQ(value(reports[0], "first_non_finite_vertex").substr(0, 3), "nan");
+}
+
+// Standard output on a full disk: the answer never arrived, so the run fails
+// and says why, in every mode that prints one.
+TEST(CliCheck, AReportThatCannotBeWrittenFailsTheRun)
+{
+    TempDir dir;
+    writeBytes(dir / "cube.stl", test::stlBinaryOf(test::cube(10.0f)));
+    test::writeGrayPicture(dir / "p.bmp", 6, 4, [](int x, int y) { return x * 30 + y; });
+    for (const std::string& args : {std::string("--check cube.stl"), std::string("--help"),
+                                     std::string("--version"), std::string("--info p.bmp")}) {
+        SCOPED_TRACE(args);
+        const CliRun run =
+            runProgram({"/bin/sh", "-c", std::string(KORVANTE_CLI) + " " + args + " >/dev/full"}, dir.path());
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.out.find("cannot write to standard output"), std::string::npos) << run.out;
+    }
 }
 
 TEST(CliCheck, UsageErrors)
