@@ -1,5 +1,6 @@
 #include "check/mesh_check.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -23,6 +24,19 @@ namespace {
 constexpr std::size_t kHeadBytes = 4096;
 constexpr std::size_t kBinaryHeader = 84;
 constexpr std::size_t kBinaryRecord = 50;
+// No line of STL ASCII or OBJ needs more; an endless line on a pipe would
+// otherwise take all memory.
+constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+// What a read takes at once: a small file is read in one go, without
+// buffers larger than itself.
+constexpr std::size_t kMaxBlockBytes = std::size_t{1} << 20;
+
+std::size_t blockBytesFor(std::optional<std::uint64_t> size)
+{
+    if (!size)
+        return kMaxBlockBytes;
+    return static_cast<std::size_t>(std::clamp<std::uint64_t>(*size + 1, 4096, kMaxBlockBytes));
+}
 
 // The stream with its first bytes already looked at, for telling the format.
 class ByteInput {
@@ -60,7 +74,10 @@ private:
 
 class LineReader {
 public:
-    explicit LineReader(ByteInput& input) : input_(input), buffer_(std::size_t{1} << 20) {}
+    LineReader(ByteInput& input, const std::string& name)
+        : input_(input), name_(name), buffer_(blockBytesFor(input.size()))
+    {
+    }
 
     bool next(std::string_view& line)
     {
@@ -96,14 +113,18 @@ private:
         std::memmove(buffer_.data(), buffer_.data() + at_, end_ - at_);
         end_ -= at_;
         at_ = 0;
-        if (end_ == buffer_.size())
-            buffer_.resize(buffer_.size() * 2);  // a line longer than the buffer
+        if (end_ == buffer_.size()) {  // a line longer than the buffer
+            if (buffer_.size() >= kMaxLineBytes)
+                throw MeshReadError(Problem(ProblemId::MeshLineTooLong, lineNumber_ + 1, kMaxLineBytes), name_);
+            buffer_.resize(std::min(buffer_.size() * 2, kMaxLineBytes));
+        }
         const std::size_t got = input_.read(buffer_.data() + end_, buffer_.size() - end_);
         end_ += got;
         ended_ = got == 0;
     }
 
     ByteInput& input_;
+    const std::string& name_;
     std::vector<char> buffer_;
     std::size_t at_ = 0;
     std::size_t end_ = 0;
@@ -154,7 +175,7 @@ float coordinate(std::string_view& rest, const std::string& name, std::uint64_t 
 
 void readStlAscii(ByteInput& input, MeshTopology& topology, const std::string& name)
 {
-    LineReader lines(input);
+    LineReader lines(input, name);
     std::string_view line;
     MeshVertex corners[3];
     int cornerCount = -1;  // -1 outside a facet
@@ -229,7 +250,7 @@ std::uint32_t objIndex(std::string_view word, std::size_t vertexCount, const std
 
 void readObj(ByteInput& input, MeshTopology& topology, const std::string& name)
 {
-    LineReader lines(input);
+    LineReader lines(input, name);
     std::string_view line;
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> face;
@@ -616,12 +637,12 @@ MeshReport checkMeshFile(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw MeshReadError(ProblemId::MeshFileCannotBeOpened, path, systemErrorOf(errno));
-    std::vector<char> buffer(std::size_t{1} << 20);
-    in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     const bool regular = std::filesystem::is_regular_file(status);
     std::optional<std::uint64_t> size;
     if (regular)
         size = std::filesystem::file_size(path, ec);
+    std::vector<char> buffer(blockBytesFor(ec ? std::nullopt : size));
+    in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     return check(in, ec ? std::nullopt : size, path, regular ? &path : nullptr);
 }
 

@@ -119,6 +119,7 @@ enum class ProblemId {
     MeshPackageWithoutModel,    // entry
     MeshPackageUnreadable,      // libzip's words
     MeshFileEmpty,
+    MeshLineTooLong,  // line, the limit in bytes
     MeshFormatUnknown,
     MeshFileCannotBeRead,
     MeshFileIsAFolder,

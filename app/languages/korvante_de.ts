@@ -1041,6 +1041,10 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <source>the watertight solid is a triangle mesh, which %1 does not hold; save it in one of these formats: %2</source>
         <translation>der wasserdichte Körper ist ein Dreiecksnetz, das %1 nicht aufnehmen kann; speichern Sie ihn in einem dieser Formate: %2</translation>
     </message>
+    <message>
+        <source>line %1 is longer than %2 bytes, more than any mesh file needs</source>
+        <translation>Zeile %1 ist länger als %2 Bytes, mehr als eine Netzdatei je braucht</translation>
+    </message>
 </context>
 <context>
     <name>korvante::ProgressDialog</name>

@@ -280,6 +280,26 @@ TEST(MeshCheckStlAscii, ALongSolidNameReads)
     }
 }
 
+// An endless line on a pipe is refused at a bound instead of taking all
+// memory; a long line below it reads.
+TEST(MeshCheckObj, ALineBeyondTheBoundIsRefusedByItsNumber)
+{
+    std::istringstream endless("v 0 0 0\n# " + std::string(3u << 20, 'x') + "\n");
+    try {
+        checkMeshStream(endless, "pipe");
+        FAIL() << "an overlong line was read";
+    } catch (const MeshReadError& e) {
+        EXPECT_EQ(e.problemId(), ProblemId::MeshLineTooLong);
+        EXPECT_EQ(e.path(), "pipe");
+        EXPECT_NE(e.problem().find("line 2 "), std::string::npos) << e.problem();
+    }
+    const std::string cube = fileOf(test::cube(), Format::Obj);
+    const std::size_t firstVertex = cube.find("\nv ") + 1;
+    std::istringstream comment(cube.substr(0, firstVertex) + "# " + std::string(200000, 'x') + "\n" +
+                               cube.substr(firstVertex));
+    EXPECT_TRUE(checkMeshStream(comment, "pipe").watertight);
+}
+
 TEST(MeshCheckWeld, NegativeZeroIsZero)
 {
     HeldMesh mesh = test::cube(1.0f);
