@@ -219,7 +219,7 @@ void readStlBinary(ByteInput& input, MeshTopology& topology, const std::string& 
         throw MeshReadError(ProblemId::MeshTooShortForStl, name);
     std::uint32_t count = 0;
     std::memcpy(&count, header + 80, 4);
-    std::vector<char> block(kBinaryRecord * 65536);
+    std::vector<char> block(kBinaryRecord * static_cast<std::size_t>(std::min<std::uint32_t>(count, 65536)));
     std::uint64_t done = 0;
     while (done < count) {
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(65536, count - done));
@@ -577,12 +577,18 @@ Kind kindOf(const ByteInput& input, const std::string& name)
             break;
         }
     }
-    // Binary STL has no mark of its own: whatever else is not text. One whose
-    // size does not match its count is read as far as it goes.
-    if (head.size() >= kBinaryHeader && !text)
-        return Kind::StlBinary;
-    if (head.size() >= kBinaryHeader && !input.size())
-        return Kind::StlBinary;
+    // Binary STL has no mark of its own: what is not text and has a count
+    // its bytes can fit. One cut short is read as far as it goes, to say
+    // where it ends; a count of 0 with bytes after the header (all zeros,
+    // /dev/zero) is no mesh. Text that is neither STL ASCII nor OBJ is none
+    // either, from a file or a pipe.
+    if (head.size() >= kBinaryHeader && !text) {
+        std::uint32_t count = 0;
+        std::memcpy(&count, head.data() + 80, 4);
+        const std::uint64_t bytes = input.size() ? *input.size() : head.size();
+        if (count > 0 || bytes == kBinaryHeader)
+            return Kind::StlBinary;
+    }
     throw MeshReadError(ProblemId::MeshFormatUnknown, name);
 }
 

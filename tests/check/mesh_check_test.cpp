@@ -363,8 +363,25 @@ INSTANTIATE_TEST_SUITE_P(
                             "solid x\nfacet normal 0 0 1\nouter loop\nvertex 0 zero 0\n", "line 4: \"zero\" is not a number"},
                     BadFile{"ObjMissingVertex", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n", "line 4: vertex 4 does not exist"},
                     BadFile{"ThreeMfCutShort", cutShort(fileOf(test::cube(), Format::ThreeMf), 30), "3MF package"},
-                    BadFile{"ThreeMfWithoutModel", zipWithoutModel(), "without a 3D model"}),
+                    BadFile{"ThreeMfWithoutModel", zipWithoutModel(), "without a 3D model"},
+                    // Bytes a binary STL's count cannot explain, and text of
+                    // no mesh format, whatever its length.
+                    BadFile{"AllZeros", std::string(4096, '\0'), "not an STL, 3MF or OBJ"},
+                    BadFile{"LongText", std::string(100000, 'y'), "not an STL, 3MF or OBJ"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Through a pipe the size is unknown: zeros without end and endless text are
+// refused at once instead of being read as a binary STL.
+TEST(MeshCheckErrors, PipedZerosAndTextAreNoMesh)
+{
+    for (const std::string& bytes : {std::string(1u << 20, '\0'), std::string(1u << 20, 'y')}) {
+        std::istringstream pipe(bytes);
+        EXPECT_THROW(checkMeshStream(pipe, "pipe"), MeshReadError);
+    }
+    // An empty binary STL, header and a count of 0, is a mesh without triangles.
+    std::istringstream empty(std::string(84, '\0'));
+    EXPECT_EQ(checkMeshStream(empty, "pipe").triangles, 0u);
+}
 
 TEST(MeshCheckErrors, MissingFileCarriesTheSystemReason)
 {
