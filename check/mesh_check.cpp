@@ -27,6 +27,13 @@ constexpr std::size_t kBinaryRecord = 50;
 // No line of STL ASCII or OBJ needs more; an endless line on a pipe would
 // otherwise take all memory.
 constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+// No name, number or tag of a 3MF model needs more. Expat holds a token
+// whole and looks at it again with every block fed, so a token without end
+// (an attribute of a hundred megabytes) would cost time growing with its
+// square.
+constexpr std::size_t kMaxXmlTokenBytes = std::size_t{1} << 20;
+constexpr std::size_t kXmlPieceBytes = std::size_t{1} << 16;
+constexpr std::size_t kMaxTitleBytes = 4096;
 // What a read takes at once: a small file is read in one go, without
 // buffers larger than itself.
 constexpr std::size_t kMaxBlockBytes = std::size_t{1} << 20;
@@ -324,7 +331,7 @@ public:
             throw MeshReadError(Problem(ProblemId::MeshPackageEntryMissing, entry_,
                                         zip_error_strerror(zip_get_error(archive_))),
                                 name_);
-        std::vector<char> block(std::size_t{1} << 20);
+        std::vector<char> block(kMaxBlockBytes);
         bool last = false;
         while (!last) {
             const zip_int64_t got = zip_fread(file, block.data(), block.size());
@@ -334,14 +341,30 @@ public:
                 throw MeshReadError(Problem(ProblemId::MeshPackageEntryUnreadable, entry_, reason), name_);
             }
             last = got == 0;
-            if (XML_Parse(parser_, block.data(), static_cast<int>(got), last) != XML_STATUS_OK) {
-                zip_fclose(file);
-                if (failure_)
-                    std::rethrow_exception(failure_);
-                throw MeshReadError(Problem(ProblemId::MeshPackageXmlMalformed, entry_,
-                                            XML_GetCurrentLineNumber(parser_),
-                                            XML_ErrorString(XML_GetErrorCode(parser_))),
-                                    name_);
+            for (std::size_t at = 0; at < static_cast<std::size_t>(got) || (last && at == 0);) {
+                const std::size_t piece = std::min(kXmlPieceBytes, static_cast<std::size_t>(got) - at);
+                const std::uint64_t eventsBefore = events_;
+                if (XML_Parse(parser_, block.data() + at, static_cast<int>(piece), last) != XML_STATUS_OK) {
+                    zip_fclose(file);
+                    if (failure_)
+                        std::rethrow_exception(failure_);
+                    throw MeshReadError(Problem(ProblemId::MeshPackageXmlMalformed, entry_,
+                                                XML_GetCurrentLineNumber(parser_),
+                                                XML_ErrorString(XML_GetErrorCode(parser_))),
+                                        name_);
+                }
+                // Bytes fed without a single element or text between them
+                // are one token still open.
+                withoutEvent_ = events_ == eventsBefore ? withoutEvent_ + piece : 0;
+                if (withoutEvent_ > kMaxXmlTokenBytes) {
+                    zip_fclose(file);
+                    throw MeshReadError(Problem(ProblemId::MeshPackageTokenTooLong, entry_,
+                                                XML_GetCurrentLineNumber(parser_), kMaxXmlTokenBytes),
+                                        name_);
+                }
+                at += piece;
+                if (piece == 0)
+                    break;
             }
         }
         zip_fclose(file);
@@ -372,6 +395,7 @@ private:
     template <typename F>
     void guarded(F f)
     {
+        ++events_;
         if (failure_)
             return;
         try {
@@ -387,6 +411,8 @@ private:
     std::string name_;
     XML_Parser parser_;
     std::exception_ptr failure_;
+    std::uint64_t events_ = 0;        // handler calls so far
+    std::uint64_t withoutEvent_ = 0;  // bytes fed since the last one
 };
 
 class RelationshipsReader : public XmlEntryReader {
@@ -440,8 +466,9 @@ protected:
     void end(std::string_view) override { inTitle_ = false; }
     void text(std::string_view s) override
     {
-        if (inTitle_)
-            report_.title += s;
+        // A title is a name: what is beyond any name's length is not kept.
+        if (inTitle_ && report_.title.size() < kMaxTitleBytes)
+            report_.title.append(s.substr(0, kMaxTitleBytes - report_.title.size()));
     }
 
 private:

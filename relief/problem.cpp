@@ -240,6 +240,10 @@ constexpr ProblemTemplate kTemplates[] = {
     {MeshLineTooLong,
      QT_TRANSLATE_NOOP("korvante::Problem",
                        "line %1 is longer than %2 bytes, more than any mesh file needs")},
+    {MeshPackageTokenTooLong,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "\"%1\" in the 3MF package has a name, number or tag longer than %3 bytes "
+                       "at line %2, more than any model needs")},
     {MeshFormatUnknown, QT_TRANSLATE_NOOP("korvante::Problem", "is not an STL, 3MF or OBJ file")},
     {MeshFileCannotBeRead, QT_TRANSLATE_NOOP("korvante::Problem", "cannot read the file")},
     {MeshFileIsAFolder, QT_TRANSLATE_NOOP("korvante::Problem", "is a folder, not a mesh file")},

@@ -120,6 +120,7 @@ enum class ProblemId {
     MeshPackageUnreadable,      // libzip's words
     MeshFileEmpty,
     MeshLineTooLong,  // line, the limit in bytes
+    MeshPackageTokenTooLong,  // entry, line, the limit in bytes
     MeshFormatUnknown,
     MeshFileCannotBeRead,
     MeshFileIsAFolder,

@@ -1045,6 +1045,10 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <source>line %1 is longer than %2 bytes, more than any mesh file needs</source>
         <translation>Zeile %1 ist länger als %2 Bytes, mehr als eine Netzdatei je braucht</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; in the 3MF package has a name, number or tag longer than %3 bytes at line %2, more than any model needs</source>
+        <translation>&quot;%1&quot; im 3MF-Paket hat in Zeile %2 einen Namen, eine Zahl oder ein Tag länger als %3 Bytes, mehr als ein Modell je braucht</translation>
+    </message>
 </context>
 <context>
     <name>korvante::ProgressDialog</name>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <zip.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -381,6 +383,82 @@ TEST(MeshCheckErrors, PipedZerosAndTextAreNoMesh)
     // An empty binary STL, header and a count of 0, is a mesh without triangles.
     std::istringstream empty(std::string(84, '\0'));
     EXPECT_EQ(checkMeshStream(empty, "pipe").triangles, 0u);
+}
+
+// The entries of a ZIP package in memory, and a package of such entries.
+std::vector<std::pair<std::string, std::string>> entriesOf(const std::string& package)
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(package.data(), package.size(), 0, &error);
+    zip_t* zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+    for (zip_int64_t i = 0; zip && i < zip_get_num_entries(zip, 0); ++i) {
+        zip_stat_t stat;
+        zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &stat);
+        std::string bytes(static_cast<std::size_t>(stat.size), '\0');
+        zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
+        zip_fread(file, bytes.data(), bytes.size());
+        zip_fclose(file);
+        entries.emplace_back(stat.name, std::move(bytes));
+    }
+    if (zip)
+        zip_discard(zip);
+    zip_error_fini(&error);
+    return entries;
+}
+
+std::string packageOf(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_source_keep(target);
+    zip_t* zip = zip_open_from_source(target, ZIP_TRUNCATE, &error);
+    for (const auto& [name, bytes] : entries)
+        zip_file_add(zip, name.c_str(), zip_source_buffer(zip, bytes.data(), bytes.size(), 0), ZIP_FL_OVERWRITE);
+    zip_close(zip);
+    std::string package;
+    zip_source_open(target);
+    zip_source_seek(target, 0, SEEK_END);
+    package.resize(static_cast<std::size_t>(zip_source_tell(target)));
+    zip_source_seek(target, 0, SEEK_SET);
+    zip_source_read(target, package.data(), package.size());
+    zip_source_close(target);
+    zip_source_free(target);
+    zip_error_fini(&error);
+    return package;
+}
+
+// A small package that unpacks to a model with one endless attribute, or
+// an endless title: refused at a bound, or kept short, in a moment.
+TEST(MeshCheck3mf, AnEndlessAttributeIsRefusedAndAnEndlessTitleCut)
+{
+    auto entries = entriesOf(fileOf(test::cube(), Format::ThreeMf, "cube"));
+    ASSERT_FALSE(entries.empty());
+    auto model = std::find_if(entries.begin(), entries.end(),
+                              [](const auto& e) { return e.first.ends_with(".model"); });
+    ASSERT_NE(model, entries.end());
+    const std::string original = model->second;
+
+    const std::size_t tagEnd = original.find('>', original.find("<model"));
+    model->second = original.substr(0, tagEnd) + " huge=\"" + std::string(32u << 20, 'a') + "\"" +
+                    original.substr(tagEnd);
+    test::TempDir dir;
+    try {
+        checkMeshFile(dir.write("attribute.3mf", packageOf(entries)));
+        FAIL() << "an endless attribute was read";
+    } catch (const MeshReadError& e) {
+        EXPECT_EQ(e.problemId(), ProblemId::MeshPackageTokenTooLong);
+    }
+
+    const std::size_t title = original.find(">cube<");
+    ASSERT_NE(title, std::string::npos);
+    model->second = original.substr(0, title + 1) + std::string(32u << 20, 't') + original.substr(title + 5);
+    const MeshReport report = checkMeshFile(dir.write("title.3mf", packageOf(entries)));
+    EXPECT_TRUE(report.watertight);
+    EXPECT_LE(report.title.size(), 4096u);
+    EXPECT_EQ(report.title.substr(0, 3), "ttt");
 }
 
 TEST(MeshCheckErrors, MissingFileCarriesTheSystemReason)
