@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,9 @@ constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
 constexpr std::size_t kMaxXmlTokenBytes = std::size_t{1} << 20;
 constexpr std::size_t kXmlPieceBytes = std::size_t{1} << 16;
 constexpr std::size_t kMaxTitleBytes = 4096;
+// A package on a pipe is held in memory, since a ZIP is read from its end;
+// a file of that size is read from the disk instead.
+constexpr std::size_t kMaxPipedPackageBytes = std::size_t{1} << 30;
 // What a read takes at once: a small file is read in one go, without
 // buffers larger than itself.
 constexpr std::size_t kMaxBlockBytes = std::size_t{1} << 20;
@@ -537,9 +541,12 @@ void read3mfFile(const std::string& path, MeshTopology& topology, MeshReport& re
 void read3mfStream(ByteInput& input, MeshTopology& topology, MeshReport& report, const std::string& name)
 {
     std::string bytes;
-    std::vector<char> block(std::size_t{1} << 20);
-    for (std::size_t got; (got = input.read(block.data(), block.size())) > 0;)
+    std::vector<char> block(kMaxBlockBytes);
+    for (std::size_t got; (got = input.read(block.data(), block.size())) > 0;) {
+        if (bytes.size() + got > kMaxPipedPackageBytes)
+            throw MeshReadError(Problem(ProblemId::MeshPipedPackageTooLarge, kMaxPipedPackageBytes), name);
         bytes.append(block.data(), got);
+    }
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
@@ -630,8 +637,8 @@ const char* formatName(Kind kind)
     return "";
 }
 
-MeshReport check(std::istream& in, std::optional<std::uint64_t> size, const std::string& name,
-                 const std::string* regularFile)
+MeshReport readAndCheck(std::istream& in, std::optional<std::uint64_t> size, const std::string& name,
+                        const std::string* regularFile)
 {
     ByteInput input(in, size);
     const Kind kind = kindOf(input, name);
@@ -655,6 +662,17 @@ MeshReport check(std::istream& in, std::optional<std::uint64_t> size, const std:
     report.unit = partial.unit;
     report.title = partial.title;
     return report;
+}
+
+// Lack of memory is told like any other reason a file cannot be checked.
+MeshReport check(std::istream& in, std::optional<std::uint64_t> size, const std::string& name,
+                 const std::string* regularFile)
+{
+    try {
+        return readAndCheck(in, size, name, regularFile);
+    } catch (const std::bad_alloc&) {
+        throw MeshReadError(ProblemId::MeshOutOfMemory, name);
+    }
 }
 
 }  // namespace

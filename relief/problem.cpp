@@ -244,6 +244,11 @@ constexpr ProblemTemplate kTemplates[] = {
      QT_TRANSLATE_NOOP("korvante::Problem",
                        "\"%1\" in the 3MF package has a name, number or tag longer than %3 bytes "
                        "at line %2, more than any model needs")},
+    {MeshPipedPackageTooLarge,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "the 3MF package read from a pipe is larger than %1 bytes; save it as a file "
+                       "and check the file")},
+    {MeshOutOfMemory, QT_TRANSLATE_NOOP("korvante::Problem", "there is not enough memory to check it")},
     {MeshFormatUnknown, QT_TRANSLATE_NOOP("korvante::Problem", "is not an STL, 3MF or OBJ file")},
     {MeshFileCannotBeRead, QT_TRANSLATE_NOOP("korvante::Problem", "cannot read the file")},
     {MeshFileIsAFolder, QT_TRANSLATE_NOOP("korvante::Problem", "is a folder, not a mesh file")},

@@ -121,6 +121,8 @@ enum class ProblemId {
     MeshFileEmpty,
     MeshLineTooLong,  // line, the limit in bytes
     MeshPackageTokenTooLong,  // entry, line, the limit in bytes
+    MeshPipedPackageTooLarge,  // the limit in bytes
+    MeshOutOfMemory,
     MeshFormatUnknown,
     MeshFileCannotBeRead,
     MeshFileIsAFolder,

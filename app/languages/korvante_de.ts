@@ -1049,6 +1049,14 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <source>&quot;%1&quot; in the 3MF package has a name, number or tag longer than %3 bytes at line %2, more than any model needs</source>
         <translation>&quot;%1&quot; im 3MF-Paket hat in Zeile %2 einen Namen, eine Zahl oder ein Tag länger als %3 Bytes, mehr als ein Modell je braucht</translation>
     </message>
+    <message>
+        <source>the 3MF package read from a pipe is larger than %1 bytes; save it as a file and check the file</source>
+        <translation>das aus einer Pipe gelesene 3MF-Paket ist größer als %1 Bytes; speichern Sie es als Datei und prüfen Sie die Datei</translation>
+    </message>
+    <message>
+        <source>there is not enough memory to check it</source>
+        <translation>es ist nicht genug Speicher frei, um sie zu prüfen</translation>
+    </message>
 </context>
 <context>
     <name>korvante::ProgressDialog</name>
