@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -35,6 +36,11 @@ constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
 constexpr std::size_t kMaxXmlTokenBytes = std::size_t{1} << 20;
 constexpr std::size_t kXmlPieceBytes = std::size_t{1} << 16;
 constexpr std::size_t kMaxTitleBytes = 4096;
+// Models pack to a fifth or a tenth of their size; a part that unpacks to a
+// hundred times its packed size, and to more than the floor, is a bomb, not
+// a model.
+constexpr std::uint64_t kMaxUnpackFactor = 100;
+constexpr std::uint64_t kUnpackedFloorBytes = std::uint64_t{64} << 20;
 // A package on a pipe is held in memory, since a ZIP is read from its end;
 // a file of that size is read from the disk instead.
 constexpr std::size_t kMaxPipedPackageBytes = std::size_t{1} << 30;
@@ -335,10 +341,25 @@ public:
             throw MeshReadError(Problem(ProblemId::MeshPackageEntryMissing, entry_,
                                         zip_error_strerror(zip_get_error(archive_))),
                                 name_);
-        std::vector<char> block(kMaxBlockBytes);
+        std::uint64_t mostBytes = std::numeric_limits<std::uint64_t>::max();
+        std::size_t blockBytes = kMaxBlockBytes;
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat(archive_, entry_.c_str(), 0, &stat) == 0) {
+            if (stat.valid & ZIP_STAT_COMP_SIZE)
+                mostBytes = std::max(kUnpackedFloorBytes, kMaxUnpackFactor * stat.comp_size);
+            if (stat.valid & ZIP_STAT_SIZE)
+                blockBytes = blockBytesFor(stat.size);
+        }
+        std::vector<char> block(blockBytes);
+        std::uint64_t unpacked = 0;
         bool last = false;
         while (!last) {
             const zip_int64_t got = zip_fread(file, block.data(), block.size());
+            if (got > 0 && (unpacked += static_cast<std::uint64_t>(got)) > mostBytes) {
+                zip_fclose(file);
+                throw MeshReadError(Problem(ProblemId::MeshPackageEntryTooLarge, entry_, mostBytes), name_);
+            }
             if (got < 0) {
                 const std::string reason = zip_error_strerror(zip_file_get_error(file));
                 zip_fclose(file);

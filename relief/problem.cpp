@@ -248,6 +248,10 @@ constexpr ProblemTemplate kTemplates[] = {
      QT_TRANSLATE_NOOP("korvante::Problem",
                        "the 3MF package read from a pipe is larger than %1 bytes; save it as a file "
                        "and check the file")},
+    {MeshPackageEntryTooLarge,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "\"%1\" in the 3MF package unpacks to more than %2 bytes, far more than "
+                       "its packed size; no model is packed that tightly")},
     {MeshOutOfMemory, QT_TRANSLATE_NOOP("korvante::Problem", "there is not enough memory to check it")},
     {MeshFormatUnknown, QT_TRANSLATE_NOOP("korvante::Problem", "is not an STL, 3MF or OBJ file")},
     {MeshFileCannotBeRead, QT_TRANSLATE_NOOP("korvante::Problem", "cannot read the file")},

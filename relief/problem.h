@@ -122,6 +122,7 @@ enum class ProblemId {
     MeshLineTooLong,  // line, the limit in bytes
     MeshPackageTokenTooLong,  // entry, line, the limit in bytes
     MeshPipedPackageTooLarge,  // the limit in bytes
+    MeshPackageEntryTooLarge,  // entry, the limit in bytes
     MeshOutOfMemory,
     MeshFormatUnknown,
     MeshFileCannotBeRead,

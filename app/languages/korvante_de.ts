@@ -1057,6 +1057,10 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <source>there is not enough memory to check it</source>
         <translation>es ist nicht genug Speicher frei, um sie zu prüfen</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; in the 3MF package unpacks to more than %2 bytes, far more than its packed size; no model is packed that tightly</source>
+        <translation>&quot;%1&quot; im 3MF-Paket entpackt sich zu mehr als %2 Bytes, weit mehr als seine gepackte Größe; kein Modell lässt sich so dicht packen</translation>
+    </message>
 </context>
 <context>
     <name>korvante::ProgressDialog</name>

@@ -430,9 +430,10 @@ std::string packageOf(const std::vector<std::pair<std::string, std::string>>& en
     return package;
 }
 
-// A small package that unpacks to a model with one endless attribute, or
-// an endless title: refused at a bound, or kept short, in a moment.
-TEST(MeshCheck3mf, AnEndlessAttributeIsRefusedAndAnEndlessTitleCut)
+// A small package that unpacks to a model with one endless attribute, to
+// endless spaces, or to an endless title: refused at a bound, or kept short,
+// in a moment.
+TEST(MeshCheck3mf, BombsAreRefusedAndAnEndlessTitleCut)
 {
     auto entries = entriesOf(fileOf(test::cube(), Format::ThreeMf, "cube"));
     ASSERT_FALSE(entries.empty());
@@ -450,6 +451,16 @@ TEST(MeshCheck3mf, AnEndlessAttributeIsRefusedAndAnEndlessTitleCut)
         FAIL() << "an endless attribute was read";
     } catch (const MeshReadError& e) {
         EXPECT_EQ(e.problemId(), ProblemId::MeshPackageTokenTooLong);
+    }
+
+    // Spaces between elements raise no token, but unpack to far more than
+    // their packed size.
+    model->second = original.substr(0, tagEnd + 1) + std::string(80u << 20, ' ') + original.substr(tagEnd + 1);
+    try {
+        checkMeshFile(dir.write("bomb.3mf", packageOf(entries)));
+        FAIL() << "a part packed a thousand times tighter than any model was read";
+    } catch (const MeshReadError& e) {
+        EXPECT_EQ(e.problemId(), ProblemId::MeshPackageEntryTooLarge);
     }
 
     const std::size_t title = original.find(">cube<");
