@@ -634,14 +634,17 @@ Kind kindOf(const ByteInput& input, const std::string& name)
     }
     // Binary STL has no mark of its own: what is not text and has a count
     // its bytes can fit. One cut short is read as far as it goes, to say
-    // where it ends; a count of 0 with bytes after the header (all zeros,
-    // /dev/zero) is no mesh. Text that is neither STL ASCII nor OBJ is none
-    // either, from a file or a pipe.
+    // where it ends, as long as a hundredth of its records is there; a count
+    // of 0 with bytes after the header (all zeros, /dev/zero) or a count a
+    // file holds not a hundredth of (any other binary file) is no mesh. Text
+    // that is neither STL ASCII nor OBJ is none either, from a file or a pipe.
     if (head.size() >= kBinaryHeader && !text) {
         std::uint32_t count = 0;
         std::memcpy(&count, head.data() + 80, 4);
         const std::uint64_t bytes = input.size() ? *input.size() : head.size();
-        if (count > 0 || bytes == kBinaryHeader)
+        const std::uint64_t records = (bytes - kBinaryHeader) / kBinaryRecord;
+        const bool plausible = input.size() ? records * 100 >= count : count > 0;
+        if ((count > 0 && plausible) || bytes == kBinaryHeader)
             return Kind::StlBinary;
     }
     throw MeshReadError(ProblemId::MeshFormatUnknown, name);

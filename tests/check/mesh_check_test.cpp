@@ -369,6 +369,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // Bytes a binary STL's count cannot explain, and text of
                     // no mesh format, whatever its length.
                     BadFile{"AllZeros", std::string(4096, '\0'), "not an STL, 3MF or OBJ"},
+                    // A count of a thousand million over a file of 100 records.
+                    BadFile{"CountBeyondTheFile",
+                            std::string(80, '\1') + std::string("\0\xca\x9a\x3b", 4) + std::string(5000, '\2'),
+                            "not an STL, 3MF or OBJ"},
                     BadFile{"LongText", std::string(100000, 'y'), "not an STL, 3MF or OBJ"}),
     [](const auto& info) { return std::string(info.param.name); });
 
