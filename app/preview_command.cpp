@@ -70,14 +70,14 @@ public:
         constexpr std::size_t kChunk = 4096;
         std::array<Point3D, 3> corners[kChunk];
         const std::uint64_t end = mesh_.triangleCount();
+        if (from < end)
+            scene_.reserveTriangles(static_cast<std::size_t>(end - from));
         for (std::uint64_t first = from; first < end;) {
             const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, end - first));
             mesh_.trianglePoints(first, n, corners);
-            // A triangle a b c as a piece whose outline P2 P4 P3 P1 runs b a c c,
-            // the turning sense of the relief's pieces.
             for (std::size_t i = 0; i < n; ++i) {
                 const auto& [a, b, c] = corners[i];
-                scene_.addSurface(Quad3D{c, b, c, a});
+                scene_.addTriangle(a, b, c);
             }
             first += n;
         }
@@ -100,12 +100,15 @@ PassResult fillScene(PreviewScene& scene, const ReliefModel& model, PassObserver
     // draw from the pass.
     if (!solid || model.errorReached()) {
         fill.addTriangles(0);
+        scene.prepareCoarseLevel();
         return PassResult{static_cast<std::int64_t>(model.mesh().triangleCount()), false,
                           model.errorReached()};
     }
     const PassResult pass = computeSurfaces(model.picture(), model.settings(), fill, &observer);
-    if (!pass.cancelled)
+    if (!pass.cancelled) {
         fill.addSides();
+        scene.prepareCoarseLevel();
+    }
     return pass;
 }
 

@@ -12,6 +12,11 @@
 // costs of it, and the process's peak resident memory.
 // "grid" after the size also times an indexed pixel grid in the same context.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench_preview_bench 3000x2000 [grid]
+// "mesh E" after the size shows the watertight solid simplified to the largest
+// error E (a mesh without a pixel grid) instead of the pass; "mesh-as-pieces
+// E" hands its triangles to the scene as pieces with a corner twice, as the
+// preview once took them, for the figures before and after.
+//   xvfb-run -a -s "-screen 0 1280x1024x24" bench_preview_bench 1000x1000 mesh 0.02
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QOpenGLContext>
@@ -20,6 +25,7 @@
 #include <QOpenGLVersionFunctionsFactory>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +36,7 @@
 
 #include "bench_process.h"
 #include "preview/preview_window.h"
+#include "relief/model.h"
 #include "relief/pass.h"
 
 using namespace korvante;
@@ -307,7 +314,42 @@ double msUntil(Done done)
 // picture at rest once every piece is drawn, steering frames, the redraw
 // after a turn as the window does it (coarse at once, every piece in slices
 // between events) and as one frame drawn in a row, and the peak memory.
-int measureAsUser(int columns, int rows, bool withGrid)
+enum class SceneFrom { Pass, Mesh, MeshAsPieces };
+
+// The simplified solid's triangles into the scene; the milliseconds the
+// simplification took, which the figures leave out.
+double fillWithMesh(PreviewScene& scene, const Picture& picture, double maxError, bool asPieces)
+{
+    ReliefSettings settings;
+    settings.watertight = true;
+    settings.simplify = true;
+    settings.maxError = maxError;
+    QElapsedTimer t;
+    t.start();
+    const ModelBuild build = buildModel(picture, settings);
+    const double buildMs = t.nsecsElapsed() / 1e6;
+    const IndexedMesh& mesh = build.model->mesh();
+    if (!asPieces)
+        scene.reserveTriangles(mesh.triangleCount());
+    std::vector<std::array<Point3D, 3>> corners(4096);
+    for (std::uint64_t first = 0; first < mesh.triangleCount();) {
+        const auto n = static_cast<std::size_t>(
+            std::min<std::uint64_t>(corners.size(), mesh.triangleCount() - first));
+        mesh.trianglePoints(first, n, corners.data());
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto& [a, b, c] = corners[i];
+            if (asPieces)
+                scene.addSurface(Quad3D{c, b, c, a});
+            else
+                scene.addTriangle(a, b, c);
+        }
+        first += n;
+    }
+    scene.prepareCoarseLevel();
+    return buildMs;
+}
+
+int measureAsUser(int columns, int rows, bool withGrid, SceneFrom from, double maxError)
 {
     const Picture picture = wavyPicture(columns, rows);
     QElapsedTimer sinceStart;
@@ -315,8 +357,12 @@ int measureAsUser(int columns, int rows, bool withGrid)
     const double cpuAtStart = cpuSeconds();
     PreviewWindow form;
     SceneAndHeights pass(form.scene());
-    computeSurfaces(picture, ReliefSettings{}, pass);
-    const double passMs = sinceStart.nsecsElapsed() / 1e6;
+    double buildMs = 0;
+    if (from == SceneFrom::Pass)
+        computeSurfaces(picture, ReliefSettings{}, pass);
+    else
+        buildMs = fillWithMesh(form.scene(), picture, maxError, from == SceneFrom::MeshAsPieces);
+    const double passMs = sinceStart.nsecsElapsed() / 1e6 - buildMs;
     PreviewView* view = form.view();
     DisplayModes modes;
     modes.solid = true;
@@ -327,10 +373,10 @@ int measureAsUser(int columns, int rows, bool withGrid)
         std::fprintf(stderr, "no frame drawn\n");
         return 1;
     }
-    const double firstMs = sinceStart.nsecsElapsed() / 1e6;
+    const double firstMs = sinceStart.nsecsElapsed() / 1e6 - buildMs;
     const bool firstCoarse = view->lastFrameLevel() == DetailLevel::Coarse;
     msUntil([&] { return view->lastFrameLevel() == DetailLevel::Full; });
-    const double restMs = sinceStart.nsecsElapsed() / 1e6;
+    const double restMs = sinceStart.nsecsElapsed() / 1e6 - buildMs;
     const double restCpu = cpuSeconds() - cpuAtStart;
 
     view->makeCurrent();
@@ -372,6 +418,10 @@ int measureAsUser(int columns, int rows, bool withGrid)
     }
     const double makingMs = (cpuSeconds() - cpuBeforeMaking) * 1000.0;
 
+    if (from != SceneFrom::Pass)
+        std::printf("%s of a solid simplified in %.0f ms (left out below), %zu triangles: ",
+                    from == SceneFrom::Mesh ? "triangles" : "pieces", buildMs,
+                    form.scene().pieceCount());
     std::printf("%dx%d picture, %zu pieces: pass %.0f ms, first frame %.0f ms (%s), every piece "
                 "shown %.0f ms (%.2f s CPU), steering %.1f ms (%s, %.0f frames/s), full redraw "
                 "after a turn %.0f ms (%.2f s CPU; in one frame %.0f ms, %.2f s CPU), making every "
@@ -408,13 +458,20 @@ int main(int argc, char** argv)
         return 1;
     }
     QApplication app(argc, argv);
-    if ((argc == 2 || argc == 3) && std::strchr(argv[1], 'x') != nullptr) {
+    if (argc >= 2 && argc <= 4 && std::strchr(argv[1], 'x') != nullptr) {
         int columns = 0, rows = 0;
         if (std::sscanf(argv[1], "%dx%d", &columns, &rows) != 2 || columns < 2 || rows < 2) {
             std::fprintf(stderr, "picture size as WxH, at least 2x2\n");
             return 1;
         }
-        return measureAsUser(columns, rows, argc == 3 && std::strcmp(argv[2], "grid") == 0);
+        const std::string mode = argc >= 3 ? argv[2] : "";
+        if (mode == "mesh" || mode == "mesh-as-pieces") {
+            const double maxError = argc == 4 ? std::atof(argv[3]) : 0.02;
+            return measureAsUser(columns, rows, false,
+                                 mode == "mesh" ? SceneFrom::Mesh : SceneFrom::MeshAsPieces,
+                                 maxError);
+        }
+        return measureAsUser(columns, rows, mode == "grid", SceneFrom::Pass, 0);
     }
     std::vector<int> counts;
     for (int i = 1; i < argc; ++i)

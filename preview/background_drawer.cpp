@@ -159,7 +159,7 @@ bool BackgroundDrawer::draw(QOpenGLFunctions_1_5& gl, const Job& job,
             picture->release();
             return false;
         }
-        drawPieces(gl, job.modes, job.buffer, job.outlines,
+        drawPieces(gl, job.modes, job.buffer, job.outlines, job.quads,
                    std::min(kPiecesPerCall, job.pieces - done), job.first + done);
     }
     readPicture(gl, size.width(), size.height(), colour_, depth_);

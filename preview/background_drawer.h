@@ -38,8 +38,9 @@ public:
     struct Job {
         FrameView view;
         DisplayModes modes;
-        unsigned buffer = 0;    // the view's buffer of four vertices per piece
+        unsigned buffer = 0;    // the view's buffer of vertices
         unsigned outlines = 0;  // and its index buffer for wire mode
+        std::size_t quads = 0;  // pieces of four vertices before the triangles
         std::size_t first = 0;
         std::size_t pieces = 0;
     };

@@ -68,8 +68,23 @@ std::unique_ptr<QOpenGLFramebufferObject> makeFramePicture(QSize size)
     return std::make_unique<QOpenGLFramebufferObject>(size, format);
 }
 
+std::vector<unsigned short> outlineIndices()
+{
+    std::vector<unsigned short> edges;
+    edges.reserve(14 * kOutlineBatch);
+    // Vertices come in outline order, so a piece's edges are 0-1, 1-2, 2-3,
+    // 3-0 and a triangle's 0-1, 1-2, 2-0.
+    for (std::size_t i = 0; i < kOutlineBatch; ++i)
+        for (unsigned short k : {0, 1, 1, 2, 2, 3, 3, 0})
+            edges.push_back(static_cast<unsigned short>(4 * i + k));
+    for (std::size_t i = 0; i < kOutlineBatch; ++i)
+        for (unsigned short k : {0, 1, 1, 2, 2, 0})
+            edges.push_back(static_cast<unsigned short>(3 * i + k));
+    return edges;
+}
+
 void drawPieces(QOpenGLFunctions_1_5& gl, const DisplayModes& modes, unsigned buffer,
-                unsigned outlines, std::size_t pieces, std::size_t first)
+                unsigned outlines, std::size_t quads, std::size_t pieces, std::size_t first)
 {
     const auto stride = static_cast<GLsizei>(sizeof(PreviewVertex));
     const bool depthGreen = modes.solid && modes.transparency;
@@ -92,20 +107,33 @@ void drawPieces(QOpenGLFunctions_1_5& gl, const DisplayModes& modes, unsigned bu
             gl.glColorPointer(4, GL_UNSIGNED_BYTE, stride,
                               reinterpret_cast<const void*>(base + offsetof(PreviewVertex, colour)));
     };
-
-    if (modes.solid) {
-        pointAt(4 * first);
-        gl.glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(4 * pieces));
-    } else {
+    // Each kind of piece from its first vertex, corners per piece, primitive
+    // and edges per piece.
+    auto draw = [&](std::size_t from, std::size_t count, std::size_t corners, GLenum primitive) {
+        if (count == 0)
+            return;
+        if (modes.solid) {
+            pointAt(firstVertexOf(quads, from));
+            gl.glDrawArrays(primitive, 0, static_cast<GLsizei>(corners * count));
+            return;
+        }
+        const std::size_t indexOffset = corners == 4 ? 0 : 8 * kOutlineBatch * sizeof(GLushort);
         gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, outlines);
-        for (std::size_t done = 0; done < pieces; done += kOutlineBatch) {
-            const std::size_t count = std::min(kOutlineBatch, pieces - done);
-            pointAt(4 * (first + done));
-            gl.glDrawElements(GL_LINES, static_cast<GLsizei>(8 * count), GL_UNSIGNED_SHORT,
-                              nullptr);
+        for (std::size_t done = 0; done < count; done += kOutlineBatch) {
+            const std::size_t batch = std::min(kOutlineBatch, count - done);
+            pointAt(firstVertexOf(quads, from + done));
+            gl.glDrawElements(GL_LINES, static_cast<GLsizei>(2 * corners * batch),
+                              GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(indexOffset));
         }
         gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    }
+    };
+    const std::size_t end = first + pieces;
+    const std::size_t quadEnd = std::min(end, quads);
+    if (first < quadEnd)
+        draw(first, quadEnd - first, 4, GL_QUADS);
+    const std::size_t triangleStart = std::max(first, quads);
+    if (triangleStart < end)
+        draw(triangleStart, end - triangleStart, 3, GL_TRIANGLES);
 
     if (depthGreen)
         gl.glDisableClientState(GL_COLOR_ARRAY);

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "relief/quad.h"
 
@@ -34,6 +35,10 @@ struct FrameView {
 // reuses the same small index buffer.
 constexpr std::size_t kOutlineBatch = 16384;
 
+// That index buffer: the four edges of each of kOutlineBatch pieces of four
+// vertices, then the three edges of each of kOutlineBatch triangles.
+std::vector<unsigned short> outlineIndices();
+
 // Lights, colour material and depth test: set once per context.
 void setFixedState(QOpenGLFunctions_1_5& gl);
 
@@ -46,9 +51,11 @@ void setCamera(QOpenGLFunctions_1_5& gl, const FrameView& view, const DisplayMod
 // draws into it must be current.
 std::unique_ptr<QOpenGLFramebufferObject> makeFramePicture(QSize size);
 
-// The pieces [first, first + pieces) of a buffer of four PreviewVertex per
-// piece; outlines holds the edges of kOutlineBatch pieces for wire mode.
+// The pieces [first, first + pieces) of a buffer of PreviewVertex whose
+// first `quads` pieces take four vertices each and whose later ones are
+// triangles (see firstVertexOf); outlines holds outlineIndices() for wire
+// mode.
 void drawPieces(QOpenGLFunctions_1_5& gl, const DisplayModes& modes, unsigned buffer,
-                unsigned outlines, std::size_t pieces, std::size_t first = 0);
+                unsigned outlines, std::size_t quads, std::size_t pieces, std::size_t first = 0);
 
 }  // namespace korvante

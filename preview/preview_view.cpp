@@ -171,39 +171,35 @@ void PreviewView::upload()
     }
     if (kept_ != 0) {
         std::vector<PreviewVertex>().swap(streamed_);
+        const std::size_t quads = scene_.quadCount();
         gl_->glBindBuffer(GL_ARRAY_BUFFER, kept_);
-        gl_->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pieces * 4 * sizeof(PreviewVertex)),
+        gl_->glBufferData(GL_ARRAY_BUFFER,
+                          static_cast<GLsizeiptr>(firstVertexOf(quads, pieces) * sizeof(PreviewVertex)),
                           nullptr, GL_STATIC_DRAW);
         // A chunk at a time, so the upload needs no second copy of the scene.
         std::vector<PreviewVertex> chunk(4 * std::min(pieces, kUploadChunk));
         PieceCursor cursor;
-        for (std::size_t done = 0; done < pieces;) {
-            const std::size_t n = scene_.fillNext(cursor, kUploadChunk, chunk.data());
-            if (n == 0)
+        while (cursor.index < pieces) {
+            const std::size_t from = firstVertexOf(quads, cursor.index);
+            if (scene_.fillNext(cursor, kUploadChunk, chunk.data()) == 0)
                 break;
-            gl_->glBufferSubData(GL_ARRAY_BUFFER,
-                                 static_cast<GLintptr>(done * 4 * sizeof(PreviewVertex)),
-                                 static_cast<GLsizeiptr>(n * 4 * sizeof(PreviewVertex)), chunk.data());
-            done += n;
+            const std::size_t vertices = firstVertexOf(quads, cursor.index) - from;
+            gl_->glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(from * sizeof(PreviewVertex)),
+                                 static_cast<GLsizeiptr>(vertices * sizeof(PreviewVertex)),
+                                 chunk.data());
         }
         gl_->glBindBuffer(GL_ARRAY_BUFFER, 0);
         keptPieces_ = pieces;
+        keptQuads_ = quads;
         // Another context sees the data once this one has finished with it.
         if (softwareRenderer_)
             gl_->glFinish();
     } else {
         streamed_.resize(4 * kStreamPieces);
-        keptPieces_ = 0;
+        keptPieces_ = keptQuads_ = 0;
     }
     if (outlines_ == 0) {
-        // Vertices come in outline order, so the edges are 0-1, 1-2, 2-3, 3-0.
-        std::vector<GLushort> edges;
-        edges.reserve(8 * kOutlineBatch);
-        for (std::size_t i = 0; i < kOutlineBatch; ++i) {
-            const auto b = static_cast<GLushort>(4 * i);
-            for (GLushort k : {0, 1, 1, 2, 2, 3, 3, 0})
-                edges.push_back(static_cast<GLushort>(b + k));
-        }
+        const std::vector<GLushort> edges = outlineIndices();
         gl_->glGenBuffers(1, &outlines_);
         ++gLiveBuffers;
         gl_->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, outlines_);
@@ -222,6 +218,7 @@ void PreviewView::upload()
 void PreviewView::uploadCoarse()
 {
     coarsePieces_ = scene_.coarsePieceCount();
+    coarseQuads_ = scene_.coarseQuadCount();
     if (coarsePieces_ == 0) {
         if (coarse_ != 0) {
             gl_->glDeleteBuffers(1, &coarse_);
@@ -235,15 +232,15 @@ void PreviewView::uploadCoarse()
         ++gLiveBuffers;
     }
     gl_->glBindBuffer(GL_ARRAY_BUFFER, coarse_);
-    gl_->glBufferData(GL_ARRAY_BUFFER,
-                      static_cast<GLsizeiptr>(coarsePieces_ * 4 * sizeof(PreviewVertex)), nullptr,
-                      GL_STATIC_DRAW);
+    gl_->glBufferData(
+        GL_ARRAY_BUFFER,
+        static_cast<GLsizeiptr>(firstVertexOf(coarseQuads_, coarsePieces_) * sizeof(PreviewVertex)),
+        nullptr, GL_STATIC_DRAW);
     std::size_t done = 0;
-    scene_.fillCoarseVertices(kUploadChunk, [&](const PreviewVertex* v, std::size_t pieces) {
-        gl_->glBufferSubData(GL_ARRAY_BUFFER,
-                             static_cast<GLintptr>(done * 4 * sizeof(PreviewVertex)),
-                             static_cast<GLsizeiptr>(pieces * 4 * sizeof(PreviewVertex)), v);
-        done += pieces;
+    scene_.fillCoarseVertices(kUploadChunk, [&](const PreviewVertex* v, std::size_t vertices) {
+        gl_->glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(done * sizeof(PreviewVertex)),
+                             static_cast<GLsizeiptr>(vertices * sizeof(PreviewVertex)), v);
+        done += vertices;
     });
     gl_->glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
@@ -291,7 +288,7 @@ PreviewView::FrameKey PreviewView::frameKey() const
 bool PreviewView::drawsProgressively() const
 {
     return canBlit_ && !steering() && scene_.pieceCount() > progressiveFrom_ &&
-           scene_.coarseStep() != 0;
+           scene_.hasCoarseLevel();
 }
 
 bool PreviewView::restPictureReady() const
@@ -316,7 +313,7 @@ void PreviewView::paintGL()
         beginFrame();
         if (!uploaded_ || uploadedRevision_ != scene_.revision())
             upload();
-        drawPieces(coarse_, coarsePieces_);
+        drawPieces(coarse_, coarseQuads_, coarsePieces_);
         lastLevel_ = DetailLevel::Coarse;
         if (!restSlice_.isActive())
             restSlice_.start();
@@ -396,6 +393,7 @@ std::size_t PreviewView::shareRestPicture()
     job.modes = modes_;
     job.buffer = kept_;
     job.outlines = outlines_;
+    job.quads = keptQuads_;
     job.first = split;
     job.pieces = keptPieces_ - split;
     drawer_->start(job, [this] {
@@ -464,7 +462,7 @@ void PreviewView::drawScene()
         upload();
     if (steering() && coarse_ != 0) {
         lastLevel_ = DetailLevel::Coarse;
-        drawPieces(coarse_, coarsePieces_);
+        drawPieces(coarse_, coarseQuads_, coarsePieces_);
         return;
     }
     FullCursor cursor;
@@ -477,7 +475,7 @@ std::size_t PreviewView::drawFullSlice(FullCursor& cursor, std::size_t most)
     if (kept_ != 0) {
         const std::size_t kept = std::min(most, keptPieces_ - cursor.drawn);
         if (kept > 0)
-            drawPieces(kept_, kept, cursor.drawn);
+            drawPieces(kept_, keptQuads_, kept, cursor.drawn);
         cursor.drawn += kept;
         return kept;
     }
@@ -488,19 +486,23 @@ std::size_t PreviewView::drawFullSlice(FullCursor& cursor, std::size_t most)
     // triangles of shared pixel vertices, flat shaded, would draw a third
     // faster but now and then settle a depth tie at the relief's edge the
     // other way.
+    const std::size_t from = cursor.scene.index;
     const std::size_t pieces = scene_.fillNext(cursor.scene, most, streamed_.data());
     if (pieces == 0)
         return 0;
+    const std::size_t quads = scene_.quadCount() > from ? scene_.quadCount() - from : 0;
     gl_->glBindBuffer(GL_ARRAY_BUFFER, stream_);
-    gl_->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pieces * 4 * sizeof(PreviewVertex)),
-                      streamed_.data(), GL_STREAM_DRAW);
-    drawPieces(stream_, pieces);
+    gl_->glBufferData(
+        GL_ARRAY_BUFFER,
+        static_cast<GLsizeiptr>(firstVertexOf(quads, pieces) * sizeof(PreviewVertex)),
+        streamed_.data(), GL_STREAM_DRAW);
+    drawPieces(stream_, quads, pieces);
     return pieces;
 }
 
-void PreviewView::drawPieces(unsigned buffer, std::size_t pieces, std::size_t first)
+void PreviewView::drawPieces(unsigned buffer, std::size_t quads, std::size_t pieces, std::size_t first)
 {
-    korvante::drawPieces(*gl_, modes_, buffer, outlines_, pieces, first);
+    korvante::drawPieces(*gl_, modes_, buffer, outlines_, quads, pieces, first);
 }
 
 void PreviewView::redraw()

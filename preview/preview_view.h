@@ -114,8 +114,9 @@ private:
         std::size_t drawn = 0;
     };
     std::size_t drawFullSlice(FullCursor& cursor, std::size_t most);
-    // pieces from first on of the vertices in buffer.
-    void drawPieces(unsigned buffer, std::size_t pieces, std::size_t first = 0);
+    // pieces from first on of the vertices in buffer, whose first `quads`
+    // pieces have four vertices each.
+    void drawPieces(unsigned buffer, std::size_t quads, std::size_t pieces, std::size_t first = 0);
     bool drawsProgressively() const;
     void continueRestPicture();
     // Starts the later pieces of the picture at rest on the background
@@ -131,12 +132,14 @@ private:
     ViewNavigation nav_;
     DisplayModes modes_;
     QOpenGLFunctions_1_5* gl_ = nullptr;
-    unsigned kept_ = 0;      // four vertices per piece of a scene within kKeptPieces
+    unsigned kept_ = 0;      // the vertices of a scene within kKeptPieces
     std::size_t keptPieces_ = 0;
+    std::size_t keptQuads_ = 0;
     unsigned stream_ = 0;    // else those of a slice, refilled slice by slice
-    unsigned outlines_ = 0;  // the four edges of kOutlineBatch pieces, reused batch by batch
-    unsigned coarse_ = 0;    // four vertices per piece of the coarse level
+    unsigned outlines_ = 0;  // outlineIndices(), reused batch by batch
+    unsigned coarse_ = 0;    // the vertices of the coarse level
     std::size_t coarsePieces_ = 0;
+    std::size_t coarseQuads_ = 0;
     std::uint64_t uploadedRevision_ = 0;
     bool uploaded_ = false;
     std::size_t progressiveFrom_ = kDefaultProgressiveFrom;

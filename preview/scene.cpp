@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "preview/coarse_level.h"
+#include "preview/coarse_mesh.h"
 
 namespace korvante {
 
@@ -43,6 +44,11 @@ Point3D pieceNormal(const Quad3D& q)
     return {n.x / len, n.y / len, n.z / len};
 }
 
+Point3D triangleNormal(const Point3D& a, const Point3D& b, const Point3D& c)
+{
+    return pieceNormal(Quad3D{c, b, c, a});
+}
+
 void PreviewScene::beginPass(const ReliefGrid& grid)
 {
     // The grid holds one pass over an empty scene; pieces from before would
@@ -79,6 +85,25 @@ void PreviewScene::addReliefPiece(const Quad3D& q, const PieceRef& ref)
     gridOpen_ = false;
     heights_.record(ref);
     store(q);
+}
+
+void PreviewScene::addTriangle(const Point3D& a, const Point3D& b, const Point3D& c)
+{
+    widenBox(Quad3D{a, b, c, c});
+    for (const Point3D* p : {&b, &a, &c}) {
+        triangles_.push_back(static_cast<float>(p->x));
+        triangles_.push_back(static_cast<float>(p->y));
+        triangles_.push_back(static_cast<float>(p->z));
+    }
+    const Point3D n = triangleNormal(a, b, c);
+    triangleNormals_.push_back({{toShortUnit(n.x), toShortUnit(n.y), toShortUnit(n.z)}});
+    ++revision_;
+}
+
+void PreviewScene::reserveTriangles(std::size_t triangles)
+{
+    triangles_.reserve(9 * triangles);
+    triangleNormals_.reserve(triangles);
 }
 
 bool PreviewScene::onGrid(const Quad3D& q, const PieceRef& ref) const
@@ -194,14 +219,18 @@ void PreviewScene::fillVertices(std::size_t first, std::size_t count, PreviewVer
             walkGrid(cursor, [&](std::int32_t, std::int32_t, std::int32_t) { return ++skipped < first; });
     } else {
         cursor.row = heights_.rows();
-        cursor.loose = first - gridPieces_;
+        cursor.loose = std::min(first - gridPieces_, normals_.size());
+        cursor.triangle = first - gridPieces_ - cursor.loose;
     }
+    cursor.index = first;
+    const std::size_t quads = quadCount();
     while (count > 0) {
+        const std::size_t from = cursor.index;
         const std::size_t n = fillNext(cursor, count, out);
         if (n == 0)
             break;
         count -= n;
-        out += 4 * n;
+        out += firstVertexOf(quads, from + n) - firstVertexOf(quads, from);
     }
 }
 
@@ -217,6 +246,12 @@ std::size_t PreviewScene::fillNext(PieceCursor& cursor, std::size_t count, Previ
     }
     for (; n < count && cursor.loose < normals_.size(); ++n, ++cursor.loose)
         writeOutline(&corners_[12 * cursor.loose], normals_[cursor.loose], c, out + 4 * n);
+    PreviewVertex* next = out + 4 * n;
+    static constexpr int kInOrder[3] = {0, 1, 2};
+    for (; n < count && cursor.triangle < triangleNormals_.size(); ++n, ++cursor.triangle, next += 3)
+        writeCorners(&triangles_[9 * cursor.triangle], kInOrder, 3,
+                     triangleNormals_[cursor.triangle], c, next);
+    cursor.index += n;
     return n;
 }
 
@@ -239,8 +274,17 @@ void PreviewScene::writeOutline(const float* p, const Normal16& n, const Point3D
                                 PreviewVertex* out) const
 {
     static constexpr int kOutline[4] = {1, 3, 2, 0};  // P2, P4, P3, P1
-    const std::uint8_t green = toByteUnit(transparencyGreen(p[5]));
-    for (int corner : kOutline) {
+    writeCorners(p, kOutline, 4, n, c, out);
+}
+
+void PreviewScene::writeCorners(const float* p, const int* order, int count, const Normal16& n,
+                                const Point3D& c, PreviewVertex* out) const
+{
+    // The green of the corner drawn first: P2 of a piece, b of a triangle.
+    const int first = order[0];
+    const std::uint8_t green = toByteUnit(transparencyGreen(p[3 * first + 2]));
+    for (int k = 0; k < count; ++k) {
+        const int corner = order[k];
         PreviewVertex& v = *out++;
         v.position[0] = static_cast<float>(p[3 * corner + 0] - c.x);
         v.position[1] = static_cast<float>(p[3 * corner + 1] - c.y);
@@ -263,43 +307,96 @@ std::int32_t PreviewScene::coarseStep() const
     return korvante::coarseStep(heights_.columns() - 1, heights_.rows() - 1, coarseLimit_);
 }
 
+bool PreviewScene::hasCoarseLevel() const
+{
+    return coarseStep() != 0 || triangleCount() > coarseLimit_;
+}
+
+const PreviewScene::Triangles& PreviewScene::coarseTriangles() const
+{
+    if (coarseTrianglesRevision_ != revision_) {
+        Triangles t;
+        if (triangleCount() > coarseLimit_) {
+            t.corners = korvante::coarseTriangles(triangles_, min_, max_, coarseLimit_);
+            t.corners.shrink_to_fit();
+            t.normals.reserve(t.corners.size() / 9);
+            for (std::size_t i = 0; i + 9 <= t.corners.size(); i += 9) {
+                // Stored as drawn, b a c.
+                const float* p = &t.corners[i];
+                const Point3D b{p[0], p[1], p[2]}, a{p[3], p[4], p[5]}, c{p[6], p[7], p[8]};
+                const Point3D n = triangleNormal(a, b, c);
+                t.normals.push_back({{toShortUnit(n.x), toShortUnit(n.y), toShortUnit(n.z)}});
+            }
+        }
+        coarseTriangles_ = std::move(t);
+        coarseTrianglesRevision_ = revision_;
+    }
+    return coarseTriangles_;
+}
+
+void PreviewScene::prepareCoarseLevel() const { coarseTriangles(); }
+
+std::size_t PreviewScene::coarseQuadCount() const
+{
+    if (!hasCoarseLevel())
+        return 0;
+    if (!heights_.valid())
+        return normals_.size();
+    // Without a coarse step the relief's cells are drawn one by one.
+    std::size_t n = loose_.size();
+    forEachCoarsePiece(heights_, std::max(coarseStep(), 1), [&n](const Quad3D&) { ++n; });
+    return n;
+}
+
 std::size_t PreviewScene::coarsePieceCount() const
 {
-    const std::int32_t step = coarseStep();
-    if (step == 0)
+    if (!hasCoarseLevel())
         return 0;
-    std::size_t n = loose_.size();
-    forEachCoarsePiece(heights_, step, [&n](const Quad3D&) { ++n; });
-    return n;
+    const bool many = triangleCount() > coarseLimit_;
+    return coarseQuadCount() + (many ? coarseTriangles().normals.size() : triangleCount());
 }
 
 void PreviewScene::fillCoarseVertices(
     std::size_t chunk,
-    const std::function<void(const PreviewVertex* vertices, std::size_t pieces)>& take) const
+    const std::function<void(const PreviewVertex* vertices, std::size_t count)>& take) const
 {
-    const std::int32_t step = coarseStep();
-    if (step == 0 || chunk == 0)
+    if (!hasCoarseLevel() || chunk == 0)
         return;
-    const auto across = static_cast<std::size_t>((heights_.columns() - 1 + step - 1) / step);
-    const auto down = static_cast<std::size_t>((heights_.rows() - 1 + step - 1) / step);
-    chunk = std::min(chunk, across * down + loose_.size());
-    std::vector<PreviewVertex> buffer(4 * chunk);
-    std::size_t filled = 0;
+    std::vector<PreviewVertex> buffer(4 * std::min(chunk, coarsePieceCount()));
+    std::size_t filled = 0;  // vertices
+    std::size_t pieces = 0;
     auto flushIfFull = [&] {
-        if (filled == chunk) {
+        if (++pieces == chunk) {
             take(buffer.data(), filled);
-            filled = 0;
+            filled = pieces = 0;
         }
     };
     const Point3D c = centre();
-    forEachCoarsePiece(heights_, step, [&](const Quad3D& q) {
-        writePiece(q, c, &buffer[4 * filled]);
-        ++filled;
-        flushIfFull();
-    });
-    for (std::size_t i : loose_) {
-        writeOutline(&corners_[12 * i], normals_[i], c, &buffer[4 * filled]);
-        ++filled;
+    if (heights_.valid()) {
+        forEachCoarsePiece(heights_, std::max(coarseStep(), 1), [&](const Quad3D& q) {
+            writePiece(q, c, &buffer[filled]);
+            filled += 4;
+            flushIfFull();
+        });
+        for (std::size_t i : loose_) {
+            writeOutline(&corners_[12 * i], normals_[i], c, &buffer[filled]);
+            filled += 4;
+            flushIfFull();
+        }
+    } else {
+        for (std::size_t i = 0; i < normals_.size(); ++i) {
+            writeOutline(&corners_[12 * i], normals_[i], c, &buffer[filled]);
+            filled += 4;
+            flushIfFull();
+        }
+    }
+    const bool many = triangleCount() > coarseLimit_;
+    const std::vector<float>& corners = many ? coarseTriangles().corners : triangles_;
+    const std::vector<Normal16>& normals = many ? coarseTriangles().normals : triangleNormals_;
+    static constexpr int kInOrder[3] = {0, 1, 2};
+    for (std::size_t i = 0; i < normals.size(); ++i) {
+        writeCorners(&corners[9 * i], kInOrder, 3, normals[i], c, &buffer[filled]);
+        filled += 3;
         flushIfFull();
     }
     if (filled > 0)
@@ -312,6 +409,10 @@ void PreviewScene::clear()
     std::vector<Normal16>().swap(normals_);
     heights_.clear();
     std::vector<std::size_t>().swap(loose_);
+    std::vector<float>().swap(triangles_);
+    std::vector<Normal16>().swap(triangleNormals_);
+    coarseTriangles_ = {};
+    coarseTrianglesRevision_ = ~std::uint64_t{0};
     gridPieces_ = 0;
     gridOpen_ = false;
     min_ = max_ = Point3D{};

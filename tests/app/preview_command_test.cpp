@@ -240,6 +240,8 @@ private slots:
         QCOMPARE(previews.size(), 1);
         const PreviewScene& scene = previews.constFirst()->scene();
         QCOMPARE(qsizetype(scene.pieceCount()), 11 * 6 + (triangles - 2 * 11 * 6));
+        // The sides as triangles, the top's cells as four-cornered pieces.
+        QCOMPARE(qsizetype(scene.triangleCount()), triangles - 2 * 11 * 6);
         QCOMPARE(scene.min().z, -2.0);
         QCOMPARE(scene.min().x, cube ? -3.0 : 0.0);
         QVERIFY(previews.constFirst()->close());
@@ -286,6 +288,7 @@ private slots:
         QCOMPARE(previews.size(), 1);
         const PreviewScene& scene = previews.constFirst()->scene();
         QCOMPARE(qsizetype(scene.pieceCount()), triangles);
+        QCOMPARE(qsizetype(scene.triangleCount()), triangles);
         QCOMPARE(scene.min().z, -2.0);
         QVERIFY(previews.constFirst()->close());
         letClosedWindowsGo();

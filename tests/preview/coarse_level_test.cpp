@@ -40,10 +40,12 @@ struct CoarseOutput {
 CoarseOutput readCoarse(const PreviewScene& scene, std::size_t chunk)
 {
     CoarseOutput out;
-    scene.fillCoarseVertices(chunk, [&](const PreviewVertex* v, std::size_t pieces) {
-        EXPECT_GE(pieces, 1u);
-        EXPECT_LE(pieces, chunk);
-        out.vertices.insert(out.vertices.end(), v, v + 4 * pieces);
+    scene.fillCoarseVertices(chunk, [&](const PreviewVertex* v, std::size_t vertices) {
+        // Four-cornered pieces only here.
+        EXPECT_GE(vertices, 4u);
+        EXPECT_LE(vertices, 4 * chunk);
+        EXPECT_EQ(vertices % 4, 0u);
+        out.vertices.insert(out.vertices.end(), v, v + vertices);
     });
     const Point3D c = scene.centre();
     auto at = [&](const PreviewVertex& v) {

@@ -13,7 +13,9 @@
 #include <QTest>
 #include <QThread>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "preview_fixture.h"
@@ -37,11 +39,15 @@ Picture mixedPicture()
     });
 }
 
-// Every piece of a pass as it came, for the reference drawing.
+using Triangle = std::array<Point3D, 3>;
+
+// Every piece of a pass as it came, and every triangle, for the reference
+// drawing.
 class PieceCopies : public QuadConsumer {
 public:
     void addSurface(const Quad3D& q) override { pieces.push_back(q); }
     std::vector<Quad3D> pieces;
+    std::vector<Triangle> triangles;
 };
 
 // Forwards a pass to a scene and keeps a copy of every piece.
@@ -59,6 +65,11 @@ public:
         scene_.addReliefPiece(q, ref);
         copies_.addSurface(q);
     }
+    void addTriangle(const Triangle& t)
+    {
+        scene_.addTriangle(t[0], t[1], t[2]);
+        copies_.triangles.push_back(t);
+    }
 
 private:
     PreviewScene& scene_;
@@ -73,25 +84,32 @@ struct Vertex {
 
 // The pieces drawn in one call from client memory: four vertices per piece
 // in the outline order P2 P4 P3 P1 with its normal and its depth green,
-// quads when solid, the four edges as lines otherwise.
-QImage referenceFrame(PreviewView& view, const std::vector<Quad3D>& pieces)
+// quads when solid, the four edges as lines otherwise; then the triangles
+// a b c in a second call, as b a c with the normal (a - c) x (b - c) and the
+// green of b, triangles when solid, three edges otherwise.
+QImage referenceFrame(PreviewView& view, const std::vector<Quad3D>& pieces,
+                      const std::vector<Triangle>& triangles = {})
 {
-    Point3D lo = pieces.front().p1, hi = lo;
+    Point3D lo = pieces.empty() ? triangles.front()[0] : pieces.front().p1, hi = lo;
+    auto widen = [&](const Point3D* p) {
+        lo = {std::min(lo.x, p->x), std::min(lo.y, p->y), std::min(lo.z, p->z)};
+        hi = {std::max(hi.x, p->x), std::max(hi.y, p->y), std::max(hi.z, p->z)};
+    };
     for (const Quad3D& q : pieces)
-        for (const Point3D* p : {&q.p1, &q.p2, &q.p3, &q.p4}) {
-            lo = {std::min(lo.x, p->x), std::min(lo.y, p->y), std::min(lo.z, p->z)};
-            hi = {std::max(hi.x, p->x), std::max(hi.y, p->y), std::max(hi.z, p->z)};
-        }
+        for (const Point3D* p : {&q.p1, &q.p2, &q.p3, &q.p4})
+            widen(p);
+    for (const Triangle& t : triangles)
+        for (const Point3D& p : t)
+            widen(&p);
     const Point3D c{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
     std::vector<Vertex> vertices;
     std::vector<GLuint> edges;
-    for (const Quad3D& q : pieces) {
-        const Point3D n = pieceNormal(q);
+    auto add = [&](std::initializer_list<const Point3D*> corners, const Point3D& n) {
         auto unit = [](double v) { return static_cast<short>(std::lround(v * 32767.0)); };
-        const double p2z = static_cast<float>(q.p2.z);
-        const double green = hi.z > lo.z ? 1.0 - 0.8 * (p2z - lo.z) / (hi.z - lo.z) : 0.6;
+        const double firstZ = static_cast<float>((*corners.begin())->z);
+        const double green = hi.z > lo.z ? 1.0 - 0.8 * (firstZ - lo.z) / (hi.z - lo.z) : 0.6;
         const auto first = static_cast<GLuint>(vertices.size());
-        for (const Point3D* p : {&q.p2, &q.p4, &q.p3, &q.p1}) {
+        for (const Point3D* p : corners) {
             vertices.push_back(
                 {{static_cast<float>(static_cast<float>(p->x) - c.x),
                   static_cast<float>(static_cast<float>(p->y) - c.y),
@@ -100,8 +118,25 @@ QImage referenceFrame(PreviewView& view, const std::vector<Quad3D>& pieces)
                  {0, static_cast<unsigned char>(std::lround(std::clamp(green, 0.0, 1.0) * 255)), 0,
                   255}});
         }
-        for (GLuint k : {0, 1, 1, 2, 2, 3, 3, 0})
+        const auto count = static_cast<GLuint>(corners.size());
+        for (GLuint k = 0; k < count; ++k) {
             edges.push_back(first + k);
+            edges.push_back(first + (k + 1) % count);
+        }
+    };
+    for (const Quad3D& q : pieces)
+        add({&q.p2, &q.p4, &q.p3, &q.p1}, pieceNormal(q));
+    const auto quadVertices = static_cast<GLsizei>(vertices.size());
+    const auto quadEdges = static_cast<GLsizei>(edges.size());
+    for (const Triangle& t : triangles) {
+        const Point3D& a = t[0];
+        const Point3D& b = t[1];
+        const Point3D& cc = t[2];
+        const Point3D u{a.x - cc.x, a.y - cc.y, a.z - cc.z}, v{b.x - cc.x, b.y - cc.y, b.z - cc.z};
+        Point3D n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+        const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        n = len > 0 ? Point3D{n.x / len, n.y / len, n.z / len} : Point3D{0, 0, 1};
+        add({&b, &a, &cc}, n);
     }
 
     view.makeCurrent();
@@ -128,11 +163,16 @@ QImage referenceFrame(PreviewView& view, const std::vector<Quad3D>& pieces)
     } else {
         gl->glColor3f(0.0f, 1.0f, 0.0f);
     }
-    if (modes.solid)
-        gl->glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(vertices.size()));
-    else
-        gl->glDrawElements(GL_LINES, static_cast<GLsizei>(edges.size()), GL_UNSIGNED_INT,
-                           edges.data());
+    const auto allVertices = static_cast<GLsizei>(vertices.size());
+    const auto allEdges = static_cast<GLsizei>(edges.size());
+    if (modes.solid) {
+        gl->glDrawArrays(GL_QUADS, 0, quadVertices);
+        gl->glDrawArrays(GL_TRIANGLES, quadVertices, allVertices - quadVertices);
+    } else {
+        gl->glDrawElements(GL_LINES, quadEdges, GL_UNSIGNED_INT, edges.data());
+        gl->glDrawElements(GL_LINES, allEdges - quadEdges, GL_UNSIGNED_INT,
+                           edges.data() + quadEdges);
+    }
     gl->glDisableClientState(GL_COLOR_ARRAY);
     gl->glDisableClientState(GL_NORMAL_ARRAY);
     gl->glDisableClientState(GL_VERTEX_ARRAY);
@@ -296,6 +336,149 @@ TEST(PreviewRestPicture, ATurnDuringTheSlicesGivesThePictureOfTheNewView)
         ASSERT_TRUE(QTest::qWaitFor([&] { return view->restPictureReady(); }, 5000));
         const QImage rest = grabFrame(*form).convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(differentPixels(rest, referenceFrame(*view, copies.pieces)), 0);
+    }
+}
+
+// nx x ny cells of a wave, two triangles each, turning counter-clockwise
+// seen from above.
+std::vector<Triangle> waveTriangles(int nx, int ny, double scale)
+{
+    auto at = [&](int i, int j) {
+        return Point3D{scale * i, scale * j, 3 + 2 * std::sin(i * 0.5) * std::cos(j * 0.4)};
+    };
+    std::vector<Triangle> t;
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            t.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            t.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+        }
+    return t;
+}
+
+// A tent of triangles over a scene's box: a fan from a point above its centre.
+std::vector<Triangle> tentOver(const PreviewScene& scene)
+{
+    const Point3D lo = scene.min(), hi = scene.max();
+    const Point3D apex{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, hi.z + 4};
+    const Point3D rim[4] = {{lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z},
+                            {lo.x, hi.y, hi.z}};
+    std::vector<Triangle> t;
+    for (int k = 0; k < 4; ++k) {
+        const Point3D& p = rim[k];
+        const Point3D& q = rim[(k + 1) % 4];
+        for (int s = 0; s < 4; ++s) {
+            auto along = [&](double f) {
+                return Point3D{p.x + f * (q.x - p.x), p.y + f * (q.y - p.y), p.z};
+            };
+            t.push_back({along(s / 4.0), along((s + 1) / 4.0), apex});
+        }
+    }
+    return t;
+}
+
+struct MeshCase {
+    const char* what;
+    bool pass;      // the pass's relief and box first
+    bool tent;      // a few triangles over them
+    int waveCells;  // a wave of this many cells square, 2 triangles each
+};
+
+const MeshCase kMeshes[] = {
+    {"relief, box and a tent of triangles", true, true, 0},
+    {"triangles only", false, false, 24},
+    {"relief, box and many triangles", true, false, 24},
+};
+
+std::unique_ptr<PreviewWindow> meshForm(const MeshCase& m, PieceCopies& copies,
+                                        std::size_t coarseLimit)
+{
+    auto form = std::make_unique<PreviewWindow>();
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    form->scene().setCoarseLimit(coarseLimit);
+    SceneAndCopies scene(form->scene(), copies);
+    if (m.pass)
+        computeSurfaces(mixedPicture(), ReliefSettings{}, scene);
+    if (m.tent)
+        for (const Triangle& t : tentOver(form->scene()))
+            scene.addTriangle(t);
+    for (const Triangle& t : waveTriangles(m.waveCells, m.waveCells, 4.0))
+        scene.addTriangle(t);
+    form->resize(240, 200);
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        return nullptr;
+    return form;
+}
+
+// A mesh's triangles come after the four-cornered pieces in the view's
+// buffers with three vertices each: every frame, at once or in slices on one
+// or two threads, is the reference drawing of pieces and triangles.
+TEST(PreviewRestPicture, TrianglesAreDrawnAsTrianglesAfterThePieces)
+{
+    for (const MeshCase& m : kMeshes) {
+        SCOPED_TRACE(m.what);
+        for (std::size_t limit : {PreviewScene::kDefaultCoarseLimit, std::size_t{20}}) {
+            SCOPED_TRACE(limit);
+            PieceCopies copies;
+            auto form = meshForm(m, copies, limit);
+            ASSERT_TRUE(form);
+            PreviewView* view = form->view();
+            const PreviewScene& scene = form->scene();
+            ASSERT_EQ(scene.triangleCount(), copies.triangles.size());
+            ASSERT_EQ(scene.pieceCount(), copies.pieces.size() + copies.triangles.size());
+            const bool progressive = limit == 20;
+            EXPECT_EQ(scene.hasCoarseLevel(), progressive);
+            view->setProgressiveFrom(0);
+            for (const ModesCase& mode : kModes) {
+                SCOPED_TRACE(mode.what);
+                form->setModes(mode.modes);
+                view->navigation().angleX = mode.angleX;
+                view->navigation().angleY = mode.angleY;
+                view->redraw();
+                const QImage first = grabFrame(*form).convertToFormat(QImage::Format_RGB32);
+                if (progressive) {
+                    EXPECT_EQ(view->lastFrameLevel(), DetailLevel::Coarse);
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return view->restPictureReady(); }, 5000));
+                }
+                const QImage rest = grabFrame(*form).convertToFormat(QImage::Format_RGB32);
+                EXPECT_EQ(view->lastFrameLevel(), DetailLevel::Full);
+                const QImage want = referenceFrame(*view, copies.pieces, copies.triangles);
+                EXPECT_EQ(differentPixels(rest, want), 0);
+                QImage blank(rest.size(), QImage::Format_RGB32);
+                blank.fill(Qt::black);
+                EXPECT_GT(differentPixels(rest, blank), 2000);
+                // From above the coarse copy of many triangles shows; the tent
+                // hides the coarse relief.
+                if (progressive && m.waveCells > 0 && mode.angleX == 0 && mode.angleY == 0) {
+                    EXPECT_GT(differentPixels(first, want), 50);
+                }
+            }
+        }
+    }
+}
+
+// A triangle looks as it did when the scene kept it as a piece c b c a with
+// a corner twice.
+TEST(PreviewRestPicture, ATriangleLooksAsThePieceWithACornerTwice)
+{
+    const std::vector<Triangle> wave = waveTriangles(12, 10, 4.0);
+    std::vector<Quad3D> asPieces;
+    for (const auto& [a, b, c] : wave)
+        asPieces.push_back(Quad3D{c, b, c, a});
+    PieceCopies copies;
+    auto form = meshForm({"wave", false, false, 0}, copies, PreviewScene::kDefaultCoarseLimit);
+    ASSERT_TRUE(form);
+    for (const Triangle& t : wave)
+        form->scene().addTriangle(t[0], t[1], t[2]);
+    for (const ModesCase& mode : kModes) {
+        if (!mode.modes.solid)
+            continue;  // a piece's outline has an edge of no length
+        SCOPED_TRACE(mode.what);
+        form->setModes(mode.modes);
+        form->view()->navigation().angleX = mode.angleX;
+        form->view()->navigation().angleY = mode.angleY;
+        const QImage got = grabFrame(*form).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(differentPixels(got, referenceFrame(*form->view(), asPieces)), 0);
     }
 }
 

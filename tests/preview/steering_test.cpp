@@ -115,6 +115,67 @@ TEST(PreviewSteering, ADragDrawsTheCoarseLevelAndTheReleaseEveryPieceAgain)
     }
 }
 
+// A mesh of many triangles without a pixel grid, such as a simplified
+// solid: a ridged roof, 60 x 60 cells, two triangles each.
+std::unique_ptr<PreviewWindow> meshForm(std::size_t coarseLimit)
+{
+    auto form = std::make_unique<PreviewWindow>();
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    form->scene().setCoarseLimit(coarseLimit);
+    auto at = [](int i, int j) { return Point3D{1.0 * i, 1.0 * j, i % 2 ? 3.0 : 0.0}; };
+    for (int j = 0; j < 60; ++j)
+        for (int i = 0; i < 60; ++i) {
+            form->scene().addTriangle(at(i, j), at(i + 1, j), at(i + 1, j + 1));
+            form->scene().addTriangle(at(i, j), at(i + 1, j + 1), at(i, j + 1));
+        }
+    form->resize(300, 300);
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        return nullptr;
+    return form;
+}
+
+TEST(PreviewSteering, AManyTriangleMeshSteersOnItsCoarseCopy)
+{
+    auto form = meshForm(500);
+    ASSERT_TRUE(form);
+    PreviewView* view = form->view();
+    const PreviewScene& scene = form->scene();
+    ASSERT_TRUE(scene.hasCoarseLevel());
+    EXPECT_EQ(scene.coarseQuadCount(), 0u);
+    EXPECT_LE(scene.coarsePieceCount(), 1000u);
+    EXPECT_GE(scene.coarsePieceCount(), 100u);
+
+    const QImage rest = grabFrame(*form);
+    EXPECT_EQ(view->lastFrameLevel(), DetailLevel::Full);
+    send(view, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    const QImage steering = grabFrame(*form);
+    EXPECT_EQ(view->lastFrameLevel(), DetailLevel::Coarse);
+    // The ridges one cell apart are gone; the roof's extent stays, its rim
+    // moved in by at most half a coarse cube (under 7 of its 60 cells).
+    EXPECT_GT(differentPixels(rest, steering), rest.width() * rest.height() / 50);
+    const QRect a = drawn(rest), b = drawn(steering);
+    ASSERT_FALSE(a.isEmpty());
+    EXPECT_TRUE(a.contains(b.adjusted(1, 1, -1, -1)));
+    EXPECT_LE(std::abs(a.left() - b.left()), a.width() / 8);
+    EXPECT_LE(std::abs(a.right() - b.right()), a.width() / 8);
+    EXPECT_LE(std::abs(a.top() - b.top()), a.height() / 8);
+    EXPECT_LE(std::abs(a.bottom() - b.bottom()), a.height() / 8);
+
+    send(view, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    grabFrame(*form);
+    EXPECT_EQ(view->lastFrameLevel(), DetailLevel::Full);
+    EXPECT_EQ(grabFrame(*form), rest);
+
+    // Within the limit every triangle is drawn while steering too.
+    auto small = meshForm(PreviewScene::kDefaultCoarseLimit);
+    ASSERT_TRUE(small);
+    EXPECT_FALSE(small->scene().hasCoarseLevel());
+    send(small->view(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    grabFrame(*small);
+    EXPECT_EQ(small->view()->lastFrameLevel(), DetailLevel::Full);
+}
+
 TEST(PreviewSteering, EveryButtonSteersUntilTheLastOneIsReleased)
 {
     auto form = passedForm(100, true);
