@@ -1,6 +1,7 @@
 #include "image/load_picture.h"
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 #include <vector>
 
@@ -25,9 +26,8 @@ std::string absolutePath(const std::string& path)
     return ec ? path : absolute.lexically_normal().string();
 }
 
-}  // namespace
-
-Picture decodePicture(std::span<const std::uint8_t> bytes, const std::string& path)
+Picture decode(std::span<const std::uint8_t> bytes, const std::string& path,
+               const std::function<void()>& decoded)
 {
     if (bytes.empty())
         throw pictureError(path, ProblemId::FileIsEmpty);
@@ -36,7 +36,7 @@ Picture decodePicture(std::span<const std::uint8_t> bytes, const std::string& pa
     case PictureKind::Bmp: {
         const BmpLayout layout = checkBmp(bytes, path);
         picture = layout.runLength() ? readRleBmp(bytes, layout, path)
-                                     : readQtPicture(bytes, path, "bmp");
+                                     : readQtPicture(bytes, path, "bmp", decoded);
         break;
     }
     case PictureKind::Png:
@@ -54,6 +54,19 @@ Picture decodePicture(std::span<const std::uint8_t> bytes, const std::string& pa
     return picture;
 }
 
+}  // namespace
+
+Picture decodePicture(std::span<const std::uint8_t> bytes, const std::string& path)
+{
+    return decode(bytes, path, {});
+}
+
+Picture decodePicture(std::vector<std::uint8_t>&& bytes, const std::string& path)
+{
+    std::vector<std::uint8_t> held = std::move(bytes);
+    return decode(held, path, [&held] { std::vector<std::uint8_t>().swap(held); });
+}
+
 Picture loadPictureFile(const std::string& path, PictureInputs accepted)
 {
     if (path.empty())
@@ -61,8 +74,7 @@ Picture loadPictureFile(const std::string& path, PictureInputs accepted)
     const bool standardInput =
         isStandardInputName(path) && accepted == PictureInputs::FilesAndStreams;
     const std::string name = standardInput ? path : absolutePath(path);
-    const std::vector<std::uint8_t> bytes = readPictureInput(name, accepted);
-    return decodePicture(bytes, name);
+    return decodePicture(readPictureInput(name, accepted), name);
 }
 
 void paintEdgeColour(Picture& picture, bool bright)

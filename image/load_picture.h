@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "image/picture_input.h"
 #include "relief/height_raster.h"
@@ -26,6 +27,10 @@ Picture loadPictureFile(const std::string& path,
 // The same from the whole content of a file already in memory; path names
 // it in errors and becomes fileName as given.
 Picture decodePicture(std::span<const std::uint8_t> bytes, const std::string& path);
+// The same, taking the bytes over: a reader that decodes the whole picture
+// before it makes the raster frees them first, so the file, the decoded
+// picture and the raster are never all held at once.
+Picture decodePicture(std::vector<std::uint8_t>&& bytes, const std::string& path);
 
 // Paints the one-pixel frame of the picture in minGray (bright false) or
 // maxGray (bright true). The statistics stay those found at load.

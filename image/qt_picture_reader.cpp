@@ -98,7 +98,7 @@ void convertRows(const QImage& image, HeightRaster& raster, GrayTally& tally)
 }  // namespace
 
 Picture readQtPicture(std::span<const std::uint8_t> bytes, const std::string& path,
-                      const char* format)
+                      const char* format, const std::function<void()>& decoded)
 {
     raiseQtAllocationLimit();
     // The bytes stay where they are; the buffer only reads them.
@@ -124,6 +124,11 @@ Picture readQtPicture(std::span<const std::uint8_t> bytes, const std::string& pa
             throw pictureError(path, Problem(ProblemId::PictureDataUndecodable,
                                              QByteArray(format).toUpper().toStdString(),
                                              reader.errorString().toStdString()));
+        // Nothing reads the bytes after this.
+        buffer.close();
+        buffer.setData(QByteArray());
+        if (decoded)
+            decoded();
         picture.raster = HeightRaster(image.width(), image.height());
         convertRows(image, picture.raster, tally);
     }
