@@ -43,7 +43,8 @@ std::optional<QString> SaveCommand::refusal(const DocumentSnapshot& snapshot, co
     // the pass would make: a relief they show cannot fit is refused before
     // a pass that would only end in the same error.
     const ReliefSettings& s = snapshot.settings;
-    if (s.mergeFlatRuns || s.simplify || s.ignoreWhite || !figures)
+    if (s.mergeFlatRuns || s.simplify || !figures ||
+        (snapshot.picture && LeftOut(snapshot.picture->raster, s.ignoreWhite).any()))
         return std::nullopt;
     if (const std::optional<QString> why = surfaceLimitProblem(outputFormat(request.format), *figures, s))
         return QCoreApplication::translate("korvante::MainWindow", "%1: %2")

@@ -39,6 +39,12 @@ public:
     // White: the brightest level.
     Sample topLevel() const { return static_cast<Sample>(levelCount_ - 1); }
 
+    // Whether some cells hold no height (an elevation grid's no-data). Such
+    // a raster keeps its top level for them and its data in the levels
+    // below, so they are left out as ignored white is, by the same test.
+    bool hasNoData() const { return noData_; }
+    void setHasNoData(bool noData) { noData_ = noData; }
+
     Sample at(std::int32_t x, std::int32_t y) const { return samples_[index(x, y)]; }
     void set(std::int32_t x, std::int32_t y, Sample s) { samples_[index(x, y)] = s; }
 
@@ -55,6 +61,7 @@ private:
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
     std::int32_t levelCount_ = kByteLevels;
+    bool noData_ = false;
     std::vector<Sample> samples_;
 };
 
@@ -77,13 +84,13 @@ struct Picture {
     std::int32_t levelCount() const { return raster.levelCount(); }
 };
 
-// Which samples a relief leaves out: with "ignore white" the top level, else
-// none. Every part that drops cells asks this one test, so a level that means
-// "no height here" can join it later in one place.
+// Which samples a relief leaves out: the top level with "ignore white" or in
+// a raster with no-data cells, else none. Every part that drops cells asks
+// this one test.
 class LeftOut {
 public:
     LeftOut(const HeightRaster& raster, bool ignoreWhite)
-        : level_(ignoreWhite ? std::int32_t{raster.topLevel()} : -1) {}
+        : level_(ignoreWhite || raster.hasNoData() ? std::int32_t{raster.topLevel()} : -1) {}
 
     // Whether any sample can be left out at all.
     bool any() const { return level_ >= 0; }

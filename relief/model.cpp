@@ -43,7 +43,7 @@ PassResult ReliefModel::streamPieces(QuadConsumer& consumer, PassObserver* obser
 
 std::optional<std::int64_t> ReliefModel::piecesBeforePass() const
 {
-    if (mesh_ || settings_.ignoreWhite || settings_.mergeFlatRuns)
+    if (mesh_ || LeftOut(picture_->raster, settings_.ignoreWhite).any() || settings_.mergeFlatRuns)
         return std::nullopt;
     const std::int64_t w = picture_->raster.width();
     const std::int64_t h = picture_->raster.height();

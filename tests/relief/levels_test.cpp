@@ -12,6 +12,7 @@
 #include "piece_checks.h"
 #include "recording.h"
 #include "relief/grid.h"
+#include "relief/model.h"
 #include "relief/pass.h"
 #include "relief/simplify/simplified_top.h"
 
@@ -156,28 +157,40 @@ TEST(Levels, TopLevelIsLeftOutAndRunsCompareWholeSamples)
 }
 
 // The one test of what is left out answers alike for the pass, the
-// simplifier's present cells and the samples themselves.
-TEST(Levels, LeftOutIsTheTopLevelOnlyWhenWhiteIsIgnored)
+// simplifier's present cells, the model's count before the pass and the
+// samples themselves: the top level when white is ignored, or always in a
+// raster with no-data cells.
+TEST(Levels, LeftOutIsTheTopLevelWhenWhiteIsIgnoredOrMeansNoData)
 {
     struct Case {
         std::int32_t levels;
         bool ignoreWhite;
+        bool noData;
         int sample;
         bool leftOut;
     };
     const Case cases[] = {
-        {256, true, 255, true},       {256, true, 254, false},   {256, false, 255, false},
-        {65536, true, 65535, true},   {65536, true, 255, false}, {65536, false, 65535, false},
-        {1024, true, 1023, true},     {1024, true, 255, false},  {4096, true, 4095, true},
+        {256, true, false, 255, true},       {256, true, false, 254, false},
+        {256, false, false, 255, false},     {65536, true, false, 65535, true},
+        {65536, true, false, 255, false},    {65536, false, false, 65535, false},
+        {1024, true, false, 1023, true},     {1024, true, false, 255, false},
+        {4096, true, false, 4095, true},     {65536, false, true, 65535, true},
+        {65536, false, true, 65534, false},  {1024, false, true, 1023, true},
+        {1024, true, true, 1023, true},      {256, false, true, 254, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.levels) + " levels, sample " + std::to_string(c.sample) +
-                     (c.ignoreWhite ? ", white ignored" : ""));
-        const Picture p = levelsPicture(c.levels, {{c.sample, 1, 1}, {1, 1, 1}});
+                     (c.ignoreWhite ? ", white ignored" : "") + (c.noData ? ", no-data" : ""));
+        Picture p = levelsPicture(c.levels, {{c.sample, 1, 1}, {1, 1, 1}});
+        p.raster.setHasNoData(c.noData);
         const LeftOut leftOut(p.raster, c.ignoreWhite);
         EXPECT_EQ(leftOut(static_cast<Sample>(c.sample)), c.leftOut);
-        EXPECT_EQ(leftOut.any(), c.ignoreWhite);
+        EXPECT_EQ(leftOut.any(), c.ignoreWhite || c.noData);
         EXPECT_FALSE(leftOut(1));
+        ReliefSettings white = noBox();
+        white.ignoreWhite = c.ignoreWhite;
+        EXPECT_EQ(buildModel(p, white).model->piecesBeforePass().has_value(),
+                  !(c.ignoreWhite || c.noData));
 
         ReliefSettings s = noBox();
         s.ignoreWhite = c.ignoreWhite;
