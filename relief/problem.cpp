@@ -88,6 +88,9 @@ constexpr ProblemTemplate kTemplates[] = {
                        "the file holds: the file is cut short or damaged)")},
     {PngRowLayoutUnexpected,
      QT_TRANSLATE_NOOP("korvante::Problem", "the PNG data cannot be decoded (unexpected row layout)")},
+    {PreparedPictureEmpty,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "no pixel holds a height to prepare: every pixel is left out")},
 
     // saving
     {CannotCreateFile, QT_TRANSLATE_NOOP("korvante::Problem", "cannot create the file")},

@@ -51,6 +51,7 @@ enum class ProblemId {
     JpegStoppedAtLine,         // line
     PngChunkBeyondFile,        // chunk type, bytes
     PngRowLayoutUnexpected,
+    PreparedPictureEmpty,  // no cell holds a height after the preparation
 
     // saving
     CannotCreateFile,

@@ -850,6 +850,10 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <translation>die PNG-Daten können nicht entschlüsselt werden (unerwarteter Zeilenaufbau)</translation>
     </message>
     <message>
+        <source>no pixel holds a height to prepare: every pixel is left out</source>
+        <translation>kein Pixel trägt eine Höhe, die sich aufbereiten ließe: jedes Pixel wird ausgelassen</translation>
+    </message>
+    <message>
         <source>cannot start the ZIP container (%1)</source>
         <translation>der ZIP-Container kann nicht begonnen werden (%1)</translation>
     </message>

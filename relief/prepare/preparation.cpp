@@ -1,0 +1,125 @@
+#include "relief/prepare/preparation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "relief/errors.h"
+#include "relief/prepare/deterrace.h"
+#include "relief/prepare/height_field.h"
+#include "relief/prepare/resample.h"
+#include "relief/prepare/smooth.h"
+
+namespace korvante {
+namespace {
+
+HeightField fieldOf(const Picture& picture, bool ignoreWhite)
+{
+    const HeightRaster& r = picture.raster;
+    const LeftOut leftOut(r, ignoreWhite);
+    HeightField f(r.width(), r.height());
+    for (std::int32_t y = 0; y < r.height(); ++y) {
+        const Sample* row = r.row(y);
+        for (std::int32_t x = 0; x < r.width(); ++x)
+            if (!leftOut(row[x]))
+                f.at(x, y) = static_cast<float>(row[x]);
+    }
+    return f;
+}
+
+// Levels, gamma and inversion on the share t of the level range.
+void applyTone(HeightField& f, const Preparation& p, double top)
+{
+    if (p.gamma == 1.0 && p.blackPoint == 0.0 && p.whitePoint == 1.0 && !p.invert)
+        return;
+    const double span = p.whitePoint - p.blackPoint;
+    for (float& v : f.values) {
+        if (!holdsHeight(v))
+            continue;
+        double t = std::clamp((v / top - p.blackPoint) / span, 0.0, 1.0);
+        if (p.gamma != 1.0)
+            t = std::pow(t, 1.0 / p.gamma);
+        if (p.invert)
+            t = 1.0 - t;
+        v = static_cast<float>(t * top);
+    }
+}
+
+Picture pictureOf(const HeightField& f, const Picture& source)
+{
+    const bool noData = std::any_of(f.values.begin(), f.values.end(),
+                                    [](float v) { return !holdsHeight(v); });
+    // Data keep to the levels below the top where the top marks no-data.
+    const double inTop = source.levelCount() - 1;
+    const double outTop = noData ? 65534.0 : 65535.0;
+    Picture p;
+    p.raster = HeightRaster(f.width, f.height, 0, 65536);
+    p.raster.setHasNoData(noData);
+    std::vector<bool> seen(65536, false);
+    std::int32_t distinct = 0;
+    for (std::int32_t y = 0; y < f.height; ++y) {
+        Sample* row = p.raster.row(y);
+        for (std::int32_t x = 0; x < f.width; ++x) {
+            const float v = f.at(x, y);
+            if (!holdsHeight(v)) {
+                row[x] = 65535;
+                continue;
+            }
+            const auto s = static_cast<Sample>(std::lround(std::clamp(v / inTop, 0.0, 1.0) * outTop));
+            row[x] = s;
+            p.minGray = std::min(p.minGray, s);
+            p.maxGray = std::max(p.maxGray, s);
+            if (!seen[s]) {
+                seen[s] = true;
+                ++distinct;
+            }
+        }
+    }
+    if (distinct == 0)
+        throw ImageError(ProblemId::PreparedPictureEmpty, source.fileName);
+    p.grayLevelCount = distinct;
+    p.type = source.type;
+    p.fileName = source.fileName;
+    // The model keeps its outline: resampling changes how finely the same
+    // area is sampled, not the area.
+    p.aspectRatio = source.aspectRatio;
+    return p;
+}
+
+}  // namespace
+
+PixelSize preparedSize(std::int32_t width, std::int32_t height, const Preparation& p,
+                       double modelWidth)
+{
+    auto bounded = [](double v) {
+        return static_cast<std::int32_t>(std::clamp(std::lround(v), long{2}, long{kMaxSideMax}));
+    };
+    if (p.pitch > 0.0) {
+        // Pixel centres are the vertices: n pixels span n - 1 pitches, over
+        // the model's width and its height, width x height / width.
+        const double modelHeight = modelWidth * height / width;
+        return {bounded(modelWidth / p.pitch + 1.0), bounded(modelHeight / p.pitch + 1.0)};
+    }
+    if (p.maxSide > 0) {
+        const double scale = static_cast<double>(p.maxSide) / std::max(width, height);
+        return {bounded(width * scale), bounded(height * scale)};
+    }
+    return {width, height};
+}
+
+Picture preparePicture(const Picture& picture, const Preparation& p, double modelWidth,
+                       bool ignoreWhite)
+{
+    if (!p.any() || picture.raster.empty())
+        return picture;
+    HeightField f = fieldOf(picture, ignoreWhite);
+    const PixelSize size = preparedSize(f.width, f.height, p, modelWidth);
+    f = resampled(f, size.width, size.height);
+    f = smoothed(f, p.smoothSigma);
+    if (p.deterrace)
+        f = deterraced(f);
+    applyTone(f, p, picture.levelCount() - 1);
+    return pictureOf(f, picture);
+}
+
+}  // namespace korvante
