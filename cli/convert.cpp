@@ -46,7 +46,9 @@ ConversionReport convert(const Conversion& job, const CliOptions& options, Conso
         if (stopRequested())
             return {Outcome::Stopped, ""};  // never started: nothing to tell
         checkTargetIsAFile(job.output);  // before the picture is read
-        Picture picture = loadPictureFile(job.input, PictureInputs::FilesAndStreams);
+        Picture picture = preparePicture(loadPictureFile(job.input, PictureInputs::FilesAndStreams),
+                                         options.preparation, options.settings.dimensions.width,
+                                         options.settings.ignoreWhite);
         if (options.edgeBright)
             paintEdgeColour(picture, *options.edgeBright);
         if (stopRequested())

@@ -7,6 +7,7 @@
 #include "cli/options.h"
 #include "cli/text_list.h"
 #include "korvante/version.h"
+#include "relief/prepare/preparation.h"
 #include "writers/output_format.h"
 
 namespace korvante::cli {
@@ -143,6 +144,31 @@ std::string reliefOptions()
 )";
 }
 
+std::string preparationOptions()
+{
+    return optionText("      --pitch P",
+                      "resample the picture so that pixel centres lie P apart in the model (unit "
+                      "of the numbers, " + rangeText(kPitchRange) + ")") +
+           optionText("      --max-side N",
+                      "resample the picture so that its longer side has N pixels (" +
+                          rangeText(kMaxSideMin, kMaxSideMax) + "); not with --pitch") +
+           optionText("      --smooth S",
+                      "blur the heights with a Gaussian of S pixels (" + rangeText(kSmoothRange) +
+                          ")") +
+           optionText("      --deterrace",
+                      "turn the steps of few gray levels into slopes, moving no pixel by more than "
+                      "half a level") +
+           optionText("      --levels B,W",
+                      "map the share B of the level range to the lowest height and W to the "
+                      "highest (each 0..1, B below W)") +
+           optionText("      --gamma G",
+                      "raise the heights' middle (G above 1) or lower it (" + rangeText(kGammaRange) +
+                          ")") +
+           optionText("      --invert", "turn the heights upside down") +
+           "  Each step is optional; they run in the order above. Cells left out (white\n"
+           "  with --ignore-white) take no part and stay out.\n";
+}
+
 std::string runningOptions()
 {
     return "  -j, --jobs N           convert up to N pictures at once (" +
@@ -180,6 +206,8 @@ Output:
 )" + outputOptions() + R"(
 Relief settings (defaults as in the desktop program):
 )" + reliefOptions() + R"(
+Preparing the picture (none by default):
+)" + preparationOptions() + R"(
 Running:
 )" + runningOptions() + R"(
 Checking mesh files:

@@ -35,13 +35,15 @@ std::string sizeKey(const OutputFormat& format)
 
 }  // namespace
 
-std::string infoText(const Picture& picture, const ReliefSettings& settings)
+std::string infoText(const Picture& picture, const ReliefSettings& settings,
+                     const Picture* prepared)
 {
-    Figures f = computeFigures(picture, settings);
+    const Picture& relief = prepared ? *prepared : picture;
+    Figures f = computeFigures(relief, settings);
     std::optional<double> errorReached;
     if (modelKindOf(settings) == ModelKind::Mesh) {
         try {
-            const std::optional<MeshCounts> counts = countMesh(picture, settings);
+            const std::optional<MeshCounts> counts = countMesh(relief, settings);
             f.solidTriangles = counts->triangles;
             f.solidVertices = counts->vertices;
             errorReached = counts->errorReached;
@@ -66,6 +68,10 @@ std::string infoText(const Picture& picture, const ReliefSettings& settings)
     line("type", pictureTypeText(picture.type));
     line("edge_dark", yesNo(edgeIsUniform(r, picture.minGray)));
     line("edge_bright", yesNo(edgeIsUniform(r, picture.maxGray)));
+    if (prepared) {
+        line("grid_width", std::to_string(prepared->raster.width()));
+        line("grid_height", std::to_string(prepared->raster.height()));
+    }
     line("surfaces", std::to_string(f.surfaces));
     if (settings.watertight)
         line("solid_triangles", std::to_string(f.solidTriangles));

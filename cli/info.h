@@ -10,7 +10,11 @@ namespace korvante::cli {
 
 // Numbers in C-locale form: whole numbers as digits, lengths and resolutions
 // with four decimals, size estimates in kB with one decimal; a resolution that
-// does not exist (a picture one pixel wide) is "-".
-std::string infoText(const Picture& picture, const ReliefSettings& settings);
+// does not exist (a picture one pixel wide) is "-". With a prepared picture
+// the lines about the picture describe the one read, the grid the prepared
+// one gives follows (grid_width, grid_height), and the figures are those of
+// the prepared relief.
+std::string infoText(const Picture& picture, const ReliefSettings& settings,
+                     const Picture* prepared = nullptr);
 
 }  // namespace korvante::cli

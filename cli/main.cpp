@@ -53,10 +53,20 @@ int runInfo(const CliOptions& options)
             ? given
             : std::filesystem::absolute(given).lexically_normal().string();
     try {
-        Picture picture = loadPictureFile(input, PictureInputs::FilesAndStreams);
+        const Picture read = loadPictureFile(input, PictureInputs::FilesAndStreams);
+        if (!options.preparation.any()) {
+            Picture picture = read;
+            if (options.edgeBright)
+                paintEdgeColour(picture, *options.edgeBright);
+            std::fputs(infoText(picture, options.settings).c_str(), stdout);
+            return 0;
+        }
+        Picture prepared = preparePicture(read, options.preparation,
+                                          options.settings.dimensions.width,
+                                          options.settings.ignoreWhite);
         if (options.edgeBright)
-            paintEdgeColour(picture, *options.edgeBright);
-        std::fputs(infoText(picture, options.settings).c_str(), stdout);
+            paintEdgeColour(prepared, *options.edgeBright);
+        std::fputs(infoText(read, options.settings, &prepared).c_str(), stdout);
         return 0;
     } catch (const Error& e) {
         std::fprintf(stderr, "korvante-cli: %s\n", errorMessage(e, input).c_str());

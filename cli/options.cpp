@@ -49,6 +49,24 @@ std::string nonEmptyName(const std::string& option, const std::string& name)
     return name;
 }
 
+// "--levels 0.1,0.9": the black and the white point as shares of the level
+// range, the black one below the white one.
+void levelsOption(Preparation& p, const std::string& option, const std::string& text)
+{
+    const auto comma = text.find(',');
+    if (comma == std::string::npos)
+        throw UsageError(option + " needs two shares of the level range as BLACK,WHITE, not " +
+                         quoted(text));
+    const ValueRange share{0.0, 1.0};
+    const double black = rangedDouble(option, text.substr(0, comma), share);
+    const double white = rangedDouble(option, text.substr(comma + 1), share);
+    if (!(black < white))
+        throw UsageError(option + " needs the black point below the white point, not " +
+                         quoted(text));
+    p.blackPoint = black;
+    p.whitePoint = white;
+}
+
 FormatId formatOption(const std::string& text)
 {
     if (const auto id = formatNamed(text))
@@ -151,6 +169,28 @@ const std::vector<OptionSpec>& optionTable()
              else
                  throw UsageError("--edge-colour must be dark or bright, not " + quoted(v));
          }},
+        {"--pitch", nullptr, true,
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             o.preparation.pitch = rangedDouble(n, v, kPitchRange);
+         }},
+        {"--max-side", nullptr, true,
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             o.preparation.maxSide = rangedInteger(n, v, kMaxSideMin, kMaxSideMax);
+         }},
+        {"--smooth", nullptr, true,
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             o.preparation.smoothSigma = rangedDouble(n, v, kSmoothRange);
+         }},
+        {"--deterrace", nullptr, false,
+         [](CliOptions& o, const std::string&, const std::string&) { o.preparation.deterrace = true; }},
+        {"--gamma", nullptr, true,
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             o.preparation.gamma = rangedDouble(n, v, kGammaRange);
+         }},
+        {"--levels", nullptr, true,
+         [](CliOptions& o, const std::string& n, const std::string& v) { levelsOption(o.preparation, n, v); }},
+        {"--invert", nullptr, false,
+         [](CliOptions& o, const std::string&, const std::string&) { o.preparation.invert = true; }},
         {"--info", nullptr, false,
          [](CliOptions& o, const std::string&, const std::string&) { o.mode = CliMode::Info; }},
         {"--check", nullptr, false,
@@ -293,6 +333,8 @@ CliOptions parseCommandLine(const std::vector<std::string>& args)
         entry->apply(o, name, value.value_or(std::string()));
     }
     checkInputsAndOutputs(o);
+    if (o.preparation.pitch > 0.0 && o.preparation.maxSide > 0)
+        throw UsageError("give either --pitch or --max-side, not both");
     NormalisedSettings normalised = normaliseSettings(o.settings);
     o.settings = normalised.settings;
     o.notes = std::move(normalised.notes);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "relief/prepare/preparation.h"
 #include "relief/relief_settings.h"
 #include "relief/settings_rules.h"
 #include "writers/output_format.h"
@@ -28,6 +29,7 @@ struct CliOptions {
     ReliefSettings settings;         // desktop defaults unless an option changed them; normalised
     std::vector<SettingsNote> notes;  // what normalising the settings changed, and why
     std::optional<bool> edgeBright;   // --edge-colour: paint the frame before the pass
+    Preparation preparation;          // the steps between reading the picture and the pass
     bool quiet = false;
     int jobs = 1;
 };

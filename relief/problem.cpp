@@ -91,6 +91,10 @@ constexpr ProblemTemplate kTemplates[] = {
     {PreparedPictureEmpty,
      QT_TRANSLATE_NOOP("korvante::Problem",
                        "no pixel holds a height to prepare: every pixel is left out")},
+    {PreparedPictureTooLarge,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "resampling would make %1 x %2 pixels, more than 65535 a side or "
+                       "1073741824 in all; choose a larger pitch or a smaller largest side")},
 
     // saving
     {CannotCreateFile, QT_TRANSLATE_NOOP("korvante::Problem", "cannot create the file")},

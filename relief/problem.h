@@ -52,6 +52,7 @@ enum class ProblemId {
     PngChunkBeyondFile,        // chunk type, bytes
     PngRowLayoutUnexpected,
     PreparedPictureEmpty,  // no cell holds a height after the preparation
+    PreparedPictureTooLarge,  // width, height resampling would give
 
     // saving
     CannotCreateFile,

@@ -854,6 +854,10 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <translation>kein Pixel trägt eine Höhe, die sich aufbereiten ließe: jedes Pixel wird ausgelassen</translation>
     </message>
     <message>
+        <source>resampling would make %1 x %2 pixels, more than 65535 a side or 1073741824 in all; choose a larger pitch or a smaller largest side</source>
+        <translation>das Umrechnen ergäbe %1 x %2 Pixel, mehr als 65535 je Seite oder 1073741824 insgesamt; wählen Sie einen größeren Abstand oder eine kleinere längste Seite</translation>
+    </message>
+    <message>
         <source>cannot start the ZIP container (%1)</source>
         <translation>der ZIP-Container kann nicht begonnen werden (%1)</translation>
     </message>

@@ -91,8 +91,10 @@ Picture pictureOf(const HeightField& f, const Picture& source)
 PixelSize preparedSize(std::int32_t width, std::int32_t height, const Preparation& p,
                        double modelWidth)
 {
+    // At least two pixels a side; a size past the limits is refused later
+    // rather than quietly cut.
     auto bounded = [](double v) {
-        return static_cast<std::int32_t>(std::clamp(std::lround(v), long{2}, long{kMaxSideMax}));
+        return static_cast<std::int32_t>(std::clamp(std::round(v), 2.0, 2147483647.0));
     };
     if (p.pitch > 0.0) {
         // Pixel centres are the vertices: n pixels span n - 1 pitches, over
@@ -112,9 +114,13 @@ Picture preparePicture(const Picture& picture, const Preparation& p, double mode
 {
     if (!p.any() || picture.raster.empty())
         return picture;
-    HeightField f = fieldOf(picture, ignoreWhite);
-    const PixelSize size = preparedSize(f.width, f.height, p, modelWidth);
-    f = resampled(f, size.width, size.height);
+    const PixelSize size =
+        preparedSize(picture.raster.width(), picture.raster.height(), p, modelWidth);
+    if (size.width > kMaxSideMax || size.height > kMaxSideMax ||
+        std::int64_t{size.width} * size.height > (std::int64_t{1} << 30))
+        throw ImageError(Problem(ProblemId::PreparedPictureTooLarge, size.width, size.height),
+                         picture.fileName);
+    HeightField f = resampled(fieldOf(picture, ignoreWhite), size.width, size.height);
     f = smoothed(f, p.smoothSigma);
     if (p.deterrace)
         f = deterraced(f);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "relief/height_raster.h"
+#include "relief/relief_settings.h"
 
 namespace korvante {
 
@@ -27,14 +28,12 @@ struct Preparation {
     bool operator==(const Preparation&) const = default;
 };
 
-// Ranges of the steps' values.
-inline constexpr double kPitchMin = 0.001;
-inline constexpr double kPitchMax = 1000.0;
+// Ranges of the steps' values, shared by the command line and the window.
+inline constexpr ValueRange kPitchRange{0.001, 1000.0};
 inline constexpr std::int32_t kMaxSideMin = 2;
 inline constexpr std::int32_t kMaxSideMax = 65535;
-inline constexpr double kSmoothMax = 100.0;
-inline constexpr double kGammaMin = 0.1;
-inline constexpr double kGammaMax = 10.0;
+inline constexpr ValueRange kSmoothRange{0.0, 100.0};
+inline constexpr ValueRange kGammaRange{0.1, 10.0};
 
 // The size resampling gives a picture of width x height pixels for a relief
 // of modelWidth units across: pixel centres pitch apart, or the longer side

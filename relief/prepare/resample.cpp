@@ -79,7 +79,7 @@ float combine(const float* in, std::ptrdiff_t stride, const Taps& t, bool clampT
 
 }  // namespace
 
-HeightField resampled(const HeightField& in, std::int32_t width, std::int32_t height)
+HeightField resampled(HeightField in, std::int32_t width, std::int32_t height)
 {
     if (width == in.width && height == in.height)
         return in;

@@ -10,6 +10,6 @@
 
 namespace korvante {
 
-HeightField resampled(const HeightField& in, std::int32_t width, std::int32_t height);
+HeightField resampled(HeightField in, std::int32_t width, std::int32_t height);
 
 }  // namespace korvante

@@ -43,7 +43,7 @@ void blurRow(const float* in, float* out, std::int32_t count, const std::vector<
 
 }  // namespace
 
-HeightField smoothed(const HeightField& in, double sigma)
+HeightField smoothed(HeightField in, double sigma)
 {
     if (!(sigma > 0.0))
         return in;

@@ -7,6 +7,6 @@
 namespace korvante {
 
 // sigma in pixels; 0 leaves the field as it is.
-HeightField smoothed(const HeightField& in, double sigma);
+HeightField smoothed(HeightField in, double sigma);
 
 }  // namespace korvante

@@ -60,6 +60,12 @@ TEST(cliOptions, BadCommandLinesExitWithUsageError)
         {{"in.png", "-o", "o.stl", "--output-dir", "."}, "--output-dir"},
         {{"in.png", "--output-dir", "."}, "--format"},
         {{"-f", "stl-binary", "in.png", "sub/in.png", "--output-dir", "."}, "in.stl"},
+        {{"--pitch", "0.5", "--max-side", "10", "in.png", "-o", "o.stl"}, "--max-side"},
+        {{"--pitch", "0", "in.png", "-o", "o.stl"}, "--pitch"},
+        {{"--max-side", "1", "in.png", "-o", "o.stl"}, "--max-side"},
+        {{"--levels", "0.5", "in.png", "-o", "o.stl"}, "BLACK,WHITE"},
+        {{"--levels", "0.6,0.2", "in.png", "-o", "o.stl"}, "below the white point"},
+        {{"--levels", "0.2,1.5", "in.png", "-o", "o.stl"}, "--levels"},
     };
     TempDir dir;
     writeSmall(dir / "in.png");
@@ -148,7 +154,8 @@ TEST(cliOptions, HelpStatesTheRangesAndDefaultsTheParserHolds)
         {"--width", false, true, true},        {"--depth", false, true, true},
         {"--border", false, true, true},       {"--total-depth", false, true, true},
         {"--decimals", true, true, true},      {"--max-error", false, false, true},
-        {"--jobs", true, true, false},
+        {"--jobs", true, true, false},         {"--smooth", false, false, true},
+        {"--gamma", false, false, true},
     };
     TempDir dir;
     writeSmall(dir / "in.png");
