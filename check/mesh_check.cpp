@@ -47,6 +47,11 @@ constexpr std::size_t kMaxPipedPackageBytes = std::size_t{1} << 30;
 // What a read takes at once: a small file is read in one go, without
 // buffers larger than itself.
 constexpr std::size_t kMaxBlockBytes = std::size_t{1} << 20;
+// How far a pipe is read ahead to count a binary STL's records before it is
+// taken for one: any input up to this size is told apart exactly as the
+// same bytes in a file; a longer one is held no further and judged when its
+// bytes run out.
+constexpr std::size_t kStlLookAheadBytes = std::size_t{1} << 20;
 
 std::size_t blockBytesFor(std::optional<std::uint64_t> size)
 {
@@ -66,6 +71,17 @@ public:
     }
     const std::string& head() const { return head_; }
     std::optional<std::uint64_t> size() const { return size_; }
+    // Only before the first read(), which hands the head out first; a head
+    // shorter than asked for is the whole input.
+    void extendHead(std::size_t bytes)
+    {
+        const std::size_t had = head_.size();
+        if (headAt_ != 0 || bytes <= had || !in_)
+            return;
+        head_.resize(bytes);
+        in_.read(head_.data() + had, static_cast<std::streamsize>(bytes - had));
+        head_.resize(had + static_cast<std::size_t>(in_.gcount()));
+    }
 
     std::size_t read(char* out, std::size_t n)
     {
@@ -229,6 +245,11 @@ void readStlAscii(ByteInput& input, MeshTopology& topology, const std::string& n
     (void)sawFacet;
 }
 
+bool holdsAHundredth(std::uint64_t records, std::uint32_t count)
+{
+    return records * 100 >= count;
+}
+
 void readStlBinary(ByteInput& input, MeshTopology& topology, const std::string& name)
 {
     char header[kBinaryHeader];
@@ -248,8 +269,13 @@ void readStlBinary(ByteInput& input, MeshTopology& topology, const std::string& 
             topology.addTriangle({f[0], f[1], f[2]}, {f[3], f[4], f[5]}, {f[6], f[7], f[8]});
         }
         done += records;
-        if (got < want * kBinaryRecord)
+        if (got < want * kBinaryRecord) {
+            // Taken for a binary STL on a pipe before its end was seen: with
+            // less than a hundredth of its records it is no mesh, as in a file.
+            if (!input.size() && !holdsAHundredth(done, count))
+                throw MeshReadError(ProblemId::MeshFormatUnknown, name);
             throw MeshReadError(Problem(ProblemId::MeshStlEndsEarly, done, count), name);
+        }
     }
 }
 
@@ -593,7 +619,7 @@ bool isObjKeyword(std::string_view word)
     return false;
 }
 
-Kind kindOf(const ByteInput& input, const std::string& name)
+Kind kindOf(ByteInput& input, const std::string& name)
 {
     const std::string& head = input.head();
     if (head.empty())
@@ -635,16 +661,22 @@ Kind kindOf(const ByteInput& input, const std::string& name)
     // Binary STL has no mark of its own: what is not text and has a count
     // its bytes can fit. One cut short is read as far as it goes, to say
     // where it ends, as long as a hundredth of its records is there; a count
-    // of 0 with bytes after the header (all zeros, /dev/zero) or a count a
-    // file holds not a hundredth of (any other binary file) is no mesh. Text
+    // of 0 with bytes after the header (all zeros, /dev/zero) or a count the
+    // bytes hold not a hundredth of (any other binary file) is no mesh. Text
     // that is neither STL ASCII nor OBJ is none either, from a file or a pipe.
+    // A pipe's bytes are counted by reading them, up to a bound.
     if (head.size() >= kBinaryHeader && !text) {
         std::uint32_t count = 0;
         std::memcpy(&count, head.data() + 80, 4);
+        if (!input.size() && count > 0) {
+            const std::uint64_t hundredth = kBinaryHeader + (std::uint64_t{count} + 99) / 100 * kBinaryRecord;
+            input.extendHead(static_cast<std::size_t>(std::min<std::uint64_t>(hundredth, kStlLookAheadBytes)));
+        }
         const std::uint64_t bytes = input.size() ? *input.size() : head.size();
         const std::uint64_t records = (bytes - kBinaryHeader) / kBinaryRecord;
-        const bool plausible = input.size() ? records * 100 >= count : count > 0;
-        if ((count > 0 && plausible) || bytes == kBinaryHeader)
+        // A pipe that goes on beyond the bound is judged by readStlBinary.
+        const bool undecided = !input.size() && head.size() >= kStlLookAheadBytes;
+        if ((count > 0 && (holdsAHundredth(records, count) || undecided)) || bytes == kBinaryHeader)
             return Kind::StlBinary;
     }
     throw MeshReadError(ProblemId::MeshFormatUnknown, name);

@@ -355,8 +355,6 @@ INSTANTIATE_TEST_SUITE_P(
     Table, MeshCheckErrors,
     testing::Values(BadFile{"Empty", "", "is empty"},
                     BadFile{"Text", "hello world\nthis is no mesh\n", "not an STL, 3MF or OBJ"},
-                    BadFile{"BinaryCutShort", cutShort(test::stlBinaryOf(test::cube()), 60),
-                            "ends after 10 of its 12 triangles"},
                     BadFile{"AsciiTwoVertices",
                             "solid x\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n"
                             "endloop\nendfacet\nendsolid x\n",
@@ -369,11 +367,65 @@ INSTANTIATE_TEST_SUITE_P(
                     // Bytes a binary STL's count cannot explain, and text of
                     // no mesh format, whatever its length.
                     BadFile{"AllZeros", std::string(4096, '\0'), "not an STL, 3MF or OBJ"},
-                    // A count of a thousand million over a file of 100 records.
-                    BadFile{"CountBeyondTheFile",
-                            std::string(80, '\1') + std::string("\0\xca\x9a\x3b", 4) + std::string(5000, '\2'),
-                            "not an STL, 3MF or OBJ"},
                     BadFile{"LongText", std::string(100000, 'y'), "not an STL, 3MF or OBJ"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A binary STL's header and count, then records of zeros.
+std::string binaryStl(std::uint32_t count, std::size_t records)
+{
+    std::string bytes(80, '\0');
+    for (int k = 0; k < 4; ++k)
+        bytes += static_cast<char>(count >> (8 * k));
+    return bytes + std::string(records * 50, '\0');
+}
+
+struct GuessCase {
+    const char* name;
+    std::function<std::string()> bytes;
+    const char* problem;  // part of the error's problem, the same from a file and a pipe
+};
+
+void PrintTo(const GuessCase& c, std::ostream* out) { *out << c.name; }
+
+class MeshCheckBinaryGuess : public testing::TestWithParam<GuessCase> {};
+
+// Binary STL has no mark of its own: bytes are taken for one only if they
+// hold a hundredth of the records their count names, whether the check can
+// ask for their size (a file) or must read them to know it (a pipe).
+TEST_P(MeshCheckBinaryGuess, AFileAndAPipeAgree)
+{
+    const std::string bytes = GetParam().bytes();
+    test::TempDir dir;
+    std::istringstream pipe(bytes);
+    const std::string path = dir.write("bytes", bytes);
+    for (const bool piped : {false, true}) {
+        SCOPED_TRACE(piped ? "pipe" : "file");
+        try {
+            piped ? checkMeshStream(pipe, "pipe") : checkMeshFile(path);
+            FAIL() << "read as a mesh";
+        } catch (const MeshReadError& e) {
+            EXPECT_NE(e.problem().find(GetParam().problem), std::string::npos) << e.problem();
+        }
+    }
+}
+
+// Around the hundredth, and around how far a pipe is read ahead (1 MiB).
+INSTANTIATE_TEST_SUITE_P(
+    Table, MeshCheckBinaryGuess,
+    testing::Values(
+        GuessCase{"CubeCutShort", [] { return cutShort(test::stlBinaryOf(test::cube()), 60); },
+                  "ends after 10 of its 12 triangles"},
+        GuessCase{"AHundredth", [] { return binaryStl(1000, 10); }, "ends after 10 of its 1000 triangles"},
+        GuessCase{"LessThanAHundredth", [] { return binaryStl(1001, 10); }, "not an STL, 3MF or OBJ"},
+        GuessCase{"CountBeyondTheBytes",
+                  [] {
+                      return std::string(80, '\1') + std::string("\0\xca\x9a\x3b", 4) + std::string(5000, '\2');
+                  },
+                  "not an STL, 3MF or OBJ"},
+        GuessCase{"LargestCount", [] { return binaryStl(0xffffffffu, 3); }, "not an STL, 3MF or OBJ"},
+        GuessCase{"AHundredthBeyondTheLookAhead", [] { return binaryStl(5000000, 50000); },
+                  "ends after 50000 of its 5000000 triangles"},
+        GuessCase{"LessBeyondTheLookAhead", [] { return binaryStl(5000000, 49999); }, "not an STL, 3MF or OBJ"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Through a pipe the size is unknown: zeros without end and endless text are
