@@ -41,9 +41,6 @@ constexpr std::size_t kMaxTitleBytes = 4096;
 // a model.
 constexpr std::uint64_t kMaxUnpackFactor = 100;
 constexpr std::uint64_t kUnpackedFloorBytes = std::uint64_t{64} << 20;
-// A package on a pipe is held in memory, since a ZIP is read from its end;
-// a file of that size is read from the disk instead.
-constexpr std::size_t kMaxPipedPackageBytes = std::size_t{1} << 30;
 // What a read takes at once: a small file is read in one go, without
 // buffers larger than itself.
 constexpr std::size_t kMaxBlockBytes = std::size_t{1} << 20;
@@ -584,14 +581,16 @@ void read3mfFile(const std::string& path, MeshTopology& topology, MeshReport& re
     read3mf(zip.archive, topology, report, path);
 }
 
-// A pipe cannot be searched: the package is held in memory to be read.
-void read3mfStream(ByteInput& input, MeshTopology& topology, MeshReport& report, const std::string& name)
+// A pipe cannot be searched: the package is held in memory to be read, up to
+// a bound; a file of that size is read from the disk instead.
+void read3mfStream(ByteInput& input, MeshTopology& topology, MeshReport& report, const std::string& name,
+                   std::uint64_t mostBytes)
 {
     std::string bytes;
     std::vector<char> block(kMaxBlockBytes);
     for (std::size_t got; (got = input.read(block.data(), block.size())) > 0;) {
-        if (bytes.size() + got > kMaxPipedPackageBytes)
-            throw MeshReadError(Problem(ProblemId::MeshPipedPackageTooLarge, kMaxPipedPackageBytes), name);
+        if (bytes.size() + got > mostBytes)
+            throw MeshReadError(Problem(ProblemId::MeshPipedPackageTooLarge, mostBytes), name);
         bytes.append(block.data(), got);
     }
     zip_error_t error;
@@ -694,7 +693,7 @@ const char* formatName(Kind kind)
 }
 
 MeshReport readAndCheck(std::istream& in, std::optional<std::uint64_t> size, const std::string& name,
-                        const std::string* regularFile)
+                        const std::string* regularFile, const MeshCheckLimits& limits)
 {
     ByteInput input(in, size);
     const Kind kind = kindOf(input, name);
@@ -708,7 +707,7 @@ MeshReport readAndCheck(std::istream& in, std::optional<std::uint64_t> size, con
         if (regularFile)
             read3mfFile(*regularFile, topology, partial);
         else
-            read3mfStream(input, topology, partial, name);
+            read3mfStream(input, topology, partial, name, limits.pipedPackageBytes);
         break;
     }
     if (in.bad())
@@ -722,10 +721,10 @@ MeshReport readAndCheck(std::istream& in, std::optional<std::uint64_t> size, con
 
 // Lack of memory is told like any other reason a file cannot be checked.
 MeshReport check(std::istream& in, std::optional<std::uint64_t> size, const std::string& name,
-                 const std::string* regularFile)
+                 const std::string* regularFile, const MeshCheckLimits& limits)
 {
     try {
-        return readAndCheck(in, size, name, regularFile);
+        return readAndCheck(in, size, name, regularFile, limits);
     } catch (const std::bad_alloc&) {
         throw MeshReadError(ProblemId::MeshOutOfMemory, name);
     }
@@ -733,10 +732,10 @@ MeshReport check(std::istream& in, std::optional<std::uint64_t> size, const std:
 
 }  // namespace
 
-MeshReport checkMeshFile(const std::string& path)
+MeshReport checkMeshFile(const std::string& path, const MeshCheckLimits& limits)
 {
     if (path == "-")
-        return check(std::cin, std::nullopt, "standard input", nullptr);
+        return check(std::cin, std::nullopt, "standard input", nullptr, limits);
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (std::filesystem::is_directory(status))
@@ -750,12 +749,12 @@ MeshReport checkMeshFile(const std::string& path)
         size = std::filesystem::file_size(path, ec);
     std::vector<char> buffer(blockBytesFor(ec ? std::nullopt : size));
     in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    return check(in, ec ? std::nullopt : size, path, regular ? &path : nullptr);
+    return check(in, ec ? std::nullopt : size, path, regular ? &path : nullptr, limits);
 }
 
-MeshReport checkMeshStream(std::istream& in, const std::string& name)
+MeshReport checkMeshStream(std::istream& in, const std::string& name, const MeshCheckLimits& limits)
 {
-    return check(in, std::nullopt, name, nullptr);
+    return check(in, std::nullopt, name, nullptr, limits);
 }
 
 std::string meshReportText(const std::string& fileName, const MeshReport& report)

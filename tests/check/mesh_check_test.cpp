@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -527,6 +528,65 @@ TEST(MeshCheck3mf, BombsAreRefusedAndAnEndlessTitleCut)
     EXPECT_LE(report.title.size(), 4096u);
     EXPECT_EQ(report.title.substr(0, 3), "ttt");
 }
+
+// A cube's package with a part no reader looks at, of bytes that do not
+// pack, to make the package span several of the blocks a pipe is read in.
+std::string cubePackageWithFiller(std::size_t fillerBytes)
+{
+    auto entries = entriesOf(fileOf(test::cube(), Format::ThreeMf));
+    std::mt19937 random(21);
+    std::string filler(fillerBytes, '\0');
+    for (char& c : filler)
+        c = static_cast<char>(random());
+    entries.emplace_back("Metadata/filler.bin", filler);
+    return packageOf(entries);
+}
+
+struct PipedPackageCase {
+    const char* name;
+    std::size_t fillerBytes;
+    std::function<std::uint64_t(std::uint64_t packageBytes)> cap;
+    bool refused;
+};
+
+void PrintTo(const PipedPackageCase& c, std::ostream* out) { *out << c.name; }
+
+class MeshCheckPipedPackage : public testing::TestWithParam<PipedPackageCase> {};
+
+// A piped package is held in memory up to the cap and refused beyond it,
+// with the cap named; a file of any size is read from the disk.
+TEST_P(MeshCheckPipedPackage, IsHeldUpToTheCap)
+{
+    const PipedPackageCase& c = GetParam();
+    const std::string package =
+        c.fillerBytes ? cubePackageWithFiller(c.fillerBytes) : fileOf(test::cube(), Format::ThreeMf);
+    MeshCheckLimits limits;
+    limits.pipedPackageBytes = c.cap(package.size());
+    std::istringstream pipe(package);
+    try {
+        const MeshReport report = checkMeshStream(pipe, "pipe", limits);
+        EXPECT_FALSE(c.refused) << "a package over the cap was read";
+        EXPECT_TRUE(report.watertight);
+    } catch (const MeshReadError& e) {
+        EXPECT_TRUE(c.refused) << e.problem();
+        EXPECT_EQ(e.problemId(), ProblemId::MeshPipedPackageTooLarge);
+        EXPECT_NE(e.problem().find("larger than " + std::to_string(limits.pipedPackageBytes) + " bytes"),
+                  std::string::npos)
+            << e.problem();
+    }
+    test::TempDir dir;
+    EXPECT_TRUE(checkMeshFile(dir.write("package.3mf", package), limits).watertight);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MeshCheckPipedPackage,
+    testing::Values(
+        PipedPackageCase{"AByteOver", 0, [](std::uint64_t bytes) { return bytes - 1; }, true},
+        PipedPackageCase{"AtTheCap", 0, [](std::uint64_t bytes) { return bytes; }, false},
+        // Over the cap in the third block of a mebibyte.
+        PipedPackageCase{"SeveralBlocksOver", 5u << 19, [](std::uint64_t) { return std::uint64_t{2} << 20; }, true},
+        PipedPackageCase{"SeveralBlocksAtTheCap", 5u << 19, [](std::uint64_t bytes) { return bytes; }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeshCheckErrors, MissingFileCarriesTheSystemReason)
 {
