@@ -35,6 +35,10 @@ constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
 // square.
 constexpr std::size_t kMaxXmlTokenBytes = std::size_t{1} << 20;
 constexpr std::size_t kXmlPieceBytes = std::size_t{1} << 16;
+// A model nests its elements a few levels deep; expat keeps each open
+// element, so a package of nothing but opening tags would otherwise take
+// gigabytes from a few hundred kilobytes.
+constexpr std::uint64_t kMaxXmlDepth = 256;
 constexpr std::size_t kMaxTitleBytes = 4096;
 // Models pack to a fifth or a tenth of their size; a part that unpacks to a
 // hundred times its packed size, and to more than the floor, is a bomb, not
@@ -428,11 +432,18 @@ protected:
 private:
     static void XMLCALL started(void* self, const XML_Char* element, const XML_Char** attributes)
     {
-        static_cast<XmlEntryReader*>(self)->guarded([&](XmlEntryReader& r) { r.start(localName(element), attributes); });
+        static_cast<XmlEntryReader*>(self)->guarded([&](XmlEntryReader& r) {
+            if (++r.depth_ > kMaxXmlDepth)
+                throw MeshReadError(Problem(ProblemId::MeshPackageTooDeep, r.entry_, r.line(), kMaxXmlDepth), r.name_);
+            r.start(localName(element), attributes);
+        });
     }
     static void XMLCALL ended(void* self, const XML_Char* element)
     {
-        static_cast<XmlEntryReader*>(self)->guarded([&](XmlEntryReader& r) { r.end(localName(element)); });
+        static_cast<XmlEntryReader*>(self)->guarded([&](XmlEntryReader& r) {
+            --r.depth_;
+            r.end(localName(element));
+        });
     }
     static void XMLCALL characters(void* self, const XML_Char* s, int length)
     {
@@ -461,6 +472,7 @@ private:
     std::exception_ptr failure_;
     std::uint64_t events_ = 0;        // handler calls so far
     std::uint64_t withoutEvent_ = 0;  // bytes fed since the last one
+    std::uint64_t depth_ = 0;         // elements open
 };
 
 class RelationshipsReader : public XmlEntryReader {

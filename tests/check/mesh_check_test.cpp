@@ -529,6 +529,77 @@ TEST(MeshCheck3mf, BombsAreRefusedAndAnEndlessTitleCut)
     EXPECT_EQ(report.title.substr(0, 3), "ttt");
 }
 
+std::string repeated(const std::string& unit, std::size_t times)
+{
+    std::string out;
+    out.reserve(unit.size() * times);
+    for (std::size_t k = 0; k < times; ++k)
+        out += unit;
+    return out;
+}
+
+// A cube's package with text put into its model just inside the <model>
+// element, and into its relationships just inside <Relationships>.
+std::string cubePackageWith(const std::string& inModel, const std::string& inRelationships = "")
+{
+    auto entries = entriesOf(fileOf(test::cube(), Format::ThreeMf, "cube"));
+    for (auto& [entry, text] : entries) {
+        const bool model = entry.ends_with(".model");
+        if (model || entry.ends_with(".rels")) {
+            const std::size_t tagEnd = text.find('>', text.find(model ? "<model" : "<Relationships")) + 1;
+            text.insert(tagEnd, model ? inModel : inRelationships);
+        }
+    }
+    return packageOf(entries);
+}
+
+std::string nested(std::size_t levels) { return repeated("<a>", levels) + repeated("</a>", levels); }
+
+struct PackageCase {
+    const char* name;
+    std::function<std::string()> package;
+    ProblemId problem;  // MeshFormatUnknown: none, the package reads as a closed cube
+    const char* says;   // part of the problem
+};
+
+void PrintTo(const PackageCase& c, std::ostream* out) { *out << c.name; }
+
+class MeshCheck3mfBounds : public testing::TestWithParam<PackageCase> {};
+
+// What a package may unpack to: each bound is reached by a small package, is
+// told with its figure, and leaves a model just inside it alone; from a file
+// and from a pipe alike.
+TEST_P(MeshCheck3mfBounds, HoldAtTheirFigures)
+{
+    const PackageCase& c = GetParam();
+    const std::string package = c.package();
+    test::TempDir dir;
+    const std::string path = dir.write("package.3mf", package);
+    std::istringstream pipe(package);
+    for (const bool piped : {false, true}) {
+        SCOPED_TRACE(piped ? "pipe" : "file");
+        try {
+            const MeshReport report = piped ? checkMeshStream(pipe, "pipe") : checkMeshFile(path);
+            EXPECT_EQ(c.problem, ProblemId::MeshFormatUnknown) << "read beyond the bound";
+            EXPECT_TRUE(report.watertight);
+        } catch (const MeshReadError& e) {
+            EXPECT_EQ(e.problemId(), c.problem) << e.problem();
+            EXPECT_NE(e.problem().find(c.says), std::string::npos) << e.problem();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MeshCheck3mfBounds,
+    testing::Values(
+        // The model element itself is the first level.
+        PackageCase{"NestedToTheBound", [] { return cubePackageWith(nested(255)); }, ProblemId::MeshFormatUnknown, ""},
+        PackageCase{"NestedBeyondTheBound", [] { return cubePackageWith(nested(256)); },
+                    ProblemId::MeshPackageTooDeep, "more than 256 levels deep at line 2"},
+        PackageCase{"NestedRelationships", [] { return cubePackageWith("", nested(300)); },
+                    ProblemId::MeshPackageTooDeep, "\"_rels/.rels\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A cube's package with a part no reader looks at, of bytes that do not
 // pack, to make the package span several of the blocks a pipe is read in.
 std::string cubePackageWithFiller(std::size_t fillerBytes)
