@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -40,11 +39,13 @@ constexpr std::size_t kXmlPieceBytes = std::size_t{1} << 16;
 // gigabytes from a few hundred kilobytes.
 constexpr std::uint64_t kMaxXmlDepth = 256;
 constexpr std::size_t kMaxTitleBytes = 4096;
-// Models pack to a fifth or a tenth of their size; a part that unpacks to a
-// hundred times its packed size, and to more than the floor, is a bomb, not
-// a model.
-constexpr std::uint64_t kMaxUnpackFactor = 100;
-constexpr std::uint64_t kUnpackedFloorBytes = std::uint64_t{64} << 20;
+// Models pack to a fifth or a tenth of their size; a package whose parts
+// unpack to twenty times its size, and to more than the floor, is a bomb,
+// not a model. Expat reads some 25 MB a second of the densest XML, so this
+// answers a package of a megabyte within a second. The size is the
+// package's own, as the parts' packed sizes are only what the package says.
+constexpr std::uint64_t kMaxUnpackFactor = 20;
+constexpr std::uint64_t kUnpackedFloorBytes = std::uint64_t{16} << 20;
 // What a read takes at once: a small file is read in one go, without
 // buffers larger than itself.
 constexpr std::size_t kMaxBlockBytes = std::size_t{1} << 20;
@@ -350,8 +351,10 @@ const XML_Char* attribute(const XML_Char** attributes, std::string_view wanted)
 // Feeds one entry of the archive to expat in blocks.
 class XmlEntryReader {
 public:
-    XmlEntryReader(zip_t* archive, const std::string& entry, const std::string& name)
-        : archive_(archive), entry_(entry), name_(name), parser_(XML_ParserCreateNS(nullptr, '|'))
+    // unpackedLeft: what the parts still to be read may unpack to.
+    XmlEntryReader(zip_t* archive, const std::string& entry, const std::string& name, std::uint64_t& unpackedLeft)
+        : archive_(archive), entry_(entry), name_(name), unpackedLeft_(unpackedLeft),
+          parser_(XML_ParserCreateNS(nullptr, '|'))
     {
         if (!parser_)
             throw MeshReadError(ProblemId::MeshPackageOutOfMemory, name);
@@ -368,25 +371,22 @@ public:
             throw MeshReadError(Problem(ProblemId::MeshPackageEntryMissing, entry_,
                                         zip_error_strerror(zip_get_error(archive_))),
                                 name_);
-        std::uint64_t mostBytes = std::numeric_limits<std::uint64_t>::max();
         std::size_t blockBytes = kMaxBlockBytes;
         zip_stat_t stat;
         zip_stat_init(&stat);
-        if (zip_stat(archive_, entry_.c_str(), 0, &stat) == 0) {
-            if (stat.valid & ZIP_STAT_COMP_SIZE)
-                mostBytes = std::max(kUnpackedFloorBytes, kMaxUnpackFactor * stat.comp_size);
-            if (stat.valid & ZIP_STAT_SIZE)
-                blockBytes = blockBytesFor(stat.size);
-        }
+        if (zip_stat(archive_, entry_.c_str(), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
+            blockBytes = blockBytesFor(stat.size);
         std::vector<char> block(blockBytes);
-        std::uint64_t unpacked = 0;
+        const std::uint64_t mostBytes = unpackedLeft_;
         bool last = false;
         while (!last) {
             const zip_int64_t got = zip_fread(file, block.data(), block.size());
-            if (got > 0 && (unpacked += static_cast<std::uint64_t>(got)) > mostBytes) {
+            if (got > 0 && static_cast<std::uint64_t>(got) > unpackedLeft_) {
                 zip_fclose(file);
                 throw MeshReadError(Problem(ProblemId::MeshPackageEntryTooLarge, entry_, mostBytes), name_);
             }
+            if (got > 0)
+                unpackedLeft_ -= static_cast<std::uint64_t>(got);
             if (got < 0) {
                 const std::string reason = zip_error_strerror(zip_file_get_error(file));
                 zip_fclose(file);
@@ -468,6 +468,7 @@ private:
     zip_t* archive_;
     std::string entry_;
     std::string name_;
+    std::uint64_t& unpackedLeft_;
     XML_Parser parser_;
     std::exception_ptr failure_;
     std::uint64_t events_ = 0;        // handler calls so far
@@ -494,9 +495,9 @@ protected:
 
 class ModelReader : public XmlEntryReader {
 public:
-    ModelReader(zip_t* archive, const std::string& entry, const std::string& name, MeshTopology& topology,
-                MeshReport& report)
-        : XmlEntryReader(archive, entry, name), topology_(topology), report_(report)
+    ModelReader(zip_t* archive, const std::string& entry, const std::string& name, std::uint64_t& unpackedLeft,
+                MeshTopology& topology, MeshReport& report)
+        : XmlEntryReader(archive, entry, name, unpackedLeft), topology_(topology), report_(report)
     {
         report_.unit = "millimeter";  // the 3MF default
     }
@@ -558,18 +559,20 @@ private:
 // 3MF objects are read once each as their meshes stand: build items and
 // components that place them are not applied (one object, as KORVANTE
 // writes, needs none).
-void read3mf(zip_t* archive, MeshTopology& topology, MeshReport& report, const std::string& name)
+void read3mf(zip_t* archive, std::uint64_t packageBytes, MeshTopology& topology, MeshReport& report,
+             const std::string& name)
 {
+    std::uint64_t unpackedLeft = std::max(kUnpackedFloorBytes, kMaxUnpackFactor * packageBytes);
     std::string model = "3D/3dmodel.model";
     if (zip_name_locate(archive, "_rels/.rels", 0) >= 0) {
-        RelationshipsReader relationships(archive, "_rels/.rels", name);
+        RelationshipsReader relationships(archive, "_rels/.rels", name, unpackedLeft);
         relationships.run();
         if (!relationships.model.empty())
             model = relationships.model;
     }
     if (zip_name_locate(archive, model.c_str(), 0) < 0)
         throw MeshReadError(Problem(ProblemId::MeshPackageWithoutModel, model), name);
-    ModelReader reader(archive, model, name, topology, report);
+    ModelReader reader(archive, model, name, unpackedLeft, topology, report);
     reader.run();
 }
 
@@ -580,7 +583,7 @@ void read3mf(zip_t* archive, MeshTopology& topology, MeshReport& report, const s
     throw MeshReadError(Problem(ProblemId::MeshPackageUnreadable, reason), name);
 }
 
-void read3mfFile(const std::string& path, MeshTopology& topology, MeshReport& report)
+void read3mfFile(const std::string& path, std::uint64_t packageBytes, MeshTopology& topology, MeshReport& report)
 {
     int code = 0;
     ZipArchive zip;
@@ -590,7 +593,7 @@ void read3mfFile(const std::string& path, MeshTopology& topology, MeshReport& re
         zip_error_init_with_code(&error, code);
         failZip(error, path);
     }
-    read3mf(zip.archive, topology, report, path);
+    read3mf(zip.archive, packageBytes, topology, report, path);
 }
 
 // A pipe cannot be searched: the package is held in memory to be read, up to
@@ -617,7 +620,7 @@ void read3mfStream(ByteInput& input, MeshTopology& topology, MeshReport& report,
         failZip(error, name);
     }
     zip_error_fini(&error);
-    read3mf(zip.archive, topology, report, name);
+    read3mf(zip.archive, bytes.size(), topology, report, name);
 }
 
 enum class Kind { StlBinary, StlAscii, ThreeMf, Obj };
@@ -717,7 +720,7 @@ MeshReport readAndCheck(std::istream& in, std::optional<std::uint64_t> size, con
     case Kind::Obj: readObj(input, topology, name); break;
     case Kind::ThreeMf:
         if (regularFile)
-            read3mfFile(*regularFile, topology, partial);
+            read3mfFile(*regularFile, input.size().value_or(0), topology, partial);
         else
             read3mfStream(input, topology, partial, name, limits.pipedPackageBytes);
         break;

@@ -522,7 +522,7 @@ TEST(MeshCheck3mf, BombsAreRefusedAndAnEndlessTitleCut)
 
     const std::size_t title = original.find(">cube<");
     ASSERT_NE(title, std::string::npos);
-    model->second = original.substr(0, title + 1) + std::string(32u << 20, 't') + original.substr(title + 5);
+    model->second = original.substr(0, title + 1) + std::string(12u << 20, 't') + original.substr(title + 5);
     const MeshReport report = checkMeshFile(dir.write("title.3mf", packageOf(entries)));
     EXPECT_TRUE(report.watertight);
     EXPECT_LE(report.title.size(), 4096u);
@@ -539,8 +539,10 @@ std::string repeated(const std::string& unit, std::size_t times)
 }
 
 // A cube's package with text put into its model just inside the <model>
-// element, and into its relationships just inside <Relationships>.
-std::string cubePackageWith(const std::string& inModel, const std::string& inRelationships = "")
+// element and into its relationships just inside <Relationships>, and with
+// a part no reader looks at of fillerBytes that do not pack.
+std::string cubePackageWith(const std::string& inModel, const std::string& inRelationships = "",
+                            std::size_t fillerBytes = 0)
 {
     auto entries = entriesOf(fileOf(test::cube(), Format::ThreeMf, "cube"));
     for (auto& [entry, text] : entries) {
@@ -550,8 +552,27 @@ std::string cubePackageWith(const std::string& inModel, const std::string& inRel
             text.insert(tagEnd, model ? inModel : inRelationships);
         }
     }
+    if (fillerBytes > 0) {
+        std::mt19937 random(21);
+        std::string filler(fillerBytes, '\0');
+        for (char& c : filler)
+            c = static_cast<char>(random());
+        entries.emplace_back("Metadata/filler.bin", filler);
+    }
     return packageOf(entries);
 }
+
+// What the relationships and the model of a cube's package unpack to.
+std::size_t cubeXmlBytes()
+{
+    std::size_t bytes = 0;
+    for (const auto& [entry, text] : entriesOf(fileOf(test::cube(), Format::ThreeMf, "cube")))
+        if (entry.ends_with(".model") || entry.ends_with(".rels"))
+            bytes += text.size();
+    return bytes;
+}
+
+constexpr std::size_t kUnpackedFloor = std::size_t{16} << 20;
 
 std::string nested(std::size_t levels) { return repeated("<a>", levels) + repeated("</a>", levels); }
 
@@ -597,20 +618,43 @@ INSTANTIATE_TEST_SUITE_P(
         PackageCase{"NestedBeyondTheBound", [] { return cubePackageWith(nested(256)); },
                     ProblemId::MeshPackageTooDeep, "more than 256 levels deep at line 2"},
         PackageCase{"NestedRelationships", [] { return cubePackageWith("", nested(300)); },
-                    ProblemId::MeshPackageTooDeep, "\"_rels/.rels\""}),
+                    ProblemId::MeshPackageTooDeep, "\"_rels/.rels\""},
+        // A small package: its parts together may unpack to the floor.
+        PackageCase{"UnpacksToTheFloor",
+                    [] { return cubePackageWith(std::string(kUnpackedFloor - cubeXmlBytes(), ' ')); },
+                    ProblemId::MeshFormatUnknown, ""},
+        PackageCase{"UnpacksAByteBeyondTheFloor",
+                    [] { return cubePackageWith(std::string(kUnpackedFloor - cubeXmlBytes() + 1, ' ')); },
+                    ProblemId::MeshPackageEntryTooLarge, "\"3D/3dmodel.model\" in the 3MF package unpacks to more than"},
+        PackageCase{"TwoPartsBeyondTheFloorTogether",
+                    [] { return cubePackageWith(std::string(9u << 20, ' '), std::string(9u << 20, ' ')); },
+                    ProblemId::MeshPackageEntryTooLarge, "\"3D/3dmodel.model\""},
+        // A package of a little over 1 MiB may unpack to twenty times that.
+        PackageCase{"WithinTwentyTimesThePackage",
+                    [] { return cubePackageWith(std::string(18u << 20, ' '), "", 1u << 20); },
+                    ProblemId::MeshFormatUnknown, ""},
+        PackageCase{"BeyondTwentyTimesThePackage",
+                    [] { return cubePackageWith(std::string(24u << 20, ' '), "", 1u << 20); },
+                    ProblemId::MeshPackageEntryTooLarge, "unpacks to more than"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A cube's package with a part no reader looks at, of bytes that do not
-// pack, to make the package span several of the blocks a pipe is read in.
-std::string cubePackageWithFiller(std::size_t fillerBytes)
+// Models as writers pack them, a fifth to a tenth of their size, read
+// whole beyond the floor of what a small package may unpack to.
+TEST(MeshCheck3mf, AWrittenModelBeyondTheFloorReads)
 {
-    auto entries = entriesOf(fileOf(test::cube(), Format::ThreeMf));
-    std::mt19937 random(21);
-    std::string filler(fillerBytes, '\0');
-    for (char& c : filler)
-        c = static_cast<char>(random());
-    entries.emplace_back("Metadata/filler.bin", filler);
-    return packageOf(entries);
+    const GridSolid mesh(320, 260);
+    const std::string package = fileOf(mesh, Format::ThreeMf);
+    const auto entries = entriesOf(package);
+    std::size_t unpacked = 0;
+    for (const auto& entry : entries)
+        unpacked += entry.second.size();
+    ASSERT_GT(unpacked, 16u << 20);
+    test::TempDir dir;
+    std::istringstream pipe(package);
+    for (const MeshReport& report : {checkMeshFile(dir.write("grid.3mf", package)), checkMeshStream(pipe, "pipe")}) {
+        EXPECT_TRUE(report.watertight);
+        EXPECT_EQ(report.triangles, mesh.triangleCount());
+    }
 }
 
 struct PipedPackageCase {
@@ -630,7 +674,7 @@ TEST_P(MeshCheckPipedPackage, IsHeldUpToTheCap)
 {
     const PipedPackageCase& c = GetParam();
     const std::string package =
-        c.fillerBytes ? cubePackageWithFiller(c.fillerBytes) : fileOf(test::cube(), Format::ThreeMf);
+        c.fillerBytes ? cubePackageWith("", "", c.fillerBytes) : fileOf(test::cube(), Format::ThreeMf);
     MeshCheckLimits limits;
     limits.pipedPackageBytes = c.cap(package.size());
     std::istringstream pipe(package);
