@@ -333,11 +333,12 @@ struct ZipArchive {
     }
 };
 
+// Names come as "namespace|local"; one pass over them, as every element of
+// a package is named.
 std::string_view localName(const XML_Char* name)
 {
-    std::string_view n(name);
-    const std::size_t bar = n.rfind('|');
-    return bar == std::string_view::npos ? n : n.substr(bar + 1);
+    const XML_Char* bar = std::strrchr(name, '|');
+    return bar ? bar + 1 : name;
 }
 
 const XML_Char* attribute(const XML_Char** attributes, std::string_view wanted)
@@ -424,7 +425,7 @@ public:
 
 protected:
     virtual void start(std::string_view element, const XML_Char** attributes) = 0;
-    virtual void end(std::string_view) {}
+    virtual void end() {}
     virtual void text(std::string_view) {}
     std::uint64_t line() const { return XML_GetCurrentLineNumber(parser_); }
     const std::string& name() const { return name_; }
@@ -438,11 +439,11 @@ private:
             r.start(localName(element), attributes);
         });
     }
-    static void XMLCALL ended(void* self, const XML_Char* element)
+    static void XMLCALL ended(void* self, const XML_Char*)
     {
         static_cast<XmlEntryReader*>(self)->guarded([&](XmlEntryReader& r) {
             --r.depth_;
-            r.end(localName(element));
+            r.end();
         });
     }
     static void XMLCALL characters(void* self, const XML_Char* s, int length)
@@ -524,7 +525,7 @@ protected:
             inTitle_ = key && std::string_view(key) == "Title";
         }
     }
-    void end(std::string_view) override { inTitle_ = false; }
+    void end() override { inTitle_ = false; }
     void text(std::string_view s) override
     {
         // A title is a name: what is beyond any name's length is not kept.
