@@ -1,7 +1,5 @@
 #pragma once
 // The generated picture the benchmarks convert.
-#include <unistd.h>
-
 #include <QImage>
 
 #include <algorithm>
@@ -12,21 +10,7 @@
 #include <random>
 #include <string>
 
-// The folder a benchmark works in: argv[1], or a fresh one under $TMPDIR
-// named after the benchmark, which the caller removes when own is set.
-inline std::filesystem::path benchFolder(int argc, char** argv, const std::string& name, bool& own)
-{
-    own = false;
-    if (argc > 1)
-        return argv[1];
-    std::string pattern = (std::filesystem::temp_directory_path() / ("korvante-" + name + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        std::exit(1);
-    }
-    own = true;
-    return pattern;
-}
+#include "bench_folder.h"
 
 // A photo-like gray picture: broad shading, edges and grain, so that almost
 // every facet has a normal of its own.

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -35,18 +34,26 @@ constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
 // square.
 constexpr std::size_t kMaxXmlTokenBytes = std::size_t{1} << 20;
 constexpr std::size_t kXmlPieceBytes = std::size_t{1} << 16;
+// A model nests its elements a few levels deep; expat keeps each open
+// element, so a package of nothing but opening tags would otherwise take
+// gigabytes from a few hundred kilobytes.
+constexpr std::uint64_t kMaxXmlDepth = 256;
 constexpr std::size_t kMaxTitleBytes = 4096;
-// Models pack to a fifth or a tenth of their size; a part that unpacks to a
-// hundred times its packed size, and to more than the floor, is a bomb, not
-// a model.
-constexpr std::uint64_t kMaxUnpackFactor = 100;
-constexpr std::uint64_t kUnpackedFloorBytes = std::uint64_t{64} << 20;
-// A package on a pipe is held in memory, since a ZIP is read from its end;
-// a file of that size is read from the disk instead.
-constexpr std::size_t kMaxPipedPackageBytes = std::size_t{1} << 30;
+// Models pack to a fifth or a tenth of their size; a package whose parts
+// unpack to twenty times its size, and to more than the floor, is a bomb,
+// not a model. Expat reads some 25 MB a second of the densest XML, so this
+// answers a package of a megabyte within a second. The size is the
+// package's own, as the parts' packed sizes are only what the package says.
+constexpr std::uint64_t kMaxUnpackFactor = 20;
+constexpr std::uint64_t kUnpackedFloorBytes = std::uint64_t{16} << 20;
 // What a read takes at once: a small file is read in one go, without
 // buffers larger than itself.
 constexpr std::size_t kMaxBlockBytes = std::size_t{1} << 20;
+// How far a pipe is read ahead to count a binary STL's records before it is
+// taken for one: any input up to this size is told apart exactly as the
+// same bytes in a file; a longer one is held no further and judged when its
+// bytes run out.
+constexpr std::size_t kStlLookAheadBytes = std::size_t{1} << 20;
 
 std::size_t blockBytesFor(std::optional<std::uint64_t> size)
 {
@@ -66,6 +73,17 @@ public:
     }
     const std::string& head() const { return head_; }
     std::optional<std::uint64_t> size() const { return size_; }
+    // Only before the first read(), which hands the head out first; a head
+    // shorter than asked for is the whole input.
+    void extendHead(std::size_t bytes)
+    {
+        const std::size_t had = head_.size();
+        if (headAt_ != 0 || bytes <= had || !in_)
+            return;
+        head_.resize(bytes);
+        in_.read(head_.data() + had, static_cast<std::streamsize>(bytes - had));
+        head_.resize(had + static_cast<std::size_t>(in_.gcount()));
+    }
 
     std::size_t read(char* out, std::size_t n)
     {
@@ -229,6 +247,11 @@ void readStlAscii(ByteInput& input, MeshTopology& topology, const std::string& n
     (void)sawFacet;
 }
 
+bool holdsAHundredth(std::uint64_t records, std::uint32_t count)
+{
+    return records * 100 >= count;
+}
+
 void readStlBinary(ByteInput& input, MeshTopology& topology, const std::string& name)
 {
     char header[kBinaryHeader];
@@ -248,8 +271,13 @@ void readStlBinary(ByteInput& input, MeshTopology& topology, const std::string& 
             topology.addTriangle({f[0], f[1], f[2]}, {f[3], f[4], f[5]}, {f[6], f[7], f[8]});
         }
         done += records;
-        if (got < want * kBinaryRecord)
+        if (got < want * kBinaryRecord) {
+            // Taken for a binary STL on a pipe before its end was seen: with
+            // less than a hundredth of its records it is no mesh, as in a file.
+            if (!input.size() && !holdsAHundredth(done, count))
+                throw MeshReadError(ProblemId::MeshFormatUnknown, name);
             throw MeshReadError(Problem(ProblemId::MeshStlEndsEarly, done, count), name);
+        }
     }
 }
 
@@ -305,11 +333,12 @@ struct ZipArchive {
     }
 };
 
+// Names come as "namespace|local"; one pass over them, as every element of
+// a package is named.
 std::string_view localName(const XML_Char* name)
 {
-    std::string_view n(name);
-    const std::size_t bar = n.rfind('|');
-    return bar == std::string_view::npos ? n : n.substr(bar + 1);
+    const XML_Char* bar = std::strrchr(name, '|');
+    return bar ? bar + 1 : name;
 }
 
 const XML_Char* attribute(const XML_Char** attributes, std::string_view wanted)
@@ -323,8 +352,10 @@ const XML_Char* attribute(const XML_Char** attributes, std::string_view wanted)
 // Feeds one entry of the archive to expat in blocks.
 class XmlEntryReader {
 public:
-    XmlEntryReader(zip_t* archive, const std::string& entry, const std::string& name)
-        : archive_(archive), entry_(entry), name_(name), parser_(XML_ParserCreateNS(nullptr, '|'))
+    // unpackedLeft: what the parts still to be read may unpack to.
+    XmlEntryReader(zip_t* archive, const std::string& entry, const std::string& name, std::uint64_t& unpackedLeft)
+        : archive_(archive), entry_(entry), name_(name), unpackedLeft_(unpackedLeft),
+          parser_(XML_ParserCreateNS(nullptr, '|'))
     {
         if (!parser_)
             throw MeshReadError(ProblemId::MeshPackageOutOfMemory, name);
@@ -341,25 +372,22 @@ public:
             throw MeshReadError(Problem(ProblemId::MeshPackageEntryMissing, entry_,
                                         zip_error_strerror(zip_get_error(archive_))),
                                 name_);
-        std::uint64_t mostBytes = std::numeric_limits<std::uint64_t>::max();
         std::size_t blockBytes = kMaxBlockBytes;
         zip_stat_t stat;
         zip_stat_init(&stat);
-        if (zip_stat(archive_, entry_.c_str(), 0, &stat) == 0) {
-            if (stat.valid & ZIP_STAT_COMP_SIZE)
-                mostBytes = std::max(kUnpackedFloorBytes, kMaxUnpackFactor * stat.comp_size);
-            if (stat.valid & ZIP_STAT_SIZE)
-                blockBytes = blockBytesFor(stat.size);
-        }
+        if (zip_stat(archive_, entry_.c_str(), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
+            blockBytes = blockBytesFor(stat.size);
         std::vector<char> block(blockBytes);
-        std::uint64_t unpacked = 0;
+        const std::uint64_t mostBytes = unpackedLeft_;
         bool last = false;
         while (!last) {
             const zip_int64_t got = zip_fread(file, block.data(), block.size());
-            if (got > 0 && (unpacked += static_cast<std::uint64_t>(got)) > mostBytes) {
+            if (got > 0 && static_cast<std::uint64_t>(got) > unpackedLeft_) {
                 zip_fclose(file);
                 throw MeshReadError(Problem(ProblemId::MeshPackageEntryTooLarge, entry_, mostBytes), name_);
             }
+            if (got > 0)
+                unpackedLeft_ -= static_cast<std::uint64_t>(got);
             if (got < 0) {
                 const std::string reason = zip_error_strerror(zip_file_get_error(file));
                 zip_fclose(file);
@@ -397,7 +425,7 @@ public:
 
 protected:
     virtual void start(std::string_view element, const XML_Char** attributes) = 0;
-    virtual void end(std::string_view) {}
+    virtual void end() {}
     virtual void text(std::string_view) {}
     std::uint64_t line() const { return XML_GetCurrentLineNumber(parser_); }
     const std::string& name() const { return name_; }
@@ -405,11 +433,18 @@ protected:
 private:
     static void XMLCALL started(void* self, const XML_Char* element, const XML_Char** attributes)
     {
-        static_cast<XmlEntryReader*>(self)->guarded([&](XmlEntryReader& r) { r.start(localName(element), attributes); });
+        static_cast<XmlEntryReader*>(self)->guarded([&](XmlEntryReader& r) {
+            if (++r.depth_ > kMaxXmlDepth)
+                throw MeshReadError(Problem(ProblemId::MeshPackageTooDeep, r.entry_, r.line(), kMaxXmlDepth), r.name_);
+            r.start(localName(element), attributes);
+        });
     }
-    static void XMLCALL ended(void* self, const XML_Char* element)
+    static void XMLCALL ended(void* self, const XML_Char*)
     {
-        static_cast<XmlEntryReader*>(self)->guarded([&](XmlEntryReader& r) { r.end(localName(element)); });
+        static_cast<XmlEntryReader*>(self)->guarded([&](XmlEntryReader& r) {
+            --r.depth_;
+            r.end();
+        });
     }
     static void XMLCALL characters(void* self, const XML_Char* s, int length)
     {
@@ -434,10 +469,12 @@ private:
     zip_t* archive_;
     std::string entry_;
     std::string name_;
+    std::uint64_t& unpackedLeft_;
     XML_Parser parser_;
     std::exception_ptr failure_;
     std::uint64_t events_ = 0;        // handler calls so far
     std::uint64_t withoutEvent_ = 0;  // bytes fed since the last one
+    std::uint64_t depth_ = 0;         // elements open
 };
 
 class RelationshipsReader : public XmlEntryReader {
@@ -459,9 +496,9 @@ protected:
 
 class ModelReader : public XmlEntryReader {
 public:
-    ModelReader(zip_t* archive, const std::string& entry, const std::string& name, MeshTopology& topology,
-                MeshReport& report)
-        : XmlEntryReader(archive, entry, name), topology_(topology), report_(report)
+    ModelReader(zip_t* archive, const std::string& entry, const std::string& name, std::uint64_t& unpackedLeft,
+                MeshTopology& topology, MeshReport& report)
+        : XmlEntryReader(archive, entry, name, unpackedLeft), topology_(topology), report_(report)
     {
         report_.unit = "millimeter";  // the 3MF default
     }
@@ -488,7 +525,7 @@ protected:
             inTitle_ = key && std::string_view(key) == "Title";
         }
     }
-    void end(std::string_view) override { inTitle_ = false; }
+    void end() override { inTitle_ = false; }
     void text(std::string_view s) override
     {
         // A title is a name: what is beyond any name's length is not kept.
@@ -523,18 +560,20 @@ private:
 // 3MF objects are read once each as their meshes stand: build items and
 // components that place them are not applied (one object, as KORVANTE
 // writes, needs none).
-void read3mf(zip_t* archive, MeshTopology& topology, MeshReport& report, const std::string& name)
+void read3mf(zip_t* archive, std::uint64_t packageBytes, MeshTopology& topology, MeshReport& report,
+             const std::string& name)
 {
+    std::uint64_t unpackedLeft = std::max(kUnpackedFloorBytes, kMaxUnpackFactor * packageBytes);
     std::string model = "3D/3dmodel.model";
     if (zip_name_locate(archive, "_rels/.rels", 0) >= 0) {
-        RelationshipsReader relationships(archive, "_rels/.rels", name);
+        RelationshipsReader relationships(archive, "_rels/.rels", name, unpackedLeft);
         relationships.run();
         if (!relationships.model.empty())
             model = relationships.model;
     }
     if (zip_name_locate(archive, model.c_str(), 0) < 0)
         throw MeshReadError(Problem(ProblemId::MeshPackageWithoutModel, model), name);
-    ModelReader reader(archive, model, name, topology, report);
+    ModelReader reader(archive, model, name, unpackedLeft, topology, report);
     reader.run();
 }
 
@@ -545,7 +584,7 @@ void read3mf(zip_t* archive, MeshTopology& topology, MeshReport& report, const s
     throw MeshReadError(Problem(ProblemId::MeshPackageUnreadable, reason), name);
 }
 
-void read3mfFile(const std::string& path, MeshTopology& topology, MeshReport& report)
+void read3mfFile(const std::string& path, std::uint64_t packageBytes, MeshTopology& topology, MeshReport& report)
 {
     int code = 0;
     ZipArchive zip;
@@ -555,17 +594,19 @@ void read3mfFile(const std::string& path, MeshTopology& topology, MeshReport& re
         zip_error_init_with_code(&error, code);
         failZip(error, path);
     }
-    read3mf(zip.archive, topology, report, path);
+    read3mf(zip.archive, packageBytes, topology, report, path);
 }
 
-// A pipe cannot be searched: the package is held in memory to be read.
-void read3mfStream(ByteInput& input, MeshTopology& topology, MeshReport& report, const std::string& name)
+// A pipe cannot be searched: the package is held in memory to be read, up to
+// a bound; a file of that size is read from the disk instead.
+void read3mfStream(ByteInput& input, MeshTopology& topology, MeshReport& report, const std::string& name,
+                   std::uint64_t mostBytes)
 {
     std::string bytes;
     std::vector<char> block(kMaxBlockBytes);
     for (std::size_t got; (got = input.read(block.data(), block.size())) > 0;) {
-        if (bytes.size() + got > kMaxPipedPackageBytes)
-            throw MeshReadError(Problem(ProblemId::MeshPipedPackageTooLarge, kMaxPipedPackageBytes), name);
+        if (bytes.size() + got > mostBytes)
+            throw MeshReadError(Problem(ProblemId::MeshPipedPackageTooLarge, mostBytes), name);
         bytes.append(block.data(), got);
     }
     zip_error_t error;
@@ -580,7 +621,7 @@ void read3mfStream(ByteInput& input, MeshTopology& topology, MeshReport& report,
         failZip(error, name);
     }
     zip_error_fini(&error);
-    read3mf(zip.archive, topology, report, name);
+    read3mf(zip.archive, bytes.size(), topology, report, name);
 }
 
 enum class Kind { StlBinary, StlAscii, ThreeMf, Obj };
@@ -593,7 +634,7 @@ bool isObjKeyword(std::string_view word)
     return false;
 }
 
-Kind kindOf(const ByteInput& input, const std::string& name)
+Kind kindOf(ByteInput& input, const std::string& name)
 {
     const std::string& head = input.head();
     if (head.empty())
@@ -635,16 +676,22 @@ Kind kindOf(const ByteInput& input, const std::string& name)
     // Binary STL has no mark of its own: what is not text and has a count
     // its bytes can fit. One cut short is read as far as it goes, to say
     // where it ends, as long as a hundredth of its records is there; a count
-    // of 0 with bytes after the header (all zeros, /dev/zero) or a count a
-    // file holds not a hundredth of (any other binary file) is no mesh. Text
+    // of 0 with bytes after the header (all zeros, /dev/zero) or a count the
+    // bytes hold not a hundredth of (any other binary file) is no mesh. Text
     // that is neither STL ASCII nor OBJ is none either, from a file or a pipe.
+    // A pipe's bytes are counted by reading them, up to a bound.
     if (head.size() >= kBinaryHeader && !text) {
         std::uint32_t count = 0;
         std::memcpy(&count, head.data() + 80, 4);
+        if (!input.size() && count > 0) {
+            const std::uint64_t hundredth = kBinaryHeader + (std::uint64_t{count} + 99) / 100 * kBinaryRecord;
+            input.extendHead(static_cast<std::size_t>(std::min<std::uint64_t>(hundredth, kStlLookAheadBytes)));
+        }
         const std::uint64_t bytes = input.size() ? *input.size() : head.size();
         const std::uint64_t records = (bytes - kBinaryHeader) / kBinaryRecord;
-        const bool plausible = input.size() ? records * 100 >= count : count > 0;
-        if ((count > 0 && plausible) || bytes == kBinaryHeader)
+        // A pipe that goes on beyond the bound is judged by readStlBinary.
+        const bool undecided = !input.size() && head.size() >= kStlLookAheadBytes;
+        if ((count > 0 && (holdsAHundredth(records, count) || undecided)) || bytes == kBinaryHeader)
             return Kind::StlBinary;
     }
     throw MeshReadError(ProblemId::MeshFormatUnknown, name);
@@ -662,7 +709,7 @@ const char* formatName(Kind kind)
 }
 
 MeshReport readAndCheck(std::istream& in, std::optional<std::uint64_t> size, const std::string& name,
-                        const std::string* regularFile)
+                        const std::string* regularFile, const MeshCheckLimits& limits)
 {
     ByteInput input(in, size);
     const Kind kind = kindOf(input, name);
@@ -674,9 +721,9 @@ MeshReport readAndCheck(std::istream& in, std::optional<std::uint64_t> size, con
     case Kind::Obj: readObj(input, topology, name); break;
     case Kind::ThreeMf:
         if (regularFile)
-            read3mfFile(*regularFile, topology, partial);
+            read3mfFile(*regularFile, input.size().value_or(0), topology, partial);
         else
-            read3mfStream(input, topology, partial, name);
+            read3mfStream(input, topology, partial, name, limits.pipedPackageBytes);
         break;
     }
     if (in.bad())
@@ -690,10 +737,10 @@ MeshReport readAndCheck(std::istream& in, std::optional<std::uint64_t> size, con
 
 // Lack of memory is told like any other reason a file cannot be checked.
 MeshReport check(std::istream& in, std::optional<std::uint64_t> size, const std::string& name,
-                 const std::string* regularFile)
+                 const std::string* regularFile, const MeshCheckLimits& limits)
 {
     try {
-        return readAndCheck(in, size, name, regularFile);
+        return readAndCheck(in, size, name, regularFile, limits);
     } catch (const std::bad_alloc&) {
         throw MeshReadError(ProblemId::MeshOutOfMemory, name);
     }
@@ -701,10 +748,10 @@ MeshReport check(std::istream& in, std::optional<std::uint64_t> size, const std:
 
 }  // namespace
 
-MeshReport checkMeshFile(const std::string& path)
+MeshReport checkMeshFile(const std::string& path, const MeshCheckLimits& limits)
 {
     if (path == "-")
-        return check(std::cin, std::nullopt, "standard input", nullptr);
+        return check(std::cin, std::nullopt, "standard input", nullptr, limits);
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (std::filesystem::is_directory(status))
@@ -718,12 +765,12 @@ MeshReport checkMeshFile(const std::string& path)
         size = std::filesystem::file_size(path, ec);
     std::vector<char> buffer(blockBytesFor(ec ? std::nullopt : size));
     in.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    return check(in, ec ? std::nullopt : size, path, regular ? &path : nullptr);
+    return check(in, ec ? std::nullopt : size, path, regular ? &path : nullptr, limits);
 }
 
-MeshReport checkMeshStream(std::istream& in, const std::string& name)
+MeshReport checkMeshStream(std::istream& in, const std::string& name, const MeshCheckLimits& limits)
 {
-    return check(in, std::nullopt, name, nullptr);
+    return check(in, std::nullopt, name, nullptr, limits);
 }
 
 std::string meshReportText(const std::string& fileName, const MeshReport& report)

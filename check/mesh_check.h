@@ -49,10 +49,17 @@ struct MeshReport {
     double volume = 0.0;
 };
 
+// What the check holds at most. The defaults are the program's; a test sets
+// smaller ones to reach a bound without a gigabyte of input.
+struct MeshCheckLimits {
+    // A 3MF package on a pipe is held whole, since a ZIP is read from its end.
+    std::uint64_t pipedPackageBytes = std::uint64_t{1} << 30;
+};
+
 // path "-" reads standard input.
-MeshReport checkMeshFile(const std::string& path);
+MeshReport checkMeshFile(const std::string& path, const MeshCheckLimits& limits = {});
 // name is used in error messages only.
-MeshReport checkMeshStream(std::istream& in, const std::string& name);
+MeshReport checkMeshStream(std::istream& in, const std::string& name, const MeshCheckLimits& limits = {});
 
 // What korvante-cli --check prints for a file: "file: NAME", then
 // triangles, vertices, watertight (yes|no), open_edges, non_manifold_edges,

@@ -259,6 +259,10 @@ constexpr ProblemTemplate kTemplates[] = {
      QT_TRANSLATE_NOOP("korvante::Problem",
                        "\"%1\" in the 3MF package unpacks to more than %2 bytes, far more than "
                        "its packed size; no model is packed that tightly")},
+    {MeshPackageTooDeep,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "\"%1\" in the 3MF package nests elements more than %3 levels deep at line %2, "
+                       "deeper than any model")},
     {MeshOutOfMemory, QT_TRANSLATE_NOOP("korvante::Problem", "there is not enough memory to check it")},
     {MeshFormatUnknown, QT_TRANSLATE_NOOP("korvante::Problem", "is not an STL, 3MF or OBJ file")},
     {MeshFileCannotBeRead, QT_TRANSLATE_NOOP("korvante::Problem", "cannot read the file")},

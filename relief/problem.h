@@ -125,6 +125,7 @@ enum class ProblemId {
     MeshPackageTokenTooLong,  // entry, line, the limit in bytes
     MeshPipedPackageTooLarge,  // the limit in bytes
     MeshPackageEntryTooLarge,  // entry, the limit in bytes
+    MeshPackageTooDeep,        // entry, line, the limit in levels
     MeshOutOfMemory,
     MeshFormatUnknown,
     MeshFileCannotBeRead,

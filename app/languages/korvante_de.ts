@@ -1069,6 +1069,10 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <source>&quot;%1&quot; in the 3MF package unpacks to more than %2 bytes, far more than its packed size; no model is packed that tightly</source>
         <translation>&quot;%1&quot; im 3MF-Paket entpackt sich zu mehr als %2 Bytes, weit mehr als seine gepackte Größe; kein Modell lässt sich so dicht packen</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; in the 3MF package nests elements more than %3 levels deep at line %2, deeper than any model</source>
+        <translation>&quot;%1&quot; im 3MF-Paket verschachtelt Elemente in Zeile %2 mehr als %3 Ebenen tief, tiefer als jedes Modell</translation>
+    </message>
 </context>
 <context>
     <name>korvante::ProgressDialog</name>

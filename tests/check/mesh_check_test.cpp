@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -355,8 +356,6 @@ INSTANTIATE_TEST_SUITE_P(
     Table, MeshCheckErrors,
     testing::Values(BadFile{"Empty", "", "is empty"},
                     BadFile{"Text", "hello world\nthis is no mesh\n", "not an STL, 3MF or OBJ"},
-                    BadFile{"BinaryCutShort", cutShort(test::stlBinaryOf(test::cube()), 60),
-                            "ends after 10 of its 12 triangles"},
                     BadFile{"AsciiTwoVertices",
                             "solid x\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n"
                             "endloop\nendfacet\nendsolid x\n",
@@ -369,11 +368,65 @@ INSTANTIATE_TEST_SUITE_P(
                     // Bytes a binary STL's count cannot explain, and text of
                     // no mesh format, whatever its length.
                     BadFile{"AllZeros", std::string(4096, '\0'), "not an STL, 3MF or OBJ"},
-                    // A count of a thousand million over a file of 100 records.
-                    BadFile{"CountBeyondTheFile",
-                            std::string(80, '\1') + std::string("\0\xca\x9a\x3b", 4) + std::string(5000, '\2'),
-                            "not an STL, 3MF or OBJ"},
                     BadFile{"LongText", std::string(100000, 'y'), "not an STL, 3MF or OBJ"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A binary STL's header and count, then records of zeros.
+std::string binaryStl(std::uint32_t count, std::size_t records)
+{
+    std::string bytes(80, '\0');
+    for (int k = 0; k < 4; ++k)
+        bytes += static_cast<char>(count >> (8 * k));
+    return bytes + std::string(records * 50, '\0');
+}
+
+struct GuessCase {
+    const char* name;
+    std::function<std::string()> bytes;
+    const char* problem;  // part of the error's problem, the same from a file and a pipe
+};
+
+void PrintTo(const GuessCase& c, std::ostream* out) { *out << c.name; }
+
+class MeshCheckBinaryGuess : public testing::TestWithParam<GuessCase> {};
+
+// Binary STL has no mark of its own: bytes are taken for one only if they
+// hold a hundredth of the records their count names, whether the check can
+// ask for their size (a file) or must read them to know it (a pipe).
+TEST_P(MeshCheckBinaryGuess, AFileAndAPipeAgree)
+{
+    const std::string bytes = GetParam().bytes();
+    test::TempDir dir;
+    std::istringstream pipe(bytes);
+    const std::string path = dir.write("bytes", bytes);
+    for (const bool piped : {false, true}) {
+        SCOPED_TRACE(piped ? "pipe" : "file");
+        try {
+            piped ? checkMeshStream(pipe, "pipe") : checkMeshFile(path);
+            FAIL() << "read as a mesh";
+        } catch (const MeshReadError& e) {
+            EXPECT_NE(e.problem().find(GetParam().problem), std::string::npos) << e.problem();
+        }
+    }
+}
+
+// Around the hundredth, and around how far a pipe is read ahead (1 MiB).
+INSTANTIATE_TEST_SUITE_P(
+    Table, MeshCheckBinaryGuess,
+    testing::Values(
+        GuessCase{"CubeCutShort", [] { return cutShort(test::stlBinaryOf(test::cube()), 60); },
+                  "ends after 10 of its 12 triangles"},
+        GuessCase{"AHundredth", [] { return binaryStl(1000, 10); }, "ends after 10 of its 1000 triangles"},
+        GuessCase{"LessThanAHundredth", [] { return binaryStl(1001, 10); }, "not an STL, 3MF or OBJ"},
+        GuessCase{"CountBeyondTheBytes",
+                  [] {
+                      return std::string(80, '\1') + std::string("\0\xca\x9a\x3b", 4) + std::string(5000, '\2');
+                  },
+                  "not an STL, 3MF or OBJ"},
+        GuessCase{"LargestCount", [] { return binaryStl(0xffffffffu, 3); }, "not an STL, 3MF or OBJ"},
+        GuessCase{"AHundredthBeyondTheLookAhead", [] { return binaryStl(5000000, 50000); },
+                  "ends after 50000 of its 5000000 triangles"},
+        GuessCase{"LessBeyondTheLookAhead", [] { return binaryStl(5000000, 49999); }, "not an STL, 3MF or OBJ"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Through a pipe the size is unknown: zeros without end and endless text are
@@ -469,12 +522,187 @@ TEST(MeshCheck3mf, BombsAreRefusedAndAnEndlessTitleCut)
 
     const std::size_t title = original.find(">cube<");
     ASSERT_NE(title, std::string::npos);
-    model->second = original.substr(0, title + 1) + std::string(32u << 20, 't') + original.substr(title + 5);
+    model->second = original.substr(0, title + 1) + std::string(12u << 20, 't') + original.substr(title + 5);
     const MeshReport report = checkMeshFile(dir.write("title.3mf", packageOf(entries)));
     EXPECT_TRUE(report.watertight);
     EXPECT_LE(report.title.size(), 4096u);
     EXPECT_EQ(report.title.substr(0, 3), "ttt");
 }
+
+std::string repeated(const std::string& unit, std::size_t times)
+{
+    std::string out;
+    out.reserve(unit.size() * times);
+    for (std::size_t k = 0; k < times; ++k)
+        out += unit;
+    return out;
+}
+
+// A cube's package with text put into its model just inside the <model>
+// element and into its relationships just inside <Relationships>, and with
+// a part no reader looks at of fillerBytes that do not pack.
+std::string cubePackageWith(const std::string& inModel, const std::string& inRelationships = "",
+                            std::size_t fillerBytes = 0)
+{
+    auto entries = entriesOf(fileOf(test::cube(), Format::ThreeMf, "cube"));
+    for (auto& [entry, text] : entries) {
+        const bool model = entry.ends_with(".model");
+        if (model || entry.ends_with(".rels")) {
+            const std::size_t tagEnd = text.find('>', text.find(model ? "<model" : "<Relationships")) + 1;
+            text.insert(tagEnd, model ? inModel : inRelationships);
+        }
+    }
+    if (fillerBytes > 0) {
+        std::mt19937 random(21);
+        std::string filler(fillerBytes, '\0');
+        for (char& c : filler)
+            c = static_cast<char>(random());
+        entries.emplace_back("Metadata/filler.bin", filler);
+    }
+    return packageOf(entries);
+}
+
+// What the relationships and the model of a cube's package unpack to.
+std::size_t cubeXmlBytes()
+{
+    std::size_t bytes = 0;
+    for (const auto& [entry, text] : entriesOf(fileOf(test::cube(), Format::ThreeMf, "cube")))
+        if (entry.ends_with(".model") || entry.ends_with(".rels"))
+            bytes += text.size();
+    return bytes;
+}
+
+constexpr std::size_t kUnpackedFloor = std::size_t{16} << 20;
+
+std::string nested(std::size_t levels) { return repeated("<a>", levels) + repeated("</a>", levels); }
+
+struct PackageCase {
+    const char* name;
+    std::function<std::string()> package;
+    ProblemId problem;  // MeshFormatUnknown: none, the package reads as a closed cube
+    const char* says;   // part of the problem
+};
+
+void PrintTo(const PackageCase& c, std::ostream* out) { *out << c.name; }
+
+class MeshCheck3mfBounds : public testing::TestWithParam<PackageCase> {};
+
+// What a package may unpack to: each bound is reached by a small package, is
+// told with its figure, and leaves a model just inside it alone; from a file
+// and from a pipe alike.
+TEST_P(MeshCheck3mfBounds, HoldAtTheirFigures)
+{
+    const PackageCase& c = GetParam();
+    const std::string package = c.package();
+    test::TempDir dir;
+    const std::string path = dir.write("package.3mf", package);
+    std::istringstream pipe(package);
+    for (const bool piped : {false, true}) {
+        SCOPED_TRACE(piped ? "pipe" : "file");
+        try {
+            const MeshReport report = piped ? checkMeshStream(pipe, "pipe") : checkMeshFile(path);
+            EXPECT_EQ(c.problem, ProblemId::MeshFormatUnknown) << "read beyond the bound";
+            EXPECT_TRUE(report.watertight);
+        } catch (const MeshReadError& e) {
+            EXPECT_EQ(e.problemId(), c.problem) << e.problem();
+            EXPECT_NE(e.problem().find(c.says), std::string::npos) << e.problem();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MeshCheck3mfBounds,
+    testing::Values(
+        // The model element itself is the first level.
+        PackageCase{"NestedToTheBound", [] { return cubePackageWith(nested(255)); }, ProblemId::MeshFormatUnknown, ""},
+        PackageCase{"NestedBeyondTheBound", [] { return cubePackageWith(nested(256)); },
+                    ProblemId::MeshPackageTooDeep, "more than 256 levels deep at line 2"},
+        PackageCase{"NestedRelationships", [] { return cubePackageWith("", nested(300)); },
+                    ProblemId::MeshPackageTooDeep, "\"_rels/.rels\""},
+        // A small package: its parts together may unpack to the floor.
+        PackageCase{"UnpacksToTheFloor",
+                    [] { return cubePackageWith(std::string(kUnpackedFloor - cubeXmlBytes(), ' ')); },
+                    ProblemId::MeshFormatUnknown, ""},
+        PackageCase{"UnpacksAByteBeyondTheFloor",
+                    [] { return cubePackageWith(std::string(kUnpackedFloor - cubeXmlBytes() + 1, ' ')); },
+                    ProblemId::MeshPackageEntryTooLarge,
+                    "\"3D/3dmodel.model\" in the 3MF package unpacks to more than"},
+        PackageCase{"TwoPartsBeyondTheFloorTogether",
+                    [] { return cubePackageWith(std::string(9u << 20, ' '), std::string(9u << 20, ' ')); },
+                    ProblemId::MeshPackageEntryTooLarge, "\"3D/3dmodel.model\""},
+        // A package of a little over 1 MiB may unpack to twenty times that.
+        PackageCase{"WithinTwentyTimesThePackage",
+                    [] { return cubePackageWith(std::string(18u << 20, ' '), "", 1u << 20); },
+                    ProblemId::MeshFormatUnknown, ""},
+        PackageCase{"BeyondTwentyTimesThePackage",
+                    [] { return cubePackageWith(std::string(24u << 20, ' '), "", 1u << 20); },
+                    ProblemId::MeshPackageEntryTooLarge, "unpacks to more than"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Models as writers pack them, a fifth to a tenth of their size, read
+// whole beyond the floor of what a small package may unpack to.
+TEST(MeshCheck3mf, AWrittenModelBeyondTheFloorReads)
+{
+    const GridSolid mesh(320, 260);
+    const std::string package = fileOf(mesh, Format::ThreeMf);
+    const auto entries = entriesOf(package);
+    std::size_t unpacked = 0;
+    for (const auto& entry : entries)
+        unpacked += entry.second.size();
+    ASSERT_GT(unpacked, 16u << 20);
+    test::TempDir dir;
+    std::istringstream pipe(package);
+    for (const MeshReport& report : {checkMeshFile(dir.write("grid.3mf", package)), checkMeshStream(pipe, "pipe")}) {
+        EXPECT_TRUE(report.watertight);
+        EXPECT_EQ(report.triangles, mesh.triangleCount());
+    }
+}
+
+struct PipedPackageCase {
+    const char* name;
+    std::size_t fillerBytes;
+    std::function<std::uint64_t(std::uint64_t packageBytes)> cap;
+    bool refused;
+};
+
+void PrintTo(const PipedPackageCase& c, std::ostream* out) { *out << c.name; }
+
+class MeshCheckPipedPackage : public testing::TestWithParam<PipedPackageCase> {};
+
+// A piped package is held in memory up to the cap and refused beyond it,
+// with the cap named; a file of any size is read from the disk.
+TEST_P(MeshCheckPipedPackage, IsHeldUpToTheCap)
+{
+    const PipedPackageCase& c = GetParam();
+    const std::string package =
+        c.fillerBytes ? cubePackageWith("", "", c.fillerBytes) : fileOf(test::cube(), Format::ThreeMf);
+    MeshCheckLimits limits;
+    limits.pipedPackageBytes = c.cap(package.size());
+    std::istringstream pipe(package);
+    try {
+        const MeshReport report = checkMeshStream(pipe, "pipe", limits);
+        EXPECT_FALSE(c.refused) << "a package over the cap was read";
+        EXPECT_TRUE(report.watertight);
+    } catch (const MeshReadError& e) {
+        EXPECT_TRUE(c.refused) << e.problem();
+        EXPECT_EQ(e.problemId(), ProblemId::MeshPipedPackageTooLarge);
+        EXPECT_NE(e.problem().find("larger than " + std::to_string(limits.pipedPackageBytes) + " bytes"),
+                  std::string::npos)
+            << e.problem();
+    }
+    test::TempDir dir;
+    EXPECT_TRUE(checkMeshFile(dir.write("package.3mf", package), limits).watertight);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MeshCheckPipedPackage,
+    testing::Values(
+        PipedPackageCase{"AByteOver", 0, [](std::uint64_t bytes) { return bytes - 1; }, true},
+        PipedPackageCase{"AtTheCap", 0, [](std::uint64_t bytes) { return bytes; }, false},
+        // Over the cap in the third block of a mebibyte.
+        PipedPackageCase{"SeveralBlocksOver", 5u << 19, [](std::uint64_t) { return std::uint64_t{2} << 20; }, true},
+        PipedPackageCase{"SeveralBlocksAtTheCap", 5u << 19, [](std::uint64_t bytes) { return bytes; }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeshCheckErrors, MissingFileCarriesTheSystemReason)
 {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -135,6 +136,65 @@ TEST(CliCheck, UnreadableFileIsNamedWithItsReasonAndTheRestStillChecked)
     EXPECT_EQ(run.err,
               "korvante-cli: none.stl: cannot open the file (No such file or directory)\n"
               "korvante-cli: notes.txt: is not an STL, 3MF or OBJ file\n");
+    const std::vector<Report> reports = parseReports(run.out);
+    ASSERT_EQ(reports.size(), 1u) << run.out;
+    EXPECT_EQ(value(reports[0], "file"), "cube.obj");
+    EXPECT_EQ(value(reports[0], "watertight"), "yes");
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The least address space, to 4 MiB, in which korvante-cli checks the file:
+// its libraries take most of it, and they differ from build to build.
+std::uint64_t leastAddressSpace(const std::string& file, const TempDir& dir)
+{
+    std::uint64_t enough = std::uint64_t{4} << 30, tooLittle = 0;
+    if (runCli({"--check", file}, dir.path(), enough).exitCode != 0)
+        return 0;
+    while (enough - tooLittle > (std::uint64_t{4} << 20)) {
+        const std::uint64_t middle = tooLittle + (enough - tooLittle) / 2;
+        if (runCli({"--check", file}, dir.path(), middle).exitCode == 0)
+            enough = middle;
+        else
+            tooLittle = middle;
+    }
+    return enough;
+}
+
+// A file that needs more memory than the process may have fails with the
+// reason, not with a crash or the library's words, and the memory it took
+// is given back: the next file is checked in the same run. Its faces of a
+// few hundred thousand corners make about a hundred megabytes of triangles
+// out of 16 MB, far more than the 64 MiB the run is given beyond a cube's.
+TEST(CliCheck, AFileNeedingMoreMemoryThanThereIsFailsAndTheNextIsChecked)
+{
+    if (kSanitized)
+        GTEST_SKIP() << "a sanitizer reserves more address space than any limit leaves";
+    TempDir dir;
+    writeBytes(dir / "cube.obj", objOf(test::cube()));
+    std::string fan = "f 1 2 3";
+    for (int k = 0; k < 400000; ++k)
+        fan += " 3";
+    std::string hungry = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    for (int k = 0; k < 20; ++k)
+        hungry += fan + "\n";
+    writeBytes(dir / "hungry.obj", hungry);
+
+    const std::uint64_t cubeNeeds = leastAddressSpace("cube.obj", dir);
+    ASSERT_GT(cubeNeeds, 0u) << "korvante-cli cannot check a cube in 4 GiB";
+    const CliRun run = runCli({"--check", "hungry.obj", "cube.obj"}, dir.path(), cubeNeeds + (64u << 20));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "korvante-cli: hungry.obj: there is not enough memory to check it\n");
     const std::vector<Report> reports = parseReports(run.out);
     ASSERT_EQ(reports.size(), 1u) << run.out;
     EXPECT_EQ(value(reports[0], "file"), "cube.obj");

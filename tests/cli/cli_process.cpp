@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,8 +30,9 @@ std::string slurp(const std::string& path)
 }
 
 pid_t spawn(const std::vector<std::string>& argv, const std::string& cwd, const std::string& outPath,
-            const std::string& errPath)
+            const std::string& errPath, std::uint64_t addressSpaceBytes = 0)
 {
+    const rlimit addressSpace{addressSpaceBytes, addressSpaceBytes};
     std::vector<char*> cargs;
     for (const auto& a : argv)
         cargs.push_back(const_cast<char*>(a.c_str()));
@@ -44,6 +46,8 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& cwd, const 
         const int err = errPath == outPath ? out : open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int in = open("/dev/null", O_RDONLY);
         if (out < 0 || err < 0 || in < 0 || chdir(cwd.c_str()) != 0)
+            _exit(127);
+        if (addressSpaceBytes != 0 && setrlimit(RLIMIT_AS, &addressSpace) != 0)
             _exit(127);
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
@@ -93,12 +97,12 @@ std::vector<std::string> cliArgv(const std::vector<std::string>& args)
 }  // namespace
 
 CliChild startCli(const std::vector<std::string>& args, const std::string& cwd,
-                   const std::string& logDir)
+                   const std::string& logDir, std::uint64_t addressSpaceBytes)
 {
     CliChild child;
     child.outPath = logDir + "/stdout.txt";
     child.errPath = logDir + "/stderr.txt";
-    child.pid = spawn(cliArgv(args), cwd, child.outPath, child.errPath);
+    child.pid = spawn(cliArgv(args), cwd, child.outPath, child.errPath, addressSpaceBytes);
     return child;
 }
 
@@ -107,10 +111,10 @@ CliRun waitCli(const CliChild& child, double timeoutSeconds)
     return collect(waitStatus(child.pid, timeoutSeconds), child.outPath, child.errPath);
 }
 
-CliRun runCli(const std::vector<std::string>& args, const std::string& cwd)
+CliRun runCli(const std::vector<std::string>& args, const std::string& cwd, std::uint64_t addressSpaceBytes)
 {
     const TempDir log;
-    const CliChild child = startCli(args, cwd, log.path());
+    const CliChild child = startCli(args, cwd, log.path(), addressSpaceBytes);
     return waitCli(child, 300.0);
 }
 

@@ -2,6 +2,8 @@
 // Runs the built korvante-cli as a real process, as a user's shell would.
 #include <sys/types.h>
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -14,8 +16,10 @@ struct CliRun {
     std::string err;
 };
 
-// Runs korvante-cli with args in folder cwd and waits for it.
-CliRun runCli(const std::vector<std::string>& args, const std::string& cwd);
+// Runs korvante-cli with args in folder cwd and waits for it. A nonzero
+// addressSpaceBytes bounds the process's address space (RLIMIT_AS): its
+// allocations then fail without an input the size of the machine's memory.
+CliRun runCli(const std::vector<std::string>& args, const std::string& cwd, std::uint64_t addressSpaceBytes = 0);
 
 // A korvante-cli still running; its stdout and stderr go to files in logDir.
 struct CliChild {
@@ -25,7 +29,7 @@ struct CliChild {
 };
 
 CliChild startCli(const std::vector<std::string>& args, const std::string& cwd,
-                   const std::string& logDir);
+                   const std::string& logDir, std::uint64_t addressSpaceBytes = 0);
 
 // Waits at most timeoutSeconds; a child still running then is killed and the
 // result has termSignal SIGKILL.
