@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QBuffer>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,8 +18,10 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <span>
 
 #include "app/user_dialogs.h"
+#include "image/load_picture.h"
 
 namespace korvante_test {
 
@@ -48,6 +51,17 @@ inline QString writeBmp(const QTemporaryDir& dir, const QString& name, const QIm
     if (!image.save(path, "BMP"))
         qFatal("cannot write %s", qPrintable(path));
     return path;
+}
+
+// image as the program reads it from a bitmap file, without the file.
+inline korvante::Picture pictureOf(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "BMP"))
+        qFatal("cannot make a bitmap");
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    return korvante::decodePicture(std::span(data, static_cast<std::size_t>(bytes.size())), "picture.bmp");
 }
 
 // A control of a window by its object name; the test fails at once when

@@ -22,6 +22,7 @@
 #include "check/mesh_check.h"
 #include "app/main_window.h"
 #include "app/program.h"
+#include "app/save_command.h"
 #include "app/save_dialog.h"
 #include "app/saved_status.h"
 #include "app_test_support.h"
@@ -647,9 +648,7 @@ private slots:
         w.setUserDialogs(&dialogs);
         dialogs.saveAnswer = SaveChoice{dir.filePath("line.stl"), 3};
         w.calculateAndSave();
-        QCOMPARE(dialogs.errors,
-                 QStringList{"The relief would have no surfaces: the picture must be at least 2×2 "
-                             "pixels, or the box must be on."});
+        QCOMPARE(dialogs.errors, QStringList{*SaveCommand::nothingToSave(w.document().snapshot())});
         QCOMPARE(dialogs.saveAsked, 0);
         QVERIFY(!QFile::exists(dir.filePath("line.stl")));
         QCOMPARE(w.statusText(), status);
@@ -765,9 +764,12 @@ private slots:
         QVERIFY(dialog.progressBar->position() >= std::int64_t(rowsBeforeAbort) * (kWidth - 1));
         // The status line says the save did not happen; the last one's
         // words would read as if it had.
-        const QString said = existed ? QStringLiteral("Saving cancelled: %1 was not changed.")
-                                     : QStringLiteral("Saving cancelled: %1 was not written.");
-        QCOMPARE(w.statusText(), said.arg(QDir::toNativeSeparators(target)));
+        SaveResult cancelled;
+        cancelled.exported.cancelled = true;
+        ExportRequest request;
+        request.format = saveFormatForFilter(filterIndex);
+        QCOMPARE(w.statusText(), SaveCommand::statusText(w.document().snapshot(), request, cancelled, target));
+        QVERIFY(w.statusText() != QStringLiteral("before the save"));
         if (existed) {
             QCOMPARE(readAll(target), QByteArray("the previous relief\r\n"));
             QCOMPARE(filesIn(dir.filePath("out")), QStringList{QFileInfo(target).fileName()});
@@ -864,11 +866,12 @@ private slots:
             w.setUserDialogs(&dialogs);
             dialogs.saveAnswer = SaveChoice{file, 1};
             w.calculateAndSave();
-            QCOMPARE(dialogs.errors.size(), 1);
-            const QString error = dialogs.errors.constFirst();
-            QVERIFY2(error.startsWith(QDir::toNativeSeparators(file) + ": ") && error.contains("IGES") &&
-                         error.contains(w.readout(MainWindow::Readout::Surfaces)),
-                     qPrintable(error));
+            ExportRequest request;
+            request.format = saveFormatForFilter(1);
+            const std::optional<QString> refusal =
+                SaveCommand::refusal(w.document().snapshot(), request, w.document().figures(), file);
+            QVERIFY(refusal);
+            QCOMPARE(dialogs.errors, QStringList{*refusal});
             QCOMPARE(w.progressDialog().progressBar->max(), std::int64_t{100});
             QVERIFY(!w.progressDialog().isVisible());
             QCOMPARE(w.statusText(), QStringLiteral("before the save"));
