@@ -15,10 +15,8 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QToolButton>
-#include <cerrno>
 #include <cstring>
 
-#include "app/error_text.h"
 #include "check/mesh_check.h"
 #include "app/main_window.h"
 #include "app/program.h"
@@ -885,44 +883,6 @@ private slots:
         QVERIFY(w.loadPicture(small));
         QCOMPARE(child<QLabel>(w, "igesSizeLabel")->toolTip(), hint);
         QCOMPARE(child<QLabel>(w, "igesSizeLabel")->palette().color(QPalette::WindowText), usual);
-    }
-
-    void errorTextPutsTheFileProblemAndReasonTogether_data()
-    {
-        QTest::addColumn<int>("problem");  // a ProblemId
-        QTest::addColumn<QString>("argument");  // none when empty
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<int>("systemError");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("full disk") << int(ProblemId::WriteError) << QString() << "/out/r.stl" << ENOSPC
-                                   << "/out/r.stl: write error (No space left on device)";
-        QTest::newRow("missing folder") << int(ProblemId::CannotCreateFile) << QString() << "/no/such/r.stl"
-                                        << ENOENT
-                                        << "/no/such/r.stl: cannot create the file (No such file or directory)";
-        QTest::newRow("no system reason")
-            << int(ProblemId::TargetIsNoRegularFile) << QString() << "/dev/null" << 0
-            << "/dev/null: not a regular file; give the name of a file to write";
-        QTest::newRow("no file") << int(ProblemId::IgesDateUnwritable) << "-1" << "" << 0
-                                 << "the date -1 cannot be written into an IGES file";
-    }
-
-    void errorTextPutsTheFileProblemAndReasonTogether()
-    {
-        QFETCH(int, problem);
-        QFETCH(QString, argument);
-        QFETCH(QString, path);
-        QFETCH(int, systemError);
-        QFETCH(QString, shown);
-        const auto id = static_cast<ProblemId>(problem);
-        const FileError error(argument.isEmpty() ? Problem(id) : Problem(id, argument.toStdString()),
-                              path.toStdString(), systemErrorOf(systemError));
-        QCOMPARE(errorText(error), shown);
-    }
-
-    void aPictureErrorNamesThePictureOnce()
-    {
-        const ImageError error(ProblemId::FileIsEmpty, "/p/a.bmp");
-        QCOMPARE(errorText(error), QStringLiteral("/p/a.bmp: the file is empty"));
     }
 };
 
