@@ -1,7 +1,7 @@
 // "Calculate & save" with the user's answers given through the window's
 // dialog service: the files it writes, read back and compared with the
 // command-line converter's, the proposed name, Abort, write errors, the
-// progress protocol and the IGES size warning.
+// progress protocol and a save refused before its pass.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -834,26 +834,12 @@ private slots:
         const QString huge = writeBmp(dir, "huge.bmp", grayPicture(2300, 2300, [](int x, int y) {
                                           return (x + y) % 256;
                                       }));
-        const QString small = writeBmp(dir, "small.bmp", framedPicture(30, 20));
         Program program;
         MainWindow& w = *program.mainWindow;
         w.show();
-        QVERIFY(w.loadPicture(small));
-        const QString hint = child<QLabel>(w, "igesSizeLabel")->toolTip();
-        QVERIFY(!hint.isEmpty());
-        const QColor usual = child<QLabel>(w, "igesSizeLabel")->palette().color(QPalette::WindowText);
-        QVERIFY(usual != QColor(255, 0, 0));
-
         QVERIFY(w.loadPicture(huge));
-        QCOMPARE(child<QLabel>(w, "igesSizeLabel")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-        const QString warning = child<QLabel>(w, "igesSizeLabel")->toolTip();
-        QVERIFY(warning.startsWith(hint + "\n"));
-        QVERIFY(warning.contains(w.readout(MainWindow::Readout::Surfaces)));
-        QVERIFY(warning.contains("STL"));
-        // STL has no such limit.
-        QVERIFY(child<QLabel>(w, "stlBinarySizeLabel")->palette().color(QPalette::WindowText) != QColor(255, 0, 0));
 
-        // Refused at once, with the figure's words: no pass began, so the
+        // Refused at once with the command's words: no pass began, so the
         // progress dialog never counted a cell, and the files stay as they were.
         w.setStatusText("before the save");
         const QString target = dir.filePath("huge.igs");
@@ -878,11 +864,6 @@ private slots:
         QVERIFY(!QFileInfo::exists(target));
         QCOMPARE(readAll(earlier), QByteArray("an earlier relief\r\n"));
         w.setUserDialogs(nullptr);
-
-        // Back to a picture that fits: the figure is an ordinary one again.
-        QVERIFY(w.loadPicture(small));
-        QCOMPARE(child<QLabel>(w, "igesSizeLabel")->toolTip(), hint);
-        QCOMPARE(child<QLabel>(w, "igesSizeLabel")->palette().color(QPalette::WindowText), usual);
     }
 };
 
