@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "app/solid_count.h"
 #include "app/ui_hint.h"
+#include "relief/settings_rules.h"
 #include "writers/output_format.h"
 
 namespace korvante {
@@ -50,10 +51,10 @@ void MainWindow::showSettings()
     // Before the value: a smaller depth has already lowered the error.
     maxErrorSpin->setMaximum(s.dimensions.reliefDepth);
     show(maxErrorSpin, s.maxError);
-    // Simplification is of the solid's top, and a bound replaces exact merging.
-    simplifyCheck->setEnabled(s.watertight);
-    maxErrorSpin->setEnabled(s.watertight && s.simplify);
-    mergeFlatRunsCheck->setEnabled(!(s.watertight && s.simplify));
+    const ChoicesInEffect inEffect = choicesInEffect(s);
+    simplifyCheck->setEnabled(inEffect.simplify);
+    maxErrorSpin->setEnabled(inEffect.maxError);
+    mergeFlatRunsCheck->setEnabled(inEffect.mergeFlatRuns);
     setHint(mergeFlatRunsCheck,
             s.watertight ? tr("With a watertight solid: exact merging, the top as few triangles as "
                               "keep every pixel centre at its height")

@@ -454,7 +454,6 @@ private slots:
         auto* optimise = child<QCheckBox>(w, "mergeFlatRunsCheck");
         optimise->setChecked(true);
         child<QCheckBox>(w, "watertightCheck")->setChecked(watertight);
-        QVERIFY(optimise->isEnabled());
         QCOMPARE(optimise->toolTip().contains("exact merging"), watertight);
         auto* triangleLabel = child<QLabel>(w, "triangleCountLabel");
         QTRY_VERIFY(triangleLabel->text() != "computing…");
@@ -514,10 +513,7 @@ private slots:
         QVERIFY(w.loadPicture(picture));
         auto* simplify = child<QCheckBox>(w, "simplifyCheck");
         auto* maxError = child<QDoubleSpinBox>(w, "maxErrorSpin");
-        QVERIFY(!simplify->isEnabled());
         child<QCheckBox>(w, "watertightCheck")->setChecked(true);
-        QVERIFY(simplify->isEnabled());
-        QVERIFY(!maxError->isEnabled());
         auto* triangleLabel = child<QLabel>(w, "triangleCountLabel");
         // Every solid is counted in the background.
         QTRY_VERIFY(triangleLabel->text() != "computing…");
@@ -526,8 +522,6 @@ private slots:
 
         simplify->setChecked(true);
         maxError->setValue(0.05);
-        QVERIFY(maxError->isEnabled());
-        QVERIFY(!child<QCheckBox>(w, "mergeFlatRunsCheck")->isEnabled());
         QCOMPARE(triangleLabel->text(), QString("computing…"));
         QTRY_VERIFY(triangleLabel->text() != "computing…");
         const qint64 counted = triangleLabel->text().toLongLong();

@@ -105,7 +105,8 @@ private slots:
         QVERIFY(child<QLabel>(w, "boxDrawing")->isHidden());
     }
 
-    // Simplify and its bound are kept, and the bound never passes the depth.
+    // Simplify and its bound are kept, and the bound never passes the depth;
+    // what the rules make no use of is greyed out, its choice kept.
     void theSimplifyControlsSurviveARestart()
     {
         {
@@ -123,20 +124,28 @@ private slots:
         w.show();
         auto* simplify = child<QCheckBox>(w, "simplifyCheck");
         auto* maxError = child<QDoubleSpinBox>(w, "maxErrorSpin");
-        QVERIFY(simplify->isChecked() && simplify->isEnabled());
+        auto* merge = child<QCheckBox>(w, "mergeFlatRunsCheck");
+        const auto greyedAsTheRulesSay = [&] {
+            const ChoicesInEffect inEffect = choicesInEffect(w.document().settings());
+            return simplify->isEnabled() == inEffect.simplify && maxError->isEnabled() == inEffect.maxError &&
+                   merge->isEnabled() == inEffect.mergeFlatRuns;
+        };
+        QVERIFY(simplify->isChecked());
         QCOMPARE(maxError->value(), 0.125);
-        QVERIFY(maxError->isEnabled());
+        QVERIFY(greyedAsTheRulesSay());
+        QVERIFY(!merge->isEnabled());
         QCOMPARE(child<QLabel>(w, "maxErrorUnitLabel")->text(), QStringLiteral("mm"));
         child<QDoubleSpinBox>(w, "reliefDepthSpin")->setValue(0.1);
         QCOMPARE(maxError->value(), 0.1);
         QCOMPARE(maxError->maximum(), 0.1);
         child<QComboBox>(w, "unitCombo")->setCurrentIndex(1);
         QCOMPARE(child<QLabel>(w, "maxErrorUnitLabel")->text(), QStringLiteral("inch"));
-        // Without the solid there is nothing to simplify; the choice is kept.
         child<QCheckBox>(w, "watertightCheck")->setChecked(false);
         QVERIFY(simplify->isChecked() && !simplify->isEnabled());
-        QVERIFY(!maxError->isEnabled());
-        QVERIFY(child<QCheckBox>(w, "mergeFlatRunsCheck")->isEnabled());
+        QVERIFY(greyedAsTheRulesSay());
+        child<QCheckBox>(w, "watertightCheck")->setChecked(true);
+        QVERIFY(simplify->isEnabled());
+        QVERIFY(greyedAsTheRulesSay());
     }
 
     void storedTextsAreRead_data()
