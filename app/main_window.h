@@ -216,7 +216,6 @@ private:
     void showPicture();
     void showPictureStatistics();
     void updateEdgeHint();
-    bool edgeIsUniform(Sample v) const;
     void updateDimensionPictures();
     void fitPreviewImage();
     // The status line as tall as its message needs at the window's width.

@@ -29,6 +29,19 @@ Picture smallPicture(int w, int h, std::uint8_t gray)
     return p;
 }
 
+// Gray values 10..200 inside, a ragged edge of other values.
+QImage raggedPicture()
+{
+    return grayPicture(12, 9, [](int x, int y) { return 10 + (x * 37 + y * 23) % 191; });
+}
+
+QImage framed(int frame, int inside)
+{
+    return grayPicture(8, 6, [=](int x, int y) {
+        return (x == 0 || y == 0 || x == 7 || y == 5) ? frame : inside + x;
+    });
+}
+
 }  // namespace
 
 class DocumentTest : public QObject {
@@ -168,6 +181,70 @@ private slots:
         QCOMPARE(d.aspectRatio(), 5.0 / 3.0);
         d.setWidth(10);
         QCOMPARE(d.figures()->height3D, 6.0);
+    }
+
+    // The edge colour is asked for while a box meets a frame of mixed grays.
+    void anEdgeColourIsWantedForARaggedFrameInABox_data()
+    {
+        QTest::addColumn<QImage>("picture");  // none when null
+        QTest::addColumn<bool>("box");
+        QTest::addColumn<bool>("wanted");
+        QTest::addColumn<bool>("darkFrame");
+        QTest::addColumn<bool>("brightFrame");
+        QTest::newRow("ragged frame in a box") << raggedPicture() << true << true << false << false;
+        QTest::newRow("ragged frame, no box") << raggedPicture() << false << false << false << false;
+        QTest::newRow("darkest frame") << framed(0, 50) << true << false << true << false;
+        QTest::newRow("brightest frame") << framed(255, 50) << true << false << false << true;
+        QTest::newRow("one gray") << grayPicture(4, 4, [](int, int) { return 99; }) << true << false << true
+                                  << true;
+        QImage oneWhite = framed(0, 50);
+        oneWhite.setPixel(3, 5, qRgb(255, 255, 255));
+        QTest::newRow("one white pixel in a black bottom row") << oneWhite << true << true << false << false;
+        QTest::newRow("no picture") << QImage() << true << false << false << false;
+    }
+
+    void anEdgeColourIsWantedForARaggedFrameInABox()
+    {
+        QFETCH(QImage, picture);
+        QFETCH(bool, box);
+        QFETCH(bool, wanted);
+        QFETCH(bool, darkFrame);
+        QFETCH(bool, brightFrame);
+        ReliefDocument d;
+        d.setClosedBox(box);
+        if (!picture.isNull())
+            d.setPicture(pictureOf(picture), QStringLiteral("/e.bmp"));
+        QCOMPARE(d.wantsEdgeColour(), wanted);
+        QCOMPARE(d.frameIsUniform(false), darkFrame);
+        QCOMPARE(d.frameIsUniform(true), brightFrame);
+    }
+
+    // Painting the frame makes it uniform in that gray, so no edge colour is
+    // wanted; a bright frame below a dark-high relief's top needs the box's
+    // inner walls. The statistics stay those of the load.
+    void paintingTheFrameMakesItUniform_data()
+    {
+        QTest::addColumn<bool>("bright");
+        QTest::addColumn<int>("innerWalls");
+        QTest::newRow("darkest gray") << false << 0;
+        QTest::newRow("brightest gray") << true << 4;
+    }
+
+    void paintingTheFrameMakesItUniform()
+    {
+        QFETCH(bool, bright);
+        QFETCH(int, innerWalls);
+        ReliefDocument d;
+        d.setPicture(pictureOf(raggedPicture()), QStringLiteral("/r.bmp"));
+        QVERIFY(d.wantsEdgeColour());
+        const Picture loaded = d.picture();
+        d.paintEdge(bright);
+        QVERIFY(d.frameIsUniform(bright));
+        QVERIFY(!d.wantsEdgeColour());
+        QCOMPARE(d.figures()->surfaces, computeFigures(loaded, d.settings()).surfaces + innerWalls);
+        QCOMPARE(d.picture().minGray, loaded.minGray);
+        QCOMPARE(d.picture().maxGray, loaded.maxGray);
+        QCOMPARE(d.picture().grayLevelCount, loaded.grayLevelCount);
     }
 
     // A pass holds its snapshot while the user goes on painting and editing.
