@@ -123,8 +123,8 @@ inline QStringList textsThatDoNotFit(const QWidget& root, const QStringList& ski
 }
 
 // Pairs of visible children of parent whose rectangles overlap, by object
-// name or text.
-inline QStringList overlappingChildren(const QWidget& parent)
+// name or text; a child named in skip is left out.
+inline QStringList overlappingChildren(const QWidget& parent, const QStringList& skip = {})
 {
     const auto name = [](const QWidget* w) {
         if (const auto* l = qobject_cast<const QLabel*>(w); l && l->objectName().isEmpty())
@@ -133,7 +133,7 @@ inline QStringList overlappingChildren(const QWidget& parent)
     };
     QList<QWidget*> shown;
     for (QWidget* w : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w->isVisible() && !w->isWindow())
+        if (w->isVisible() && !w->isWindow() && !skip.contains(w->objectName()))
             shown << w;
     QStringList pairs;
     for (qsizetype i = 0; i < shown.size(); ++i)

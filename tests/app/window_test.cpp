@@ -21,6 +21,35 @@
 using namespace korvante;
 using namespace korvante_test;
 
+namespace {
+
+const QStringList kDrawings{"boxDrawing", "reliefDarkHighDrawing", "reliefDarkLowDrawing",
+                            "embossedDarkHighDrawing", "embossedDarkLowDrawing"};
+
+// Whether the middle row of field crosses a dimension line (drawn in blue)
+// of one of the drawings shown beneath it.
+bool liesOnADimensionLine(const QWidget& field, const MainWindow& w)
+{
+    const int row = field.y() + field.height() / 2;
+    for (const QString& name : kDrawings) {
+        const QLabel* drawing = child<QLabel>(w, qPrintable(name));
+        if (drawing->isHidden() || drawing->parentWidget() != field.parentWidget())
+            continue;
+        const QImage lines = drawing->pixmap().toImage();
+        for (int x = field.x(); x < field.x() + field.width(); ++x) {
+            const QPoint at(x - drawing->x(), row - drawing->y());
+            if (!lines.rect().contains(at))
+                continue;
+            const QColor c = lines.pixelColor(at);
+            if (c.alpha() > 0 && c.blue() > c.red() + 60 && c.blue() > c.green() + 60)
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 class WindowTest : public QObject {
     Q_OBJECT
 
@@ -155,15 +184,14 @@ private slots:
         QTest::addColumn<bool>("embossed");
         QTest::addColumn<bool>("dark");
         QTest::addColumn<QString>("drawing");
-        QTest::addColumn<bool>("depthRaised");
-        QTest::newRow("cube embossed dark high") << true << true << true << "embossedDarkHighDrawing" << true;
-        QTest::newRow("cube embossed dark low") << true << true << false << "embossedDarkLowDrawing" << true;
-        QTest::newRow("cube recessed dark high") << true << false << true << "reliefDarkHighDrawing" << false;
-        QTest::newRow("cube recessed dark low") << true << false << false << "reliefDarkLowDrawing" << false;
-        QTest::newRow("no cube embossed dark high") << false << true << true << "reliefDarkHighDrawing" << false;
-        QTest::newRow("no cube embossed dark low") << false << true << false << "reliefDarkLowDrawing" << false;
-        QTest::newRow("no cube dark high") << false << false << true << "reliefDarkHighDrawing" << false;
-        QTest::newRow("no cube dark low") << false << false << false << "reliefDarkLowDrawing" << false;
+        QTest::newRow("cube embossed dark high") << true << true << true << "embossedDarkHighDrawing";
+        QTest::newRow("cube embossed dark low") << true << true << false << "embossedDarkLowDrawing";
+        QTest::newRow("cube recessed dark high") << true << false << true << "reliefDarkHighDrawing";
+        QTest::newRow("cube recessed dark low") << true << false << false << "reliefDarkLowDrawing";
+        QTest::newRow("no cube embossed dark high") << false << true << true << "reliefDarkHighDrawing";
+        QTest::newRow("no cube embossed dark low") << false << true << false << "reliefDarkLowDrawing";
+        QTest::newRow("no cube dark high") << false << false << true << "reliefDarkHighDrawing";
+        QTest::newRow("no cube dark low") << false << false << false << "reliefDarkLowDrawing";
     }
 
     void dimensionPicturesFollowTheOptions()
@@ -172,13 +200,6 @@ private slots:
         QFETCH(bool, embossed);
         QFETCH(bool, dark);
         QFETCH(QString, drawing);
-        QFETCH(bool, depthRaised);
-        int recessedDepthTop = 0;
-        {
-            MainWindow recessed;
-            recessed.show();
-            recessedDepthTop = child<QDoubleSpinBox>(recessed, "reliefDepthSpin")->y();
-        }
         MainWindow w;
         w.show();
         if (!cube)
@@ -197,11 +218,15 @@ private slots:
         QCOMPARE(!child<QLabel>(w, "boxDrawing")->isHidden(), cube);
         QCOMPARE(!child<QDoubleSpinBox>(w, "borderWidthSpin")->isHidden(), cube);
         QCOMPARE(!child<QDoubleSpinBox>(w, "boxDepthSpin")->isHidden(), cube);
-        // The depth is measured beside the relief: higher up where it stands on the box.
-        const int depthTop = child<QDoubleSpinBox>(w, "reliefDepthSpin")->y();
-        QCOMPARE(depthTop < recessedDepthTop, depthRaised);
-        if (!depthRaised)
-            QCOMPARE(depthTop, recessedDepthTop);
+        // Each length shown sits on its line of the drawing shown, the depth
+        // higher up where the relief stands on the box, and none covers another.
+        for (const char* name : {"reliefDepthSpin", "borderWidthSpin", "boxDepthSpin", "widthSpin"}) {
+            const QWidget* field = child<QDoubleSpinBox>(w, name);
+            if (!field->isHidden())
+                QVERIFY2(liesOnADimensionLine(*field, w), name);
+        }
+        const QWidget* canvas = child<QDoubleSpinBox>(w, "reliefDepthSpin")->parentWidget();
+        QCOMPARE(overlappingChildren(*canvas, kDrawings), QStringList());
     }
 
     void drawingsAreTransparentAndDistinct()
