@@ -44,6 +44,30 @@ inline QImage grayPicture(int w, int h, const std::function<int(int, int)>& gray
     return image;
 }
 
+// A 12 x 9 picture of gray values 10..200 whose edge is uniform in no gray.
+inline QImage raggedEdgePicture()
+{
+    return grayPicture(12, 9, [](int x, int y) { return 10 + (x * 37 + y * 23) % 191; });
+}
+
+// An 8 x 6 picture with a one-pixel frame in gray frame, inside + x within.
+inline QImage uniformFramePicture(int frame, int inside)
+{
+    return grayPicture(8, 6, [=](int x, int y) {
+        return (x == 0 || y == 0 || x == 7 || y == 5) ? frame : inside + x;
+    });
+}
+
+// Black frame, lighter inside: the edge is uniform in the darkest gray only.
+inline QImage blackFramedPicture(int w, int h)
+{
+    return grayPicture(w, h, [w, h](int x, int y) {
+        if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
+            return 0;
+        return 1 + (x * 7 + y * 3) % 255;
+    });
+}
+
 // Writes image as a Windows bitmap into dir and returns the full path.
 inline QString writeBmp(const QTemporaryDir& dir, const QString& name, const QImage& image)
 {

@@ -32,19 +32,6 @@ Picture smallPicture(int w, int h, std::uint8_t gray)
     return p;
 }
 
-// Gray values 10..200 inside, a ragged edge of other values.
-QImage raggedPicture()
-{
-    return grayPicture(12, 9, [](int x, int y) { return 10 + (x * 37 + y * 23) % 191; });
-}
-
-QImage framed(int frame, int inside)
-{
-    return grayPicture(8, 6, [=](int x, int y) {
-        return (x == 0 || y == 0 || x == 7 || y == 5) ? frame : inside + x;
-    });
-}
-
 }  // namespace
 
 class DocumentTest : public QObject {
@@ -295,13 +282,13 @@ private slots:
         QTest::addColumn<bool>("wanted");
         QTest::addColumn<bool>("darkFrame");
         QTest::addColumn<bool>("brightFrame");
-        QTest::newRow("ragged frame in a box") << raggedPicture() << true << true << false << false;
-        QTest::newRow("ragged frame, no box") << raggedPicture() << false << false << false << false;
-        QTest::newRow("darkest frame") << framed(0, 50) << true << false << true << false;
-        QTest::newRow("brightest frame") << framed(255, 50) << true << false << false << true;
+        QTest::newRow("ragged frame in a box") << raggedEdgePicture() << true << true << false << false;
+        QTest::newRow("ragged frame, no box") << raggedEdgePicture() << false << false << false << false;
+        QTest::newRow("darkest frame") << uniformFramePicture(0, 50) << true << false << true << false;
+        QTest::newRow("brightest frame") << uniformFramePicture(255, 50) << true << false << false << true;
         QTest::newRow("one gray") << grayPicture(4, 4, [](int, int) { return 99; }) << true << false << true
                                   << true;
-        QImage oneWhite = framed(0, 50);
+        QImage oneWhite = uniformFramePicture(0, 50);
         oneWhite.setPixel(3, 5, qRgb(255, 255, 255));
         QTest::newRow("one white pixel in a black bottom row") << oneWhite << true << true << false << false;
         QTest::newRow("no picture") << QImage() << true << false << false << false;
@@ -339,7 +326,7 @@ private slots:
         QFETCH(bool, bright);
         QFETCH(int, innerWalls);
         ReliefDocument d;
-        d.setPicture(pictureOf(raggedPicture()), QStringLiteral("/r.bmp"));
+        d.setPicture(pictureOf(raggedEdgePicture()), QStringLiteral("/r.bmp"));
         QVERIFY(d.wantsEdgeColour());
         const Picture loaded = d.picture();
         d.paintEdge(bright);
@@ -374,7 +361,7 @@ private slots:
         QFETCH(qint64, surfaces);
         QFETCH(double, height);
         ReliefDocument d;
-        d.setPicture(pictureOf(framed(0, 50)), QStringLiteral("/f.bmp"));
+        d.setPicture(pictureOf(uniformFramePicture(0, 50)), QStringLiteral("/f.bmp"));
         const QMap<QString, std::function<void()>> changes{
             {"", [] {}},
             {"dark low", [&d] { d.setDarkIsHigh(false); }},

@@ -12,16 +12,6 @@ using namespace korvante_test;
 
 namespace {
 
-// Black frame, lighter inside: the edge is uniform in the darkest gray only.
-QImage framedPicture(int w, int h)
-{
-    return grayPicture(w, h, [w, h](int x, int y) {
-        if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
-            return 0;
-        return 1 + (x * 7 + y * 3) % 255;
-    });
-}
-
 QImage gradient(int w, int h)
 {
     return grayPicture(w, h, [](int x, int y) { return (x + y) % 256; });
@@ -83,9 +73,9 @@ private slots:
         QTest::addColumn<QStringList>("sizes");  // IGES, STL ASCII, STL binary
         QTest::addColumn<QStringList>("warning");
         QTest::newRow("101 x 101 in a box with a border")
-            << framedPicture(101, 101) << true << 4 << "10009" << "0.5000" << "50.00"
+            << blackFramedPicture(101, 101) << true << 4 << "10009" << "0.5000" << "50.00"
             << QStringList{"   4.7 MB", "   3.9 MB", "   1.0 MB"} << QStringList();
-        QTest::newRow("101 x 101 alone") << framedPicture(101, 101) << false << 4 << "10000" << "0.5000"
+        QTest::newRow("101 x 101 alone") << blackFramedPicture(101, 101) << false << 4 << "10000" << "0.5000"
                                          << "50.00" << QStringList{"   4.7 MB", "   3.9 MB", "   1.0 MB"}
                                          << QStringList();
         QTest::newRow("3 x 3 alone, in kB")

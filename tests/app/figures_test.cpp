@@ -32,16 +32,6 @@ const QColor kNavy(0, 0, 128);
 
 QColor textColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
-// Black frame, lighter inside: the edge is uniform in the darkest gray only.
-QImage framedPicture(int w, int h)
-{
-    return grayPicture(w, h, [w, h](int x, int y) {
-        if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
-            return 0;
-        return 1 + (x * 7 + y * 3) % 255;
-    });
-}
-
 // Where the window's labels differ from what figureTexts makes of its
 // document: none when they agree in text, colour and hints.
 QStringList labelsApartFromTheDocument(const MainWindow& w)
@@ -210,7 +200,7 @@ private slots:
         QTemporaryDir dir;
         MainWindow w;
         w.show();
-        QVERIFY(w.loadPicture(writeBmp(dir, "large.bmp", framedPicture(1500, 1500))));
+        QVERIFY(w.loadPicture(writeBmp(dir, "large.bmp", blackFramedPicture(1500, 1500))));
         QCOMPARE(labelsApartFromTheDocument(w), QStringList());
         QVERIFY(sizeOfIges(w).warns);
         const QList<std::pair<const char*, std::function<void()>>> changes{
@@ -223,7 +213,7 @@ private slots:
             {"nine decimals", [&w] { child<QSpinBox>(w, "decimalsSpin")->setValue(9); }},
             {"no decimals", [&w] { child<QSpinBox>(w, "decimalsSpin")->setValue(0); }},
             {"a small picture",
-             [&w, &dir] { QVERIFY(w.loadPicture(writeBmp(dir, "small.bmp", framedPicture(30, 20)))); }},
+             [&w, &dir] { QVERIFY(w.loadPicture(writeBmp(dir, "small.bmp", blackFramedPicture(30, 20)))); }},
         };
         for (const auto& [name, change] : changes) {
             const QString before = w.readout(MainWindow::Readout::Surfaces) + w.readout(MainWindow::Readout::ReliefHeight) +

@@ -24,23 +24,6 @@
 using namespace korvante;
 using namespace korvante_test;
 
-namespace {
-
-// gray values 10..200 inside, a ragged edge of other values.
-QImage raggedPicture()
-{
-    return grayPicture(12, 9, [](int x, int y) { return 10 + (x * 37 + y * 23) % 191; });
-}
-
-QImage framed(int frame, int inside)
-{
-    return grayPicture(8, 6, [=](int x, int y) {
-        return (x == 0 || y == 0 || x == 7 || y == 5) ? frame : inside + x;
-    });
-}
-
-}  // namespace
-
 class IntakeTest : public QObject {
     Q_OBJECT
 
@@ -121,10 +104,10 @@ private slots:
         QTest::addColumn<bool>("cube");
         QTest::addColumn<bool>("darkDown");
         QTest::addColumn<bool>("brightDown");
-        QTest::newRow("ragged edge with box") << raggedPicture() << true << false << false;
-        QTest::newRow("ragged edge without box") << raggedPicture() << false << false << false;
-        QTest::newRow("darkest frame") << framed(0, 50) << true << true << false;
-        QTest::newRow("brightest frame") << framed(255, 50) << true << false << true;
+        QTest::newRow("ragged edge with box") << raggedEdgePicture() << true << false << false;
+        QTest::newRow("ragged edge without box") << raggedEdgePicture() << false << false << false;
+        QTest::newRow("darkest frame") << uniformFramePicture(0, 50) << true << true << false;
+        QTest::newRow("brightest frame") << uniformFramePicture(255, 50) << true << false << true;
         QTest::newRow("one gray") << grayPicture(4, 4, [](int, int) { return 99; }) << true << false << true;
     }
 
@@ -150,7 +133,7 @@ private slots:
         QTemporaryDir dir;
         MainWindow w;
         w.show();
-        QVERIFY(w.loadPicture(writeBmp(dir, "ragged.bmp", raggedPicture())));
+        QVERIFY(w.loadPicture(writeBmp(dir, "ragged.bmp", raggedEdgePicture())));
         QVERIFY(!child<QLabel>(w, "edgeHintLabel")->isHidden());
         QTest::mouseClick(child<QCheckBox>(w, "closedBoxCheck"), Qt::LeftButton);
         QVERIFY(child<QLabel>(w, "edgeHintLabel")->isHidden());
@@ -163,7 +146,7 @@ private slots:
         QTemporaryDir dir;
         MainWindow w;
         w.show();
-        QVERIFY(w.loadPicture(writeBmp(dir, "ragged.bmp", raggedPicture())));
+        QVERIFY(w.loadPicture(writeBmp(dir, "ragged.bmp", raggedEdgePicture())));
         QCOMPARE(w.readout(MainWindow::Readout::MinGray), QStringLiteral("10"));
         const QString count = w.readout(MainWindow::Readout::Surfaces);
 
@@ -196,7 +179,7 @@ private slots:
         QTemporaryDir dir;
         MainWindow w;
         w.show();
-        QVERIFY(w.loadPicture(writeBmp(dir, "framed.bmp", framed(0, 50))));
+        QVERIFY(w.loadPicture(writeBmp(dir, "framed.bmp", uniformFramePicture(0, 50))));
         QVERIFY(child<QToolButton>(w, "darkEdgeButton")->isChecked());
         QTest::mouseClick(child<QToolButton>(w, "darkEdgeButton"), Qt::LeftButton);
         QVERIFY(!child<QToolButton>(w, "darkEdgeButton")->isChecked());
@@ -213,7 +196,7 @@ private slots:
         w.show();
         QCOMPARE(child<QTimer>(w, "blinkTimer")->interval(), 1000);
         QVERIFY(child<QTimer>(w, "blinkTimer")->isActive());
-        QVERIFY(w.loadPicture(writeBmp(dir, "ragged.bmp", raggedPicture())));
+        QVERIFY(w.loadPicture(writeBmp(dir, "ragged.bmp", raggedEdgePicture())));
         auto colour = [&] { return child<QLabel>(w, "edgeHintLabel")->palette().color(QPalette::WindowText); };
         QCOMPARE(colour(), QColor(255, 0, 0));
         w.blinkEdgeHint();
@@ -241,7 +224,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, name);
         QTemporaryDir dir;
-        const QString good = writeBmp(dir, "good.bmp", framed(0, 50));
+        const QString good = writeBmp(dir, "good.bmp", uniformFramePicture(0, 50));
         const QString bad = dir.filePath(name);
         if (!content.isEmpty()) {
             QFile f(bad);
@@ -280,7 +263,7 @@ private slots:
     void openDialogHasItsFiltersAndAPreview()
     {
         QTemporaryDir dir;
-        const QString path = writeBmp(dir, "choice.bmp", framed(0, 90));
+        const QString path = writeBmp(dir, "choice.bmp", uniformFramePicture(0, 90));
         const std::unique_ptr<QFileDialog> dialog = makeOpenPictureDialog(nullptr);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Open image"));
         QCOMPARE(dialog->nameFilters(), (QStringList{"Images (*.bmp *.jpg *.jpeg *.png)", "Bitmaps (*.bmp)",
@@ -321,7 +304,7 @@ private slots:
     {
         QFETCH(bool, accept);
         QTemporaryDir dir;
-        const QString path = writeBmp(dir, "choice.bmp", framed(0, 90));
+        const QString path = writeBmp(dir, "choice.bmp", uniformFramePicture(0, 90));
         FakeDialogs dialogs;
         if (accept)
             dialogs.openAnswer = path;
