@@ -1,6 +1,6 @@
 // How the window words what went wrong and what a rule changed, without a
-// window: an error of the core by its parts, any other failure of a command,
-// and the notes of the rules between the settings.
+// window: an error of the core by its id and arguments, any other failure of
+// a command, and the notes of the rules between the settings.
 #include <QLocale>
 #include <QTest>
 #include <cerrno>
@@ -57,8 +57,8 @@ private slots:
     }
 
     // Whatever a command threw reaches the user as one sentence: an error of
-    // the core by its parts, lack of memory in the command's own words, and
-    // anything else as its message after the file it concerns.
+    // the core by its id and arguments, lack of memory in the command's own
+    // words, and anything else as its message after the file it concerns.
     void failureTextWordsWhateverACommandThrew_data()
     {
         QTest::addColumn<int>("kind");  // 0 bad_alloc, 1 FileError, 2 runtime_error
