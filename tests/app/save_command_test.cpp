@@ -98,7 +98,8 @@ private slots:
         QTest::newRow("IGES, the same with nine decimals") << iges << Option::None << 9 << qint64(2'200'000)
                                                            << true;
         QTest::newRow("IGES, merged") << iges << Option::Merge << 4 << qint64(5'290'000) << false;
-        QTest::newRow("IGES, white left out") << iges << Option::IgnoreWhite << 4 << qint64(5'290'000) << false;
+        QTest::newRow("IGES, white pixels left out") << iges << Option::IgnoreWhite << 4 << qint64(5'290'000)
+                                                     << false;
         QTest::newRow("IGES, simplified") << iges << Option::Simplify << 4 << qint64(5'290'000) << false;
         QTest::newRow("IGES, no figures") << iges << Option::None << 4 << qint64(-1) << false;
         QTest::newRow("STL binary has no limit") << int(FormatId::StlBinary) << Option::None << 9
@@ -114,7 +115,10 @@ private slots:
         QFETCH(int, decimals);
         QFETCH(qint64, surfaces);
         QFETCH(bool, refused);
-        const DocumentSnapshot snapshot = snapshotOf(steps(4, 3), settingsWith(option, decimals));
+        // One white pixel, which leaving white out would drop.
+        QImage picture = steps(4, 3);
+        picture.setPixel(3, 2, qRgb(255, 255, 255));
+        const DocumentSnapshot snapshot = snapshotOf(picture, settingsWith(option, decimals));
         std::optional<Figures> figures;
         if (surfaces >= 0) {
             figures = Figures{};
