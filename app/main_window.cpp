@@ -127,7 +127,7 @@ void MainWindow::connectDocument()
     connect(document_, &ReliefDocument::settingsChanged, this, [this] { restartSolidCount(); });
     connect(document_, &ReliefDocument::pictureChanged, this, [this] { restartSolidCount(); });
     connect(solidCount_, &SolidCount::counted, this, [this](std::int64_t triangles, std::int64_t vertices) {
-        countedSolid_ = CountedSolid{triangles, vertices};
+        countedSolid_ = SolidCounts{triangles, vertices};
         refreshAllFigures();
     });
     connect(document_, &ReliefDocument::settingsChanged, this, [this] { showSettings(); });

@@ -16,6 +16,7 @@
 
 #include "app/recent_files.h"
 #include "app/relief_document.h"
+#include "app/solid_count.h"
 #include "writers/output_format.h"
 
 class QAction;
@@ -36,8 +37,8 @@ namespace korvante {
 class PassRunner;
 class ProgressDialog;
 class PreviewImage;
-class SolidCount;
 class SpeedButtonGroup;
+struct SizeText;
 class UserDialogs;
 
 class MainWindow : public QMainWindow {
@@ -215,18 +216,13 @@ private:
     void showPicture();
     void showPictureStatistics();
     void updateEdgeHint();
-    bool edgeIsUniform(Sample v) const;
     void updateDimensionPictures();
     void fitPreviewImage();
     // The status line as tall as its message needs at the window's width.
     void fitStatusLine();
     void refreshAllFigures();
-    // Whether the shown settings' solid is counted in the background.
-    bool solidCountedInBackground() const;
     void restartSolidCount();
-    void showFileSize(float kilobytes, QLabel* value, QLabel* unit);
-    void showSurfaceLimit(const FileSizeRow& row, const Figures& figures,
-                          const ReliefSettings& settings);
+    void showFileSize(const FileSizeRow& row, const SizeText& size);
     void showResolutionZ();
     void showUnit();
     void rebuildRecentMenu();
@@ -241,11 +237,7 @@ private:
     // The simplified (or exactly merged) solid's triangles and vertices, once
     // counted in the background for the settings shown; none meanwhile.
     SolidCount* solidCount_ = nullptr;
-    struct CountedSolid {
-        std::int64_t triangles = 0;  // < 0: cannot be built
-        std::int64_t vertices = 0;
-    };
-    std::optional<CountedSolid> countedSolid_;
+    std::optional<SolidCounts> countedSolid_;
     std::unique_ptr<UserDialogs> ownDialogs_;
     UserDialogs* dialogs_ = nullptr;
     int saveDialogFilterIndex_ = 1;

@@ -20,7 +20,6 @@
 #include "app/preview_image.h"
 #include "app/speed_button_group.h"
 #include "image/load_picture.h"
-#include "relief/mapping.h"
 
 namespace korvante {
 namespace {
@@ -103,10 +102,9 @@ bool MainWindow::loadPicture(const QString& fileName)
     darkEdgeButton->setEnabled(true);
     brightEdgeButton->setEnabled(true);
 
-    const Picture& picture = document_->picture();
     edgeButtons->setAllowAllUp(true);
-    edgeButtons->setDown(darkEdgeButton, edgeIsUniform(picture.minGray));
-    if (edgeIsUniform(picture.maxGray))
+    edgeButtons->setDown(darkEdgeButton, document_->frameIsUniform(false));
+    if (document_->frameIsUniform(true))
         edgeButtons->setDown(brightEdgeButton, true);
     else
         brightEdgeButton->setChecked(false);
@@ -145,18 +143,11 @@ void MainWindow::showPictureStatistics()
     grayLevelsLabel->setText(QString::number(document_->picture().grayLevelCount));
 }
 
-bool MainWindow::edgeIsUniform(Sample v) const
-{
-    return document_->hasPicture() && korvante::edgeIsUniform(document_->picture().raster, v);
-}
-
 void MainWindow::updateEdgeHint()
 {
     if (!document_->hasPicture())
         return;
-    const Picture& picture = document_->picture();
-    edgeHintLabel->setVisible(document_->settings().closedBox && !edgeIsUniform(picture.maxGray) &&
-                              !edgeIsUniform(picture.minGray));
+    edgeHintLabel->setVisible(document_->wantsEdgeColour());
 }
 
 void MainWindow::edgeButtonClicked(QToolButton* sender)

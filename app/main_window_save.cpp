@@ -11,7 +11,6 @@
 #include "app/save_command.h"
 #include "app/save_dialog.h"
 #include "app/user_dialogs.h"
-#include "relief/pass.h"
 
 namespace korvante {
 
@@ -25,11 +24,8 @@ void MainWindow::calculateAndSave()
 {
     if (!document_->hasPicture() || passRunning_)
         return;
-    // Told before a name is asked for: there would be nothing to save.
-    const DocumentSnapshot snapshot = document_->snapshot();
-    if (reliefIsSurelyEmpty(snapshot.settings, *snapshot.picture)) {
-        showError(tr("The relief would have no surfaces: the picture must be at least 2×2 "
-                     "pixels, or the box must be on."));
+    if (const std::optional<QString> why = SaveCommand::nothingToSave(document_->snapshot())) {
+        showError(*why);
         return;
     }
     const std::optional<SaveChoice> choice = dialogs_->chooseSaveFile(

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "image/load_picture.h"
+#include "relief/mapping.h"
 #include "relief/settings_rules.h"
 
 namespace korvante {
@@ -36,6 +37,16 @@ double ReliefDocument::aspectRatio() const
     if (!hasPicture())
         return 1.0;
     return double(picture_->raster.width()) / double(picture_->raster.height());
+}
+
+bool ReliefDocument::frameIsUniform(bool bright) const
+{
+    return hasPicture() && edgeIsUniform(picture_->raster, bright ? picture_->maxGray : picture_->minGray);
+}
+
+bool ReliefDocument::wantsEdgeColour() const
+{
+    return hasPicture() && settings_.closedBox && !frameIsUniform(true) && !frameIsUniform(false);
 }
 
 DocumentSnapshot ReliefDocument::snapshot() const

@@ -39,6 +39,12 @@ public:
     const std::optional<Figures>& figures() const { return figures_; }
     // Width over height of the picture, 1 without one.
     double aspectRatio() const;
+    // Whether the picture's one-pixel frame is all in its darkest gray (bright:
+    // its brightest); false without a picture.
+    bool frameIsUniform(bool bright) const;
+    // A box around a frame of mixed grays gets ragged walls where the relief
+    // meets it: the user is asked for an edge colour while this holds.
+    bool wantsEdgeColour() const;
 
     DocumentSnapshot snapshot() const;
 

@@ -10,6 +10,7 @@
 #include "app/surface_limit.h"
 #include "dialogs/pass_runner.h"
 #include "relief/errors.h"
+#include "relief/pass.h"
 
 namespace korvante {
 
@@ -34,6 +35,15 @@ SaveResult SaveCommand::run(const DocumentSnapshot& snapshot, const ExportReques
         },
         dialog_, snapshot.picture->raster.width(), snapshot.picture->raster.height());
     return *result;
+}
+
+std::optional<QString> SaveCommand::nothingToSave(const DocumentSnapshot& snapshot)
+{
+    if (!reliefIsSurelyEmpty(snapshot.settings, *snapshot.picture))
+        return std::nullopt;
+    return QCoreApplication::translate("korvante::MainWindow",
+                                       "The relief would have no surfaces: the picture must be at least 2×2 "
+                                       "pixels, or the box must be on.");
 }
 
 std::optional<QString> SaveCommand::refusal(const DocumentSnapshot& snapshot, const ExportRequest& request,

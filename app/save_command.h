@@ -32,6 +32,11 @@ public:
     // A solid is checked on the worker too, after it was written.
     SaveResult run(const DocumentSnapshot& snapshot, const ExportRequest& request);
 
+    // Why there is nothing to save at all, told before a name is asked for:
+    // a picture of one row or column makes no relief cell, and without the
+    // box nothing else is made. none when there is something.
+    static std::optional<QString> nothingToSave(const DocumentSnapshot& snapshot);
+
     // Why a save of snapshot as request would surely fail, told before any
     // pass: a relief whose counted surfaces the format cannot hold. none
     // when the figures cannot tell.

@@ -5,8 +5,14 @@
 
 #include "relief/errors.h"
 #include "relief/figures.h"
+#include "relief/model.h"
 
 namespace korvante {
+
+bool countedInBackground(const ReliefDocument& document)
+{
+    return document.hasPicture() && modelKindOf(document.snapshot().settings) == ModelKind::Mesh;
+}
 
 SolidCount::SolidCount(QObject* parent) : QObject(parent)
 {

@@ -14,6 +14,17 @@
 
 namespace korvante {
 
+// A mesh as counted; triangles < 0 when it cannot be built with the settings.
+struct SolidCounts {
+    std::int64_t triangles = 0;
+    std::int64_t vertices = 0;
+};
+
+// Whether the document's settings make a mesh: building one takes time in
+// proportion to the picture, so it is counted in the background, never on
+// the window's thread.
+bool countedInBackground(const ReliefDocument& document);
+
 class SolidCount : public QObject {
     Q_OBJECT
 

@@ -46,6 +46,12 @@ NormalisedSettings normaliseSettings(const ReliefSettings& chosen)
     return n;
 }
 
+ChoicesInEffect choicesInEffect(const ReliefSettings& chosen)
+{
+    const bool simplifiedSolid = chosen.watertight && chosen.simplify;
+    return {chosen.watertight, simplifiedSolid, !simplifiedSolid};
+}
+
 ReliefSettings settingsForMeshOnlyFormat(const ReliefSettings& settings)
 {
     // Simplify is read as the user left it first: without the solid it is

@@ -51,6 +51,17 @@ struct NormalisedSettings {
 // and without notes, so normalising twice changes nothing.
 NormalisedSettings normaliseSettings(const ReliefSettings& chosen);
 
+// Which of the user's choices take effect beside the others. A front end
+// greys out the rest but keeps them, so they come back as they were when the
+// choice they wait for is made again.
+struct ChoicesInEffect {
+    bool simplify = true;       // only the watertight solid has a top to simplify
+    bool maxError = true;       // the bound of a simplified top
+    bool mergeFlatRuns = true;  // a bound on the error takes its place
+};
+
+ChoicesInEffect choicesInEffect(const ReliefSettings& chosen);
+
 // The settings a save in a format that holds only meshes (3MF, OBJ) builds
 // from: the watertight solid, with the rules applied again.
 ReliefSettings settingsForMeshOnlyFormat(const ReliefSettings& settings);

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QBuffer>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,8 +18,10 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <span>
 
 #include "app/user_dialogs.h"
+#include "image/load_picture.h"
 
 namespace korvante_test {
 
@@ -41,6 +44,30 @@ inline QImage grayPicture(int w, int h, const std::function<int(int, int)>& gray
     return image;
 }
 
+// A 12 x 9 picture of gray values 10..200 whose edge is uniform in no gray.
+inline QImage raggedEdgePicture()
+{
+    return grayPicture(12, 9, [](int x, int y) { return 10 + (x * 37 + y * 23) % 191; });
+}
+
+// An 8 x 6 picture with a one-pixel frame in gray frame, inside + x within.
+inline QImage uniformFramePicture(int frame, int inside)
+{
+    return grayPicture(8, 6, [=](int x, int y) {
+        return (x == 0 || y == 0 || x == 7 || y == 5) ? frame : inside + x;
+    });
+}
+
+// Black frame, lighter inside: the edge is uniform in the darkest gray only.
+inline QImage blackFramedPicture(int w, int h)
+{
+    return grayPicture(w, h, [w, h](int x, int y) {
+        if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
+            return 0;
+        return 1 + (x * 7 + y * 3) % 255;
+    });
+}
+
 // Writes image as a Windows bitmap into dir and returns the full path.
 inline QString writeBmp(const QTemporaryDir& dir, const QString& name, const QImage& image)
 {
@@ -48,6 +75,17 @@ inline QString writeBmp(const QTemporaryDir& dir, const QString& name, const QIm
     if (!image.save(path, "BMP"))
         qFatal("cannot write %s", qPrintable(path));
     return path;
+}
+
+// image as the program reads it from a bitmap file, without the file.
+inline korvante::Picture pictureOf(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "BMP"))
+        qFatal("cannot make a bitmap");
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    return korvante::decodePicture(std::span(data, static_cast<std::size_t>(bytes.size())), "picture.bmp");
 }
 
 // A control of a window by its object name; the test fails at once when
@@ -109,8 +147,8 @@ inline QStringList textsThatDoNotFit(const QWidget& root, const QStringList& ski
 }
 
 // Pairs of visible children of parent whose rectangles overlap, by object
-// name or text.
-inline QStringList overlappingChildren(const QWidget& parent)
+// name or text; a child named in skip is left out.
+inline QStringList overlappingChildren(const QWidget& parent, const QStringList& skip = {})
 {
     const auto name = [](const QWidget* w) {
         if (const auto* l = qobject_cast<const QLabel*>(w); l && l->objectName().isEmpty())
@@ -119,7 +157,7 @@ inline QStringList overlappingChildren(const QWidget& parent)
     };
     QList<QWidget*> shown;
     for (QWidget* w : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w->isVisible() && !w->isWindow())
+        if (w->isVisible() && !w->isWindow() && !skip.contains(w->objectName()))
             shown << w;
     QStringList pairs;
     for (qsizetype i = 0; i < shown.size(); ++i)

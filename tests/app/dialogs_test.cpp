@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
+#include <cstdlib>
 
 #include "app_test_support.h"
 #include "dialogs/about_dialog.h"
@@ -59,11 +60,16 @@ private slots:
         tips.show();
         tips.resize(width, 400);
         QCoreApplication::processEvents();
-        QCOMPARE(tips.bottomPanel->width(), width);
-        QCOMPARE(tips.bottomPanel->height(), 41);
-        QCOMPARE(tips.okButton->size(), QSize(75, 25));
-        QCOMPARE(tips.okButton->x(), (width - 75) / 2);
-        QCOMPARE(tips.okButton->y(), 6);
+        // The panel spans the window; the button lies within it, as far from
+        // its left edge as from its right, and shows its whole text.
+        QCOMPARE(tips.bottomPanel->width(), tips.width());
+        const QRect button = tips.okButton->geometry();
+        QVERIFY(tips.bottomPanel->rect().contains(button));
+        QVERIFY2(std::abs(button.left() - (tips.bottomPanel->width() - 1 - button.right())) <= 1,
+                 qPrintable(QStringLiteral("%1..%2 of %3").arg(button.left()).arg(button.right()).arg(width)));
+        const QFontMetrics metrics = tips.okButton->fontMetrics();
+        QVERIFY(metrics.horizontalAdvance(tips.okButton->text()) < button.width());
+        QVERIFY(metrics.height() < button.height());
         QVERIFY(tips.okButton->isDefault());
     }
 

@@ -1,8 +1,11 @@
-// The relief document on its own: how its setters bound and round values,
-// when the total depth follows the depth, what a snapshot keeps, the table of
-// stored settings, and the recent-file list.
+// The relief document on its own: its first-start settings, how its setters
+// bound and round values, when the total depth follows the depth, what the
+// rules make of its choices, its figures and the picture's frame, what a
+// snapshot keeps, the table of stored settings, and the recent-file list.
 #include <QSignalSpy>
+#include <QLocale>
 #include <QTest>
+#include <limits>
 
 #include "app/recent_files.h"
 #include "app/relief_document.h"
@@ -35,7 +38,36 @@ class DocumentTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { clearSettings(); }
+    void init()
+    {
+        clearSettings();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    // What the window shows at first start: the store is empty, so every
+    // value is its default.
+    void anEmptyStoreGivesTheFirstStartSettings()
+    {
+        ReliefDocument d;
+        loadDocumentSettings(QSettings(settings_keys::kOrganisation, settings_keys::kApplication), d);
+        const ReliefSettings& s = d.settings();
+        QVERIFY(!d.hasPicture());
+        QVERIFY(s.closedBox);
+        QVERIFY(!s.embossed);
+        QVERIFY(s.darkIsHigh);
+        QVERIFY(!s.ignoreWhite);
+        QVERIFY(!s.mergeFlatRuns);
+        QVERIFY(!s.watertight);
+        QVERIFY(!s.simplify);
+        QCOMPARE(s.unit, LengthUnit::Millimetre);
+        QCOMPARE(s.dimensions.decimals, 4);
+        QCOMPARE(s.dimensions.reliefDepth, 3.0);
+        QCOMPARE(s.dimensions.borderWidth, 3.0);
+        QCOMPARE(s.dimensions.boxDepth, 5.0);
+        QCOMPARE(s.dimensions.width, 50.0);
+        QCOMPARE(s.maxError, 0.01);
+        QVERIFY(d.settingsNotes().empty());
+    }
 
     void lengthsAreRoundedAndBounded_data()
     {
@@ -127,6 +159,78 @@ private slots:
         QCOMPARE(d.settings().dimensions.boxDepth, 1.0);
     }
 
+    // The bound of a simplified top keeps the field's thousandths and never
+    // passes the relief depth, also when the depth is lowered below it.
+    void theLargestErrorStaysWithinTheDepth_data()
+    {
+        QTest::addColumn<double>("error");
+        QTest::addColumn<double>("depth");  // left at 3 when 0
+        QTest::addColumn<double>("kept");
+        QTest::newRow("rounded to thousandths") << 0.12345 << 0.0 << 0.123;
+        QTest::newRow("above the depth") << 5.0 << 0.0 << 3.0;
+        QTest::newRow("negative") << -1.0 << 0.0 << 0.0;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 0.0 << 0.0;
+        QTest::newRow("a shallower depth lowers it") << 0.5 << 0.2 << 0.2;
+        QTest::newRow("a deeper depth leaves it") << 0.5 << 9.0 << 0.5;
+    }
+
+    void theLargestErrorStaysWithinTheDepth()
+    {
+        QFETCH(double, error);
+        QFETCH(double, depth);
+        QFETCH(double, kept);
+        ReliefDocument d;
+        d.setMaxError(0.05);
+        d.setMaxError(error);
+        if (depth > 0)
+            d.setReliefDepth(depth);
+        QCOMPARE(d.settings().maxError, kept);
+    }
+
+    // What the rules make of the choices the document holds is what a pass
+    // reads: the snapshot obeys every rule, and the notes say why it differs.
+    void theNotesTellWhatThePassWillRead_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QList<int>>("notes");  // SettingsNoteIds
+        QTest::newRow("first start") << "" << QList<int>();
+        QTest::newRow("simplify without the solid") << "simplify" << QList<int>{int(SettingsNoteId::SimplifyNeedsSolid)};
+        QTest::newRow("optimised solid") << "optimised solid"
+                                         << QList<int>{int(SettingsNoteId::OptimisationMergesSolidExactly)};
+        QTest::newRow("simplified optimised solid")
+            << "simplified optimised solid" << QList<int>{int(SettingsNoteId::OptimisationReplacedBySimplify)};
+        // Only a new depth or picture raises the total depth in the document;
+        // until then the pass reads it raised.
+        QTest::newRow("recessed again below a deeper relief")
+            << "recessed again" << QList<int>{int(SettingsNoteId::TotalDepthRaised)};
+    }
+
+    void theNotesTellWhatThePassWillRead()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QList<int>, notes);
+        ReliefDocument d;
+        if (choice == "simplify") {
+            d.setSimplify(true);
+        } else if (choice.endsWith("optimised solid")) {
+            d.setWatertight(true);
+            d.setMergeFlatRuns(true);
+            d.setSimplify(choice.startsWith("simplified"));
+        } else if (choice == "recessed again") {
+            d.setEmbossed(true);
+            d.setReliefDepth(8);
+            d.setEmbossed(false);
+        }
+        QList<int> told;
+        for (const SettingsNote& note : d.settingsNotes())
+            told << int(note.id);
+        QCOMPARE(told, notes);
+        const ReliefSettings read = d.snapshot().settings;
+        QVERIFY(normaliseSettings(read).notes.empty());
+        QCOMPARE(read.simplify, normaliseSettings(d.settings()).settings.simplify);
+        QCOMPARE(read.dimensions.boxDepth, choice == "recessed again" ? 8.0 : d.settings().dimensions.boxDepth);
+    }
+
     void aNewPictureRaisesTheTotalDepth()
     {
         ReliefDocument d;
@@ -168,6 +272,106 @@ private slots:
         QCOMPARE(d.aspectRatio(), 5.0 / 3.0);
         d.setWidth(10);
         QCOMPARE(d.figures()->height3D, 6.0);
+    }
+
+    // The edge colour is asked for while a box meets a frame of mixed grays.
+    void anEdgeColourIsWantedForARaggedFrameInABox_data()
+    {
+        QTest::addColumn<QImage>("picture");  // none when null
+        QTest::addColumn<bool>("box");
+        QTest::addColumn<bool>("wanted");
+        QTest::addColumn<bool>("darkFrame");
+        QTest::addColumn<bool>("brightFrame");
+        QTest::newRow("ragged frame in a box") << raggedEdgePicture() << true << true << false << false;
+        QTest::newRow("ragged frame, no box") << raggedEdgePicture() << false << false << false << false;
+        QTest::newRow("darkest frame") << uniformFramePicture(0, 50) << true << false << true << false;
+        QTest::newRow("brightest frame") << uniformFramePicture(255, 50) << true << false << false << true;
+        QTest::newRow("one gray") << grayPicture(4, 4, [](int, int) { return 99; }) << true << false << true
+                                  << true;
+        QImage oneWhite = uniformFramePicture(0, 50);
+        oneWhite.setPixel(3, 5, qRgb(255, 255, 255));
+        QTest::newRow("one white pixel in a black bottom row") << oneWhite << true << true << false << false;
+        QTest::newRow("no picture") << QImage() << true << false << false << false;
+    }
+
+    void anEdgeColourIsWantedForARaggedFrameInABox()
+    {
+        QFETCH(QImage, picture);
+        QFETCH(bool, box);
+        QFETCH(bool, wanted);
+        QFETCH(bool, darkFrame);
+        QFETCH(bool, brightFrame);
+        ReliefDocument d;
+        d.setClosedBox(box);
+        if (!picture.isNull())
+            d.setPicture(pictureOf(picture), QStringLiteral("/e.bmp"));
+        QCOMPARE(d.wantsEdgeColour(), wanted);
+        QCOMPARE(d.frameIsUniform(false), darkFrame);
+        QCOMPARE(d.frameIsUniform(true), brightFrame);
+    }
+
+    // Painting the frame makes it uniform in that gray, so no edge colour is
+    // wanted; a bright frame below a dark-high relief's top needs the box's
+    // inner walls. The statistics stay those of the load.
+    void paintingTheFrameMakesItUniform_data()
+    {
+        QTest::addColumn<bool>("bright");
+        QTest::addColumn<int>("innerWalls");
+        QTest::newRow("darkest gray") << false << 0;
+        QTest::newRow("brightest gray") << true << 4;
+    }
+
+    void paintingTheFrameMakesItUniform()
+    {
+        QFETCH(bool, bright);
+        QFETCH(int, innerWalls);
+        ReliefDocument d;
+        d.setPicture(pictureOf(raggedEdgePicture()), QStringLiteral("/r.bmp"));
+        QVERIFY(d.wantsEdgeColour());
+        const Picture loaded = d.picture();
+        d.paintEdge(bright);
+        QVERIFY(d.frameIsUniform(bright));
+        QVERIFY(!d.wantsEdgeColour());
+        QCOMPARE(d.figures()->surfaces, computeFigures(loaded, d.settings()).surfaces + innerWalls);
+        QCOMPARE(d.picture().minGray, loaded.minGray);
+        QCOMPARE(d.picture().maxGray, loaded.maxGray);
+        QCOMPARE(d.picture().grayLevelCount, loaded.grayLevelCount);
+    }
+
+    // Every setting a figure reads recomputes the figures. The picture's
+    // 7 x 5 cells have a frame in the darkest gray; the box adds its base,
+    // walls and border faces, and inner walls where the frame is not at the
+    // box top.
+    void everySettingAFigureReadsRecomputesIt_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<qint64>("surfaces");
+        QTest::addColumn<double>("height");
+        QTest::newRow("as loaded") << "" << qint64(35 + 9) << 37.5;
+        QTest::newRow("dark low") << "dark low" << qint64(35 + 13) << 37.5;
+        QTest::newRow("no border") << "no border" << qint64(35 + 5) << 37.5;
+        QTest::newRow("embossed") << "embossed" << qint64(35 + 13) << 37.5;
+        QTest::newRow("no box") << "no box" << qint64(35) << 37.5;
+        QTest::newRow("wider") << "wider" << qint64(35 + 9) << 60.0;
+    }
+
+    void everySettingAFigureReadsRecomputesIt()
+    {
+        QFETCH(QString, change);
+        QFETCH(qint64, surfaces);
+        QFETCH(double, height);
+        ReliefDocument d;
+        d.setPicture(pictureOf(uniformFramePicture(0, 50)), QStringLiteral("/f.bmp"));
+        const QMap<QString, std::function<void()>> changes{
+            {"", [] {}},
+            {"dark low", [&d] { d.setDarkIsHigh(false); }},
+            {"no border", [&d] { d.setBorderWidth(0); }},
+            {"embossed", [&d] { d.setEmbossed(true); }},
+            {"no box", [&d] { d.setClosedBox(false); }},
+            {"wider", [&d] { d.setWidth(80); }}};
+        changes.value(change)();
+        QCOMPARE(d.figures()->surfaces, surfaces);
+        QCOMPARE(d.figures()->height3D, height);
     }
 
     // A pass holds its snapshot while the user goes on painting and editing.
@@ -227,6 +431,81 @@ private slots:
         loadDocumentSettings(QSettings(settings_keys::kOrganisation, settings_keys::kApplication), fresh);
         QCOMPARE(fresh.settings().dimensions.width, ReliefSettings().dimensions.width);
         QCOMPARE(fresh.settings().closedBox, ReliefSettings().closedBox);
+    }
+
+    // Each stored value is text; what cannot be read takes its default and a
+    // value out of its range is bounded as the document bounds it.
+    void storedTextsAreRead_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("bool 0") << "Wuerfel" << "0" << 0.0;
+        QTest::newRow("bool begins with 1") << "Erhaben" << "1yes" << 1.0;
+        QTest::newRow("bool other text is false") << "Optimiert" << "true" << 0.0;
+        QTest::newRow("dark low") << "SchwarzDick" << "0" << 0.0;
+        QTest::newRow("watertight") << "Wasserdicht" << "1" << 1.0;
+        QTest::newRow("simplify") << "Vereinfacht" << "1" << 1.0;
+        QTest::newRow("max. error") << "MaxFehler" << "0.2" << 0.2;
+        QTest::newRow("max. error above the depth is bounded") << "MaxFehler" << "7" << 3.0;
+        QTest::newRow("negative max. error is bounded") << "MaxFehler" << "-1" << 0.0;
+        QTest::newRow("float with point") << "Breite" << "12.5" << 12.5;
+        QTest::newRow("float with decimal comma") << "Breite" << "12,5" << 12.5;
+        QTest::newRow("float not a number") << "Breite" << "zwölf" << 50.0;
+        QTest::newRow("float nan") << "Tiefe" << "nan" << 3.0;
+        QTest::newRow("float out of range is bounded") << "Rand" << "250" << 99.0;
+        QTest::newRow("int") << "Stellen" << "6" << 6.0;
+        QTest::newRow("int malformed") << "Stellen" << "6x" << 4.0;
+        QTest::newRow("unit") << "Einheit" << "1" << 1.0;
+        QTest::newRow("unit malformed") << "Einheit" << "inch" << 0.0;
+    }
+
+    void storedTextsAreRead()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(double, expected);
+        {
+            QSettings store(settings_keys::kOrganisation, settings_keys::kApplication);
+            store.setValue(name, text);
+        }
+        ReliefDocument d;
+        loadDocumentSettings(QSettings(settings_keys::kOrganisation, settings_keys::kApplication), d);
+        const ReliefSettings& s = d.settings();
+        const QMap<QString, double> read{{"Wuerfel", s.closedBox},
+                                         {"Erhaben", s.embossed},
+                                         {"Optimiert", s.mergeFlatRuns},
+                                         {"Wasserdicht", s.watertight},
+                                         {"Vereinfacht", s.simplify},
+                                         {"MaxFehler", s.maxError},
+                                         {"SchwarzDick", s.darkIsHigh},
+                                         {"Breite", s.dimensions.width},
+                                         {"Tiefe", s.dimensions.reliefDepth},
+                                         {"Rand", s.dimensions.borderWidth},
+                                         {"Stellen", s.dimensions.decimals},
+                                         {"Einheit", unitIndex(s.unit)}};
+        QVERIFY(read.contains(name));
+        QCOMPARE(read.value(name), expected);
+    }
+
+    // Lengths are stored with a point whatever the locale, so a store written
+    // under a German locale reads the same under another.
+    void storedLengthsSurviveALocaleChange()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        {
+            ReliefDocument saved;
+            saved.setWidth(12.5);
+            saved.setReliefDepth(0.75);
+            QSettings store(settings_keys::kOrganisation, settings_keys::kApplication);
+            saveDocumentSettings(store, saved);
+            QCOMPARE(store.value(settings_keys::kWidth).toString(), QStringLiteral("12.5"));
+        }
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        ReliefDocument loaded;
+        loadDocumentSettings(QSettings(settings_keys::kOrganisation, settings_keys::kApplication), loaded);
+        QCOMPARE(loaded.settings().dimensions.width, 12.5);
+        QCOMPARE(loaded.settings().dimensions.reliefDepth, 0.75);
     }
 
     void recentFilesKeepTheirRules()

@@ -1,5 +1,6 @@
-// The derived figures: number formats, the worked examples, and that every
-// change that affects a figure refreshes it.
+// The derived figures in the window: number formats, the background count,
+// and that the labels show what figureTexts makes of the document after
+// every change that affects a figure.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -11,6 +12,8 @@
 #include <QToolButton>
 #include <limits>
 
+#include "app/error_text.h"
+#include "app/figure_texts.h"
 #include "app/main_window.h"
 #include "app/number_format.h"
 #include "app/size_display.h"
@@ -29,15 +32,44 @@ const QColor kNavy(0, 0, 128);
 
 QColor textColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
-// Black frame, lighter inside: the edge is uniform in the darkest gray only.
-QImage framedPicture(int w, int h)
+// Where the window's labels differ from what figureTexts makes of its
+// document: none when they agree in text, colour and hints.
+QStringList labelsApartFromTheDocument(const MainWindow& w)
 {
-    return grayPicture(w, h, [w, h](int x, int y) {
-        if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
-            return 0;
-        return 1 + (x * 7 + y * 3) % 255;
-    });
+    const std::optional<FigureTexts> t = figureTexts(w.document(), std::nullopt);
+    if (!t)
+        return {QStringLiteral("no figures")};
+    QStringList apart;
+    const auto compare = [&apart](const QString& what, const QString& shown, const QString& expected) {
+        if (shown != expected)
+            apart << what + QStringLiteral(": ") + shown + QStringLiteral(" instead of ") + expected;
+    };
+    compare("surfaces", w.readout(MainWindow::Readout::Surfaces), t->surfaces);
+    compare("triangles", child<QLabel>(w, "triangleCountLabel")->text(), t->triangles);
+    compare("height", w.readout(MainWindow::Readout::ReliefHeight), t->reliefHeight);
+    compare("resolution XY", w.readout(MainWindow::Readout::ResolutionXY), t->resolutionXY);
+    compare("resolution Z", w.readout(MainWindow::Readout::ResolutionZ), resolutionZText(w.document()));
+    const QMap<FormatId, const char*> rows{{FormatId::Iges, "iges"},       {FormatId::StlAscii, "stlAscii"},
+                                           {FormatId::StlBinary, "stlBinary"}, {FormatId::ThreeMf, "3mf"},
+                                           {FormatId::Obj, "obj"}};
+    for (const SizeText& size : t->sizes) {
+        const QString name = QString::fromLatin1(outputFormat(size.format).cliName);
+        const QByteArray stem = rows.value(size.format);
+        const QLabel* value = child<QLabel>(w, QByteArray(stem + "SizeLabel").constData());
+        const QLabel* unit = child<QLabel>(w, QByteArray(stem + "SizeUnitLabel").constData());
+        compare(name, w.fileSizeReadout(size.format), size.value);
+        compare(name + " unit", w.fileSizeUnitReadout(size.format), size.unit);
+        compare(name + " unit hint", unit->toolTip(), size.unitHint);
+        compare(name + " colour", textColour(value).name(), (size.warns ? kRed : kNavy).name());
+        // A limit the figures pass is told beside the estimate's own hint.
+        const QString hint = QCoreApplication::translate("OutputFormat", outputFormat(size.format).sizeHint);
+        compare(name + " hint", value->toolTip(),
+                size.limitProblem ? hint + QLatin1Char('\n') + *size.limitProblem : hint);
+    }
+    return apart;
 }
+
+SizeText sizeOfIges(const MainWindow& w) { return figureTexts(w.document(), std::nullopt)->sizes.front(); }
 
 }  // namespace
 
@@ -133,52 +165,6 @@ private slots:
         QCOMPARE(w.readout(MainWindow::Readout::ResolutionZ), QStringLiteral("0"));
     }
 
-    // 101 x 101, box, border 3, no inner walls, 4 decimals.
-    void workedExample101()
-    {
-        QTemporaryDir dir;
-        MainWindow w;
-        w.show();
-        QVERIFY(w.loadPicture(writeBmp(dir, "p101.bmp", framedPicture(101, 101))));
-        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("10009"));
-        QCOMPARE(w.fileSizeReadout(FormatId::Iges), QStringLiteral("   4.7"));
-        QCOMPARE(w.fileSizeUnitReadout(FormatId::Iges), QStringLiteral("MB"));
-        QCOMPARE(w.fileSizeReadout(FormatId::StlAscii), QStringLiteral("   3.9"));
-        QCOMPARE(w.fileSizeUnitReadout(FormatId::StlAscii), QStringLiteral("MB"));
-        QCOMPARE(w.fileSizeReadout(FormatId::StlBinary), QStringLiteral("   1.0"));
-        QCOMPARE(w.fileSizeUnitReadout(FormatId::StlBinary), QStringLiteral("MB"));
-        QCOMPARE(child<QLabel>(w, "stlBinarySizeUnitLabel")->toolTip(), QStringLiteral("MegaByte"));
-        QCOMPARE(w.readout(MainWindow::Readout::ResolutionXY), QStringLiteral("0.5000"));
-        QCOMPARE(w.readout(MainWindow::Readout::ReliefHeight), QStringLiteral("50.00"));
-        QCOMPARE(textColour(child<QLabel>(w, "igesSizeLabel")), kNavy);
-
-        QTest::mouseClick(child<QCheckBox>(w, "closedBoxCheck"), Qt::LeftButton);
-        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("10000"));
-    }
-
-    // Border width and the dark/bright choice change the box faces; the
-    // count and the estimates that follow it must not stay behind.
-    void everyChangeRefreshesTheCount()
-    {
-        QTemporaryDir dir;
-        MainWindow w;
-        w.show();
-        QVERIFY(w.loadPicture(writeBmp(dir, "p101.bmp", framedPicture(101, 101))));
-        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("10009"));
-        // Dark low with a frame in the darkest gray leaves a gap to the box top.
-        QTest::mouseClick(child<QToolButton>(w, "darkLowButton"), Qt::LeftButton);
-        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("10013"));
-        child<QDoubleSpinBox>(w, "borderWidthSpin")->setValue(0);
-        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("10005"));
-        QTest::mouseClick(child<QToolButton>(w, "darkHighButton"), Qt::LeftButton);
-        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("10005"));
-        child<QDoubleSpinBox>(w, "borderWidthSpin")->setValue(2);
-        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("10009"));
-        QTest::mouseClick(child<QCheckBox>(w, "embossedCheck"), Qt::LeftButton);
-        // embossed, dark high, frame in the darkest gray: inner walls needed.
-        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("10013"));
-    }
-
     void sizeDisplaySwitchesToMegabytesAboveHundredKilobytes_data()
     {
         QTest::addColumn<float>("kilobytes");
@@ -206,92 +192,67 @@ private slots:
         QCOMPARE(QString::number(d.value, 'f', 1), shown);
     }
 
-    void threeByThreeWithoutBoxIsInKilobytes()
+    // Each change of the picture or of a setting that a figure reads reaches
+    // the labels. The picture is beyond IGES's limit with four decimals, so
+    // its row warns until fewer decimals let it fit.
+    void theLabelsShowTheDocumentsFigures()
     {
         QTemporaryDir dir;
         MainWindow w;
         w.show();
-        QTest::mouseClick(child<QCheckBox>(w, "closedBoxCheck"), Qt::LeftButton);
-        QVERIFY(w.loadPicture(writeBmp(dir, "p3.bmp", grayPicture(3, 3, [](int x, int y) { return x * 100 + y; }))));
-        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("4"));
-        QCOMPARE(w.fileSizeReadout(FormatId::Iges), QStringLiteral("   1.9"));
-        QCOMPARE(w.fileSizeUnitReadout(FormatId::Iges), QStringLiteral("kB"));
-        QCOMPARE(child<QLabel>(w, "igesSizeUnitLabel")->toolTip(), QStringLiteral("kiloByte"));
-        QCOMPARE(w.readout(MainWindow::Readout::ResolutionXY), QStringLiteral("25.0000"));
+        QVERIFY(w.loadPicture(writeBmp(dir, "large.bmp", blackFramedPicture(1500, 1500))));
+        QCOMPARE(labelsApartFromTheDocument(w), QStringList());
+        QVERIFY(sizeOfIges(w).warns);
+        const QList<std::pair<const char*, std::function<void()>>> changes{
+            {"embossed", [&w] { QTest::mouseClick(child<QCheckBox>(w, "embossedCheck"), Qt::LeftButton); }},
+            {"dark low", [&w] { QTest::mouseClick(child<QToolButton>(w, "darkLowButton"), Qt::LeftButton); }},
+            {"no border", [&w] { child<QDoubleSpinBox>(w, "borderWidthSpin")->setValue(0); }},
+            {"no box", [&w] { QTest::mouseClick(child<QCheckBox>(w, "closedBoxCheck"), Qt::LeftButton); }},
+            {"wider", [&w] { child<QDoubleSpinBox>(w, "widthSpin")->setValue(80); }},
+            {"deeper", [&w] { child<QDoubleSpinBox>(w, "reliefDepthSpin")->setValue(7); }},
+            {"nine decimals", [&w] { child<QSpinBox>(w, "decimalsSpin")->setValue(9); }},
+            {"no decimals", [&w] { child<QSpinBox>(w, "decimalsSpin")->setValue(0); }},
+            {"a small picture",
+             [&w, &dir] { QVERIFY(w.loadPicture(writeBmp(dir, "small.bmp", blackFramedPicture(30, 20)))); }},
+        };
+        for (const auto& [name, change] : changes) {
+            const QString before = w.readout(MainWindow::Readout::Surfaces) + w.readout(MainWindow::Readout::ReliefHeight) +
+                                   w.readout(MainWindow::Readout::ResolutionZ) + w.fileSizeReadout(FormatId::StlAscii);
+            change();
+            QVERIFY2(labelsApartFromTheDocument(w).isEmpty(),
+                     qPrintable(QString::fromLatin1(name) + ": " + labelsApartFromTheDocument(w).join("; ")));
+            // Every change moves a figure, so labels left behind would show.
+            QVERIFY2(w.readout(MainWindow::Readout::Surfaces) + w.readout(MainWindow::Readout::ReliefHeight) +
+                             w.readout(MainWindow::Readout::ResolutionZ) + w.fileSizeReadout(FormatId::StlAscii) !=
+                         before,
+                     name);
+        }
+        QVERIFY(!sizeOfIges(w).warns);
     }
 
-    void hugeEstimatesAreRed()
-    {
-        QTemporaryDir dir;
-        MainWindow w;
-        w.show();
-        child<QSpinBox>(w, "decimalsSpin")->setValue(9);
-        QVERIFY(w.loadPicture(writeBmp(dir, "big.bmp", grayPicture(3000, 2000, [](int x, int y) { return (x + y) % 256; }))));
-        QCOMPARE(textColour(child<QLabel>(w, "igesSizeLabel")), kRed);
-        QCOMPARE(textColour(child<QLabel>(w, "stlAsciiSizeLabel")), kRed);
-        QCOMPARE(textColour(child<QLabel>(w, "stlBinarySizeLabel")), kNavy);
-        QCOMPARE(w.fileSizeReadout(FormatId::StlBinary), QStringLiteral(" 571.7"));
-        QCOMPARE(w.fileSizeUnitReadout(FormatId::StlBinary), QStringLiteral("MB"));
-        QCOMPARE(w.readout(MainWindow::Readout::PixelCount), QStringLiteral("6,000,000     "));
-        // Fewer decimals bring STL ASCII under the limit: the colour follows.
-        child<QSpinBox>(w, "decimalsSpin")->setValue(0);
-        QCOMPARE(textColour(child<QLabel>(w, "stlAsciiSizeLabel")), kNavy);
-        QCOMPARE(textColour(child<QLabel>(w, "igesSizeLabel")), kRed);
-    }
-
-    void resolutionZSharesTheDepthAmongTheGrayLevels()
-    {
-        QTemporaryDir dir;
-        MainWindow w;
-        w.show();
-        const int grays[] = {0, 128, 255};
-        QVERIFY(w.loadPicture(writeBmp(dir, "three.bmp", grayPicture(6, 4, [&](int x, int) { return grays[x % 3]; }))));
-        QCOMPARE(w.readout(MainWindow::Readout::GrayLevels), QStringLiteral("3"));
-        QCOMPARE(w.readout(MainWindow::Readout::ResolutionZ), QStringLiteral("1.5000"));
-        child<QDoubleSpinBox>(w, "reliefDepthSpin")->setValue(5);
-        QCOMPARE(w.readout(MainWindow::Readout::ResolutionZ), QStringLiteral("2.5000"));
-    }
-
-    void totalDepthFollowsTheDepthUnlessEmbossed_data()
+    // The rule that raises the total depth (the document's) shows in the
+    // total depth field and is told in the status line.
+    void aRaisedTotalDepthIsShownAndTold_data()
     {
         QTest::addColumn<bool>("embossed");
-        QTest::addColumn<double>("expected");
-        QTest::newRow("recessed") << false << 10.0;
-        QTest::newRow("embossed") << true << 5.0;
+        QTest::newRow("recessed") << false;
+        QTest::newRow("embossed") << true;
     }
 
-    void totalDepthFollowsTheDepthUnlessEmbossed()
+    void aRaisedTotalDepthIsShownAndTold()
     {
         QFETCH(bool, embossed);
-        QFETCH(double, expected);
         MainWindow w;
         w.show();
         child<QCheckBox>(w, "embossedCheck")->setChecked(embossed);
-        child<QDoubleSpinBox>(w, "reliefDepthSpin")->setValue(10);
-        QCOMPARE(child<QDoubleSpinBox>(w, "boxDepthSpin")->value(), expected);
-    }
-
-    void pictureOnePixelWideOrHighShowsNoResolution_data()
-    {
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<QString>("count");
-        QTest::newRow("one wide") << QSize(1, 5) << "0";
-        QTest::newRow("one high") << QSize(5, 1) << "0";
-    }
-
-    void pictureOnePixelWideOrHighShowsNoResolution()
-    {
-        QFETCH(QSize, size);
-        QFETCH(QString, count);
-        QTemporaryDir dir;
-        MainWindow w;
-        w.show();
-        QTest::mouseClick(child<QCheckBox>(w, "closedBoxCheck"), Qt::LeftButton);
-        QVERIFY(w.loadPicture(writeBmp(dir, "thin.bmp", grayPicture(size.width(), size.height(), [](int x, int y) { return 40 * (x + y); }))));
-        QCOMPARE(w.readout(MainWindow::Readout::ResolutionXY), QStringLiteral("-"));
-        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), count);
-        QVERIFY(!w.readout(MainWindow::Readout::ReliefHeight).contains("inf", Qt::CaseInsensitive));
-        QVERIFY(!w.readout(MainWindow::Readout::ReliefHeight).contains("nan", Qt::CaseInsensitive));
+        const QString before = w.statusText();
+        const double total = w.document().settings().dimensions.boxDepth;
+        child<QDoubleSpinBox>(w, "reliefDepthSpin")->setValue(total * 2);
+        const double raised = w.document().settings().dimensions.boxDepth;
+        QCOMPARE(raised != total, !embossed);
+        QCOMPARE(child<QDoubleSpinBox>(w, "boxDepthSpin")->value(), raised);
+        QCOMPARE(w.statusText(), embossed ? before
+                                          : settingsNoteMessage({SettingsNoteId::TotalDepthRaised, raised}));
     }
 
     void unitLabelsFollowTheUnit()

@@ -20,27 +20,9 @@
 #include "app/preview_image.h"
 #include "app/speed_button_group.h"
 #include "app_test_support.h"
-#include "relief/mapping.h"
 
 using namespace korvante;
 using namespace korvante_test;
-
-namespace {
-
-// gray values 10..200 inside, a ragged edge of other values.
-QImage raggedPicture()
-{
-    return grayPicture(12, 9, [](int x, int y) { return 10 + (x * 37 + y * 23) % 191; });
-}
-
-QImage framed(int frame, int inside)
-{
-    return grayPicture(8, 6, [=](int x, int y) {
-        return (x == 0 || y == 0 || x == 7 || y == 5) ? frame : inside + x;
-    });
-}
-
-}  // namespace
 
 class IntakeTest : public QObject {
     Q_OBJECT
@@ -114,28 +96,25 @@ private slots:
             }
     }
 
+    // The hint shows whenever the document wants an edge colour; the button
+    // of a frame already uniform is down, the bright one where both are.
     void edgeHintAndButtonsAfterLoad_data()
     {
         QTest::addColumn<QImage>("picture");
         QTest::addColumn<bool>("cube");
-        QTest::addColumn<bool>("hint");
         QTest::addColumn<bool>("darkDown");
         QTest::addColumn<bool>("brightDown");
-        QTest::newRow("ragged edge with box") << raggedPicture() << true << true << false << false;
-        QTest::newRow("ragged edge without box") << raggedPicture() << false << false << false << false;
-        QTest::newRow("darkest frame") << framed(0, 50) << true << false << true << false;
-        QTest::newRow("brightest frame") << framed(255, 50) << true << false << false << true;
-        QTest::newRow("one gray") << grayPicture(4, 4, [](int, int) { return 99; }) << true << false << false << true;
-        QImage oneWhite = framed(0, 50);
-        oneWhite.setPixel(3, 5, qRgb(255, 255, 255));
-        QTest::newRow("one white pixel in a black bottom row") << oneWhite << true << true << false << false;
+        QTest::newRow("ragged edge with box") << raggedEdgePicture() << true << false << false;
+        QTest::newRow("ragged edge without box") << raggedEdgePicture() << false << false << false;
+        QTest::newRow("darkest frame") << uniformFramePicture(0, 50) << true << true << false;
+        QTest::newRow("brightest frame") << uniformFramePicture(255, 50) << true << false << true;
+        QTest::newRow("one gray") << grayPicture(4, 4, [](int, int) { return 99; }) << true << false << true;
     }
 
     void edgeHintAndButtonsAfterLoad()
     {
         QFETCH(QImage, picture);
         QFETCH(bool, cube);
-        QFETCH(bool, hint);
         QFETCH(bool, darkDown);
         QFETCH(bool, brightDown);
         QTemporaryDir dir;
@@ -143,7 +122,7 @@ private slots:
         w.show();
         child<QCheckBox>(w, "closedBoxCheck")->setChecked(cube);
         QVERIFY(w.loadPicture(writeBmp(dir, "edge.bmp", picture)));
-        QCOMPARE(!child<QLabel>(w, "edgeHintLabel")->isHidden(), hint);
+        QCOMPARE(!child<QLabel>(w, "edgeHintLabel")->isHidden(), w.document().wantsEdgeColour());
         QCOMPARE(child<QToolButton>(w, "darkEdgeButton")->isChecked(), darkDown);
         QCOMPARE(child<QToolButton>(w, "brightEdgeButton")->isChecked(), brightDown);
         QVERIFY(child<SpeedButtonGroup>(w, "edgeButtons")->allowAllUp());
@@ -154,7 +133,7 @@ private slots:
         QTemporaryDir dir;
         MainWindow w;
         w.show();
-        QVERIFY(w.loadPicture(writeBmp(dir, "ragged.bmp", raggedPicture())));
+        QVERIFY(w.loadPicture(writeBmp(dir, "ragged.bmp", raggedEdgePicture())));
         QVERIFY(!child<QLabel>(w, "edgeHintLabel")->isHidden());
         QTest::mouseClick(child<QCheckBox>(w, "closedBoxCheck"), Qt::LeftButton);
         QVERIFY(child<QLabel>(w, "edgeHintLabel")->isHidden());
@@ -167,31 +146,28 @@ private slots:
         QTemporaryDir dir;
         MainWindow w;
         w.show();
-        QVERIFY(w.loadPicture(writeBmp(dir, "ragged.bmp", raggedPicture())));
+        QVERIFY(w.loadPicture(writeBmp(dir, "ragged.bmp", raggedEdgePicture())));
         QCOMPARE(w.readout(MainWindow::Readout::MinGray), QStringLiteral("10"));
         const QString count = w.readout(MainWindow::Readout::Surfaces);
 
         QTest::mouseClick(child<QToolButton>(w, "darkEdgeButton"), Qt::LeftButton);
         QVERIFY(child<QToolButton>(w, "darkEdgeButton")->isChecked());
         QVERIFY(!child<QToolButton>(w, "brightEdgeButton")->isChecked());
-        QVERIFY(edgeIsUniform(w.document().picture().raster, 10));
+        QVERIFY(w.document().frameIsUniform(false));
         QVERIFY(child<QLabel>(w, "edgeHintLabel")->isHidden());
         QCOMPARE(w.statusText(), QStringLiteral("Edgecolor changed"));
         QCOMPARE(qGray(child<PreviewImage>(w, "pictureView")->picture().pixel(0, 0)), 10);
         QCOMPARE(qGray(child<PreviewImage>(w, "pictureView")->picture().pixel(11, 8)), 10);
-        // Dark high, recessed, frame in the darkest gray: no inner walls yet.
-        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), count);
 
         QTest::mouseClick(child<QToolButton>(w, "brightEdgeButton"), Qt::LeftButton);
         QVERIFY(child<QToolButton>(w, "brightEdgeButton")->isChecked());
         QVERIFY(!child<QToolButton>(w, "darkEdgeButton")->isChecked());
+        QVERIFY(w.document().frameIsUniform(true));
         const int maxGray = w.readout(MainWindow::Readout::MaxGray).toInt();
-        QVERIFY(edgeIsUniform(w.document().picture().raster, static_cast<std::uint8_t>(maxGray)));
         QCOMPARE(qGray(child<PreviewImage>(w, "pictureView")->picture().pixel(5, 0)), maxGray);
-        // frame in the brightest gray with dark high leaves a gap: inner walls.
-        QCOMPARE(w.readout(MainWindow::Readout::Surfaces).toInt(), count.toInt() + 4);
-        // The statistics stay those found at the load.
-        QCOMPARE(w.readout(MainWindow::Readout::MinGray), QStringLiteral("10"));
+        // The painted frame reaches the figures (inner walls, see the document's test).
+        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QString::number(w.document().figures()->surfaces));
+        QVERIFY(w.readout(MainWindow::Readout::Surfaces) != count);
 
         // Once a button was used, clicking the down one keeps it down.
         QTest::mouseClick(child<QToolButton>(w, "brightEdgeButton"), Qt::LeftButton);
@@ -203,7 +179,7 @@ private slots:
         QTemporaryDir dir;
         MainWindow w;
         w.show();
-        QVERIFY(w.loadPicture(writeBmp(dir, "framed.bmp", framed(0, 50))));
+        QVERIFY(w.loadPicture(writeBmp(dir, "framed.bmp", uniformFramePicture(0, 50))));
         QVERIFY(child<QToolButton>(w, "darkEdgeButton")->isChecked());
         QTest::mouseClick(child<QToolButton>(w, "darkEdgeButton"), Qt::LeftButton);
         QVERIFY(!child<QToolButton>(w, "darkEdgeButton")->isChecked());
@@ -220,7 +196,7 @@ private slots:
         w.show();
         QCOMPARE(child<QTimer>(w, "blinkTimer")->interval(), 1000);
         QVERIFY(child<QTimer>(w, "blinkTimer")->isActive());
-        QVERIFY(w.loadPicture(writeBmp(dir, "ragged.bmp", raggedPicture())));
+        QVERIFY(w.loadPicture(writeBmp(dir, "ragged.bmp", raggedEdgePicture())));
         auto colour = [&] { return child<QLabel>(w, "edgeHintLabel")->palette().color(QPalette::WindowText); };
         QCOMPARE(colour(), QColor(255, 0, 0));
         w.blinkEdgeHint();
@@ -248,7 +224,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, name);
         QTemporaryDir dir;
-        const QString good = writeBmp(dir, "good.bmp", framed(0, 50));
+        const QString good = writeBmp(dir, "good.bmp", uniformFramePicture(0, 50));
         const QString bad = dir.filePath(name);
         if (!content.isEmpty()) {
             QFile f(bad);
@@ -287,7 +263,7 @@ private slots:
     void openDialogHasItsFiltersAndAPreview()
     {
         QTemporaryDir dir;
-        const QString path = writeBmp(dir, "choice.bmp", framed(0, 90));
+        const QString path = writeBmp(dir, "choice.bmp", uniformFramePicture(0, 90));
         const std::unique_ptr<QFileDialog> dialog = makeOpenPictureDialog(nullptr);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Open image"));
         QCOMPARE(dialog->nameFilters(), (QStringList{"Images (*.bmp *.jpg *.jpeg *.png)", "Bitmaps (*.bmp)",
@@ -328,7 +304,7 @@ private slots:
     {
         QFETCH(bool, accept);
         QTemporaryDir dir;
-        const QString path = writeBmp(dir, "choice.bmp", framed(0, 90));
+        const QString path = writeBmp(dir, "choice.bmp", uniformFramePicture(0, 90));
         FakeDialogs dialogs;
         if (accept)
             dialogs.openAnswer = path;

@@ -1,7 +1,7 @@
 // "Calculate & save" with the user's answers given through the window's
 // dialog service: the files it writes, read back and compared with the
 // command-line converter's, the proposed name, Abort, write errors, the
-// progress protocol and the IGES size warning.
+// progress protocol and a save refused before its pass.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -15,13 +15,12 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QToolButton>
-#include <cerrno>
 #include <cstring>
 
-#include "app/error_text.h"
 #include "check/mesh_check.h"
 #include "app/main_window.h"
 #include "app/program.h"
+#include "app/save_command.h"
 #include "app/save_dialog.h"
 #include "app/saved_status.h"
 #include "app_test_support.h"
@@ -455,7 +454,6 @@ private slots:
         auto* optimise = child<QCheckBox>(w, "mergeFlatRunsCheck");
         optimise->setChecked(true);
         child<QCheckBox>(w, "watertightCheck")->setChecked(watertight);
-        QVERIFY(optimise->isEnabled());
         QCOMPARE(optimise->toolTip().contains("exact merging"), watertight);
         auto* triangleLabel = child<QLabel>(w, "triangleCountLabel");
         QTRY_VERIFY(triangleLabel->text() != "computing…");
@@ -515,10 +513,7 @@ private slots:
         QVERIFY(w.loadPicture(picture));
         auto* simplify = child<QCheckBox>(w, "simplifyCheck");
         auto* maxError = child<QDoubleSpinBox>(w, "maxErrorSpin");
-        QVERIFY(!simplify->isEnabled());
         child<QCheckBox>(w, "watertightCheck")->setChecked(true);
-        QVERIFY(simplify->isEnabled());
-        QVERIFY(!maxError->isEnabled());
         auto* triangleLabel = child<QLabel>(w, "triangleCountLabel");
         // Every solid is counted in the background.
         QTRY_VERIFY(triangleLabel->text() != "computing…");
@@ -527,8 +522,6 @@ private slots:
 
         simplify->setChecked(true);
         maxError->setValue(0.05);
-        QVERIFY(maxError->isEnabled());
-        QVERIFY(!child<QCheckBox>(w, "mergeFlatRunsCheck")->isEnabled());
         QCOMPARE(triangleLabel->text(), QString("computing…"));
         QTRY_VERIFY(triangleLabel->text() != "computing…");
         const qint64 counted = triangleLabel->text().toLongLong();
@@ -647,9 +640,7 @@ private slots:
         w.setUserDialogs(&dialogs);
         dialogs.saveAnswer = SaveChoice{dir.filePath("line.stl"), 3};
         w.calculateAndSave();
-        QCOMPARE(dialogs.errors,
-                 QStringList{"The relief would have no surfaces: the picture must be at least 2×2 "
-                             "pixels, or the box must be on."});
+        QCOMPARE(dialogs.errors, QStringList{*SaveCommand::nothingToSave(w.document().snapshot())});
         QCOMPARE(dialogs.saveAsked, 0);
         QVERIFY(!QFile::exists(dir.filePath("line.stl")));
         QCOMPARE(w.statusText(), status);
@@ -765,9 +756,12 @@ private slots:
         QVERIFY(dialog.progressBar->position() >= std::int64_t(rowsBeforeAbort) * (kWidth - 1));
         // The status line says the save did not happen; the last one's
         // words would read as if it had.
-        const QString said = existed ? QStringLiteral("Saving cancelled: %1 was not changed.")
-                                     : QStringLiteral("Saving cancelled: %1 was not written.");
-        QCOMPARE(w.statusText(), said.arg(QDir::toNativeSeparators(target)));
+        SaveResult cancelled;
+        cancelled.exported.cancelled = true;
+        ExportRequest request;
+        request.format = saveFormatForFilter(filterIndex);
+        QCOMPARE(w.statusText(), SaveCommand::statusText(w.document().snapshot(), request, cancelled, target));
+        QVERIFY(w.statusText() != QStringLiteral("before the save"));
         if (existed) {
             QCOMPARE(readAll(target), QByteArray("the previous relief\r\n"));
             QCOMPARE(filesIn(dir.filePath("out")), QStringList{QFileInfo(target).fileName()});
@@ -834,26 +828,12 @@ private slots:
         const QString huge = writeBmp(dir, "huge.bmp", grayPicture(2300, 2300, [](int x, int y) {
                                           return (x + y) % 256;
                                       }));
-        const QString small = writeBmp(dir, "small.bmp", framedPicture(30, 20));
         Program program;
         MainWindow& w = *program.mainWindow;
         w.show();
-        QVERIFY(w.loadPicture(small));
-        const QString hint = child<QLabel>(w, "igesSizeLabel")->toolTip();
-        QVERIFY(!hint.isEmpty());
-        const QColor usual = child<QLabel>(w, "igesSizeLabel")->palette().color(QPalette::WindowText);
-        QVERIFY(usual != QColor(255, 0, 0));
-
         QVERIFY(w.loadPicture(huge));
-        QCOMPARE(child<QLabel>(w, "igesSizeLabel")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-        const QString warning = child<QLabel>(w, "igesSizeLabel")->toolTip();
-        QVERIFY(warning.startsWith(hint + "\n"));
-        QVERIFY(warning.contains(w.readout(MainWindow::Readout::Surfaces)));
-        QVERIFY(warning.contains("STL"));
-        // STL has no such limit.
-        QVERIFY(child<QLabel>(w, "stlBinarySizeLabel")->palette().color(QPalette::WindowText) != QColor(255, 0, 0));
 
-        // Refused at once, with the figure's words: no pass began, so the
+        // Refused at once with the command's words: no pass began, so the
         // progress dialog never counted a cell, and the files stay as they were.
         w.setStatusText("before the save");
         const QString target = dir.filePath("huge.igs");
@@ -864,11 +844,12 @@ private slots:
             w.setUserDialogs(&dialogs);
             dialogs.saveAnswer = SaveChoice{file, 1};
             w.calculateAndSave();
-            QCOMPARE(dialogs.errors.size(), 1);
-            const QString error = dialogs.errors.constFirst();
-            QVERIFY2(error.startsWith(QDir::toNativeSeparators(file) + ": ") && error.contains("IGES") &&
-                         error.contains(w.readout(MainWindow::Readout::Surfaces)),
-                     qPrintable(error));
+            ExportRequest request;
+            request.format = saveFormatForFilter(1);
+            const std::optional<QString> refusal =
+                SaveCommand::refusal(w.document().snapshot(), request, w.document().figures(), file);
+            QVERIFY(refusal);
+            QCOMPARE(dialogs.errors, QStringList{*refusal});
             QCOMPARE(w.progressDialog().progressBar->max(), std::int64_t{100});
             QVERIFY(!w.progressDialog().isVisible());
             QCOMPARE(w.statusText(), QStringLiteral("before the save"));
@@ -877,49 +858,6 @@ private slots:
         QVERIFY(!QFileInfo::exists(target));
         QCOMPARE(readAll(earlier), QByteArray("an earlier relief\r\n"));
         w.setUserDialogs(nullptr);
-
-        // Back to a picture that fits: the figure is an ordinary one again.
-        QVERIFY(w.loadPicture(small));
-        QCOMPARE(child<QLabel>(w, "igesSizeLabel")->toolTip(), hint);
-        QCOMPARE(child<QLabel>(w, "igesSizeLabel")->palette().color(QPalette::WindowText), usual);
-    }
-
-    void errorTextPutsTheFileProblemAndReasonTogether_data()
-    {
-        QTest::addColumn<int>("problem");  // a ProblemId
-        QTest::addColumn<QString>("argument");  // none when empty
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<int>("systemError");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("full disk") << int(ProblemId::WriteError) << QString() << "/out/r.stl" << ENOSPC
-                                   << "/out/r.stl: write error (No space left on device)";
-        QTest::newRow("missing folder") << int(ProblemId::CannotCreateFile) << QString() << "/no/such/r.stl"
-                                        << ENOENT
-                                        << "/no/such/r.stl: cannot create the file (No such file or directory)";
-        QTest::newRow("no system reason")
-            << int(ProblemId::TargetIsNoRegularFile) << QString() << "/dev/null" << 0
-            << "/dev/null: not a regular file; give the name of a file to write";
-        QTest::newRow("no file") << int(ProblemId::IgesDateUnwritable) << "-1" << "" << 0
-                                 << "the date -1 cannot be written into an IGES file";
-    }
-
-    void errorTextPutsTheFileProblemAndReasonTogether()
-    {
-        QFETCH(int, problem);
-        QFETCH(QString, argument);
-        QFETCH(QString, path);
-        QFETCH(int, systemError);
-        QFETCH(QString, shown);
-        const auto id = static_cast<ProblemId>(problem);
-        const FileError error(argument.isEmpty() ? Problem(id) : Problem(id, argument.toStdString()),
-                              path.toStdString(), systemErrorOf(systemError));
-        QCOMPARE(errorText(error), shown);
-    }
-
-    void aPictureErrorNamesThePictureOnce()
-    {
-        const ImageError error(ProblemId::FileIsEmpty, "/p/a.bmp");
-        QCOMPARE(errorText(error), QStringLiteral("/p/a.bmp: the file is empty"));
     }
 };
 

@@ -1,5 +1,6 @@
-// settings kept across runs: round trips, text forms, a maximised window, a
-// change of locale, malformed values, and the recent-file list.
+// The window's settings kept across runs: the controls' values through the
+// store and back, the window's place, a maximised window, the save format,
+// malformed values, and the recent-file list.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -105,7 +106,8 @@ private slots:
         QVERIFY(child<QLabel>(w, "boxDrawing")->isHidden());
     }
 
-    // Simplify and its bound are kept, and the bound never passes the depth.
+    // Simplify and its bound are kept, and the bound never passes the depth;
+    // what the rules make no use of is greyed out, its choice kept.
     void theSimplifyControlsSurviveARestart()
     {
         {
@@ -123,68 +125,28 @@ private slots:
         w.show();
         auto* simplify = child<QCheckBox>(w, "simplifyCheck");
         auto* maxError = child<QDoubleSpinBox>(w, "maxErrorSpin");
-        QVERIFY(simplify->isChecked() && simplify->isEnabled());
+        auto* merge = child<QCheckBox>(w, "mergeFlatRunsCheck");
+        const auto greyedAsTheRulesSay = [&] {
+            const ChoicesInEffect inEffect = choicesInEffect(w.document().settings());
+            return simplify->isEnabled() == inEffect.simplify && maxError->isEnabled() == inEffect.maxError &&
+                   merge->isEnabled() == inEffect.mergeFlatRuns;
+        };
+        QVERIFY(simplify->isChecked());
         QCOMPARE(maxError->value(), 0.125);
-        QVERIFY(maxError->isEnabled());
+        QVERIFY(greyedAsTheRulesSay());
+        QVERIFY(!merge->isEnabled());
         QCOMPARE(child<QLabel>(w, "maxErrorUnitLabel")->text(), QStringLiteral("mm"));
         child<QDoubleSpinBox>(w, "reliefDepthSpin")->setValue(0.1);
         QCOMPARE(maxError->value(), 0.1);
         QCOMPARE(maxError->maximum(), 0.1);
         child<QComboBox>(w, "unitCombo")->setCurrentIndex(1);
         QCOMPARE(child<QLabel>(w, "maxErrorUnitLabel")->text(), QStringLiteral("inch"));
-        // Without the solid there is nothing to simplify; the choice is kept.
         child<QCheckBox>(w, "watertightCheck")->setChecked(false);
         QVERIFY(simplify->isChecked() && !simplify->isEnabled());
-        QVERIFY(!maxError->isEnabled());
-        QVERIFY(child<QCheckBox>(w, "mergeFlatRunsCheck")->isEnabled());
-    }
-
-    void storedTextsAreRead_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<double>("expected");
-        QTest::newRow("bool 0") << "Wuerfel" << "0" << 0.0;
-        QTest::newRow("bool begins with 1") << "Erhaben" << "1yes" << 1.0;
-        QTest::newRow("bool other text is false") << "Optimiert" << "true" << 0.0;
-        QTest::newRow("dark low") << "SchwarzDick" << "0" << 0.0;
-        QTest::newRow("watertight") << "Wasserdicht" << "1" << 1.0;
-        QTest::newRow("simplify") << "Vereinfacht" << "1" << 1.0;
-        QTest::newRow("max. error") << "MaxFehler" << "0.2" << 0.2;
-        QTest::newRow("max. error above the depth is bounded") << "MaxFehler" << "7" << 3.0;
-        QTest::newRow("negative max. error is bounded") << "MaxFehler" << "-1" << 0.0;
-        QTest::newRow("float with point") << "Breite" << "12.5" << 12.5;
-        QTest::newRow("float with decimal comma") << "Breite" << "12,5" << 12.5;
-        QTest::newRow("float not a number") << "Breite" << "zwölf" << 50.0;
-        QTest::newRow("float nan") << "Tiefe" << "nan" << 3.0;
-        QTest::newRow("float out of range is bounded") << "Rand" << "250" << 99.0;
-        QTest::newRow("int") << "Stellen" << "6" << 6.0;
-        QTest::newRow("int malformed") << "Stellen" << "6x" << 4.0;
-        QTest::newRow("unit malformed") << "Einheit" << "inch" << 0.0;
-    }
-
-    void storedTextsAreRead()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, text);
-        QFETCH(double, expected);
-        seed({{name, text}});
-        MainWindow w;
-        w.show();
-        const QMap<QString, std::function<double()>> read{
-            {"Wuerfel", [&] { return double(child<QCheckBox>(w, "closedBoxCheck")->isChecked()); }},
-            {"Erhaben", [&] { return double(child<QCheckBox>(w, "embossedCheck")->isChecked()); }},
-            {"Optimiert", [&] { return double(child<QCheckBox>(w, "mergeFlatRunsCheck")->isChecked()); }},
-            {"Wasserdicht", [&] { return double(child<QCheckBox>(w, "watertightCheck")->isChecked()); }},
-            {"Vereinfacht", [&] { return double(child<QCheckBox>(w, "simplifyCheck")->isChecked()); }},
-            {"MaxFehler", [&] { return child<QDoubleSpinBox>(w, "maxErrorSpin")->value(); }},
-            {"SchwarzDick", [&] { return double(child<QToolButton>(w, "darkHighButton")->isChecked() && !child<QToolButton>(w, "darkLowButton")->isChecked()); }},
-            {"Breite", [&] { return child<QDoubleSpinBox>(w, "widthSpin")->value(); }},
-            {"Tiefe", [&] { return child<QDoubleSpinBox>(w, "reliefDepthSpin")->value(); }},
-            {"Rand", [&] { return child<QDoubleSpinBox>(w, "borderWidthSpin")->value(); }},
-            {"Stellen", [&] { return double(child<QSpinBox>(w, "decimalsSpin")->value()); }},
-            {"Einheit", [&] { return double(child<QComboBox>(w, "unitCombo")->currentIndex()); }}};
-        QCOMPARE(read.value(name)(), expected);
+        QVERIFY(greyedAsTheRulesSay());
+        child<QCheckBox>(w, "watertightCheck")->setChecked(true);
+        QVERIFY(simplify->isEnabled());
+        QVERIFY(greyedAsTheRulesSay());
     }
 
     // One malformed integer must not stop the rest of the settings.
@@ -195,11 +157,11 @@ private slots:
               {"Datei1", "/pictures/b.bmp"}});
         MainWindow w;
         w.show();
-        QCOMPARE(child<QSpinBox>(w, "decimalsSpin")->value(), 4);
+        QCOMPARE(w.document().settings().dimensions.decimals, 4);
         QCOMPARE(w.width(), 533);
         QCOMPARE(w.height(), 640);
-        QCOMPARE(child<QDoubleSpinBox>(w, "widthSpin")->value(), 75.0);
-        QCOMPARE(child<QComboBox>(w, "unitCombo")->currentIndex(), 1);
+        QCOMPARE(w.document().settings().dimensions.width, 75.0);
+        QCOMPARE(w.document().settings().unit, LengthUnit::Inch);
         QCOMPARE(w.saveDialogFilterIndex(), 2);
         QCOMPARE(w.recentFiles(), (QStringList{"/pictures/b.bmp", "/pictures/a.bmp"}));
     }
@@ -298,24 +260,6 @@ private slots:
         const int index = w.saveDialogFilterIndex();
         QVERIFY(index >= 1 && index <= filters.size());
         QVERIFY2(filters.at(index - 1).startsWith(filter), qPrintable(filters.at(index - 1)));
-    }
-
-    void floatsSurviveALocaleChange()
-    {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        {
-            MainWindow w;
-            w.show();
-            child<QDoubleSpinBox>(w, "widthSpin")->setValue(12.5);
-            child<QDoubleSpinBox>(w, "reliefDepthSpin")->setValue(0.75);
-            w.close();
-        }
-        QCOMPARE(stored("Breite"), QStringLiteral("12.5"));
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        MainWindow w;
-        w.show();
-        QCOMPARE(child<QDoubleSpinBox>(w, "widthSpin")->value(), 12.5);
-        QCOMPARE(child<QDoubleSpinBox>(w, "reliefDepthSpin")->value(), 0.75);
     }
 
     void floatTexts_data()

@@ -21,6 +21,35 @@
 using namespace korvante;
 using namespace korvante_test;
 
+namespace {
+
+const QStringList kDrawings{"boxDrawing", "reliefDarkHighDrawing", "reliefDarkLowDrawing",
+                            "embossedDarkHighDrawing", "embossedDarkLowDrawing"};
+
+// Whether the middle row of field crosses a dimension line (drawn in blue)
+// of one of the drawings shown beneath it.
+bool liesOnADimensionLine(const QWidget& field, const MainWindow& w)
+{
+    const int row = field.y() + field.height() / 2;
+    for (const QString& name : kDrawings) {
+        const QLabel* drawing = child<QLabel>(w, qPrintable(name));
+        if (drawing->isHidden() || drawing->parentWidget() != field.parentWidget())
+            continue;
+        const QImage lines = drawing->pixmap().toImage();
+        for (int x = field.x(); x < field.x() + field.width(); ++x) {
+            const QPoint at(x - drawing->x(), row - drawing->y());
+            if (!lines.rect().contains(at))
+                continue;
+            const QColor c = lines.pixelColor(at);
+            if (c.alpha() > 0 && c.blue() > c.red() + 60 && c.blue() > c.green() + 60)
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 class WindowTest : public QObject {
     Q_OBJECT
 
@@ -35,12 +64,18 @@ private slots:
         QCOMPARE(w.height(), 611);
         QCOMPARE(w.pos(), QPoint(194, 125));
         QCOMPARE(w.windowTitle(), QStringLiteral("KORVANTE - 2D to 3D Converter"));
-        QVERIFY(child<QCheckBox>(w, "closedBoxCheck")->isChecked());
-        QVERIFY(!child<QCheckBox>(w, "embossedCheck")->isChecked());
-        QVERIFY(!child<QCheckBox>(w, "ignoreWhiteCheck")->isChecked());
-        QVERIFY(!child<QCheckBox>(w, "mergeFlatRunsCheck")->isChecked());
-        QVERIFY(child<QToolButton>(w, "darkHighButton")->isChecked());
-        QVERIFY(!child<QToolButton>(w, "darkLowButton")->isChecked());
+        // The controls show the document's first-start settings (see its test).
+        const ReliefSettings& s = w.document().settings();
+        QCOMPARE(child<QCheckBox>(w, "closedBoxCheck")->isChecked(), s.closedBox);
+        QCOMPARE(child<QCheckBox>(w, "embossedCheck")->isChecked(), s.embossed);
+        QCOMPARE(child<QCheckBox>(w, "ignoreWhiteCheck")->isChecked(), s.ignoreWhite);
+        QCOMPARE(child<QCheckBox>(w, "mergeFlatRunsCheck")->isChecked(), s.mergeFlatRuns);
+        QCOMPARE(child<QCheckBox>(w, "watertightCheck")->isChecked(), s.watertight);
+        QCOMPARE(child<QCheckBox>(w, "simplifyCheck")->isChecked(), s.simplify);
+        QCOMPARE(child<QDoubleSpinBox>(w, "maxErrorSpin")->value(), s.maxError);
+        QCOMPARE(child<QToolButton>(w, "darkHighButton")->isChecked(), s.darkIsHigh);
+        QCOMPARE(child<QToolButton>(w, "darkLowButton")->isChecked(), !s.darkIsHigh);
+        QCOMPARE(child<QComboBox>(w, "unitCombo")->currentIndex(), unitIndex(s.unit));
         QCOMPARE(child<QComboBox>(w, "unitCombo")->currentText(), QStringLiteral("mm"));
         QCOMPARE(child<QComboBox>(w, "unitCombo")->count(), 2);
 
@@ -62,35 +97,47 @@ private slots:
         QVERIFY(!child<QToolButton>(w, "brightEdgeButton")->isEnabled());
     }
 
-    void spinEditsHaveTheirRangesAndDefaults_data()
+    // Each length field holds what the document keeps: the same range, in
+    // hundredths, and the document's value.
+    void lengthFieldsHoldWhatTheDocumentKeeps_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<double>("value");
-        QTest::addColumn<double>("min");
-        QTest::addColumn<double>("max");
-        QTest::newRow("depth") << "reliefDepthSpin" << 3.0 << 0.01 << 1000.0;
-        QTest::newRow("border") << "borderWidthSpin" << 3.0 << 0.0 << 99.0;
-        QTest::newRow("total depth") << "boxDepthSpin" << 5.0 << 0.01 << 999.0;
-        QTest::newRow("width") << "widthSpin" << 50.0 << 0.01 << 10000.0;
+        QTest::newRow("depth") << "reliefDepthSpin";
+        QTest::newRow("border") << "borderWidthSpin";
+        QTest::newRow("total depth") << "boxDepthSpin";
+        QTest::newRow("width") << "widthSpin";
     }
 
-    void spinEditsHaveTheirRangesAndDefaults()
+    void lengthFieldsHoldWhatTheDocumentKeeps()
     {
         QFETCH(QString, name);
-        QFETCH(double, value);
-        QFETCH(double, min);
-        QFETCH(double, max);
         MainWindow w;
         w.show();
+        ReliefDocument probe;
+        probe.setEmbossed(true);  // keeps the total depth out of the depth's way
+        const QMap<QString, std::function<double(double)>> kept{
+            {"reliefDepthSpin", [&](double v) { probe.setReliefDepth(v); return probe.settings().dimensions.reliefDepth; }},
+            {"borderWidthSpin", [&](double v) { probe.setBorderWidth(v); return probe.settings().dimensions.borderWidth; }},
+            {"boxDepthSpin", [&](double v) { probe.setBoxDepth(v); return probe.settings().dimensions.boxDepth; }},
+            {"widthSpin", [&](double v) { probe.setWidth(v); return probe.settings().dimensions.width; }}};
+        const QMap<QString, double> shown{{"reliefDepthSpin", w.document().settings().dimensions.reliefDepth},
+                                          {"borderWidthSpin", w.document().settings().dimensions.borderWidth},
+                                          {"boxDepthSpin", w.document().settings().dimensions.boxDepth},
+                                          {"widthSpin", w.document().settings().dimensions.width}};
         QDoubleSpinBox* spin = child<QDoubleSpinBox>(w, qPrintable(name));
-        QCOMPARE(spin->value(), value);
-        QCOMPARE(spin->minimum(), min);
-        QCOMPARE(spin->maximum(), max);
+        QCOMPARE(spin->value(), shown.value(name));
+        QCOMPARE(spin->minimum(), kept.value(name)(-1e9));
+        QCOMPARE(spin->maximum(), kept.value(name)(1e9));
+        QCOMPARE(kept.value(name)(spin->minimum() + 0.004), spin->minimum());
         QCOMPARE(spin->decimals(), 2);
         QCOMPARE(spin->singleStep(), 1.0);
-        QCOMPARE(child<QSpinBox>(w, "decimalsSpin")->value(), 4);
-        QCOMPARE(child<QSpinBox>(w, "decimalsSpin")->minimum(), 0);
-        QCOMPARE(child<QSpinBox>(w, "decimalsSpin")->maximum(), 9);
+
+        QSpinBox* decimals = child<QSpinBox>(w, "decimalsSpin");
+        QCOMPARE(decimals->value(), w.document().settings().dimensions.decimals);
+        probe.setDecimals(-100);
+        QCOMPARE(decimals->minimum(), probe.settings().dimensions.decimals);
+        probe.setDecimals(100);
+        QCOMPARE(decimals->maximum(), probe.settings().dimensions.decimals);
     }
 
     void menuEntriesBeforeAPicture_data()
@@ -137,15 +184,14 @@ private slots:
         QTest::addColumn<bool>("embossed");
         QTest::addColumn<bool>("dark");
         QTest::addColumn<QString>("drawing");
-        QTest::addColumn<bool>("depthRaised");
-        QTest::newRow("cube embossed dark high") << true << true << true << "embossedDarkHighDrawing" << true;
-        QTest::newRow("cube embossed dark low") << true << true << false << "embossedDarkLowDrawing" << true;
-        QTest::newRow("cube recessed dark high") << true << false << true << "reliefDarkHighDrawing" << false;
-        QTest::newRow("cube recessed dark low") << true << false << false << "reliefDarkLowDrawing" << false;
-        QTest::newRow("no cube embossed dark high") << false << true << true << "reliefDarkHighDrawing" << false;
-        QTest::newRow("no cube embossed dark low") << false << true << false << "reliefDarkLowDrawing" << false;
-        QTest::newRow("no cube dark high") << false << false << true << "reliefDarkHighDrawing" << false;
-        QTest::newRow("no cube dark low") << false << false << false << "reliefDarkLowDrawing" << false;
+        QTest::newRow("cube embossed dark high") << true << true << true << "embossedDarkHighDrawing";
+        QTest::newRow("cube embossed dark low") << true << true << false << "embossedDarkLowDrawing";
+        QTest::newRow("cube recessed dark high") << true << false << true << "reliefDarkHighDrawing";
+        QTest::newRow("cube recessed dark low") << true << false << false << "reliefDarkLowDrawing";
+        QTest::newRow("no cube embossed dark high") << false << true << true << "reliefDarkHighDrawing";
+        QTest::newRow("no cube embossed dark low") << false << true << false << "reliefDarkLowDrawing";
+        QTest::newRow("no cube dark high") << false << false << true << "reliefDarkHighDrawing";
+        QTest::newRow("no cube dark low") << false << false << false << "reliefDarkLowDrawing";
     }
 
     void dimensionPicturesFollowTheOptions()
@@ -154,13 +200,6 @@ private slots:
         QFETCH(bool, embossed);
         QFETCH(bool, dark);
         QFETCH(QString, drawing);
-        QFETCH(bool, depthRaised);
-        int recessedDepthTop = 0;
-        {
-            MainWindow recessed;
-            recessed.show();
-            recessedDepthTop = child<QDoubleSpinBox>(recessed, "reliefDepthSpin")->y();
-        }
         MainWindow w;
         w.show();
         if (!cube)
@@ -179,11 +218,15 @@ private slots:
         QCOMPARE(!child<QLabel>(w, "boxDrawing")->isHidden(), cube);
         QCOMPARE(!child<QDoubleSpinBox>(w, "borderWidthSpin")->isHidden(), cube);
         QCOMPARE(!child<QDoubleSpinBox>(w, "boxDepthSpin")->isHidden(), cube);
-        // The depth is measured beside the relief: higher up where it stands on the box.
-        const int depthTop = child<QDoubleSpinBox>(w, "reliefDepthSpin")->y();
-        QCOMPARE(depthTop < recessedDepthTop, depthRaised);
-        if (!depthRaised)
-            QCOMPARE(depthTop, recessedDepthTop);
+        // Each length shown sits on its line of the drawing shown, the depth
+        // higher up where the relief stands on the box, and none covers another.
+        for (const char* name : {"reliefDepthSpin", "borderWidthSpin", "boxDepthSpin", "widthSpin"}) {
+            const QWidget* field = child<QDoubleSpinBox>(w, name);
+            if (!field->isHidden())
+                QVERIFY2(liesOnADimensionLine(*field, w), name);
+        }
+        const QWidget* canvas = child<QDoubleSpinBox>(w, "reliefDepthSpin")->parentWidget();
+        QCOMPARE(overlappingChildren(*canvas, kDrawings), QStringList());
     }
 
     void drawingsAreTransparentAndDistinct()

@@ -117,6 +117,70 @@ TEST(NormaliseSettings, AFormatOfMeshesOnlyMakesTheSolidWithoutTurningSimplifyOn
     EXPECT_FALSE(solid.mergeFlatRuns);
 }
 
+// The choices the window greys out: simplify and its bound wait for the
+// solid, and a bound takes the optimisation's place.
+TEST(ChoicesInEffect, FollowTheSolidAndItsSimplification)
+{
+    struct Case {
+        bool watertight, simplify;
+        bool simplifyInEffect, maxErrorInEffect, mergeInEffect;
+    };
+    const Case cases[] = {
+        {false, false, false, false, true},
+        {false, true, false, false, true},
+        {true, false, true, false, true},
+        {true, true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        for (const bool merge : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.watertight) + std::to_string(c.simplify) + std::to_string(merge));
+            ReliefSettings s;
+            s.watertight = c.watertight;
+            s.simplify = c.simplify;
+            s.mergeFlatRuns = merge;
+            const ChoicesInEffect inEffect = choicesInEffect(s);
+            EXPECT_EQ(inEffect.simplify, c.simplifyInEffect);
+            EXPECT_EQ(inEffect.maxError, c.maxErrorInEffect);
+            EXPECT_EQ(inEffect.mergeFlatRuns, c.mergeInEffect);
+        }
+    }
+}
+
+// What the window greys out is what the rules make no use of: changing it
+// leaves what a builder reads as it was.
+TEST(ChoicesInEffect, AChoiceOutOfEffectChangesNothingABuilderReads)
+{
+    for (const bool watertight : {false, true})
+        for (const bool simplify : {false, true})
+            for (const bool merge : {false, true}) {
+                SCOPED_TRACE(std::to_string(watertight) + std::to_string(simplify) + std::to_string(merge));
+                ReliefSettings s;
+                s.watertight = watertight;
+                s.simplify = simplify;
+                s.mergeFlatRuns = merge;
+                s.maxError = 0.2;
+                const ChoicesInEffect inEffect = choicesInEffect(s);
+                const ReliefSettings used = normaliseSettings(s).settings;
+                ReliefSettings other = s;
+                if (!inEffect.simplify) {
+                    other.simplify = !s.simplify;
+                    EXPECT_TRUE(sameSettings(normaliseSettings(other).settings, used));
+                }
+                other = s;
+                if (!inEffect.mergeFlatRuns) {
+                    other.mergeFlatRuns = !s.mergeFlatRuns;
+                    EXPECT_TRUE(sameSettings(normaliseSettings(other).settings, used));
+                }
+                other = s;
+                if (!inEffect.maxError) {
+                    // Unread without a simplified top, or taken from another rule.
+                    other.maxError = 0.7;
+                    const ReliefSettings otherUsed = normaliseSettings(other).settings;
+                    EXPECT_TRUE((!used.simplify && !otherUsed.simplify) || otherUsed.maxError == used.maxError);
+                }
+            }
+}
+
 TEST(Units, IndexNameAndBackAgree)
 {
     for (const LengthUnit unit : {LengthUnit::Millimetre, LengthUnit::Inch})

@@ -1,0 +1,63 @@
+#include "app/figure_texts.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+#include "app/number_format.h"
+#include "app/size_display.h"
+#include "app/surface_limit.h"
+
+namespace korvante {
+
+std::optional<FigureTexts> figureTexts(const ReliefDocument& document, const std::optional<SolidCounts>& counted)
+{
+    if (!document.figures())
+        return std::nullopt;
+    Figures f = *document.figures();
+    const ReliefSettings& settings = document.settings();
+    // Until the background count is in, the solid's rows say so instead of
+    // showing the full grid's figures.
+    const bool inBackground = countedInBackground(document);
+    const bool counting = inBackground && !counted;
+    if (inBackground && counted) {
+        f.solidTriangles = std::max<std::int64_t>(counted->triangles, 0);
+        f.solidVertices = counted->vertices;
+    }
+    const QString computing = QCoreApplication::translate("korvante::MainWindow", "computing…");
+
+    FigureTexts t;
+    t.surfaces = QString::number(f.surfaces);
+    t.triangles = counting              ? computing
+                  : settings.watertight ? (f.solidTriangles > 0 ? QString::number(f.solidTriangles)
+                                                                : QStringLiteral("-"))
+                                        : QString::number(2 * f.surfaces);
+    t.reliefHeight = formatN(f.height3D);
+    // A picture without cells has no smallest cell to show.
+    const bool hasCells = f.resolutionXY.has_value() && document.picture().raster.height() > 1;
+    t.resolutionXY = hasCells ? Format6_4f(*f.resolutionXY) : QStringLiteral("-");
+    for (const OutputFormat& format : outputFormats()) {
+        SizeText size;
+        size.format = format.id;
+        if (counting && writesMesh(format, settings)) {
+            size.value = computing;
+        } else {
+            const SizeDisplay d = sizeForDisplay(estimatedKb(format, f, settings));
+            size.value = Format6_1n(d.value);
+            size.unit = d.megabytes ? QStringLiteral("MB") : QStringLiteral("kB");
+            size.unitHint = d.megabytes ? QCoreApplication::translate("korvante::MainWindow", "MegaByte")
+                                        : QCoreApplication::translate("korvante::MainWindow", "kiloByte");
+            size.limitProblem = surfaceLimitProblem(format, f, settings);
+            size.warns = d.huge || size.limitProblem.has_value();
+        }
+        t.sizes.push_back(size);
+    }
+    return t;
+}
+
+QString resolutionZText(const ReliefDocument& document)
+{
+    const std::optional<Figures>& f = document.figures();
+    return !f || document.picture().grayLevelCount < 2 ? QStringLiteral("0") : Format6_4f(f->resolutionZ);
+}
+
+}  // namespace korvante
