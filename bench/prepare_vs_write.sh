@@ -1,0 +1,67 @@
+#!/bin/bash
+# What each preparation step costs a user: whole korvante-cli saves of a
+# binary STL from the same picture, plainly and with one step each, and the
+# step's extra time as a share of the plain save (the aim: smoothing and
+# resampling each within 0.3 of writing the grid's binary STL). Best of RUNS
+# runs; the machine's load is printed first.
+#
+#   bench/prepare_vs_write.sh [BUILD_DIR] [WIDTH] [HEIGHT] [FOLDER]
+#
+# BUILD_DIR holds cli/korvante-cli and bench/bench_make_picture (default:
+# build); the picture is WIDTH x HEIGHT (default 6000 x 4000, 24 megapixels).
+set -euo pipefail
+export LC_ALL=C
+
+build=${1:-build}
+width=${2:-6000}
+height=${3:-4000}
+runs=${RUNS:-1}
+cli="$build/cli/korvante-cli"
+maker="$build/bench/bench_make_picture"
+for program in "$cli" "$maker"; do
+  [ -x "$program" ] || { echo "build $program first" >&2; exit 1; }
+done
+if [ $# -ge 4 ]; then
+  work=$4
+  mkdir -p "$work"
+else
+  work=$(mktemp -d "${TMPDIR:-/tmp}/prepare-vs-write.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+fi
+
+# A step that resamples goes to one pixel less on the longer side, so the
+# grid written stays the size of the plain one.
+longer=$(( width > height ? width : height ))
+# name|options
+cases=(
+  "plain|"
+  "smooth 2|--smooth 2"
+  "resample (shrink)|--max-side $((longer - 1))"
+  "resample (enlarge)|--max-side $((longer + 1))"
+  "deterrace|--deterrace"
+)
+
+measure() {
+  /usr/bin/time -o "$work/time" -f '%e %U %S %M' "$@" >/dev/null 2>&1
+  awk '{ printf "%.3f %.3f %d\n", $1, $2 + $3, $4 }' "$work/time"
+}
+best() { sort -n | head -1; }
+
+picture=$("$maker" "$work" "$width" "$height")
+echo "load: $(uptime | sed 's/.*load average/load average/'); cores: $(nproc)"
+printf '%-20s | %8s %8s %8s | %s\n' case 'wall s' 'cpu s' 'peak MB' 'extra / plain'
+plain=""
+for row in "${cases[@]}"; do
+  IFS='|' read -r name options <<<"$row"
+  results=""
+  for ((i = 0; i < runs; ++i)); do
+    rm -f "$work/out.stl"
+    # shellcheck disable=SC2086
+    results+=$(measure "$cli" -q -f stl-binary $options "$picture" -o "$work/out.stl")$'\n'
+  done
+  read -r wall cpu kb <<<"$(printf '%s' "$results" | best)"
+  [ -z "$plain" ] && plain=$wall
+  share=$(awk -v w="$wall" -v p="$plain" 'BEGIN { printf "%.2f", (w - p) / p }')
+  printf '%-20s | %8.2f %8.2f %8.0f | %s\n' "$name" "$wall" "$cpu" "$((kb / 1024))" "$share"
+done
+rm -f "$work/out.stl"
