@@ -12,20 +12,10 @@
 set -euo pipefail
 export LC_ALL=C
 
-build=${1:-build}
 runs=${RUNS:-3}
-cli="$build/cli/korvante-cli"
-maker="$build/bench/bench_make_picture"
-for program in "$cli" "$maker"; do
-  [ -x "$program" ] || { echo "build $program first" >&2; exit 1; }
-done
-if [ $# -ge 2 ]; then
-  work=$2
-  mkdir -p "$work"
-else
-  work=$(mktemp -d "${TMPDIR:-/tmp}/cli-vs-dd.XXXXXX")
-  trap 'rm -rf "$work"' EXIT
-fi
+# shellcheck source=bench/whole_process.sh
+. "$(dirname "${BASH_SOURCE[0]}")/whole_process.sh"
+setUp "${1:-build}" "${2:-}"
 
 # name|width|height|options
 cases=(
@@ -35,16 +25,7 @@ cases=(
   "STL binary|3000|2000|-f stl-binary"
 )
 
-# Prints "wall user+sys peakKB" of one run of the command.
-measure() {
-  /usr/bin/time -o "$work/time" -f '%e %U %S %M' "$@" >/dev/null 2>&1
-  awk '{ printf "%.3f %.3f %d\n", $1, $2 + $3, $4 }' "$work/time"
-}
-
-# The smallest first field of RUNS lines, with the rest of its line.
-best() { sort -n | head -1; }
-
-echo "load: $(uptime | sed 's/.*load average/load average/'); cores: $(nproc)"
+printLoad
 printf '%-32s %7s | %-25s | %-15s | %-15s\n' case MB 'korvante-cli s (cpu s, MB)' 'dd s, ratio' 'dd fsync, ratio'
 for row in "${cases[@]}"; do
   IFS='|' read -r name width height options <<<"$row"

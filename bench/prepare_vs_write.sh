@@ -12,22 +12,12 @@
 set -euo pipefail
 export LC_ALL=C
 
-build=${1:-build}
 width=${2:-6000}
 height=${3:-4000}
 runs=${RUNS:-1}
-cli="$build/cli/korvante-cli"
-maker="$build/bench/bench_make_picture"
-for program in "$cli" "$maker"; do
-  [ -x "$program" ] || { echo "build $program first" >&2; exit 1; }
-done
-if [ $# -ge 4 ]; then
-  work=$4
-  mkdir -p "$work"
-else
-  work=$(mktemp -d "${TMPDIR:-/tmp}/prepare-vs-write.XXXXXX")
-  trap 'rm -rf "$work"' EXIT
-fi
+# shellcheck source=bench/whole_process.sh
+. "$(dirname "${BASH_SOURCE[0]}")/whole_process.sh"
+setUp "${1:-build}" "${4:-}"
 
 # A step that resamples goes to one pixel less on the longer side, so the
 # grid written stays the size of the plain one.
@@ -41,14 +31,8 @@ cases=(
   "deterrace|--deterrace"
 )
 
-measure() {
-  /usr/bin/time -o "$work/time" -f '%e %U %S %M' "$@" >/dev/null 2>&1
-  awk '{ printf "%.3f %.3f %d\n", $1, $2 + $3, $4 }' "$work/time"
-}
-best() { sort -n | head -1; }
-
 picture=$("$maker" "$work" "$width" "$height")
-echo "load: $(uptime | sed 's/.*load average/load average/'); cores: $(nproc)"
+printLoad
 printf '%-20s | %8s %8s %8s | %s\n' case 'wall s' 'cpu s' 'peak MB' 'extra / plain'
 plain=""
 for row in "${cases[@]}"; do
