@@ -249,8 +249,8 @@ std::size_t PreviewScene::fillNext(PieceCursor& cursor, std::size_t count, Previ
     PreviewVertex* next = out + 4 * n;
     static constexpr int kInOrder[3] = {0, 1, 2};
     for (; n < count && cursor.triangle < triangleNormals_.size(); ++n, ++cursor.triangle, next += 3)
-        writeCorners(&triangles_[9 * cursor.triangle], kInOrder, 3,
-                     triangleNormals_[cursor.triangle], c, next);
+        writeCorners(&triangles_[9 * cursor.triangle], kInOrder, triangleNormals_[cursor.triangle],
+                     c, next);
     cursor.index += n;
     return n;
 }
@@ -274,17 +274,16 @@ void PreviewScene::writeOutline(const float* p, const Normal16& n, const Point3D
                                 PreviewVertex* out) const
 {
     static constexpr int kOutline[4] = {1, 3, 2, 0};  // P2, P4, P3, P1
-    writeCorners(p, kOutline, 4, n, c, out);
+    writeCorners(p, kOutline, n, c, out);
 }
 
-void PreviewScene::writeCorners(const float* p, const int* order, int count, const Normal16& n,
+template <int Count>
+void PreviewScene::writeCorners(const float* p, const int (&order)[Count], const Normal16& n,
                                 const Point3D& c, PreviewVertex* out) const
 {
     // The green of the corner drawn first: P2 of a piece, b of a triangle.
-    const int first = order[0];
-    const std::uint8_t green = toByteUnit(transparencyGreen(p[3 * first + 2]));
-    for (int k = 0; k < count; ++k) {
-        const int corner = order[k];
+    const std::uint8_t green = toByteUnit(transparencyGreen(p[3 * order[0] + 2]));
+    for (const int corner : order) {
         PreviewVertex& v = *out++;
         v.position[0] = static_cast<float>(p[3 * corner + 0] - c.x);
         v.position[1] = static_cast<float>(p[3 * corner + 1] - c.y);
@@ -395,7 +394,7 @@ void PreviewScene::fillCoarseVertices(
     const std::vector<Normal16>& normals = many ? coarseTriangles().normals : triangleNormals_;
     static constexpr int kInOrder[3] = {0, 1, 2};
     for (std::size_t i = 0; i < normals.size(); ++i) {
-        writeCorners(&corners[9 * i], kInOrder, 3, normals[i], c, &buffer[filled]);
+        writeCorners(&corners[9 * i], kInOrder, normals[i], c, &buffer[filled]);
         filled += 3;
         flushIfFull();
     }

@@ -183,7 +183,9 @@ private:
     void writePiece(const Quad3D& q, const Point3D& centre, PreviewVertex* out) const;
     void writeOutline(const float* corners, const Normal16& n, const Point3D& centre,
                       PreviewVertex* out) const;
-    void writeCorners(const float* corners, const int* order, int count, const Normal16& n,
+    // corners in the order given; the first one's height sets the green.
+    template <int Count>
+    void writeCorners(const float* corners, const int (&order)[Count], const Normal16& n,
                       const Point3D& centre, PreviewVertex* out) const;
 
     std::vector<float> corners_;       // 12 per piece kept one by one: P1, P2, P3, P4
