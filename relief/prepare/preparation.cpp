@@ -55,7 +55,7 @@ Picture pictureOf(const HeightField& f, const Picture& source)
     Picture p;
     p.raster = HeightRaster(f.width, f.height, 0, 65536);
     p.raster.setHasNoData(noData);
-    std::vector<bool> seen(65536, false);
+    std::vector<std::uint8_t> seen(65536, 0);
     std::int32_t distinct = 0;
     for (std::int32_t y = 0; y < f.height; ++y) {
         Sample* row = p.raster.row(y);
@@ -65,15 +65,19 @@ Picture pictureOf(const HeightField& f, const Picture& source)
                 row[x] = 65535;
                 continue;
             }
-            const auto s = static_cast<Sample>(std::lround(std::clamp(v / inTop, 0.0, 1.0) * outTop));
+            // Rounded half up; the value is never negative.
+            const auto s = static_cast<Sample>(std::clamp(v / inTop, 0.0, 1.0) * outTop + 0.5);
             row[x] = s;
-            p.minGray = std::min(p.minGray, s);
-            p.maxGray = std::max(p.maxGray, s);
-            if (!seen[s]) {
-                seen[s] = true;
-                ++distinct;
-            }
+            seen[s] = 1;
         }
+    }
+    for (std::size_t s = 0; s < seen.size(); ++s) {
+        if (!seen[s])
+            continue;
+        const auto level = static_cast<Sample>(s);
+        p.minGray = std::min(p.minGray, level);
+        p.maxGray = std::max(p.maxGray, level);
+        ++distinct;
     }
     if (distinct == 0)
         throw ImageError(ProblemId::PreparedPictureEmpty, source.fileName);
