@@ -12,10 +12,12 @@ namespace {
 
 QString computingText() { return QCoreApplication::translate("korvante::MainWindow", "computing…"); }
 
-// Every figure as one text, while the prepared picture they follow is made
-// or when it cannot be; the sizes keep their units.
-FigureTexts sameTexts(const QString& text)
+// The figures while the prepared picture they follow is made (an ellipsis,
+// as narrow as a figure, so the captions beside keep their room) or when it
+// cannot be ("-"); the sizes keep their units.
+FigureTexts waitingTexts(bool computing)
 {
+    const QString text = computing ? QStringLiteral("…") : QStringLiteral("-");
     FigureTexts t{text, text, text, text, {}};
     for (const OutputFormat& format : outputFormats()) {
         SizeText size;
@@ -33,8 +35,7 @@ std::optional<FigureTexts> figureTexts(const ReliefDocument& document, const std
     if (!document.hasPicture())
         return std::nullopt;
     if (!document.figures())
-        return sameTexts(document.preparedState() == PreparedState::Computing ? computingText()
-                                                                               : QStringLiteral("-"));
+        return waitingTexts(document.preparedState() == PreparedState::Computing);
     Figures f = *document.figures();
     const ReliefSettings& settings = document.settings();
     // Until the background count is in, the solid's rows say so instead of
@@ -80,7 +81,7 @@ QString resolutionZText(const ReliefDocument& document)
 {
     const std::optional<Figures>& f = document.figures();
     if (!f)
-        return document.preparedState() == PreparedState::Computing ? computingText() : QStringLiteral("0");
+        return document.preparedState() == PreparedState::Computing ? QStringLiteral("…") : QStringLiteral("0");
     return document.prepared()->grayLevelCount < 2 ? QStringLiteral("0") : Format6_4f(f->resolutionZ);
 }
 

@@ -37,7 +37,8 @@ struct FigureTexts {
 
 // None without a picture. counted is the background count of the document's
 // mesh, none while it runs (see countedInBackground). While the prepared
-// picture is computed every figure says so; when it cannot be made, "-".
+// picture is computed every figure is an ellipsis; when it cannot be made,
+// "-".
 std::optional<FigureTexts> figureTexts(const ReliefDocument& document,
                                        const std::optional<SolidCounts>& counted);
 

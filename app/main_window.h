@@ -265,9 +265,10 @@ private:
     std::optional<SolidCounts> countedSolid_;
     // The picture the view was last given, so that it is converted once.
     std::weak_ptr<const Picture> shownPicture_;
-    // The preparation's problem the status line shows, and what it showed before.
-    QString shownProblem_;
-    QString statusBeforeProblem_;
+    // What the status line shows of the preparation (that it is computed,
+    // or why it cannot be), and what it showed before.
+    QString shownNotice_;
+    QString statusBeforeNotice_;
     std::unique_ptr<UserDialogs> ownDialogs_;
     UserDialogs* dialogs_ = nullptr;
     int saveDialogFilterIndex_ = 1;

@@ -85,8 +85,8 @@ bool MainWindow::loadPicture(const QString& fileName)
         brightEdgeButton->setChecked(false);
 
     setStatusText(tr("File %1 loaded").arg(shownName));
-    // A preparation this picture cannot take is told instead.
-    shownProblem_.clear();
+    // A preparation this picture cannot take, or still being made, is told instead.
+    shownNotice_.clear();
     showPrepared();
     pictureView->setToolTip(tr("Preview grayscale image") + QLatin1Char('\n') + shownName);
     updateEdgeHint();

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
 #include "app/control_factory.h"
@@ -78,7 +79,7 @@ QWidget* MainWindow::buildPreparationGroup(QWidget* parent)
     resampleCombo->addItems({tr("none"), tr("pitch"), tr("largest side")});
     setHint(resampleCombo, resampleHint);
     line->addWidget(resampleCombo);
-    pitchSpin = shareSpin(g, kPitchDecimals, kPitchRange, 0.01, 62,
+    pitchSpin = shareSpin(g, kPitchDecimals, kPitchRange, 0.01, 68,
                           tr("distance of the pixel centres in the model"));
     line->addWidget(pitchSpin);
     maxSideSpin = preparationSpin<QSpinBox>(g, 62, tr("pixels of the picture's longer side"));
@@ -142,6 +143,13 @@ void MainWindow::connectPreparation()
 
 void MainWindow::showPreparation()
 {
+    // Showing the document's steps must not set them again: a bound moved
+    // before its value would clamp the field and hand the clamped value on.
+    const QSignalBlocker blockers[] = {QSignalBlocker(resampleCombo), QSignalBlocker(pitchSpin),
+                                       QSignalBlocker(maxSideSpin), QSignalBlocker(smoothSpin),
+                                       QSignalBlocker(deterraceCheck), QSignalBlocker(invertCheck),
+                                       QSignalBlocker(blackPointSpin), QSignalBlocker(whitePointSpin),
+                                       QSignalBlocker(gammaSpin)};
     const Preparation& p = document_->preparation();
     const Resampling resampling = document_->resampling();
     resampleCombo->setCurrentIndex(static_cast<int>(resampling));
@@ -181,17 +189,20 @@ void MainWindow::showPrepared()
     const PixelSize grid = document_->gridSize();
     gridSizeLabel->setText(QStringLiteral("%1 x %2").arg(grid.width).arg(grid.height));
 
-    // The status line tells why the picture cannot be prepared while it
-    // cannot, then shows again what it showed before.
-    const QString& problem = document_->preparationProblem();
-    if (problem != shownProblem_) {
-        if (shownProblem_.isEmpty())
-            statusBeforeProblem_ = statusText();
-        if (!problem.isEmpty())
-            setStatusText(problem);
-        else if (statusText() == shownProblem_)
-            setStatusText(statusBeforeProblem_);
-        shownProblem_ = problem;
+    // The status line tells that the picture is being prepared, or why it
+    // cannot be, for as long as that holds, then shows again what it showed
+    // before (unless something else was told meanwhile).
+    const QString notice = document_->preparedState() == PreparedState::Computing
+                               ? tr("Preparing the picture: computing…")
+                               : document_->preparationProblem();
+    if (notice != shownNotice_) {
+        if (shownNotice_.isEmpty())
+            statusBeforeNotice_ = statusText();
+        if (!notice.isEmpty())
+            setStatusText(notice);
+        else if (statusText() == shownNotice_)
+            setStatusText(statusBeforeNotice_);
+        shownNotice_ = notice;
     }
     refreshAllFigures();
 }

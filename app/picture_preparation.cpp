@@ -36,6 +36,9 @@ std::int64_t preparationWork(const PreparationInput& input)
 {
     const HeightRaster& r = input.picture->raster;
     const PixelSize out = preparedSize(r.width(), r.height(), input.preparation, input.modelWidth);
+    // A size past the limits is refused before any step.
+    if (!preparedSizeFits(out))
+        return 0;
     // The blur reads some six sigmas of neighbours for every pixel.
     const double work = (double(r.width()) * r.height() + double(out.width) * out.height) *
                         (1.0 + input.preparation.smoothSigma / 2.0);

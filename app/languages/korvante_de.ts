@@ -699,6 +699,10 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <source>%1: the prepared picture is too large for the memory available.</source>
         <translation>%1: das aufbereitete Bild ist zu groß für den verfügbaren Speicher.</translation>
     </message>
+    <message>
+        <source>Preparing the picture: computing…</source>
+        <translation>Das Bild wird aufbereitet…</translation>
+    </message>
 </context>
 <context>
     <name>korvante::PreviewWindow</name>

@@ -493,8 +493,9 @@ private slots:
         QCOMPARE(d.preparedState(), PreparedState::Computing);
         QVERIFY(!d.snapshot().picture);
         QVERIFY(!d.figures());
-        QCOMPARE(figureTexts(d, std::nullopt)->surfaces, QStringLiteral("computing…"));
-        QCOMPARE(resolutionZText(d), QStringLiteral("computing…"));
+        QCOMPARE(figureTexts(d, std::nullopt)->surfaces, QStringLiteral("…"));
+        QCOMPARE(figureTexts(d, std::nullopt)->sizes.front().value, QStringLiteral("…"));
+        QCOMPARE(resolutionZText(d), QStringLiteral("…"));
         // The grid is known before the picture.
         QCOMPARE(d.gridSize().width, 24);
         d.setMaxSide(36);
@@ -519,8 +520,7 @@ private slots:
         QTest::addColumn<QString>("problem");
         const QString tooLarge = "picture.bmp: resampling would make 65535 x 49151 pixels, more than 65535 a side";
         const QString leftOut = "picture.bmp: no pixel holds a height to prepare";
-        QTest::newRow("too large") << "too large" << false << tooLarge;
-        QTest::newRow("too large, all in the background") << "too large" << true << tooLarge;
+        QTest::newRow("too large, refused before any step") << "too large" << true << tooLarge;
         QTest::newRow("every pixel left out") << "white" << false << leftOut;
         QTest::newRow("every pixel left out, all in the background") << "white" << true << leftOut;
     }
