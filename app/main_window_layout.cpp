@@ -193,10 +193,7 @@ QWidget* MainWindow::buildPictureGroup()
 QWidget* MainWindow::buildAreaGroup()
 {
     areaGroup = new QGroupBox(tr("3D Area"), bottomPanel);
-    auto* grid = new QGridLayout(areaGroup);
-    grid->setContentsMargins(6, 2, 6, 2);
-    grid->setVerticalSpacing(1);
-    grid->setHorizontalSpacing(4);
+    QGridLayout* grid = compactGrid(areaGroup);
     QWidget* g = areaGroup;
     int row = 0;
 

@@ -57,10 +57,7 @@ using namespace controls;
 QWidget* MainWindow::buildPreparationGroup(QWidget* parent)
 {
     preparationGroup = new QGroupBox(tr("Preparation"), parent);
-    auto* grid = new QGridLayout(preparationGroup);
-    grid->setContentsMargins(6, 2, 6, 2);
-    grid->setVerticalSpacing(1);
-    grid->setHorizontalSpacing(4);
+    QGridLayout* grid = compactGrid(preparationGroup);
     QWidget* g = preparationGroup;
     // A caption, then the row's controls side by side.
     int row = 0;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "image/load_picture.h"
 #include "relief/mapping.h"
@@ -274,20 +275,20 @@ void ReliefDocument::setPreparation(const Preparation& preparation)
 
 void ReliefDocument::setPitch(double pitch)
 {
-    Preparation p = preparation_;
-    p.pitch = std::isfinite(pitch) && pitch > 0.0 ? pitch : 0.0;
-    if (p.pitch > 0.0)
-        p.maxSide = 0;
-    setPreparation(p);
+    editPreparation([&](Preparation& p) {
+        p.pitch = std::isfinite(pitch) && pitch > 0.0 ? pitch : 0.0;
+        if (p.pitch > 0.0)
+            p.maxSide = 0;
+    });
 }
 
 void ReliefDocument::setMaxSide(int pixels)
 {
-    Preparation p = preparation_;
-    p.maxSide = std::max(pixels, 0);
-    if (p.maxSide > 0)
-        p.pitch = 0.0;
-    setPreparation(p);
+    editPreparation([&](Preparation& p) {
+        p.maxSide = std::max(pixels, 0);
+        if (p.maxSide > 0)
+            p.pitch = 0.0;
+    });
 }
 
 void ReliefDocument::setResampling(Resampling resampling)
@@ -306,43 +307,42 @@ void ReliefDocument::setResampling(Resampling resampling)
 
 void ReliefDocument::setSmoothSigma(double sigma)
 {
-    Preparation p = preparation_;
-    p.smoothSigma = sigma;
-    setPreparation(p);
+    editPreparation([&](Preparation& p) { p.smoothSigma = sigma; });
 }
 
 void ReliefDocument::setDeterrace(bool deterrace)
 {
-    Preparation p = preparation_;
-    p.deterrace = deterrace;
-    setPreparation(p);
+    editPreparation([&](Preparation& p) { p.deterrace = deterrace; });
 }
 
 void ReliefDocument::setBlackPoint(double share)
 {
-    Preparation p = preparation_;
-    p.blackPoint = std::isfinite(share) ? std::min(share, preparation_.whitePoint - kLevelStep) : 0.0;
-    setPreparation(p);
+    editPreparation([&](Preparation& p) {
+        p.blackPoint = std::isfinite(share) ? std::min(share, p.whitePoint - kLevelStep) : 0.0;
+    });
 }
 
 void ReliefDocument::setWhitePoint(double share)
 {
-    Preparation p = preparation_;
-    p.whitePoint = std::isfinite(share) ? std::max(share, preparation_.blackPoint + kLevelStep) : 1.0;
-    setPreparation(p);
+    editPreparation([&](Preparation& p) {
+        p.whitePoint = std::isfinite(share) ? std::max(share, p.blackPoint + kLevelStep) : 1.0;
+    });
 }
 
 void ReliefDocument::setGamma(double gamma)
 {
-    Preparation p = preparation_;
-    p.gamma = gamma;
-    setPreparation(p);
+    editPreparation([&](Preparation& p) { p.gamma = gamma; });
 }
 
 void ReliefDocument::setInvert(bool invert)
 {
+    editPreparation([&](Preparation& p) { p.invert = invert; });
+}
+
+void ReliefDocument::editPreparation(const std::function<void(Preparation&)>& change)
+{
     Preparation p = preparation_;
-    p.invert = invert;
+    change(p);
     setPreparation(p);
 }
 

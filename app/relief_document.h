@@ -5,6 +5,7 @@
 // shows what it holds, so no value is ever read back from a control.
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -148,6 +149,8 @@ signals:
 
 private:
     void settingsEdited();
+    // The preparation with one change, bounded.
+    void editPreparation(const std::function<void(Preparation&)>& change);
     void preparationEdited(const Preparation& edited);
     void recomputeFigures();
     void applyRules();
