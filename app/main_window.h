@@ -263,8 +263,10 @@ private:
     // counted in the background for the settings shown; none meanwhile.
     SolidCount* solidCount_ = nullptr;
     std::optional<SolidCounts> countedSolid_;
-    // The picture the view was last given, so that it is converted once.
+    // The picture the view was last given, so that it is converted once, and
+    // whether it was one of the document's present picture.
     std::weak_ptr<const Picture> shownPicture_;
+    bool viewShowsThisPicture_ = false;
     // What the status line shows of the preparation (that it is computed,
     // or why it cannot be), and what it showed before.
     QString shownNotice_;

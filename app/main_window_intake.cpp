@@ -105,6 +105,7 @@ void MainWindow::showPicture()
     maxGrayLabel->setText(QString::number(picture.maxGray));
     minGrayLabel->setText(QString::number(picture.minGray));
     showPictureStatistics();
+    viewShowsThisPicture_ = false;
     showPrepared();
     updateEdgeHint();
 }

@@ -178,11 +178,15 @@ void MainWindow::showPrepared()
         label->setVisible(prepared);
     if (!document_->hasPicture())
         return;
+    // While the next prepared picture is made the view keeps the last one
+    // of this picture rather than going back to the picture as read.
+    const bool keep = document_->preparedState() == PreparedState::Computing && viewShowsThisPicture_;
     const std::shared_ptr<const Picture> shown = document_->shownPicture();
-    if (shownPicture_.lock() != shown) {
+    if (!keep && shownPicture_.lock() != shown) {
         pictureView->setPicture(grayImage(shown->raster));
         shownPicture_ = shown;
     }
+    viewShowsThisPicture_ = true;
     const PixelSize grid = document_->gridSize();
     gridSizeLabel->setText(QStringLiteral("%1 x %2").arg(grid.width).arg(grid.height));
 

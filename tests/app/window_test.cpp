@@ -446,6 +446,42 @@ private slots:
         QCOMPARE(view->picture().size(), QSize(40, 20));
     }
 
+    // A preparation made in the background: the view keeps the last prepared
+    // picture until the next is in, the figures and the status line wait for
+    // it; a new picture is shown as read at once.
+    void theViewKeepsThePreparedPictureWhileTheNextIsMade()
+    {
+        QTemporaryDir dir;
+        const QString wide = writeBmp(dir, "wide.bmp", grayPicture(40, 20, [](int x, int y) { return (x * 6 + y) % 256; }));
+        const QString other = writeBmp(dir, "other.bmp", grayPicture(30, 10, [](int x, int) { return x * 8; }));
+        MainWindow w;
+        w.show();
+        w.document().setPreparedAtOnce(0);
+        QVERIFY(w.loadPicture(wide));
+        const QString loaded = w.statusText();
+        const PreviewImage* view = child<PreviewImage>(w, "pictureView");
+        auto* side = child<QSpinBox>(w, "maxSideSpin");
+        child<QComboBox>(w, "resampleCombo")->setCurrentIndex(int(Resampling::LargestSide));
+        side->setValue(10);
+        QTRY_COMPARE(view->picture().size(), QSize(10, 5));
+        QCOMPARE(w.statusText(), loaded);
+
+        side->setValue(20);
+        QCOMPARE(w.document().preparedState(), PreparedState::Computing);
+        QCOMPARE(view->picture().size(), QSize(10, 5));
+        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("…"));
+        QCOMPARE(w.readout(MainWindow::Readout::GridSize), QStringLiteral("20 x 10"));
+        QVERIFY(w.statusText() != loaded);
+        QTRY_COMPARE(view->picture().size(), QSize(20, 10));
+        QCOMPARE(w.statusText(), loaded);
+        QVERIFY(w.readout(MainWindow::Readout::Surfaces) != QStringLiteral("…"));
+
+        QVERIFY(w.loadPicture(other));
+        QCOMPARE(w.document().preparedState(), PreparedState::Computing);
+        QCOMPARE(view->picture().size(), QSize(30, 10));
+        QTRY_COMPARE(view->picture().size(), QSize(20, 7));
+    }
+
     // Every other control of the preparation sets its step, and a step the
     // document sets is shown by its control.
     void eachPreparationControlSetsItsStep_data()
