@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 
 #include "app/ui_hint.h"
@@ -41,6 +43,15 @@ QCheckBox* checkBox(QWidget* parent, const QString& text, bool checked, const QS
     box->setChecked(checked);
     setHint(box, hint);
     return box;
+}
+
+QGridLayout* compactGrid(QGroupBox* group)
+{
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(6, 2, 6, 2);
+    grid->setVerticalSpacing(1);
+    grid->setHorizontalSpacing(4);
+    return grid;
 }
 
 QDoubleSpinBox* floatSpin(QWidget* parent, double value, double min, double max, const QString& hint)

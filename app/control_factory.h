@@ -5,6 +5,8 @@
 
 class QCheckBox;
 class QDoubleSpinBox;
+class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QWidget;
 
@@ -14,6 +16,9 @@ namespace korvante::controls {
 QLabel* valueLabel(QWidget* parent, const QString& hint);
 QLabel* caption(QWidget* parent, const QString& text, const QString& hint = {});
 QCheckBox* checkBox(QWidget* parent, const QString& text, bool checked, const QString& hint);
+// The grid of a group whose rows of captions and fields stand close, as the
+// window's groups below the picture do.
+QGridLayout* compactGrid(QGroupBox* group);
 // Two decimals, steps of one, 62 x 21 pixels.
 QDoubleSpinBox* floatSpin(QWidget* parent, double value, double min, double max, const QString& hint);
 

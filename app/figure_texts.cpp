@@ -8,11 +8,34 @@
 #include "app/surface_limit.h"
 
 namespace korvante {
+namespace {
+
+QString computingText() { return QCoreApplication::translate("korvante::MainWindow", "computing…"); }
+
+// The figures while the prepared picture they follow is made (an ellipsis,
+// as narrow as a figure, so the captions beside keep their room) or when it
+// cannot be ("-"); the sizes keep their units.
+FigureTexts waitingTexts(bool computing)
+{
+    const QString text = computing ? QStringLiteral("…") : QStringLiteral("-");
+    FigureTexts t{text, text, text, text, {}};
+    for (const OutputFormat& format : outputFormats()) {
+        SizeText size;
+        size.format = format.id;
+        size.value = text;
+        t.sizes.push_back(size);
+    }
+    return t;
+}
+
+}  // namespace
 
 std::optional<FigureTexts> figureTexts(const ReliefDocument& document, const std::optional<SolidCounts>& counted)
 {
-    if (!document.figures())
+    if (!document.hasPicture())
         return std::nullopt;
+    if (!document.figures())
+        return waitingTexts(document.preparedState() == PreparedState::Computing);
     Figures f = *document.figures();
     const ReliefSettings& settings = document.settings();
     // Until the background count is in, the solid's rows say so instead of
@@ -23,7 +46,7 @@ std::optional<FigureTexts> figureTexts(const ReliefDocument& document, const std
         f.solidTriangles = std::max<std::int64_t>(counted->triangles, 0);
         f.solidVertices = counted->vertices;
     }
-    const QString computing = QCoreApplication::translate("korvante::MainWindow", "computing…");
+    const QString computing = computingText();
 
     FigureTexts t;
     t.surfaces = QString::number(f.surfaces);
@@ -33,7 +56,7 @@ std::optional<FigureTexts> figureTexts(const ReliefDocument& document, const std
                                         : QString::number(2 * f.surfaces);
     t.reliefHeight = formatN(f.height3D);
     // A picture without cells has no smallest cell to show.
-    const bool hasCells = f.resolutionXY.has_value() && document.picture().raster.height() > 1;
+    const bool hasCells = f.resolutionXY.has_value() && document.prepared()->raster.height() > 1;
     t.resolutionXY = hasCells ? Format6_4f(*f.resolutionXY) : QStringLiteral("-");
     for (const OutputFormat& format : outputFormats()) {
         SizeText size;
@@ -57,7 +80,9 @@ std::optional<FigureTexts> figureTexts(const ReliefDocument& document, const std
 QString resolutionZText(const ReliefDocument& document)
 {
     const std::optional<Figures>& f = document.figures();
-    return !f || document.picture().grayLevelCount < 2 ? QStringLiteral("0") : Format6_4f(f->resolutionZ);
+    if (!f)
+        return document.preparedState() == PreparedState::Computing ? QStringLiteral("…") : QStringLiteral("0");
+    return document.prepared()->grayLevelCount < 2 ? QStringLiteral("0") : Format6_4f(f->resolutionZ);
 }
 
 }  // namespace korvante

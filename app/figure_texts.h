@@ -36,12 +36,15 @@ struct FigureTexts {
 };
 
 // None without a picture. counted is the background count of the document's
-// mesh, none while it runs (see countedInBackground).
+// mesh, none while it runs (see countedInBackground). While the prepared
+// picture is computed every figure is an ellipsis; when it cannot be made,
+// "-".
 std::optional<FigureTexts> figureTexts(const ReliefDocument& document,
                                        const std::optional<SolidCounts>& counted);
 
 // Resolution Z, the one figure that follows the depth before a picture is
-// loaded: "0" until there are two gray levels to share the depth.
+// loaded: "0" until there are two gray levels of the prepared picture to
+// share the depth.
 QString resolutionZText(const ReliefDocument& document);
 
 }  // namespace korvante

@@ -47,7 +47,9 @@ MainWindow::MainWindow(QWidget* parent)
     pictureTypeCaption->setText(tr("Grayscale"));
     nameControls();
     connectHandlers();
+    connectPreparation();
     connectDocument();
+    showPreparation();
     rebuildRecentMenu();
     resize(525, 587);
     setAcceptDrops(true);
@@ -180,6 +182,7 @@ QString MainWindow::readout(Readout which) const
     case Readout::GrayLevelsCaption: label = pictureTypeCaption; break;
     case Readout::GrayLevels: label = grayLevelsLabel; break;
     case Readout::PictureType: label = pictureTypeLabel; break;
+    case Readout::GridSize: label = gridSizeLabel; break;
     case Readout::Surfaces: label = surfaceCountLabel; break;
     case Readout::ReliefHeight: label = reliefHeightLabel; break;
     case Readout::ResolutionXY: label = resolutionXYLabel; break;

@@ -5,7 +5,8 @@
 // with one job each: main_window_layout (controls), main_window_intake
 // (pictures), main_window_figures (settings and figures shown),
 // main_window_settings (the store), main_window_recent (the "Reopen" menu),
-// main_window_drop (pictures dropped on the window).
+// main_window_drop (pictures dropped on the window), main_window_preparation
+// (the preparation of the picture and the prepared picture shown).
 #include <QColor>
 #include <QMainWindow>
 #include <QPointer>
@@ -102,6 +103,7 @@ public:
         GrayLevelsCaption,
         GrayLevels,
         PictureType,
+        GridSize,
         Surfaces,
         ReliefHeight,
         ResolutionXY,
@@ -151,9 +153,24 @@ private:
     QLabel* pictureTypeCaption = nullptr;
     QLabel* grayLevelsLabel = nullptr;
     QLabel* pictureTypeLabel = nullptr;
+    QLabel* gridCaption = nullptr;
+    QLabel* gridSizeLabel = nullptr;
+    QLabel* gridUnitLabel = nullptr;
     QToolButton* darkEdgeButton = nullptr;
     QToolButton* brightEdgeButton = nullptr;
     SpeedButtonGroup* edgeButtons = nullptr;
+
+    QGroupBox* preparationGroup = nullptr;
+    QComboBox* resampleCombo = nullptr;
+    QDoubleSpinBox* pitchSpin = nullptr;
+    QSpinBox* maxSideSpin = nullptr;
+    QLabel* resampleUnitLabel = nullptr;
+    QDoubleSpinBox* smoothSpin = nullptr;
+    QCheckBox* deterraceCheck = nullptr;
+    QCheckBox* invertCheck = nullptr;
+    QDoubleSpinBox* blackPointSpin = nullptr;
+    QDoubleSpinBox* whitePointSpin = nullptr;
+    QDoubleSpinBox* gammaSpin = nullptr;
 
     QGroupBox* areaGroup = nullptr;
     QToolButton* darkHighButton = nullptr;
@@ -201,9 +218,11 @@ private:
     void buildMenu();
     void buildPanels();
     QWidget* buildPictureGroup();
+    QWidget* buildPreparationGroup(QWidget* parent);
     QWidget* buildAreaGroup();
     QWidget* buildDimensionsGroup();
     void connectHandlers();
+    void connectPreparation();
     void connectDocument();
     void loadSettings();
     void openPicture();
@@ -215,6 +234,12 @@ private:
     void showSettings();
     void showPicture();
     void showPictureStatistics();
+    void showPreparation();
+    // The prepared picture in the view, its grid, and why it cannot be made.
+    void showPrepared();
+    // Waits for the prepared picture a pass reads; false, with the reason
+    // told, when there is none.
+    bool preparedForPass();
     void updateEdgeHint();
     void updateDimensionPictures();
     void fitPreviewImage();
@@ -238,6 +263,14 @@ private:
     // counted in the background for the settings shown; none meanwhile.
     SolidCount* solidCount_ = nullptr;
     std::optional<SolidCounts> countedSolid_;
+    // The picture the view was last given, so that it is converted once, and
+    // whether it was one of the document's present picture.
+    std::weak_ptr<const Picture> shownPicture_;
+    bool viewShowsThisPicture_ = false;
+    // What the status line shows of the preparation (that it is computed,
+    // or why it cannot be), and what it showed before.
+    QString shownNotice_;
+    QString statusBeforeNotice_;
     std::unique_ptr<UserDialogs> ownDialogs_;
     UserDialogs* dialogs_ = nullptr;
     int saveDialogFilterIndex_ = 1;

@@ -84,7 +84,8 @@ void MainWindow::refreshAllFigures()
 void MainWindow::restartSolidCount()
 {
     countedSolid_.reset();
-    if (countedInBackground(*document_))
+    // A pass reads the prepared picture, which may still be made.
+    if (countedInBackground(*document_) && document_->prepared())
         solidCount_->start(document_->snapshot());
     else
         solidCount_->cancel();
@@ -118,6 +119,7 @@ void MainWindow::showUnit()
     resolutionXYUnitLabel->setText(unit);
     resolutionZUnitLabel->setText(unit);
     maxErrorUnitLabel->setText(unit);
+    resampleUnitLabel->setText(document_->resampling() == Resampling::LargestSide ? tr("px") : unit);
 }
 
 }  // namespace korvante

@@ -32,31 +32,6 @@ struct WaitCursor {
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-// The levels spread from black to white whatever their count; a picture of
-// more than 256 levels keeps them in a 16-bit image.
-QImage toImage(const HeightRaster& raster)
-{
-    const bool bytes = raster.levelCount() <= 256;
-    QImage image(raster.width(), raster.height(),
-                 bytes ? QImage::Format_Grayscale8 : QImage::Format_Grayscale16);
-    if (image.isNull())
-        return image;
-    const std::uint32_t top = raster.topLevel() > 0 ? raster.topLevel() : 1;
-    const std::uint32_t white = bytes ? 255 : 65535;
-    for (int y = 0; y < raster.height(); ++y) {
-        const Sample* in = raster.row(y);
-        uchar* line = image.scanLine(y);
-        for (int x = 0; x < raster.width(); ++x) {
-            const std::uint32_t v = std::uint32_t{in[x]} * white / top;
-            if (bytes)
-                line[x] = static_cast<uchar>(v);
-            else
-                reinterpret_cast<quint16*>(line)[x] = static_cast<quint16>(v);
-        }
-    }
-    return image;
-}
-
 const QColor kHintRed(255, 0, 0);
 const QColor kHintGray(128, 128, 128);
 
@@ -110,6 +85,9 @@ bool MainWindow::loadPicture(const QString& fileName)
         brightEdgeButton->setChecked(false);
 
     setStatusText(tr("File %1 loaded").arg(shownName));
+    // A preparation this picture cannot take, or still being made, is told instead.
+    shownNotice_.clear();
+    showPrepared();
     pictureView->setToolTip(tr("Preview grayscale image") + QLatin1Char('\n') + shownName);
     updateEdgeHint();
     return true;
@@ -126,9 +104,9 @@ void MainWindow::showPicture()
     }
     maxGrayLabel->setText(QString::number(picture.maxGray));
     minGrayLabel->setText(QString::number(picture.minGray));
-    pictureView->setPicture(toImage(picture.raster));
     showPictureStatistics();
-    refreshAllFigures();
+    viewShowsThisPicture_ = false;
+    showPrepared();
     updateEdgeHint();
 }
 

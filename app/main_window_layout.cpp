@@ -68,13 +68,22 @@ void MainWindow::buildPanels()
     leftLayout->addWidget(buildPictureGroup());
     top->addWidget(leftPanel);
 
+    // The picture above the steps that prepare it.
+    auto* right = new QVBoxLayout;
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(0);
     picturePanel = new QWidget(central);
     picturePanel->resize(340, 240);
     picturePanel->installEventFilter(this);
     pictureView = new PreviewImage(picturePanel);
     pictureView->setGeometry(5, 15, 225, 216);
     setHint(pictureView, tr("Preview"));
-    top->addWidget(picturePanel, 1);
+    right->addWidget(picturePanel, 1);
+    auto* preparationRow = new QHBoxLayout;
+    preparationRow->setContentsMargins(2, 0, 4, 2);
+    preparationRow->addWidget(buildPreparationGroup(central));
+    right->addLayout(preparationRow);
+    top->addLayout(right, 1);
     outer->addLayout(top, 1);
 
     bottomPanel = new QWidget(central);
@@ -123,6 +132,15 @@ QWidget* MainWindow::buildPictureGroup()
     grid->addWidget(caption(g, tr("Pixel")), row, 0);
     pixelCountLabel = valueLabel(g, tr("Total number of pixel"));
     grid->addWidget(pixelCountLabel, row++, 1);
+
+    // Shown while a preparation is set: the pixels the relief is made of.
+    const QString gridHint = tr("Pixels of the prepared picture the relief is made of, across and down");
+    gridCaption = caption(g, tr("Grid"), gridHint);
+    grid->addWidget(gridCaption, row, 0);
+    gridSizeLabel = valueLabel(g, gridHint);
+    grid->addWidget(gridSizeLabel, row, 1);
+    gridUnitLabel = caption(g, tr("px"));
+    grid->addWidget(gridUnitLabel, row++, 2);
 
     grid->addWidget(caption(g, tr("Min Z"), tr("Lowest grayscale in picture -> sets bottom level")), row, 0);
     minGrayLabel = valueLabel(g, tr("lowest gray value of the image ->provides bottom level"));
@@ -175,10 +193,7 @@ QWidget* MainWindow::buildPictureGroup()
 QWidget* MainWindow::buildAreaGroup()
 {
     areaGroup = new QGroupBox(tr("3D Area"), bottomPanel);
-    auto* grid = new QGridLayout(areaGroup);
-    grid->setContentsMargins(6, 2, 6, 2);
-    grid->setVerticalSpacing(1);
-    grid->setHorizontalSpacing(4);
+    QGridLayout* grid = compactGrid(areaGroup);
     QWidget* g = areaGroup;
     int row = 0;
 
@@ -305,6 +320,20 @@ void MainWindow::nameControls()
         {pictureTypeCaption, "pictureTypeCaption"},
         {grayLevelsLabel, "grayLevelsLabel"},
         {pictureTypeLabel, "pictureTypeLabel"},
+        {gridCaption, "gridCaption"},
+        {gridSizeLabel, "gridSizeLabel"},
+        {gridUnitLabel, "gridUnitLabel"},
+        {preparationGroup, "preparationGroup"},
+        {resampleCombo, "resampleCombo"},
+        {pitchSpin, "pitchSpin"},
+        {maxSideSpin, "maxSideSpin"},
+        {resampleUnitLabel, "resampleUnitLabel"},
+        {smoothSpin, "smoothSpin"},
+        {deterraceCheck, "deterraceCheck"},
+        {invertCheck, "invertCheck"},
+        {blackPointSpin, "blackPointSpin"},
+        {whitePointSpin, "whitePointSpin"},
+        {gammaSpin, "gammaSpin"},
         {darkEdgeButton, "darkEdgeButton"},
         {brightEdgeButton, "brightEdgeButton"},
         {edgeButtons, "edgeButtons"},

@@ -22,7 +22,7 @@ std::string localPath(const QString& path) { return QFile::encodeName(path).toSt
 
 void MainWindow::calculateAndSave()
 {
-    if (!document_->hasPicture() || passRunning_)
+    if (!document_->hasPicture() || passRunning_ || !preparedForPass())
         return;
     if (const std::optional<QString> why = SaveCommand::nothingToSave(document_->snapshot())) {
         showError(*why);

@@ -4,7 +4,13 @@
 #include <QImage>
 #include <QWidget>
 
+#include "relief/height_raster.h"
+
 namespace korvante {
+
+// The levels spread from black to white whatever their count; a picture of
+// more than 256 levels keeps them in a 16-bit image.
+QImage grayImage(const HeightRaster& raster);
 
 class PreviewImage : public QWidget {
     Q_OBJECT

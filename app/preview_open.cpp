@@ -11,7 +11,7 @@ namespace korvante {
 
 void MainWindow::showPreview()
 {
-    if (!document_->hasPicture() || passRunning_)
+    if (!document_->hasPicture() || passRunning_ || !preparedForPass())
         return;
     const DocumentSnapshot snapshot = document_->snapshot();
     QString error;

@@ -30,6 +30,15 @@ inline constexpr QLatin1String kSaveFormat("Format3D");     // must not change o
 inline constexpr QLatin1String kWatertight("Wasserdicht");  // must not change once released
 inline constexpr QLatin1String kSimplify("Vereinfacht");    // must not change once released
 inline constexpr QLatin1String kMaxError("MaxFehler");      // must not change once released
+// The preparation of the picture; a store without them prepares nothing.
+inline constexpr QLatin1String kPitch("Rasterabstand");      // must not change once released
+inline constexpr QLatin1String kMaxSide("MaxSeite");         // must not change once released
+inline constexpr QLatin1String kSmooth("Glaetten");          // must not change once released
+inline constexpr QLatin1String kDeterrace("Entstufen");      // must not change once released
+inline constexpr QLatin1String kBlackPoint("Schwarzpunkt");  // must not change once released
+inline constexpr QLatin1String kWhitePoint("Weisspunkt");    // must not change once released
+inline constexpr QLatin1String kGamma("Gamma");              // must not change once released
+inline constexpr QLatin1String kInvert("Invertieren");       // must not change once released
 
 inline constexpr QLatin1String kWindowWidth("FensterBreite");  // must not change: stored by existing users
 inline constexpr QLatin1String kWindowHeight("FensterHoehe");  // must not change: stored by existing users

@@ -9,7 +9,6 @@ class QSettings;
 namespace korvante {
 
 class ReliefDocument;
-struct ReliefSettings;
 
 enum class StoredKind { Bool, Int, Float };
 
@@ -17,12 +16,13 @@ struct StoredSetting {
     QLatin1String key;
     StoredKind kind;
     double fallback;
-    double (*read)(const ReliefSettings& settings);
+    double (*read)(const ReliefDocument& document);
     void (*write)(ReliefDocument& document, double value);
 };
 
 // In the order they are loaded, which matters: the depth is set before the
-// total depth, so a stored total depth stands even below the depth.
+// total depth, so a stored total depth stands even below the depth, and the
+// black point before the white point.
 const QList<StoredSetting>& storedSettings();
 
 // A missing or unreadable value loads its default.

@@ -607,6 +607,102 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <source>calculate the 3D areas and save them as %1</source>
         <translation>berechnet die 3D-Flächen und speichert sie als %1</translation>
     </message>
+    <message>
+        <source>Pixels of the prepared picture the relief is made of, across and down</source>
+        <translation>Pixel des aufbereiteten Bildes, aus denen das Relief entsteht, quer und hoch</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>Raster</translation>
+    </message>
+    <message>
+        <source>Preparation</source>
+        <translation>Aufbereitung</translation>
+    </message>
+    <message>
+        <source>resamples the picture: pixel centres a pitch apart in the model, or its longer side a number of pixels</source>
+        <translation>rastert das Bild um: Pixelmitten im Modell einen Rasterabstand voneinander, oder seine längere Seite eine Anzahl Pixel</translation>
+    </message>
+    <message>
+        <source>Resample</source>
+        <translation>Umrastern</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>nicht</translation>
+    </message>
+    <message>
+        <source>pitch</source>
+        <translation>Abstand</translation>
+    </message>
+    <message>
+        <source>largest side</source>
+        <translation>längste Seite</translation>
+    </message>
+    <message>
+        <source>distance of the pixel centres in the model</source>
+        <translation>Abstand der Pixelmitten im Modell</translation>
+    </message>
+    <message>
+        <source>pixels of the picture&apos;s longer side</source>
+        <translation>Pixel der längeren Seite des Bildes</translation>
+    </message>
+    <message>
+        <source>blurs the heights with a Gaussian of this sigma in pixels; 0 leaves them</source>
+        <translation>zeichnet die Höhen mit einem Gauß-Filter dieses Sigmas in Pixeln weich; 0 lässt sie</translation>
+    </message>
+    <message>
+        <source>Smooth</source>
+        <translation>Glätten</translation>
+    </message>
+    <message>
+        <source>De-terrace</source>
+        <translation>Entstufen</translation>
+    </message>
+    <message>
+        <source>turns the steps of few gray levels into slopes, moving no pixel by more than half a level</source>
+        <translation>macht die Stufen weniger Graustufen zu Schrägen und verschiebt kein Pixel um mehr als eine halbe Stufe</translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation>Umkehren</translation>
+    </message>
+    <message>
+        <source>turns the heights upside down</source>
+        <translation>stellt die Höhen auf den Kopf</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <translation>Tonwerte</translation>
+    </message>
+    <message>
+        <source>the shares of the gray range that become the lowest and the highest height</source>
+        <translation>die Anteile des Grauumfangs, die zur niedrigsten und zur höchsten Höhe werden</translation>
+    </message>
+    <message>
+        <source>share of the gray range that becomes the lowest height</source>
+        <translation>Anteil des Grauumfangs, der zur niedrigsten Höhe wird</translation>
+    </message>
+    <message>
+        <source>share of the gray range that becomes the highest height</source>
+        <translation>Anteil des Grauumfangs, der zur höchsten Höhe wird</translation>
+    </message>
+    <message>
+        <source>above 1 raises the middle heights, below 1 lowers them</source>
+        <translation>über 1 hebt die mittleren Höhen an, unter 1 senkt sie</translation>
+    </message>
+    <message>
+        <source>Gamma</source>
+        <translation>Gamma</translation>
+    </message>
+    <message>
+        <source>%1: the prepared picture is too large for the memory available.</source>
+        <translation>%1: das aufbereitete Bild ist zu groß für den verfügbaren Speicher.</translation>
+    </message>
+    <message>
+        <source>Preparing the picture: computing…</source>
+        <translation>Das Bild wird aufbereitet…</translation>
+    </message>
 </context>
 <context>
     <name>korvante::PreviewWindow</name>

@@ -113,6 +113,12 @@ PixelSize preparedSize(std::int32_t width, std::int32_t height, const Preparatio
     return {width, height};
 }
 
+bool preparedSizeFits(PixelSize size)
+{
+    return size.width <= kMaxSideMax && size.height <= kMaxSideMax &&
+           std::int64_t{size.width} * size.height <= (std::int64_t{1} << 30);
+}
+
 Picture preparePicture(const Picture& picture, const Preparation& p, double modelWidth,
                        bool ignoreWhite)
 {
@@ -120,8 +126,7 @@ Picture preparePicture(const Picture& picture, const Preparation& p, double mode
         return picture;
     const PixelSize size =
         preparedSize(picture.raster.width(), picture.raster.height(), p, modelWidth);
-    if (size.width > kMaxSideMax || size.height > kMaxSideMax ||
-        std::int64_t{size.width} * size.height > (std::int64_t{1} << 30))
+    if (!preparedSizeFits(size))
         throw ImageError(Problem(ProblemId::PreparedPictureTooLarge, size.width, size.height),
                          picture.fileName);
     HeightField f = resampled(fieldOf(picture, ignoreWhite), size.width, size.height);

@@ -45,6 +45,10 @@ struct PixelSize {
 PixelSize preparedSize(std::int32_t width, std::int32_t height, const Preparation& p,
                        double modelWidth);
 
+// Whether a picture of this size can be prepared: at most kMaxSideMax pixels
+// a side and 2^30 in all; a larger one is refused before any step.
+bool preparedSizeFits(PixelSize size);
+
 // The picture after the steps. Cells the relief leaves out (white with
 // ignoreWhite, no-data) take no part in any step and stay out. Heights come
 // out with 65,536 levels (65,535 and the top for no-data when some cells are

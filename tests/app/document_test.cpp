@@ -1,12 +1,14 @@
 // The relief document on its own: its first-start settings, how its setters
 // bound and round values, when the total depth follows the depth, what the
 // rules make of its choices, its figures and the picture's frame, what a
-// snapshot keeps, the table of stored settings, and the recent-file list.
+// snapshot keeps, the prepared picture a pass reads, the table of stored
+// settings, and the recent-file list.
 #include <QSignalSpy>
 #include <QLocale>
 #include <QTest>
 #include <limits>
 
+#include "app/figure_texts.h"
 #include "app/recent_files.h"
 #include "app/relief_document.h"
 #include "app/settings_keys.h"
@@ -67,6 +69,8 @@ private slots:
         QCOMPARE(s.dimensions.width, 50.0);
         QCOMPARE(s.maxError, 0.01);
         QVERIFY(d.settingsNotes().empty());
+        QVERIFY(d.preparation() == Preparation());
+        QCOMPARE(d.resampling(), Resampling::None);
     }
 
     void lengthsAreRoundedAndBounded_data()
@@ -374,6 +378,264 @@ private slots:
         QCOMPARE(d.figures()->height3D, height);
     }
 
+    // What a pass reads of the 12 x 9 ragged picture under a preparation: the
+    // grid the steps give (the shape kept, rounded to whole pixels) in
+    // 65,536 levels, or without one the picture itself.
+    void aPreparationChangesThePictureAPassReads_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QSize>("grid");
+        QTest::addColumn<bool>("prepared");
+        QTest::newRow("none") << "" << QSize(12, 9) << false;
+        QTest::newRow("largest side doubled") << "largest side 24" << QSize(24, 18) << true;
+        QTest::newRow("largest side halved, 4.5 rounds up") << "largest side 6" << QSize(6, 5) << true;
+        // 50 / 2.5 pitches across, 37.5 / 2.5 down, one pixel more each way.
+        QTest::newRow("pitch 2.5 over 50 wide") << "pitch 2.5" << QSize(21, 16) << true;
+        QTest::newRow("gamma alone keeps the size") << "gamma 2" << QSize(12, 9) << true;
+        QTest::newRow("smoothing alone keeps the size") << "smooth 1" << QSize(12, 9) << true;
+        QTest::newRow("levels alone keep the size") << "levels" << QSize(12, 9) << true;
+        QTest::newRow("a gamma set back is none") << "gamma back" << QSize(12, 9) << false;
+    }
+
+    void aPreparationChangesThePictureAPassReads()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QSize, grid);
+        QFETCH(bool, prepared);
+        ReliefDocument d;
+        d.setClosedBox(false);
+        d.setPicture(pictureOf(raggedEdgePicture()), QStringLiteral("/r.bmp"));
+        const QMap<QString, std::function<void()>> set{
+            {"", [] {}},
+            {"largest side 24", [&d] { d.setMaxSide(24); }},
+            {"largest side 6", [&d] { d.setMaxSide(6); }},
+            {"pitch 2.5", [&d] { d.setPitch(2.5); }},
+            {"gamma 2", [&d] { d.setGamma(2); }},
+            {"smooth 1", [&d] { d.setSmoothSigma(1); }},
+            {"levels", [&d] { d.setBlackPoint(0.2); d.setWhitePoint(0.8); }},
+            {"gamma back", [&d] { d.setGamma(2); d.setGamma(1); }}};
+        set.value(steps)();
+        QCOMPARE(d.preparedState(), PreparedState::Ready);
+        const DocumentSnapshot snapshot = d.snapshot();
+        QVERIFY(snapshot.picture);
+        QCOMPARE(QSize(snapshot.picture->raster.width(), snapshot.picture->raster.height()), grid);
+        QCOMPARE(QSize(d.gridSize().width, d.gridSize().height), grid);
+        QCOMPARE(snapshot.picture.get() != &d.picture(), prepared);
+        QCOMPARE(snapshot.picture->levelCount(), prepared ? 65536 : 256);
+        // The figures are those of the relief made of it.
+        QCOMPARE(d.figures()->surfaces, std::int64_t(grid.width() - 1) * (grid.height() - 1));
+        // The picture shown beside them stays the one read.
+        QCOMPARE(d.picture().raster.width(), 12);
+        QCOMPARE(d.picture().grayLevelCount, pictureOf(raggedEdgePicture()).grayLevelCount);
+    }
+
+    // Only what the steps read makes a new prepared picture; anything else
+    // keeps the one made.
+    void unchangedInputsKeepThePreparedPicture_data()
+    {
+        QTest::addColumn<QString>("resampling");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("madeAgain");
+        QTest::newRow("depth") << "largest side" << "depth" << false;
+        QTest::newRow("box") << "largest side" << "no box" << false;
+        QTest::newRow("unit") << "largest side" << "inch" << false;
+        QTest::newRow("the same steps again") << "largest side" << "same steps" << false;
+        QTest::newRow("width under a largest side") << "largest side" << "width" << false;
+        QTest::newRow("width under a pitch") << "pitch" << "width" << true;
+        QTest::newRow("ignore white") << "largest side" << "ignore white" << true;
+        QTest::newRow("a step") << "largest side" << "gamma" << true;
+        QTest::newRow("edge colour") << "largest side" << "edge" << true;
+        QTest::newRow("a new picture") << "pitch" << "picture" << true;
+    }
+
+    void unchangedInputsKeepThePreparedPicture()
+    {
+        QFETCH(QString, resampling);
+        QFETCH(QString, change);
+        QFETCH(bool, madeAgain);
+        ReliefDocument d;
+        d.setPicture(pictureOf(raggedEdgePicture()), QStringLiteral("/r.bmp"));
+        if (resampling == "pitch")
+            d.setPitch(2.5);
+        else
+            d.setMaxSide(24);
+        d.setSmoothSigma(0.8);
+        const std::shared_ptr<const Picture> before = d.snapshot().picture;
+        QSignalSpy prepared(&d, &ReliefDocument::preparedChanged);
+        const QMap<QString, std::function<void()>> changes{
+            {"depth", [&d] { d.setReliefDepth(7); }},
+            {"no box", [&d] { d.setClosedBox(false); }},
+            {"inch", [&d] { d.setUnit(LengthUnit::Inch); }},
+            {"same steps", [&d] { d.setPreparation(d.preparation()); d.setSmoothSigma(0.8); }},
+            {"width", [&d] { d.setWidth(80); }},
+            {"ignore white", [&d] { d.setIgnoreWhite(true); }},
+            {"gamma", [&d] { d.setGamma(1.5); }},
+            {"edge", [&d] { d.paintEdge(true); }},
+            {"picture", [&d] { d.setPicture(pictureOf(raggedEdgePicture()), QStringLiteral("/r.bmp")); }}};
+        changes.value(change)();
+        QVERIFY(d.snapshot().picture);
+        QCOMPARE(d.snapshot().picture != before, madeAgain);
+        QCOMPARE(prepared.count(), madeAgain ? 1 : 0);
+    }
+
+    // A preparation too much work to wait for is made on a worker: until it
+    // is in, a pass has no picture to read and the figures none to show;
+    // a change meanwhile is prepared next, and only its picture is taken.
+    void aLargePreparationIsMadeInTheBackground()
+    {
+        ReliefDocument d;
+        d.setClosedBox(false);
+        d.setPreparedAtOnce(0);
+        d.setPicture(pictureOf(raggedEdgePicture()), QStringLiteral("/r.bmp"));
+        QCOMPARE(d.preparedState(), PreparedState::Ready);
+        QSignalSpy prepared(&d, &ReliefDocument::preparedChanged);
+        d.setMaxSide(24);
+        QCOMPARE(d.preparedState(), PreparedState::Computing);
+        QVERIFY(!d.snapshot().picture);
+        QVERIFY(!d.figures());
+        QCOMPARE(figureTexts(d, std::nullopt)->surfaces, QStringLiteral("…"));
+        QCOMPARE(figureTexts(d, std::nullopt)->sizes.front().value, QStringLiteral("…"));
+        QCOMPARE(resolutionZText(d), QStringLiteral("…"));
+        // The grid is known before the picture.
+        QCOMPARE(d.gridSize().width, 24);
+        d.setMaxSide(36);
+        d.awaitPrepared();
+        QCOMPARE(d.preparedState(), PreparedState::Ready);
+        QCOMPARE(d.snapshot().picture->raster.width(), 36);
+        QCOMPARE(d.figures()->surfaces, std::int64_t(35 * 26));
+        QCOMPARE(figureTexts(d, std::nullopt)->surfaces, QStringLiteral("910"));
+        // The first picture, superseded while it was made, never arrives.
+        QTest::qWait(100);
+        QCOMPARE(d.snapshot().picture->raster.width(), 36);
+        QCOMPARE(prepared.count(), 3);  // computing, computing again, ready
+    }
+
+    // A preparation that cannot be made leaves no picture for a pass and says
+    // why, whether small work is made at once or all of it in the
+    // background; a preparation that can be made clears it.
+    void aPreparationThatCannotBeMadeIsTold_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("inBackground");
+        QTest::addColumn<QString>("problem");
+        const QString tooLarge = "picture.bmp: resampling would make 65535 x 49151 pixels, more than 65535 a side";
+        const QString leftOut = "picture.bmp: no pixel holds a height to prepare";
+        QTest::newRow("too large, refused before any step") << "too large" << true << tooLarge;
+        QTest::newRow("every pixel left out") << "white" << false << leftOut;
+        QTest::newRow("every pixel left out, all in the background") << "white" << true << leftOut;
+    }
+
+    void aPreparationThatCannotBeMadeIsTold()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, inBackground);
+        QFETCH(QString, problem);
+        ReliefDocument d;
+        if (inBackground)
+            d.setPreparedAtOnce(0);
+        if (kind == "white") {
+            d.setIgnoreWhite(true);
+            d.setPicture(pictureOf(grayPicture(6, 4, [](int, int) { return 255; })), QStringLiteral("/w.bmp"));
+            d.setGamma(2);
+        } else {
+            d.setPicture(pictureOf(raggedEdgePicture()), QStringLiteral("/r.bmp"));
+            d.setMaxSide(65535);
+        }
+        d.awaitPrepared();
+        QCOMPARE(d.preparedState(), PreparedState::Failed);
+        QVERIFY2(d.preparationProblem().startsWith(problem), qPrintable(d.preparationProblem()));
+        QVERIFY(!d.snapshot().picture);
+        QVERIFY(!d.figures());
+        QCOMPARE(figureTexts(d, std::nullopt)->surfaces, QStringLiteral("-"));
+        QCOMPARE(figureTexts(d, std::nullopt)->sizes.front().value, QStringLiteral("-"));
+
+        d.setPreparation(Preparation());
+        QCOMPARE(d.preparedState(), PreparedState::Ready);
+        QVERIFY(d.preparationProblem().isEmpty());
+        QCOMPARE(d.snapshot().picture.get(), &d.picture());
+    }
+
+    // The steps keep to the ranges and decimals of their fields; a pitch and
+    // a largest side exclude each other, and the black point stays below
+    // the white point.
+    void theStepsAreBounded_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<double>("given");
+        QTest::addColumn<double>("kept");
+        QTest::newRow("pitch rounds to thousandths") << "pitch" << 0.12345 << 0.123;
+        QTest::newRow("pitch below range") << "pitch" << 0.0004 << 0.001;
+        QTest::newRow("pitch above range") << "pitch" << 5000.0 << 1000.0;
+        QTest::newRow("pitch 0 is off") << "pitch" << 0.0 << 0.0;
+        QTest::newRow("pitch not a number is off") << "pitch" << std::numeric_limits<double>::quiet_NaN() << 0.0;
+        QTest::newRow("largest side below range") << "largest side" << 1.0 << 2.0;
+        QTest::newRow("largest side above range") << "largest side" << 70000.0 << 65535.0;
+        QTest::newRow("a pitch turns the largest side off") << "pitch then side" << 2.0 << 0.0;
+        QTest::newRow("a largest side turns the pitch off") << "side then pitch" << 300.0 << 0.0;
+        QTest::newRow("smoothing negative") << "smooth" << -1.0 << 0.0;
+        QTest::newRow("smoothing above range") << "smooth" << 250.0 << 100.0;
+        QTest::newRow("gamma rounds to hundredths") << "gamma" << 1.234 << 1.23;
+        QTest::newRow("gamma below range") << "gamma" << 0.0 << 0.1;
+        QTest::newRow("black point up to the white point") << "black under white 0.9" << 0.95 << 0.899;
+        QTest::newRow("white point down to the black point") << "white over black 0.2" << 0.1 << 0.201;
+        QTest::newRow("white point above range") << "white" << 1.5 << 1.0;
+    }
+
+    void theStepsAreBounded()
+    {
+        QFETCH(QString, step);
+        QFETCH(double, given);
+        QFETCH(double, kept);
+        ReliefDocument d;
+        const Preparation& p = d.preparation();
+        const QMap<QString, std::function<double()>> set{
+            {"pitch", [&] { d.setPitch(given); return p.pitch; }},
+            {"largest side", [&] { d.setMaxSide(int(given)); return double(p.maxSide); }},
+            {"pitch then side", [&] { d.setPitch(given); d.setMaxSide(500); return p.pitch; }},
+            {"side then pitch", [&] { d.setMaxSide(int(given)); d.setPitch(0.5); return double(p.maxSide); }},
+            {"smooth", [&] { d.setSmoothSigma(given); return p.smoothSigma; }},
+            {"gamma", [&] { d.setGamma(given); return p.gamma; }},
+            {"black under white 0.9", [&] { d.setWhitePoint(0.9); d.setBlackPoint(given); return p.blackPoint; }},
+            {"white over black 0.2", [&] { d.setBlackPoint(0.2); d.setWhitePoint(given); return p.whitePoint; }},
+            {"white", [&] { d.setWhitePoint(given); return p.whitePoint; }}};
+        QVERIFY(set.contains(step));
+        QCOMPARE(set.value(step)(), kept);
+    }
+
+    // A resampling chosen without its value starts where the picture is, so
+    // the grid stays the picture's own until the value is changed.
+    void aResamplingStartsAtThePicturesOwnGrid_data()
+    {
+        QTest::addColumn<int>("resampling");
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<double>("pitch");
+        QTest::addColumn<int>("maxSide");
+        // 50 wide over 11 pitches; without a picture a hundred pixels across.
+        QTest::newRow("pitch") << int(Resampling::Pitch) << true << 4.545 << 0;
+        QTest::newRow("largest side") << int(Resampling::LargestSide) << true << 0.0 << 12;
+        QTest::newRow("pitch before a picture") << int(Resampling::Pitch) << false << 0.505 << 0;
+        QTest::newRow("largest side before a picture") << int(Resampling::LargestSide) << false << 0.0 << 1000;
+        QTest::newRow("none") << int(Resampling::None) << true << 0.0 << 0;
+    }
+
+    void aResamplingStartsAtThePicturesOwnGrid()
+    {
+        QFETCH(int, resampling);
+        QFETCH(bool, picture);
+        QFETCH(double, pitch);
+        QFETCH(int, maxSide);
+        ReliefDocument d;
+        if (picture)
+            d.setPicture(pictureOf(raggedEdgePicture()), QStringLiteral("/r.bmp"));
+        d.setResampling(Resampling::LargestSide);
+        d.setResampling(static_cast<Resampling>(resampling));
+        QCOMPARE(int(d.resampling()), resampling);
+        QCOMPARE(d.preparation().pitch, pitch);
+        QCOMPARE(d.preparation().maxSide, maxSide);
+        if (picture)
+            QCOMPARE(QSize(d.gridSize().width, d.gridSize().height), QSize(12, 9));
+    }
+
     // A pass holds its snapshot while the user goes on painting and editing.
     void aSnapshotStaysAsItWasTaken()
     {
@@ -404,6 +666,13 @@ private slots:
         saved.setBorderWidth(0);
         saved.setIgnoreWhite(true);
         saved.setUnit(LengthUnit::Inch);
+        saved.setPitch(0.375);
+        saved.setSmoothSigma(2.5);
+        saved.setDeterrace(true);
+        saved.setBlackPoint(0.125);
+        saved.setWhitePoint(0.875);
+        saved.setGamma(1.75);
+        saved.setInvert(true);
         {
             QSettings store(settings_keys::kOrganisation, settings_keys::kApplication);
             saveDocumentSettings(store, saved);
@@ -425,12 +694,47 @@ private slots:
         QCOMPARE(b.dimensions.borderWidth, a.dimensions.borderWidth);
         QCOMPARE(b.ignoreWhite, a.ignoreWhite);
         QCOMPARE(b.unit, a.unit);
+        QVERIFY(loaded.preparation() == saved.preparation());
+        QVERIFY(loaded.preparation() != Preparation());
 
         clearSettings();
         ReliefDocument fresh;
         loadDocumentSettings(QSettings(settings_keys::kOrganisation, settings_keys::kApplication), fresh);
         QCOMPARE(fresh.settings().dimensions.width, ReliefSettings().dimensions.width);
         QCOMPARE(fresh.settings().closedBox, ReliefSettings().closedBox);
+        QVERIFY(fresh.preparation() == Preparation());
+
+        // A largest side comes back as such.
+        clearSettings();
+        saved.setMaxSide(640);
+        {
+            QSettings again(settings_keys::kOrganisation, settings_keys::kApplication);
+            saveDocumentSettings(again, saved);
+        }
+        ReliefDocument side;
+        loadDocumentSettings(QSettings(settings_keys::kOrganisation, settings_keys::kApplication), side);
+        QCOMPARE(side.resampling(), Resampling::LargestSide);
+        QCOMPARE(side.preparation().maxSide, 640);
+    }
+
+    // What the program stored before the picture could be prepared loads as
+    // it did: nothing prepared, the pass reads the picture itself.
+    void aStoreWithoutPreparationPreparesNothing()
+    {
+        {
+            QSettings store(settings_keys::kOrganisation, settings_keys::kApplication);
+            for (const auto& [key, value] : {std::pair{"Wuerfel", "0"}, {"Erhaben", "1"}, {"Optimiert", "1"},
+                                             {"SchwarzDick", "0"}, {"Stellen", "6"}, {"Tiefe", "2.5"},
+                                             {"Gesamttiefe", "8"}, {"Breite", "80"}, {"Rand", "2"},
+                                             {"Transparent", "1"}, {"Einheit", "1"}})
+                store.setValue(QLatin1String(key), QLatin1String(value));
+        }
+        ReliefDocument d;
+        loadDocumentSettings(QSettings(settings_keys::kOrganisation, settings_keys::kApplication), d);
+        QCOMPARE(d.settings().dimensions.width, 80.0);
+        QVERIFY(d.preparation() == Preparation());
+        d.setPicture(pictureOf(raggedEdgePicture()), QStringLiteral("/r.bmp"));
+        QCOMPARE(d.snapshot().picture.get(), &d.picture());
     }
 
     // Each stored value is text; what cannot be read takes its default and a
@@ -458,6 +762,19 @@ private slots:
         QTest::newRow("int malformed") << "Stellen" << "6x" << 4.0;
         QTest::newRow("unit") << "Einheit" << "1" << 1.0;
         QTest::newRow("unit malformed") << "Einheit" << "inch" << 0.0;
+        QTest::newRow("pitch") << "Rasterabstand" << "0.25" << 0.25;
+        QTest::newRow("pitch with decimal comma") << "Rasterabstand" << "0,5" << 0.5;
+        QTest::newRow("negative pitch is none") << "Rasterabstand" << "-1" << 0.0;
+        QTest::newRow("largest side") << "MaxSeite" << "800" << 800.0;
+        QTest::newRow("largest side below range is bounded") << "MaxSeite" << "1" << 2.0;
+        QTest::newRow("smoothing") << "Glaetten" << "1.5" << 1.5;
+        QTest::newRow("de-terrace") << "Entstufen" << "1" << 1.0;
+        QTest::newRow("gamma") << "Gamma" << "2.2" << 2.2;
+        QTest::newRow("gamma below range is bounded") << "Gamma" << "0" << 0.1;
+        QTest::newRow("gamma malformed") << "Gamma" << "steil" << 1.0;
+        QTest::newRow("black point") << "Schwarzpunkt" << "0.1" << 0.1;
+        QTest::newRow("white point") << "Weisspunkt" << "0.9" << 0.9;
+        QTest::newRow("invert") << "Invertieren" << "1" << 1.0;
     }
 
     void storedTextsAreRead()
@@ -483,7 +800,15 @@ private slots:
                                          {"Tiefe", s.dimensions.reliefDepth},
                                          {"Rand", s.dimensions.borderWidth},
                                          {"Stellen", s.dimensions.decimals},
-                                         {"Einheit", unitIndex(s.unit)}};
+                                         {"Einheit", unitIndex(s.unit)},
+                                         {"Rasterabstand", d.preparation().pitch},
+                                         {"MaxSeite", d.preparation().maxSide},
+                                         {"Glaetten", d.preparation().smoothSigma},
+                                         {"Entstufen", d.preparation().deterrace},
+                                         {"Gamma", d.preparation().gamma},
+                                         {"Schwarzpunkt", d.preparation().blackPoint},
+                                         {"Weisspunkt", d.preparation().whitePoint},
+                                         {"Invertieren", d.preparation().invert}};
         QVERIFY(read.contains(name));
         QCOMPARE(read.value(name), expected);
     }

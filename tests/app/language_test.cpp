@@ -36,7 +36,9 @@ namespace {
 
 // Every caption, value and button text of the window after loading a wide
 // picture, which cannot be read in full where it is shown; the status line
-// wraps, so it is among them.
+// wraps, so it is among them. Then the same with each resampling's field
+// shown, the widest grid and the longest problem of a preparation, and
+// whatever of the preparation's controls lies on another.
 QStringList clippedTexts(MainWindow& w)
 {
     QTemporaryDir dir;
@@ -46,7 +48,20 @@ QStringList clippedTexts(MainWindow& w)
         return (x * 3 + y) % 256;
     })));
     QCoreApplication::processEvents();
-    return korvante_test::textsThatDoNotFit(w);
+    QStringList clipped = korvante_test::textsThatDoNotFit(w);
+    const QWidget& preparation = *child<QWidget>(w, "preparationGroup");
+    for (const Resampling resampling : {Resampling::Pitch, Resampling::LargestSide}) {
+        w.document().setResampling(resampling);
+        w.document().setSmoothSigma(12.5);
+        QCoreApplication::processEvents();
+        clipped << korvante_test::textsThatDoNotFit(w) << korvante_test::overlappingChildren(preparation);
+    }
+    w.document().setMaxSide(65535);
+    QCoreApplication::processEvents();
+    if (w.document().preparedState() != PreparedState::Failed || !w.statusText().contains("65535 x 21845"))
+        clipped << QStringLiteral("(no refusal shown)");
+    clipped << korvante_test::textsThatDoNotFit(w);
+    return clipped;
 }
 
 // The same for the About box and the progress dialog during a long pass,
@@ -125,7 +140,7 @@ private slots:
     void englishCaptionsFit()
     {
         MainWindow w;
-        QCOMPARE(clippedTexts(w), QStringList());
+        QCOMPARE(clippedTexts(w).join(" | "), QString());
         QCOMPARE(clippedDialogTexts(), QStringList());
     }
 
@@ -168,7 +183,7 @@ private slots:
                                 "Flächen = 75.0 % Einsparung"));
         QCOMPARE(saveDialogFilters().constLast(), QStringLiteral("Alle (*.*)"));
 
-        QCOMPARE(clippedTexts(w), QStringList());
+        QCOMPARE(clippedTexts(w).join(" | "), QString());
         QCOMPARE(clippedDialogTexts(), QStringList());
     }
 

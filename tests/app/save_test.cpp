@@ -42,9 +42,23 @@ struct Variant {
     bool optimise = false;
     int decimals = 4;
     int unit = 0;
+    // The preparation, and the edge colour painted after it.
+    double pitch = 0.0;
+    int maxSide = 0;
+    double smooth = 0.0;
+    bool deterrace = false;
+    double black = 0.0;
+    double white = 1.0;
+    double gamma = 1.0;
+    bool invert = false;
+    bool brightEdge = false;
+    // Every preparation on the worker, so that the save has to wait for it.
+    bool inBackground = false;
 
     void apply(MainWindow& w) const
     {
+        if (inBackground)
+            w.document().setPreparedAtOnce(0);
         child<QCheckBox>(w, "closedBoxCheck")->setChecked(cube);
         child<QCheckBox>(w, "embossedCheck")->setChecked(embossed);
         (darkLow ? child<QToolButton>(w, "darkLowButton") : child<QToolButton>(w, "darkHighButton"))->click();
@@ -52,6 +66,22 @@ struct Variant {
         child<QCheckBox>(w, "mergeFlatRunsCheck")->setChecked(optimise);
         child<QSpinBox>(w, "decimalsSpin")->setValue(decimals);
         child<QComboBox>(w, "unitCombo")->setCurrentIndex(unit);
+        if (pitch > 0) {
+            child<QComboBox>(w, "resampleCombo")->setCurrentIndex(int(Resampling::Pitch));
+            child<QDoubleSpinBox>(w, "pitchSpin")->setValue(pitch);
+        }
+        if (maxSide > 0) {
+            child<QComboBox>(w, "resampleCombo")->setCurrentIndex(int(Resampling::LargestSide));
+            child<QSpinBox>(w, "maxSideSpin")->setValue(maxSide);
+        }
+        child<QDoubleSpinBox>(w, "smoothSpin")->setValue(smooth);
+        child<QCheckBox>(w, "deterraceCheck")->setChecked(deterrace);
+        child<QDoubleSpinBox>(w, "whitePointSpin")->setValue(white);
+        child<QDoubleSpinBox>(w, "blackPointSpin")->setValue(black);
+        child<QDoubleSpinBox>(w, "gammaSpin")->setValue(gamma);
+        child<QCheckBox>(w, "invertCheck")->setChecked(invert);
+        if (brightEdge)
+            child<QToolButton>(w, "brightEdgeButton")->click();
     }
 
     QStringList cliOptions() const
@@ -67,6 +97,22 @@ struct Variant {
             o << "--ignore-white";
         if (optimise)
             o << "--optimise";
+        if (pitch > 0)
+            o << "--pitch" << QString::number(pitch);
+        if (maxSide > 0)
+            o << "--max-side" << QString::number(maxSide);
+        if (smooth > 0)
+            o << "--smooth" << QString::number(smooth);
+        if (deterrace)
+            o << "--deterrace";
+        if (black != 0.0 || white != 1.0)
+            o << "--levels" << QString::number(black) + "," + QString::number(white);
+        if (gamma != 1.0)
+            o << "--gamma" << QString::number(gamma);
+        if (invert)
+            o << "--invert";
+        if (brightEdge)
+            o << "--edge-colour" << "bright";
         return o;
     }
 };
@@ -266,6 +312,36 @@ private slots:
         QTest::newRow("STL binary") << 3 << "relief.stl" << "stl-binary" << plainBox << "stl-binary";
         QTest::newRow("All means IGES") << 6 << "relief.igs" << "iges" << noBoxDarkLow << "all";
         QTest::newRow("other IGES extension") << 1 << "relief.iges" << "iges" << plainBox << "iges";
+
+        // Prepared pictures: the converter prepares with the same steps.
+        Variant largestSide;
+        largestSide.maxSide = 14;
+        largestSide.smooth = 1.0;
+        largestSide.gamma = 1.5;
+        Variant pitchLevels;
+        pitchLevels.pitch = 2.5;
+        pitchLevels.black = 0.1;
+        pitchLevels.white = 0.9;
+        pitchLevels.invert = true;
+        pitchLevels.deterrace = true;
+        pitchLevels.ignoreWhite = true;
+        // The edge is painted on the prepared picture, as the converter does.
+        Variant edgeAfterSmoothing;
+        edgeAfterSmoothing.maxSide = 12;
+        edgeAfterSmoothing.smooth = 0.8;
+        edgeAfterSmoothing.brightEdge = true;
+        edgeAfterSmoothing.optimise = true;
+        Variant waited = largestSide;
+        waited.inBackground = true;
+        waited.decimals = 5;
+        QTest::newRow("STL binary, largest side, smoothed")
+            << 3 << "relief.stl" << "stl-binary" << largestSide << "stl-binary";
+        QTest::newRow("IGES, pitch, levels, inverted, white left out")
+            << 1 << "relief.igs" << "iges" << pitchLevels << "iges";
+        QTest::newRow("STL ASCII, bright edge on the smoothed picture")
+            << 2 << "relief.stl" << "stl-ascii" << edgeAfterSmoothing << "stl-ascii";
+        QTest::newRow("STL ASCII, waiting for the prepared picture")
+            << 2 << "relief.stl" << "stl-ascii" << waited << "stl-ascii";
     }
 
     void savesEachFormatAsTheConverterDoes()
@@ -284,11 +360,15 @@ private slots:
         w.show();
         QVERIFY(w.loadPicture(picture));
         variant.apply(w);
-        const std::int64_t unoptimised = w.readout(MainWindow::Readout::Surfaces).toLongLong();
+        // A save waits for what it saves.
+        QCOMPARE(w.document().preparedState() == PreparedState::Computing, variant.inBackground);
+        QCOMPARE(w.readout(MainWindow::Readout::Surfaces) == "…", variant.inBackground);
 
         const QString output = dir.filePath(written);
         dialogs.saveAnswer = SaveChoice{output, filterIndex};
         child<QAction>(w, "saveAction")->trigger();
+        // The figures are those of the relief saved.
+        const std::int64_t unoptimised = w.readout(MainWindow::Readout::Surfaces).toLongLong();
         QCOMPARE(dialogs.saveAsked, 1);
         QVERIFY(dialogs.errors.isEmpty());
         const QByteArray data = readAll(output);
@@ -651,6 +731,71 @@ private slots:
         w.calculateAndSave();
         QCOMPARE(dialogs.errors.size(), 1);
         QVERIFY(stlBinarySurfaces(readAll(dir.filePath("line.stl"))) > 0);
+    }
+
+    // A preparation the picture cannot take is told in the status line; a
+    // save or a preview is refused with it before anything is asked or
+    // written, and a preparation it can take makes them possible again.
+    void aPictureThatCannotBePreparedIsNeitherSavedNorPreviewed_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("save, too large") << "save" << "too large";
+        QTest::newRow("save, every pixel left out") << "save" << "left out";
+        QTest::newRow("preview, too large") << "preview" << "too large";
+    }
+
+    void aPictureThatCannotBePreparedIsNeitherSavedNorPreviewed()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString picture = reason == "left out"
+                                    ? writeBmp(dir, "white.bmp", grayPicture(6, 4, [](int, int) { return 255; }))
+                                    : writeBmp(dir, "photo.bmp", framedPicture(9, 6));
+        Program program;
+        MainWindow& w = *program.mainWindow;
+        FakeDialogs dialogs;
+        w.setUserDialogs(&dialogs);
+        w.show();
+        QVERIFY(w.loadPicture(picture));
+        const QString loaded = w.statusText();
+        if (reason == "left out") {
+            child<QCheckBox>(w, "ignoreWhiteCheck")->setChecked(true);
+            child<QCheckBox>(w, "invertCheck")->setChecked(true);
+        } else {
+            child<QComboBox>(w, "resampleCombo")->setCurrentIndex(int(Resampling::LargestSide));
+            child<QSpinBox>(w, "maxSideSpin")->setValue(65535);
+        }
+        QCOMPARE(w.document().preparedState(), PreparedState::Failed);
+        const QString problem = w.document().preparationProblem();
+        QVERIFY2(problem.startsWith(QDir::toNativeSeparators(picture) + ": "), qPrintable(problem));
+        QCOMPARE(w.statusText(), problem);
+        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("-"));
+
+        const QString output = dir.filePath("relief.stl");
+        dialogs.saveAnswer = SaveChoice{output, 3};
+        if (command == "save")
+            w.calculateAndSave();
+        else
+            w.showPreview();
+        QCOMPARE(dialogs.errors, QStringList{problem});
+        QCOMPARE(dialogs.saveAsked, 0);
+        QVERIFY(!QFile::exists(output));
+        QVERIFY(!w.progressDialog().isVisible());
+
+        // Without the preparation the line shows again what it showed.
+        if (reason == "left out")
+            child<QCheckBox>(w, "invertCheck")->setChecked(false);
+        else
+            child<QComboBox>(w, "resampleCombo")->setCurrentIndex(int(Resampling::None));
+        QCOMPARE(w.document().preparedState(), PreparedState::Ready);
+        QCOMPARE(w.statusText(), loaded);
+        if (command == "save") {
+            w.calculateAndSave();
+            QCOMPARE(dialogs.errors.size(), 1);
+            QVERIFY(stlBinarySurfaces(readAll(output)) > 0);
+        }
     }
 
     // The picture's own file chosen as the target: refused, the picture kept.

@@ -3,6 +3,9 @@
 // previewed, and a picture of every window is left in the build folder for a
 // person to look at.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
 #include <QCursor>
 #include <QDir>
 #include <QToolButton>
@@ -99,6 +102,24 @@ void shootWindows(const QString& language)
     w.resize(900, 760);
     QTest::qWait(100);
     QVERIFY(saveShot(w, QStringLiteral("main-window-large"), language));
+
+    // A prepared picture at the first-start size, the least size and maximised.
+    w.resize(533, 611);
+    child<QComboBox>(w, "resampleCombo")->setCurrentIndex(int(Resampling::LargestSide));
+    child<QSpinBox>(w, "maxSideSpin")->setValue(120);
+    child<QDoubleSpinBox>(w, "smoothSpin")->setValue(1.5);
+    child<QDoubleSpinBox>(w, "gammaSpin")->setValue(1.4);
+    QTRY_VERIFY(w.document().preparedState() == PreparedState::Ready);
+    QTest::qWait(100);
+    QVERIFY(saveShot(w, QStringLiteral("main-window-prepared"), language));
+    w.resize(w.minimumSizeHint());
+    QTest::qWait(100);
+    QVERIFY(saveShot(w, QStringLiteral("main-window-prepared-small"), language));
+    // The display has no window manager to maximise it: as large as the screen.
+    w.resize(w.screen()->availableGeometry().size());
+    QTest::qWait(200);
+    QVERIFY(saveShot(w, QStringLiteral("main-window-prepared-maximised"), language));
+    w.resize(533, 611);
 
     program.aboutDialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(program.aboutDialog.get()));

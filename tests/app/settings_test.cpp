@@ -106,6 +106,65 @@ private slots:
         QVERIFY(child<QLabel>(w, "boxDrawing")->isHidden());
     }
 
+    // The preparation's controls through the store and back, as German keys
+    // beside the others; a resampling comes back with its field.
+    void thePreparationSurvivesARestart_data()
+    {
+        QTest::addColumn<int>("resampling");
+        QTest::addColumn<QString>("pitch");    // stored
+        QTest::addColumn<QString>("maxSide");  // stored
+        QTest::newRow("pitch") << int(Resampling::Pitch) << "0.375" << "0";
+        QTest::newRow("largest side") << int(Resampling::LargestSide) << "0" << "640";
+        QTest::newRow("none") << int(Resampling::None) << "0" << "0";
+    }
+
+    void thePreparationSurvivesARestart()
+    {
+        QFETCH(int, resampling);
+        QFETCH(QString, pitch);
+        QFETCH(QString, maxSide);
+        {
+            MainWindow w;
+            w.show();
+            child<QComboBox>(w, "resampleCombo")->setCurrentIndex(resampling);
+            if (resampling == int(Resampling::Pitch))
+                child<QDoubleSpinBox>(w, "pitchSpin")->setValue(0.375);
+            if (resampling == int(Resampling::LargestSide))
+                child<QSpinBox>(w, "maxSideSpin")->setValue(640);
+            child<QDoubleSpinBox>(w, "smoothSpin")->setValue(2.5);
+            child<QCheckBox>(w, "deterraceCheck")->setChecked(true);
+            child<QDoubleSpinBox>(w, "whitePointSpin")->setValue(0.875);
+            child<QDoubleSpinBox>(w, "blackPointSpin")->setValue(0.125);
+            child<QDoubleSpinBox>(w, "gammaSpin")->setValue(1.75);
+            child<QCheckBox>(w, "invertCheck")->setChecked(true);
+            w.close();
+        }
+        QCOMPARE(stored("Rasterabstand"), pitch);
+        QCOMPARE(stored("MaxSeite"), maxSide);
+        QCOMPARE(stored("Glaetten"), QStringLiteral("2.5"));
+        QCOMPARE(stored("Entstufen"), QStringLiteral("1"));
+        QCOMPARE(stored("Schwarzpunkt"), QStringLiteral("0.125"));
+        QCOMPARE(stored("Weisspunkt"), QStringLiteral("0.875"));
+        QCOMPARE(stored("Gamma"), QStringLiteral("1.75"));
+        QCOMPARE(stored("Invertieren"), QStringLiteral("1"));
+
+        MainWindow w;
+        w.show();
+        QCOMPARE(child<QComboBox>(w, "resampleCombo")->currentIndex(), resampling);
+        QCOMPARE(!child<QDoubleSpinBox>(w, "pitchSpin")->isHidden(), resampling == int(Resampling::Pitch));
+        QCOMPARE(!child<QSpinBox>(w, "maxSideSpin")->isHidden(), resampling == int(Resampling::LargestSide));
+        if (resampling == int(Resampling::Pitch))
+            QCOMPARE(child<QDoubleSpinBox>(w, "pitchSpin")->value(), 0.375);
+        if (resampling == int(Resampling::LargestSide))
+            QCOMPARE(child<QSpinBox>(w, "maxSideSpin")->value(), 640);
+        QCOMPARE(child<QDoubleSpinBox>(w, "smoothSpin")->value(), 2.5);
+        QVERIFY(child<QCheckBox>(w, "deterraceCheck")->isChecked());
+        QCOMPARE(child<QDoubleSpinBox>(w, "blackPointSpin")->value(), 0.125);
+        QCOMPARE(child<QDoubleSpinBox>(w, "whitePointSpin")->value(), 0.875);
+        QCOMPARE(child<QDoubleSpinBox>(w, "gammaSpin")->value(), 1.75);
+        QVERIFY(child<QCheckBox>(w, "invertCheck")->isChecked());
+    }
+
     // Simplify and its bound are kept, and the bound never passes the depth;
     // what the rules make no use of is greyed out, its choice kept.
     void theSimplifyControlsSurviveARestart()

@@ -390,6 +390,144 @@ private slots:
         QCOMPARE(places(), before);
     }
 
+    // Resampling: the field of the chosen way only, starting at the picture's
+    // own grid; the grid it gives beside the picture's own size, the view
+    // and the figures of the prepared picture.
+    void thePreparedGridIsShownBesideThePicturesOwnSize()
+    {
+        QTemporaryDir dir;
+        const QString path = writeBmp(dir, "wide.bmp", grayPicture(40, 20, [](int x, int y) { return (x * 6 + y) % 256; }));
+        MainWindow w;
+        w.show();
+        QVERIFY(w.loadPicture(path));
+        child<QCheckBox>(w, "closedBoxCheck")->setChecked(false);
+        auto* combo = child<QComboBox>(w, "resampleCombo");
+        auto* pitch = child<QDoubleSpinBox>(w, "pitchSpin");
+        auto* side = child<QSpinBox>(w, "maxSideSpin");
+        const PreviewImage* view = child<PreviewImage>(w, "pictureView");
+        QVERIFY(child<QLabel>(w, "gridSizeLabel")->isHidden());
+        QVERIFY(pitch->isHidden() && side->isHidden());
+        QCOMPARE(view->picture().size(), QSize(40, 20));
+
+        combo->setCurrentIndex(int(Resampling::LargestSide));
+        QCOMPARE(w.document().resampling(), Resampling::LargestSide);
+        QVERIFY(pitch->isHidden() && !side->isHidden());
+        QCOMPARE(side->value(), 40);
+        side->setValue(10);
+        QCOMPARE(w.document().preparation().maxSide, 10);
+        QVERIFY(!child<QLabel>(w, "gridSizeLabel")->isHidden());
+        QCOMPARE(w.readout(MainWindow::Readout::GridSize), QStringLiteral("10 x 5"));
+        QCOMPARE(w.readout(MainWindow::Readout::PictureWidth), QStringLiteral("40"));
+        QCOMPARE(w.readout(MainWindow::Readout::PixelCount).trimmed(), QStringLiteral("800"));
+        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("36"));
+        QCOMPARE(child<QLabel>(w, "resampleUnitLabel")->text(), QStringLiteral("px"));
+        QCOMPARE(view->picture().size(), QSize(10, 5));
+
+        // 50 mm over 2.5 mm pitches, 25 mm down: 21 x 11 pixel centres.
+        combo->setCurrentIndex(int(Resampling::Pitch));
+        QVERIFY(!pitch->isHidden() && side->isHidden());
+        pitch->setValue(2.5);
+        QCOMPARE(w.document().preparation().pitch, 2.5);
+        QCOMPARE(w.document().preparation().maxSide, 0);
+        QCOMPARE(w.readout(MainWindow::Readout::GridSize), QStringLiteral("21 x 11"));
+        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("200"));
+        QCOMPARE(w.readout(MainWindow::Readout::ResolutionXY), QStringLiteral("2.5000"));
+        QCOMPARE(child<QLabel>(w, "resampleUnitLabel")->text(), QStringLiteral("mm"));
+        child<QComboBox>(w, "unitCombo")->setCurrentIndex(1);
+        QCOMPARE(child<QLabel>(w, "resampleUnitLabel")->text(), child<QComboBox>(w, "unitCombo")->currentText());
+        // A wider relief at the same pitch holds more pixels.
+        child<QDoubleSpinBox>(w, "widthSpin")->setValue(100);
+        QCOMPARE(w.readout(MainWindow::Readout::GridSize), QStringLiteral("41 x 21"));
+        QCOMPARE(view->picture().size(), QSize(41, 21));
+
+        combo->setCurrentIndex(int(Resampling::None));
+        QVERIFY(child<QLabel>(w, "gridSizeLabel")->isHidden());
+        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("741"));
+        QCOMPARE(view->picture().size(), QSize(40, 20));
+    }
+
+    // A preparation made in the background: the view keeps the last prepared
+    // picture until the next is in, the figures and the status line wait for
+    // it; a new picture is shown as read at once.
+    void theViewKeepsThePreparedPictureWhileTheNextIsMade()
+    {
+        QTemporaryDir dir;
+        const QString wide = writeBmp(dir, "wide.bmp", grayPicture(40, 20, [](int x, int y) { return (x * 6 + y) % 256; }));
+        const QString other = writeBmp(dir, "other.bmp", grayPicture(30, 10, [](int x, int) { return x * 8; }));
+        MainWindow w;
+        w.show();
+        w.document().setPreparedAtOnce(0);
+        QVERIFY(w.loadPicture(wide));
+        const QString loaded = w.statusText();
+        const PreviewImage* view = child<PreviewImage>(w, "pictureView");
+        auto* side = child<QSpinBox>(w, "maxSideSpin");
+        child<QComboBox>(w, "resampleCombo")->setCurrentIndex(int(Resampling::LargestSide));
+        side->setValue(10);
+        QTRY_COMPARE(view->picture().size(), QSize(10, 5));
+        QCOMPARE(w.statusText(), loaded);
+
+        side->setValue(20);
+        QCOMPARE(w.document().preparedState(), PreparedState::Computing);
+        QCOMPARE(view->picture().size(), QSize(10, 5));
+        QCOMPARE(w.readout(MainWindow::Readout::Surfaces), QStringLiteral("…"));
+        QCOMPARE(w.readout(MainWindow::Readout::GridSize), QStringLiteral("20 x 10"));
+        QVERIFY(w.statusText() != loaded);
+        QTRY_COMPARE(view->picture().size(), QSize(20, 10));
+        QCOMPARE(w.statusText(), loaded);
+        QVERIFY(w.readout(MainWindow::Readout::Surfaces) != QStringLiteral("…"));
+
+        QVERIFY(w.loadPicture(other));
+        QCOMPARE(w.document().preparedState(), PreparedState::Computing);
+        QCOMPARE(view->picture().size(), QSize(30, 10));
+        QTRY_COMPARE(view->picture().size(), QSize(20, 7));
+    }
+
+    // Every other control of the preparation sets its step, and a step the
+    // document sets is shown by its control.
+    void eachPreparationControlSetsItsStep_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<double>("value");
+        QTest::newRow("smooth") << "smoothSpin" << 1.5;
+        QTest::newRow("de-terrace") << "deterraceCheck" << 1.0;
+        QTest::newRow("black point") << "blackPointSpin" << 0.25;
+        QTest::newRow("white point") << "whitePointSpin" << 0.75;
+        QTest::newRow("gamma") << "gammaSpin" << 2.2;
+        QTest::newRow("invert") << "invertCheck" << 1.0;
+    }
+
+    void eachPreparationControlSetsItsStep()
+    {
+        QFETCH(QString, control);
+        QFETCH(double, value);
+        MainWindow w;
+        w.show();
+        const Preparation& p = w.document().preparation();
+        const QMap<QString, std::function<double()>> step{
+            {"smoothSpin", [&p] { return p.smoothSigma; }},
+            {"deterraceCheck", [&p] { return double(p.deterrace); }},
+            {"blackPointSpin", [&p] { return p.blackPoint; }},
+            {"whitePointSpin", [&p] { return p.whitePoint; }},
+            {"gammaSpin", [&p] { return p.gamma; }},
+            {"invertCheck", [&p] { return double(p.invert); }}};
+        const auto shown = [&w, &control] {
+            if (auto* check = w.findChild<QCheckBox*>(control))
+                return double(check->isChecked());
+            return child<QDoubleSpinBox>(w, qPrintable(control))->value();
+        };
+        const double before = step.value(control)();
+        QVERIFY(before != value);
+        if (auto* check = w.findChild<QCheckBox*>(control))
+            QTest::mouseClick(check, Qt::LeftButton);
+        else
+            child<QDoubleSpinBox>(w, qPrintable(control))->setValue(value);
+        QCOMPARE(step.value(control)(), value);
+
+        // Back through the document, which the control follows.
+        w.document().setPreparation(Preparation());
+        QCOMPARE(shown(), before);
+    }
+
     // A saved message with its figures, at the default width, in full.
     void theStatusLineShowsAWholeMessage()
     {
