@@ -260,6 +260,17 @@ constexpr ProblemTemplate kTemplates[] = {
     {MeshTooManyVertices,
      QT_TRANSLATE_NOOP("korvante::Problem", "the mesh has more vertices than can be checked")},
 
+    // a relief at true scale
+    {TrueScaleNeedsCellSize,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "a depth at true scale needs an elevation grid whose cell size is known in a "
+                       "unit of length (an ESRI ASCII grid, or a GeoTIFF with a pixel scale in a "
+                       "projected system)")},
+    {TrueScaleDepthOutOfRange,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "at %1 times true scale the relief depth would be %2 %3, outside %4..%5; "
+                       "choose another exaggeration or width")},
+
     // the desktop's 3D preview
     {OpenGlUnavailable, QT_TRANSLATE_NOOP("korvante::Problem", "Error initialising OpenGL")},
 };

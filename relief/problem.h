@@ -130,6 +130,10 @@ enum class ProblemId {
     MeshFileCannotBeOpened,
     MeshTooManyVertices,
 
+    // a relief at true scale
+    TrueScaleNeedsCellSize,
+    TrueScaleDepthOutOfRange,  // exaggeration, depth, unit, least depth, greatest depth
+
     // the desktop's 3D preview
     OpenGlUnavailable,  // stays last, for kProblemCount
 };

@@ -1061,6 +1061,14 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <source>&quot;%1&quot; in the 3MF package unpacks to more than %2 bytes, far more than its packed size; no model is packed that tightly</source>
         <translation>&quot;%1&quot; im 3MF-Paket entpackt sich zu mehr als %2 Bytes, weit mehr als seine gepackte Größe; kein Modell lässt sich so dicht packen</translation>
     </message>
+    <message>
+        <source>a depth at true scale needs an elevation grid whose cell size is known in a unit of length (an ESRI ASCII grid, or a GeoTIFF with a pixel scale in a projected system)</source>
+        <translation>eine maßstäbliche Tiefe braucht ein Höhenraster, dessen Zellengröße in einer Längeneinheit bekannt ist (ein ESRI-ASCII-Raster oder ein GeoTIFF mit Pixelmaßstab in einem projizierten System)</translation>
+    </message>
+    <message>
+        <source>at %1 times true scale the relief depth would be %2 %3, outside %4..%5; choose another exaggeration or width</source>
+        <translation>beim %1-fachen des wahren Maßstabs wäre die Relieftiefe %2 %3, außerhalb von %4..%5; wählen Sie eine andere Überhöhung oder Breite</translation>
+    </message>
 </context>
 <context>
     <name>korvante::ProgressDialog</name>
