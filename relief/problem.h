@@ -51,6 +51,20 @@ enum class ProblemId {
     JpegStoppedAtLine,         // line
     PngChunkBeyondFile,        // chunk type, bytes
     PngRowLayoutUnexpected,
+    TiffSampleFormatUnsupported,  // bits a sample, sample format
+    TiffPhotometricUnsupported,   // photometric interpretation
+    TiffChannelsMissing,          // samples a pixel, samples needed
+    TiffBlockTooLarge,            // bytes, the limit in bytes
+    GeoTiffPixelScaleInvalid,
+    GeoTiffNoDataInvalid,         // the tag's text
+    AsciiGridKeywordUnknown,      // line, word
+    AsciiGridHeaderValueInvalid,  // line, keyword, word
+    AsciiGridHeaderIncomplete,    // keyword
+    AsciiGridCellSizeInvalid,     // value
+    AsciiGridValueNotANumber,     // line, word
+    AsciiGridEndsEarly,           // heights read, heights announced
+    AsciiGridTooManyValues,       // heights announced, line
+    GridWithoutHeights,
 
     // saving
     CannotCreateFile,
