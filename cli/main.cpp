@@ -56,7 +56,7 @@ int runInfo(const CliOptions& options)
         Picture picture = loadPictureFile(input, PictureInputs::FilesAndStreams);
         if (options.edgeBright)
             paintEdgeColour(picture, *options.edgeBright);
-        std::fputs(infoText(picture, options.settings).c_str(), stdout);
+        std::fputs(infoText(picture, settingsForPicture(options, picture)).c_str(), stdout);
         return 0;
     } catch (const Error& e) {
         std::fprintf(stderr, "korvante-cli: %s\n", errorMessage(e, input).c_str());
