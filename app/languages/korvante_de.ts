@@ -16,10 +16,6 @@
         <translation>bild</translation>
     </message>
     <message>
-        <source>A picture (BMP, JPEG or PNG) to open at start.</source>
-        <translation>Ein Bild (BMP, JPEG oder PNG), das beim Start geöffnet wird.</translation>
-    </message>
-    <message>
         <source>[picture]</source>
         <translation>[bild]</translation>
     </message>
@@ -28,10 +24,14 @@
         <translation>Es kann nur ein Bild auf einmal geöffnet werden.</translation>
     </message>
     <message>
-        <source>Turns a picture (BMP, JPEG or PNG) into a 3D relief and saves it as %1.
+        <source>Turns a picture (BMP, JPEG, PNG or TIFF) or an elevation grid (GeoTIFF, ESRI ASCII grid) into a 3D relief and saves it as %1.
 korvante-cli converts from the command line.</source>
-        <translation>Wandelt ein Bild (BMP, JPEG oder PNG) in ein 3D-Relief um und speichert es als %1.
+        <translation>Wandelt ein Bild (BMP, JPEG, PNG oder TIFF) oder ein Höhenraster (GeoTIFF, ESRI-ASCII-Raster) in ein 3D-Relief um und speichert es als %1.
 korvante-cli wandelt von der Kommandozeile um.</translation>
+    </message>
+    <message>
+        <source>A picture or an elevation grid to open at start.</source>
+        <translation>Ein Bild oder ein Höhenraster, das beim Start geöffnet wird.</translation>
     </message>
 </context>
 <context>
@@ -43,10 +43,6 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
     <message>
         <source>Open image</source>
         <translation>Bild öffnen</translation>
-    </message>
-    <message>
-        <source>Images (*.bmp *.jpg *.jpeg *.png)</source>
-        <translation>Bilder (*.bmp *.jpg *.jpeg *.png)</translation>
     </message>
     <message>
         <source>Bitmaps (*.bmp)</source>
@@ -63,6 +59,18 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
     <message>
         <source>All (*.*)</source>
         <translation>Alle (*.*)</translation>
+    </message>
+    <message>
+        <source>Images and grids (*.bmp *.jpg *.jpeg *.png *.tif *.tiff *.asc)</source>
+        <translation>Bilder und Raster (*.bmp *.jpg *.jpeg *.png *.tif *.tiff *.asc)</translation>
+    </message>
+    <message>
+        <source>TIFF and GeoTIFF (*.tif *.tiff)</source>
+        <translation>TIFF und GeoTIFF (*.tif *.tiff)</translation>
+    </message>
+    <message>
+        <source>ESRI ASCII grids (*.asc)</source>
+        <translation>ESRI-ASCII-Raster (*.asc)</translation>
     </message>
 </context>
 <context>
@@ -1207,10 +1215,6 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <translation>2D-Bild:</translation>
     </message>
     <message>
-        <source>Windows bitmaps (*.bmp), JPEG pictures (*.jpg, *.jpeg) and PNG pictures (*.png) are accepted. A colour picture is turned into gray; a black and white picture gives just two levels, a flat bottom and a flat top.</source>
-        <translation>Windows-Bitmaps (*.bmp), JPEG-Bilder (*.jpg, *.jpeg) und PNG-Bilder (*.png) werden gelesen. Ein Farbbild wird in Grau umgewandelt; ein Schwarzweißbild ergibt nur zwei Ebenen, einen ebenen Boden und eine ebene Oberseite.</translation>
-    </message>
-    <message>
         <source>Border color:</source>
         <translation>Randfarbe:</translation>
     </message>
@@ -1257,6 +1261,10 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
     <message>
         <source>The relief is calculated when it is saved; the save dialog chooses the file type, IGES, STL, 3MF or OBJ.</source>
         <translation>Das Relief wird beim Speichern berechnet; im Speichern-Dialog wird der Dateityp gewählt, IGES, STL, 3MF oder OBJ.</translation>
+    </message>
+    <message>
+        <source>Windows bitmaps (*.bmp), JPEG pictures (*.jpg, *.jpeg), PNG and TIFF pictures (*.png, *.tif, *.tiff) and elevation grids (GeoTIFF, ESRI ASCII *.asc) are accepted. A colour picture is turned into gray; a black and white picture gives just two levels, a flat bottom and a flat top.</source>
+        <translation>Windows-Bitmaps (*.bmp), JPEG-Bilder (*.jpg, *.jpeg), PNG- und TIFF-Bilder (*.png, *.tif, *.tiff) und Höhenraster (GeoTIFF, ESRI-ASCII *.asc) werden gelesen. Ein Farbbild wird in Grau umgewandelt; ein Schwarzweißbild ergibt nur zwei Ebenen, einen ebenen Boden und eine ebene Oberseite.</translation>
     </message>
 </context>
 </TS>
