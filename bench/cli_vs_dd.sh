@@ -12,20 +12,10 @@
 set -euo pipefail
 export LC_ALL=C
 
-build=${1:-build}
 runs=${RUNS:-3}
-cli="$build/cli/korvante-cli"
-maker="$build/bench/bench_make_picture"
-for program in "$cli" "$maker"; do
-  [ -x "$program" ] || { echo "build $program first" >&2; exit 1; }
-done
-if [ $# -ge 2 ]; then
-  work=$2
-  mkdir -p "$work"
-else
-  work=$(mktemp -d "${TMPDIR:-/tmp}/cli-vs-dd.XXXXXX")
-  trap 'rm -rf "$work"' EXIT
-fi
+# shellcheck source=bench/bench_setup.sh
+. "$(dirname "${BASH_SOURCE[0]}")/bench_setup.sh"
+bench_setup cli-vs-dd "${1:-build}" "${@:2:1}"
 
 # name|width|height|options
 cases=(
