@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "image/load_picture.h"
+#include "refusal_checks.h"
 #include "relief/errors.h"
 #include "support/height_files.h"
 
@@ -74,14 +75,7 @@ class BadAsciiGrids : public ::testing::TestWithParam<BadGrid> {};
 TEST_P(BadAsciiGrids, AreRefusedWithTheirProblem)
 {
     const BadGrid& c = GetParam();
-    try {
-        decodePicture(bytesOf(c.text), "bad.asc");
-        FAIL() << "read without complaint";
-    } catch (const ImageError& e) {
-        EXPECT_EQ(e.problemId(), c.problem) << e.what();
-        EXPECT_EQ(e.path(), "bad.asc");
-        EXPECT_NE(e.problemWithReason().find(c.words), std::string::npos) << e.problemWithReason();
-    }
+    expectRefused(bytesOf(c.text), "bad.asc", c.problem, c.words);
 }
 
 INSTANTIATE_TEST_SUITE_P(

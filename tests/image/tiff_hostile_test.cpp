@@ -4,16 +4,14 @@
 // a header merely announces.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <tiff.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <limits>
 
 #include "image/load_picture.h"
 #include "relief/errors.h"
-#include "picture_fixtures.h"
+#include "refusal_checks.h"
 #include "support/height_files.h"
 
 namespace korvante::test {
@@ -85,14 +83,7 @@ class HostileTiff : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(HostileTiff, IsRefusedWithItsProblem)
 {
     const HostileCase& c = GetParam();
-    try {
-        decodePicture(c.bytes, "hostile.tif");
-        FAIL() << "read without complaint";
-    } catch (const ImageError& e) {
-        EXPECT_EQ(e.problemId(), c.problem) << e.what();
-        EXPECT_EQ(e.path(), "hostile.tif");
-        EXPECT_NE(e.problemWithReason().find(c.words), std::string::npos) << e.problemWithReason();
-    }
+    expectRefused(c.bytes, "hostile.tif", c.problem, c.words);
 }
 
 TiffFixture floatGrid()
@@ -163,11 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Tiffs, HostileTiff, ::testing::ValuesIn(hostileCases())
 // know and its errors reach no stream.
 TEST(TiffMessages, LibtiffPrintsNothing)
 {
-    TempDir folder;
-    const std::string log = folder.file("stderr");
-    const int saved = ::dup(STDERR_FILENO);
-    const int capture = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(capture, STDERR_FILENO);
+    const StderrCapture capture;
     const Bytes geo = floatGridWith([](auto& s) { s.pixelScale = {5, 5, 0}; s.noData = "-1"; });
     bool geoRead = true;
     try {
@@ -181,15 +168,9 @@ TEST(TiffMessages, LibtiffPrintsNothing)
     } catch (const ImageError&) {
         cutRefused = true;
     }
-    std::fflush(stderr);
-    ::dup2(saved, STDERR_FILENO);
-    ::close(saved);
-    ::close(capture);
-
     EXPECT_TRUE(geoRead);
     EXPECT_TRUE(cutRefused);
-    const Bytes said = readBytes(log);
-    EXPECT_EQ(said.size(), 0u) << std::string(said.begin(), said.end());
+    EXPECT_EQ(capture.written(), "");
 }
 
 // A file cut anywhere is refused or read whole, never read from beyond its
