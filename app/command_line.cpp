@@ -34,7 +34,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        Texts::tr("Turns a picture (BMP, JPEG or PNG) into a 3D relief and saves it as %1.\n"
+        Texts::tr("Turns a picture (BMP, JPEG, PNG or TIFF) or an elevation grid (GeoTIFF, ESRI "
+                  "ASCII grid) into a 3D relief and saves it as %1.\n"
                   "korvante-cli converts from the command line.")
             .arg(savedFormatList()));
     const QCommandLineOption help = parser.addHelpOption();
@@ -45,7 +46,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
                                         Texts::tr("Show the program in LANGUAGE, e.g. de (default: from LANG)."),
                                         Texts::tr("LANGUAGE")));
     parser.addPositionalArgument(Texts::tr("picture"),
-                                 Texts::tr("A picture (BMP, JPEG or PNG) to open at start."),
+                                 Texts::tr("A picture or an elevation grid to open at start."),
                                  Texts::tr("[picture]"));
 
     CommandLine line;

@@ -42,10 +42,13 @@ std::unique_ptr<QFileDialog> makeOpenPictureDialog(QWidget* parent, const QStrin
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         dialog.setDirectory(folder);
     dialog.setNameFilters({
-        QCoreApplication::translate("OpenPictureDialog", "Images (*.bmp *.jpg *.jpeg *.png)"),
+        QCoreApplication::translate("OpenPictureDialog",
+                                    "Images and grids (*.bmp *.jpg *.jpeg *.png *.tif *.tiff *.asc)"),
         QCoreApplication::translate("OpenPictureDialog", "Bitmaps (*.bmp)"),
         QCoreApplication::translate("OpenPictureDialog", "Jpeg (*.jpg *.jpeg)"),
         QCoreApplication::translate("OpenPictureDialog", "PNG (*.png)"),
+        QCoreApplication::translate("OpenPictureDialog", "TIFF and GeoTIFF (*.tif *.tiff)"),
+        QCoreApplication::translate("OpenPictureDialog", "ESRI ASCII grids (*.asc)"),
         QCoreApplication::translate("OpenPictureDialog", "All (*.*)"),
     });
 

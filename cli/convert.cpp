@@ -11,6 +11,7 @@
 #include "relief/errors.h"
 #include "relief/figures.h"
 #include "relief/settings_rules.h"
+#include "relief/true_scale.h"
 #include "writers/export.h"
 #include "writers/safe_file.h"
 
@@ -21,6 +22,15 @@ namespace {
 std::string stoppedText(const std::string& output)
 {
     return "stopped; " + output + " was not changed";
+}
+
+// ", relief depth 2.1234 mm at 1:25,000"
+std::string trueScaleText(const Picture& picture, const ReliefSettings& settings)
+{
+    char depth[64];
+    std::snprintf(depth, sizeof depth, "%.4f", settings.dimensions.reliefDepth);
+    return std::string(", relief depth ") + depth + " " + unitName(settings.unit) + " at " +
+           scaleText(*scaleDenominator(picture, settings));
 }
 
 }  // namespace
@@ -54,16 +64,21 @@ ConversionReport convert(const Conversion& job, const CliOptions& options, Conso
         if (stopRequested())
             return {Outcome::Stopped, stoppedText(job.output)};
 
+        const ReliefSettings settings = settingsForPicture(options, picture);
+
         const ExportRequest request{job.format, job.output, job.input};
         ExportResult result;
         {
             ConversionObserver observer(console, std::filesystem::path(job.input).filename().string());
-            result = exportRelief(picture, options.settings, request, &observer);
+            result = exportRelief(picture, settings, request, &observer);
         }
         if (result.cancelled)
             return {Outcome::Stopped, stoppedText(job.output)};
 
-        const SavedFacts facts = savedFacts(picture, options.settings, job.format, result);
+        const SavedFacts facts = savedFacts(picture, settings, job.format, result);
+        // A depth the user did not give is told with the file.
+        const std::string depthText =
+            options.zScale ? trueScaleText(picture, settings) : std::string();
         if (facts.mesh) {
             std::string text = std::string(outputFormat(job.format).statusPrefix) + "File " +
                                job.output + " saved with " + std::to_string(facts.count) +
@@ -73,9 +88,10 @@ ConversionReport convert(const Conversion& job, const CliOptions& options, Conso
                 std::snprintf(buf, sizeof buf, "%.*f", facts.decimals, *facts.errorReached);
                 text += std::string(", largest error ") + buf + " " + unitName(facts.unit);
             }
-            return {Outcome::Saved, text};
+            return {Outcome::Saved, text + depthText};
         }
-        return {Outcome::Saved, savedStatusText(job.format, job.output, facts.count, facts.unoptimised)};
+        return {Outcome::Saved,
+                savedStatusText(job.format, job.output, facts.count, facts.unoptimised) + depthText};
     } catch (const std::bad_alloc&) {
         return {Outcome::Failed, job.input + ": not enough memory to convert this picture"};
     } catch (const Error& e) {

@@ -113,6 +113,10 @@ std::string reliefOptions()
            numberText(d.width) + ")\n" +
            "      --depth N          relief height span in Z, " + rangeText(kReliefDepthRange) +
            " (" + numberText(d.reliefDepth) + ")\n" +
+           "      --z-scale X        an elevation grid's depth at the scale its width\n"
+           "                         gives, exaggerated X times (" + rangeText(kZScaleRange) + R"();
+                         needs a grid with a cell size, not with --depth
+)" +
            "      --border N         border width of the box, " + rangeText(kBorderWidthRange) +
            " (" + numberText(d.borderWidth) + ")\n" +
            "      --total-depth N    total depth of the box, " + rangeText(kBoxDepthRange) + " (" +
@@ -123,7 +127,9 @@ std::string reliefOptions()
       --unit mm|inch     unit of the numbers, written into IGES files (mm)
       --no-cube          no box around the relief
       --embossed         relief stands above the box top (default: sunk in)
-      --dark-low         dark pixels low (default: dark pixels high)
+      --dark-low         dark pixels low (default: dark pixels high); an
+                         elevation grid's larger values stand high unless
+                         this turns it over
       --ignore-white     leave out cells with a pure white corner
       --optimise         merge flat neighbouring cells of a row; with
                          --watertight, merge exactly planar areas of the top
@@ -197,7 +203,8 @@ std::string helpText()
        korvante-cli [options] --info INPUT
        korvante-cli --check FILE...
 
-Turns a picture (BMP, JPEG or PNG) into a 3D relief: every pixel's brightness
+Turns a picture (BMP, JPEG, PNG or TIFF) or an elevation grid (GeoTIFF, ESRI
+ASCII grid) into a 3D relief: every pixel's brightness or every cell's value
 becomes a height. The relief is written as )" + formatFamilies() + R"(; 3MF and OBJ
 always hold the closed solid of --watertight. INPUT may be a pipe; "-" reads
 the picture from standard input (alone, with -o or --info).
@@ -221,6 +228,7 @@ Examples:
   korvante-cli --format stl-ascii --width 100 --depth 5 logo.png -o logo.stl
   korvante-cli --jobs 2 --format iges *.bmp --output-dir out
   korvante-cli --info --no-cube photo.jpg
+  korvante-cli --z-scale 2 --width 200 --embossed terrain.asc -o terrain.stl
   korvante-cli --check photo.stl logo.3mf
 )";
 }

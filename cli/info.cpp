@@ -10,6 +10,7 @@
 #include "relief/mapping.h"
 #include "relief/errors.h"
 #include "relief/model.h"
+#include "relief/true_scale.h"
 #include "writers/output_format.h"
 
 namespace korvante::cli {
@@ -24,6 +25,15 @@ std::string fixed(double value, int decimals)
 }
 
 const char* yesNo(bool b) { return b ? "true" : "false"; }
+
+// Six significant digits: a step of a 16-bit picture is far below the four
+// decimals of a length.
+std::string significant(double value, int digits = 6)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*g", digits, value);
+    return buf;
+}
 
 // "stl_binary_kb" for the format stl-binary.
 std::string sizeKey(const OutputFormat& format)
@@ -85,6 +95,20 @@ std::string infoText(const Picture& picture, const ReliefSettings& settings,
     for (const OutputFormat& format : outputFormats()) {
         const float kb = estimatedKb(format, f, settings);
         line(sizeKey(format).c_str(), fixed(kb, 1));
+    }
+    // Added after the lines of the 8-bit pictures, which read as before.
+    line("levels", std::to_string(picture.levelCount()));
+    line("height_step", significant(f.heightStep));
+    if (const auto& grid = picture.grid) {
+        const int levelSpan = int{picture.maxGray} - int{picture.minGray};
+        line("elevation_min", significant(grid->lowest, 10));
+        line("elevation_max", significant(grid->highest, 10));
+        line("elevation_step",
+             significant(levelSpan > 0 ? (grid->highest - grid->lowest) / levelSpan : 0.0));
+        line("no_data_cells", std::to_string(grid->noDataCells));
+        line("cell_size", grid->cellSize ? significant(*grid->cellSize, 10) : "-");
+        line("scale", f.scaleDenominator ? scaleText(*f.scaleDenominator) : "-");
+        line("relief_depth", fixed(settings.dimensions.reliefDepth, 4));
     }
     return text;
 }

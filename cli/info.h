@@ -10,10 +10,13 @@ namespace korvante::cli {
 
 // Numbers in C-locale form: whole numbers as digits, lengths and resolutions
 // with four decimals, size estimates in kB with one decimal; a resolution that
-// does not exist (a picture one pixel wide) is "-". With a prepared picture
-// the lines about the picture describe the one read, the grid the prepared
-// one gives follows (grid_width, grid_height), and the figures are those of
-// the prepared relief.
+// does not exist (a picture one pixel wide) is "-". After the lines every
+// picture has always had come its levels and the Z of one level's step; an
+// elevation grid adds its range of heights, no-data cells, cell size, scale
+// and relief depth. With a prepared picture the lines about the picture
+// describe the one read, the grid the prepared one gives follows
+// (grid_width, grid_height), and the figures are those of the prepared
+// relief.
 std::string infoText(const Picture& picture, const ReliefSettings& settings,
                      const Picture* prepared = nullptr);
 

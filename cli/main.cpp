@@ -58,7 +58,7 @@ int runInfo(const CliOptions& options)
             Picture picture = read;
             if (options.edgeBright)
                 paintEdgeColour(picture, *options.edgeBright);
-            std::fputs(infoText(picture, options.settings).c_str(), stdout);
+            std::fputs(infoText(picture, settingsForPicture(options, picture)).c_str(), stdout);
             return 0;
         }
         Picture prepared = preparePicture(read, options.preparation,
@@ -66,7 +66,8 @@ int runInfo(const CliOptions& options)
                                           options.settings.ignoreWhite);
         if (options.edgeBright)
             paintEdgeColour(prepared, *options.edgeBright);
-        std::fputs(infoText(read, options.settings, &prepared).c_str(), stdout);
+        std::fputs(infoText(read, settingsForPicture(options, prepared), &prepared).c_str(),
+                   stdout);
         return 0;
     } catch (const Error& e) {
         std::fprintf(stderr, "korvante-cli: %s\n", errorMessage(e, input).c_str());

@@ -7,6 +7,7 @@
 #include "cli/parse_number.h"
 #include "cli/text_list.h"
 #include "relief/settings_rules.h"
+#include "relief/true_scale.h"
 
 namespace korvante::cli {
 
@@ -113,6 +114,11 @@ const std::vector<OptionSpec>& optionTable()
         {"--depth", nullptr, true,
          [](CliOptions& o, const std::string& n, const std::string& v) {
              o.settings.dimensions.reliefDepth = rangedDouble(n, v, kReliefDepthRange);
+             o.depthGiven = true;
+         }},
+        {"--z-scale", nullptr, true,
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             o.zScale = rangedDouble(n, v, kZScaleRange);
          }},
         {"--border", nullptr, true,
          [](CliOptions& o, const std::string& n, const std::string& v) {
@@ -215,6 +221,8 @@ const OptionSpec* findOption(const std::string& name)
 
 void checkInputsAndOutputs(const CliOptions& o)
 {
+    if (o.zScale && o.depthGiven)
+        throw UsageError("give --depth or --z-scale, not both: --z-scale sets the depth");
     if (o.mode == CliMode::Check) {
         if (o.inputs.empty())
             throw UsageError("--check needs at least one mesh file");
@@ -272,6 +280,13 @@ FormatId formatForOutputPath(const std::string& outputPath, const std::optional<
     throw UsageError("cannot tell the format of " + quoted(outputPath) + " from its extension (" +
                      claimedExtensionList() + "); choose one with --format " +
                      formatNameList("|", "|"));
+}
+
+ReliefSettings settingsForPicture(const CliOptions& options, const Picture& picture)
+{
+    if (!options.zScale)
+        return options.settings;
+    return trueScaleSettings(picture, options.settings, *options.zScale);
 }
 
 std::string settingsNoteMessage(const SettingsNote& note)

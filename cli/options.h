@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "relief/height_raster.h"
 #include "relief/prepare/preparation.h"
 #include "relief/relief_settings.h"
 #include "relief/settings_rules.h"
@@ -30,6 +31,10 @@ struct CliOptions {
     std::vector<SettingsNote> notes;  // what normalising the settings changed, and why
     std::optional<bool> edgeBright;   // --edge-colour: paint the frame before the pass
     Preparation preparation;          // the steps between reading the picture and the pass
+    // --z-scale: each grid's relief depth at true scale times this, set once
+    // the grid is read (relief/true_scale.h).
+    std::optional<double> zScale;
+    bool depthGiven = false;  // --depth, which --z-scale would override
     bool quiet = false;
     int jobs = 1;
 };
@@ -40,6 +45,7 @@ inline constexpr int kJobsMin = 1;
 inline constexpr int kJobsMax = 64;
 inline constexpr int kMaxTrianglesMin = 1;
 inline constexpr int kMaxTrianglesMax = 2147483647;
+inline constexpr ValueRange kZScaleRange{0.01, 1000.0};
 
 // A number as the help and the messages write it: "0.01", "10000".
 std::string numberText(double v);
@@ -47,6 +53,10 @@ std::string numberText(double v);
 // "the total depth is raised to 8, ...": a note with its value filled in, in
 // the C locale's numbers.
 std::string settingsNoteMessage(const SettingsNote& note);
+
+// The settings for one picture: those of the command line, with --z-scale
+// its depth at true scale (throws Error when the picture cannot have one).
+ReliefSettings settingsForPicture(const CliOptions& options, const Picture& picture);
 
 // args excludes the program name. Throws UsageError with a message that names
 // the offending option or value. The settings are normalised

@@ -48,8 +48,8 @@ QString TipsWindow::tip(int number)
                       "lithophanes, pictures that appear when light shines through a thin plate of "
                       "translucent material.");
     case 5: return tr("2D image:");
-    case 6: return tr("Windows bitmaps (*.bmp), JPEG pictures (*.jpg, *.jpeg) and PNG pictures (*.png) are "
-                      "accepted. A colour picture "
+    case 6: return tr("Windows bitmaps (*.bmp), JPEG pictures (*.jpg, *.jpeg), PNG and TIFF pictures (*.png, "
+                      "*.tif, *.tiff) and elevation grids (GeoTIFF, ESRI ASCII *.asc) are accepted. A colour picture "
                       "is turned into gray; a black and white picture gives just two levels, a flat "
                       "bottom and a flat top.");
     case 7: return tr("Border color:");

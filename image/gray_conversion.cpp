@@ -1,15 +1,52 @@
 #include "image/gray_conversion.h"
 
+
 namespace korvante {
 
 namespace {
 
-inline std::uint8_t grayOf(unsigned r, unsigned g, unsigned b, GrayTally& tally)
+// The tally's table is reached through a pointer of the loop's own: a store
+// into a byte table may alias anything, so the vector's pointer would be
+// loaded again for every pixel.
+struct Counter {
+    explicit Counter(GrayTally& tally) : tally_(tally), seen_(tally.seen.data()) {}
+    ~Counter() { tally_.colorFound = tally_.colorFound || coloured_; }
+    Counter(const Counter&) = delete;
+    Counter& operator=(const Counter&) = delete;
+
+    Sample gray(unsigned r, unsigned g, unsigned b)
+    {
+        coloured_ |= (r != g) | (r != b);
+        return level((r + g + b) / 3);
+    }
+    Sample level(unsigned value)
+    {
+        seen_[value] = 1;
+        return static_cast<Sample>(value);
+    }
+
+private:
+    GrayTally& tally_;
+    std::uint8_t* seen_;
+    bool coloured_ = false;
+};
+
+template <typename Channel>
+void reduceToGray(const ChannelRow& row, int channels, std::int32_t width, Sample* gray,
+                  GrayTally& tally)
 {
-    tally.colorFound |= (r != g) | (r != b);
-    const auto value = static_cast<std::uint8_t>((r + g + b) / 3);
-    tally.seen[value] = true;
-    return value;
+    const auto stride = static_cast<std::size_t>(row.stride);
+    Counter count(tally);
+    if (channels < 3) {
+        for (std::int32_t x = 0; x < width; ++x)
+            gray[x] = count.level(sampleAt<Channel>(row.channel[0], static_cast<std::size_t>(x) * stride));
+        return;
+    }
+    for (std::int32_t x = 0; x < width; ++x) {
+        const std::size_t at = static_cast<std::size_t>(x) * stride;
+        gray[x] = count.gray(sampleAt<Channel>(row.channel[0], at), sampleAt<Channel>(row.channel[1], at),
+                             sampleAt<Channel>(row.channel[2], at));
+    }
 }
 
 }  // namespace
@@ -17,34 +54,48 @@ inline std::uint8_t grayOf(unsigned r, unsigned g, unsigned b, GrayTally& tally)
 void convertToGray(const std::uint8_t* rgb, std::int32_t width, Sample* gray,
                    GrayTally& tally)
 {
+    Counter count(tally);
     for (std::int32_t x = 0; x < width; ++x, rgb += 3)
-        gray[x] = grayOf(rgb[0], rgb[1], rgb[2], tally);
+        gray[x] = count.gray(rgb[0], rgb[1], rgb[2]);
 }
 
 void convertToGray(const std::uint32_t* argb, std::int32_t width, Sample* gray,
                    GrayTally& tally)
 {
+    Counter count(tally);
     for (std::int32_t x = 0; x < width; ++x) {
         const std::uint32_t p = argb[x];
-        gray[x] = grayOf((p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu, tally);
+        gray[x] = count.gray((p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu);
     }
 }
 
 void copyGray(const std::uint8_t* in, std::int32_t width, Sample* gray, GrayTally& tally)
 {
-    for (std::int32_t x = 0; x < width; ++x) {
-        gray[x] = in[x];
-        tally.seen[in[x]] = true;
-    }
+    Counter count(tally);
+    for (std::int32_t x = 0; x < width; ++x)
+        gray[x] = count.level(in[x]);
+}
+
+void reduceToGray8(const ChannelRow& row, int channels, std::int32_t width, Sample* gray,
+                   GrayTally& tally)
+{
+    reduceToGray<std::uint8_t>(row, channels, width, gray, tally);
+}
+
+void reduceToGray16(const ChannelRow& row, int channels, std::int32_t width, Sample* gray,
+                    GrayTally& tally)
+{
+    reduceToGray<std::uint16_t>(row, channels, width, gray, tally);
 }
 
 void applyGrayTally(const GrayTally& tally, Picture& picture)
 {
-    picture.minGray = 255;
+    const auto levels = static_cast<std::int32_t>(tally.seen.size());
+    picture.minGray = static_cast<Sample>(levels - 1);
     picture.maxGray = 0;
     picture.grayLevelCount = 0;
-    for (int g = 0; g < 256; ++g) {
-        if (!tally.seen[g])
+    for (std::int32_t g = 0; g < levels; ++g) {
+        if (!tally.seen[static_cast<std::size_t>(g)])
             continue;
         if (g < picture.minGray)
             picture.minGray = static_cast<Sample>(g);
@@ -54,7 +105,7 @@ void applyGrayTally(const GrayTally& tally, Picture& picture)
     }
     if (tally.colorFound)
         picture.type = PictureType::Color;
-    else if (picture.grayLevelCount == 2 && tally.seen[0] && tally.seen[255])
+    else if (picture.grayLevelCount == 2 && tally.seen.front() && tally.seen.back())
         picture.type = PictureType::BlackWhite;
     else
         picture.type = PictureType::Grayscale;

@@ -1,19 +1,24 @@
 #pragma once
 // reduction of a picture to one gray value a pixel, row by row while it is
-// read, and the statistics that come with it. The grays are 8-bit (0..255);
-// the raster keeps them as its 16-bit samples, 256 levels.
-#include <array>
+// read, and the statistics that come with it. An 8-bit picture's grays are
+// 0..255, 256 levels; a 16-bit one keeps its 65,536.
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "relief/height_raster.h"
 
 namespace korvante {
 
-// What the conversion has seen so far: which of the 256 grays occur, and
-// whether any pixel had unequal red, green and blue.
+// What the conversion has seen so far: which levels occur, and whether any
+// pixel had unequal red, green and blue.
 struct GrayTally {
+    explicit GrayTally(std::int32_t levelCount = kByteLevels)
+        : seen(static_cast<std::size_t>(levelCount))
+    {
+    }
     bool colorFound = false;
-    std::array<bool, 256> seen{};
+    std::vector<std::uint8_t> seen;  // by level: 1 once it occurred
 };
 
 // rgb holds width pixels of three bytes R, G, B; gray receives width samples.
@@ -29,9 +34,37 @@ void convertToGray(const std::uint32_t* argb, std::int32_t width, Sample* gray,
 // A row that is gray already (a grayscale file) is only widened and counted.
 void copyGray(const std::uint8_t* in, std::int32_t width, Sample* gray, GrayTally& tally);
 
+// One row of a file's 8- or 16-bit channels: where the first sample of
+// each of the first (up to three) channels lies, and how many samples lie
+// between one pixel's and the next's (the samples a pixel when they lie
+// together, 1 when each channel has a plane of its own). 16-bit samples are
+// in the machine's byte order.
+struct ChannelRow {
+    const std::uint8_t* channel[3] = {nullptr, nullptr, nullptr};
+    std::int32_t stride = 1;
+};
+
+// The index-th sample of type T from first, which need not be aligned.
+template <typename T>
+inline T sampleAt(const std::uint8_t* first, std::size_t index)
+{
+    T value;
+    std::memcpy(&value, first + index * sizeof(T), sizeof(T));
+    return value;
+}
+
+// channels is 1 (gray) or 3 (red, green, blue; alpha and further samples
+// play no part): the gray is (R + G + B) div 3 at the channels' own
+// precision, as convertToGray takes it from bytes.
+void reduceToGray8(const ChannelRow& row, int channels, std::int32_t width, Sample* gray,
+                   GrayTally& tally);
+void reduceToGray16(const ChannelRow& row, int channels, std::int32_t width, Sample* gray,
+                    GrayTally& tally);
+
 // minGray, maxGray, grayLevelCount and type of picture from the finished tally.
 // The type rules apply in order: any coloured pixel makes a colour picture;
-// exactly the grays 0 and 255 make black/white; anything else is grayscale.
+// exactly the lowest and the top level make black/white; anything else is
+// grayscale.
 void applyGrayTally(const GrayTally& tally, Picture& picture);
 
 }  // namespace korvante

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "image/ascii_grid_reader.h"
 #include "image/bmp_check.h"
 #include "image/bmp_rle_reader.h"
 #include "image/jpeg_picture_reader.h"
@@ -12,6 +13,7 @@
 #include "image/picture_kind.h"
 #include "image/png_picture_reader.h"
 #include "image/qt_picture_reader.h"
+#include "image/tiff_picture_reader.h"
 
 namespace korvante {
 
@@ -44,6 +46,12 @@ Picture decode(std::span<const std::uint8_t> bytes, const std::string& path,
         break;
     case PictureKind::Jpeg:
         picture = readJpegPicture(bytes, path);
+        break;
+    case PictureKind::Tiff:
+        picture = readTiffPicture(bytes, path);
+        break;
+    case PictureKind::AsciiGrid:
+        picture = readAsciiGrid(bytes, path);
         break;
     case PictureKind::Unknown:
         throw pictureError(path, ProblemId::FileIsNoPicture);

@@ -1,6 +1,6 @@
 #pragma once
-// picture intake: a BMP, JPEG or PNG file becomes the gray raster and the
-// statistics of a Picture.
+// picture intake: a BMP, JPEG, PNG or TIFF picture or an ESRI ASCII grid
+// becomes the height raster and the statistics of a Picture.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -12,7 +12,8 @@
 namespace korvante {
 
 // Reads path once (the reader is chosen by the file's content, not its name:
-// BMP, JPEG or PNG), converts it to gray and measures it. accepted says
+// BMP, JPEG, PNG, TIFF or an ESRI ASCII grid), converts it to gray or spreads
+// its heights over the levels, and measures it. accepted says
 // whether pipes, devices and standard input ("-") are read too, or only
 // regular files (the path is passed on as the bytes it is, whatever its
 // encoding). fileName becomes the absolute path, aspectRatio width / height.

@@ -2,9 +2,9 @@
 
 #include <png.h>
 
-#include <QImage>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <csetjmp>
 #include <vector>
@@ -99,8 +99,10 @@ struct RowLayout {
     // Every byte is its own gray (8-bit gray without a transparent one):
     // the rows are only widened.
     bool plainGray = false;
-    QImage::Format wideFormat = QImage::Format_Invalid;  // 16 bits a channel
+    int channels = 1;  // of a Wide row: gray, gray and alpha, RGB or RGBA
     int bytesPerPixel = 1;
+
+    std::int32_t levelCount() const { return kind == Wide ? kWordLevels : kByteLevels; }
 };
 
 RowLayout setUpTransforms(png_structp png, png_infop info)
@@ -109,7 +111,7 @@ RowLayout setUpTransforms(png_structp png, png_infop info)
     const int colourType = png_get_color_type(png, info);
     const int depth = png_get_bit_depth(png, info);
     const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-    const bool littleEndian = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+    const bool littleEndian = std::endian::native == std::endian::little;
 
     if (colourType == PNG_COLOR_TYPE_PALETTE) {
         if (depth < 8)
@@ -144,21 +146,11 @@ RowLayout setUpTransforms(png_structp png, png_infop info)
         return layout;
     }
     if (depth == 16) {
+        // Every channel keeps its 16 bits; a colour key or alpha plays no
+        // part in the gray, so neither is expanded.
         layout.kind = RowLayout::Wide;
-        if (colourType == PNG_COLOR_TYPE_GRAY && !hasTrns) {
-            layout.wideFormat = QImage::Format_Grayscale16;
-            layout.bytesPerPixel = 2;
-        } else {
-            if (hasTrns)
-                png_set_expand(png);
-            const bool alpha = hasTrns || (colourType & PNG_COLOR_MASK_ALPHA) != 0;
-            if (!alpha)
-                png_set_filler(png, 0xffff, PNG_FILLER_AFTER);
-            if ((colourType & PNG_COLOR_MASK_COLOR) == 0)
-                png_set_gray_to_rgb(png);
-            layout.wideFormat = alpha ? QImage::Format_RGBA64 : QImage::Format_RGBX64;
-            layout.bytesPerPixel = 8;
-        }
+        layout.channels = png_get_channels(png, info);
+        layout.bytesPerPixel = 2 * layout.channels;
         if (littleEndian)
             png_set_swap(png);
         return layout;
@@ -191,13 +183,11 @@ void convertRow(const RowLayout& layout, const std::uint8_t* in, std::int32_t wi
         convertToGray(in, width, gray, tally);
         return;
     case RowLayout::Wide: {
-        // Qt's own conversion of 16 bits a channel, as the picture always got.
-        const QImage wide(in, width, 1, static_cast<qsizetype>(width) * layout.bytesPerPixel,
-                          layout.wideFormat);
-        const QImage rgb = wide.convertToFormat(QImage::Format_RGB888);
-        if (rgb.isNull())
-            throw std::bad_alloc();
-        convertToGray(rgb.constScanLine(0), width, gray, tally);
+        ChannelRow row;
+        row.stride = layout.channels;
+        for (int c = 0; c < 3; ++c)
+            row.channel[c] = in + 2 * (layout.channels < 3 ? 0 : c);
+        reduceToGray16(row, layout.channels < 3 ? 1 : 3, width, gray, tally);
         return;
     }
     }
@@ -266,10 +256,10 @@ Picture readPngPicture(std::span<const std::uint8_t> bytes, const std::string& p
         throw pictureError(path, ProblemId::PngRowLayoutUnexpected);
 
     Picture picture;
-    GrayTally tally;
+    GrayTally tally(layout.levelCount());
     if (!interlaced) {
         std::vector<std::uint8_t> row(rowBytes);
-        RasterRows raster(w, h);
+        RasterRows raster(w, h, layout.levelCount());
         for (std::int32_t y = 0; y < h; ++y) {
             png_bytep rowData = row.data();
             if (!guarded(s, [&] { png_read_row(png, rowData, nullptr); }))
@@ -294,7 +284,7 @@ Picture readPngPicture(std::span<const std::uint8_t> bytes, const std::string& p
                     throw dataError();
             }
         }
-        picture.raster = HeightRaster(w, h);
+        picture.raster = HeightRaster(w, h, 0, layout.levelCount());
         for (std::int32_t y = 0; y < h; ++y)
             convertRow(layout, rows.data() + rowBytes * static_cast<std::size_t>(y), w,
                        picture.raster.row(y), tally);

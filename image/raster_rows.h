@@ -12,7 +12,8 @@ namespace korvante {
 
 class RasterRows {
 public:
-    RasterRows(std::int32_t width, std::int32_t height) : width_(width), height_(height)
+    RasterRows(std::int32_t width, std::int32_t height, std::int32_t levelCount = kByteLevels)
+        : width_(width), height_(height), levelCount_(levelCount)
     {
         pixels_.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     }
@@ -26,11 +27,12 @@ public:
     }
 
     // Call once all height rows are filled.
-    HeightRaster finish() { return HeightRaster(width_, height_, std::move(pixels_)); }
+    HeightRaster finish() { return HeightRaster(width_, height_, std::move(pixels_), levelCount_); }
 
 private:
     std::int32_t width_;
     std::int32_t height_;
+    std::int32_t levelCount_;
     std::vector<Sample> pixels_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "relief/errors.h"
 #include "relief/model.h"
+#include "relief/true_scale.h"
 
 namespace korvante {
 
@@ -10,6 +11,9 @@ Figures computeFigures(const Picture& picture, const ReliefSettings& settings)
     Figures f;
     const ReliefDimensions& w = settings.dimensions;
     f.resolutionZ = picture.grayLevelCount < 2 ? 0.0 : w.reliefDepth / (picture.grayLevelCount - 1);
+    if (picture.maxGray > picture.minGray)
+        f.heightStep = w.reliefDepth / static_cast<double>(picture.maxGray - picture.minGray);
+    f.scaleDenominator = scaleDenominator(picture, settings);
     if (!picture.loaded())
         return f;
 

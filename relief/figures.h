@@ -18,6 +18,11 @@ struct Figures {
     double height3D = 0.0;                   // width / aspectRatio
     std::optional<double> resolutionXY;      // width / (W-1); none for a picture one pixel wide
     double resolutionZ = 0.0;                // reliefDepth / (grayLevelCount-1), 0 below two levels
+    // Z from one level to the next: reliefDepth / (maxGray - minGray), 0
+    // for a picture of one level.
+    double heightStep = 0.0;
+    // N of the scale 1:N of an elevation grid with a known cell size.
+    std::optional<double> scaleDenominator;
     // The mesh's triangles and vertices once countMesh has counted them; 0
     // until then, and when the settings make no mesh or none can be made.
     std::int64_t solidTriangles = 0;

@@ -21,7 +21,7 @@ ReliefGrid makeReliefGrid(const Picture& picture, const ReliefSettings& settings
     for (std::int32_t s = 0; s < picture.levelCount(); ++s)
         grid.z[static_cast<std::size_t>(s)] =
             sampleToZ(static_cast<Sample>(s), picture.minGray, picture.maxGray,
-                      settings.darkIsHigh, settings.dimensions.reliefDepth);
+                      lowLevelsHigh(picture, settings), settings.dimensions.reliefDepth);
     return grid;
 }
 

@@ -5,6 +5,7 @@
 // an 8-bit picture has 256 levels, a 16-bit one 65,536, so samples take two
 // bytes whatever the source held.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,8 +14,9 @@ namespace korvante {
 
 using Sample = std::uint16_t;
 
-// The levels of an 8-bit picture, which is what every reader delivers today.
+// The levels of an 8-bit picture, and of a 16-bit one or an elevation grid.
 inline constexpr std::int32_t kByteLevels = 256;
+inline constexpr std::int32_t kWordLevels = 65536;
 
 class HeightRaster {
 public:
@@ -68,6 +70,20 @@ private:
 // What a picture load found, kept beside the raster.
 enum class PictureType { Color, BlackWhite, Grayscale };
 
+// What an elevation grid measured, beside the levels its heights became:
+// the values its lowest and highest data levels (minGray, maxGray) stand for,
+// the levels between them spread evenly, and the distance between the
+// centres of neighbouring cells. All are in the grid's own unit, which the
+// scale figures take for metres.
+struct ElevationGrid {
+    double lowest = 0.0;
+    double highest = 0.0;
+    // None when the file gives no distance in a unit of length (a plain
+    // float TIFF, a GeoTIFF in degrees).
+    std::optional<double> cellSize;
+    std::int64_t noDataCells = 0;
+};
+
 struct Picture {
     HeightRaster raster;
     std::string fileName;        // absolute path of the picture file
@@ -78,6 +94,10 @@ struct Picture {
     Sample maxGray = 0;          // brightest sample found at load
     std::int32_t grayLevelCount = 0;  // distinct samples found at load
     PictureType type = PictureType::Grayscale;
+    // Set for an elevation grid (a float TIFF, a GeoTIFF, an ESRI ASCII
+    // grid), whose larger values stand higher where a picture's brighter
+    // pixels stand lower; see lowLevelsHigh in relief/mapping.h.
+    std::optional<ElevationGrid> grid;
 
     bool loaded() const { return !raster.empty(); }
     // How many values a sample can take; see HeightRaster::levelCount.

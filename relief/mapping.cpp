@@ -42,6 +42,11 @@ double sampleToZ(Sample s, Sample minSample, Sample maxSample, bool darkHigh, do
     return (static_cast<double>(n) / range) * reliefDepth;
 }
 
+bool lowLevelsHigh(const Picture& picture, const ReliefSettings& settings)
+{
+    return settings.darkIsHigh != picture.grid.has_value();
+}
+
 bool edgeIsUniform(const HeightRaster& raster, Sample v)
 {
     if (raster.empty())
@@ -73,8 +78,8 @@ int igesUnitCode(LengthUnit unit)
 bool innerWallsNeeded(const ReliefSettings& settings, const Picture& picture)
 {
     const HeightRaster& raster = picture.raster;
-    const bool darkHigh = settings.darkIsHigh;
-    const bool darkLow = !settings.darkIsHigh;
+    const bool darkHigh = lowLevelsHigh(picture, settings);
+    const bool darkLow = !darkHigh;
     if (settings.dimensions.borderWidth > 0.0 && !settings.embossed) {
         if (edgeIsUniform(raster, picture.maxGray) && darkHigh)
             return true;

@@ -22,6 +22,11 @@ double rowToY(std::int32_t r, std::int32_t height, double reliefWidth, double as
 // the range is zero; every Z is then 0 rather than a division by zero.
 double sampleToZ(Sample s, Sample minSample, Sample maxSample, bool darkHigh, double reliefDepth);
 
+// Whether the lower levels make the higher relief. "Dark high", the default,
+// means it for a picture; an elevation grid's values stand as measured, so
+// the same setting raises its larger values and "dark low" turns it over.
+bool lowLevelsHigh(const Picture& picture, const ReliefSettings& settings);
+
 // True when every pixel of the four outermost rows and columns has sample v;
 // false for an empty raster.
 bool edgeIsUniform(const HeightRaster& raster, Sample v);

@@ -31,7 +31,8 @@ constexpr ProblemTemplate kTemplates[] = {
     {FileCannotBeRead, QT_TRANSLATE_NOOP("korvante::Problem", "the file cannot be read")},
     {FileIsEmpty, QT_TRANSLATE_NOOP("korvante::Problem", "the file is empty")},
     {FileIsNoPicture,
-     QT_TRANSLATE_NOOP("korvante::Problem", "the file is not a BMP, JPEG or PNG picture")},
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "the file is not a BMP, JPEG, PNG or TIFF picture nor an ESRI ASCII grid")},
     {PipedPictureTooLarge,
      QT_TRANSLATE_NOOP("korvante::Problem",
                        "the picture read from a pipe is larger than 1 GB; save it as a file first")},
@@ -95,6 +96,50 @@ constexpr ProblemTemplate kTemplates[] = {
      QT_TRANSLATE_NOOP("korvante::Problem",
                        "resampling would make %1 x %2 pixels, more than 65535 a side or "
                        "1073741824 in all; choose a larger pitch or a smaller largest side")},
+    {TiffSampleFormatUnsupported,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "TIFF pictures with %1 bits a sample of sample format %2 are not supported (only "
+                       "8-, 16- and 32-bit integers and 32- and 64-bit floats)")},
+    {TiffPhotometricUnsupported,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "TIFF pictures of photometric interpretation %1 are not supported (only gray, "
+                       "RGB, palette and JPEG-compressed YCbCr)")},
+    {TiffChannelsMissing,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "the TIFF picture has %1 samples a pixel, fewer than the %2 its colours need")},
+    {TiffBlockTooLarge,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "a strip or tile of the TIFF picture needs %1 bytes, more than the %2 bytes one "
+                       "may take; save it with smaller strips or tiles")},
+    {GeoTiffPixelScaleInvalid,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "the GeoTIFF pixel scale (tag 33550) is damaged: it must hold two positive "
+                       "numbers")},
+    {GeoTiffNoDataInvalid,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "the GeoTIFF no-data value (tag 42113) \"%1\" is not a number")},
+    {AsciiGridKeywordUnknown,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "line %1: \"%2\" is not a keyword of an ESRI ASCII grid header")},
+    {AsciiGridHeaderValueInvalid,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "line %1: \"%3\" is no valid value for %2 in the ESRI ASCII grid header")},
+    {AsciiGridHeaderIncomplete,
+     QT_TRANSLATE_NOOP("korvante::Problem", "the ESRI ASCII grid header has no %1")},
+    {AsciiGridCellSizeInvalid,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "the cell size of the ESRI ASCII grid must be a positive number, not %1")},
+    {AsciiGridValueNotANumber,
+     QT_TRANSLATE_NOOP("korvante::Problem", "line %1: the height \"%2\" is not a number")},
+    {AsciiGridEndsEarly,
+     QT_TRANSLATE_NOOP("korvante::Problem", "the ESRI ASCII grid ends after %1 of its %2 heights")},
+    {AsciiGridTooManyValues,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "the ESRI ASCII grid holds more than the %1 heights its header announces "
+                       "(line %2)")},
+    {GridWithoutHeights,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "every cell of the grid is no-data; there is no height to model")},
 
     // saving
     {CannotCreateFile, QT_TRANSLATE_NOOP("korvante::Problem", "cannot create the file")},
@@ -270,6 +315,17 @@ constexpr ProblemTemplate kTemplates[] = {
     {MeshFileCannotBeOpened, QT_TRANSLATE_NOOP("korvante::Problem", "cannot open the file")},
     {MeshTooManyVertices,
      QT_TRANSLATE_NOOP("korvante::Problem", "the mesh has more vertices than can be checked")},
+
+    // a relief at true scale
+    {TrueScaleNeedsCellSize,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "a depth at true scale needs an elevation grid whose cell size is known in a "
+                       "unit of length (an ESRI ASCII grid, or a GeoTIFF with a pixel scale in a "
+                       "projected system)")},
+    {TrueScaleDepthOutOfRange,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "at %1 times true scale the relief depth would be %2 %3, outside %4..%5; "
+                       "choose another exaggeration or width")},
 
     // the desktop's 3D preview
     {OpenGlUnavailable, QT_TRANSLATE_NOOP("korvante::Problem", "Error initialising OpenGL")},

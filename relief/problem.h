@@ -53,6 +53,20 @@ enum class ProblemId {
     PngRowLayoutUnexpected,
     PreparedPictureEmpty,  // no cell holds a height after the preparation
     PreparedPictureTooLarge,  // width, height resampling would give
+    TiffSampleFormatUnsupported,  // bits a sample, sample format
+    TiffPhotometricUnsupported,   // photometric interpretation
+    TiffChannelsMissing,          // samples a pixel, samples needed
+    TiffBlockTooLarge,            // bytes, the limit in bytes
+    GeoTiffPixelScaleInvalid,
+    GeoTiffNoDataInvalid,         // the tag's text
+    AsciiGridKeywordUnknown,      // line, word
+    AsciiGridHeaderValueInvalid,  // line, keyword, word
+    AsciiGridHeaderIncomplete,    // keyword
+    AsciiGridCellSizeInvalid,     // value
+    AsciiGridValueNotANumber,     // line, word
+    AsciiGridEndsEarly,           // heights read, heights announced
+    AsciiGridTooManyValues,       // heights announced, line
+    GridWithoutHeights,
 
     // saving
     CannotCreateFile,
@@ -132,6 +146,10 @@ enum class ProblemId {
     MeshFileIsAFolder,
     MeshFileCannotBeOpened,
     MeshTooManyVertices,
+
+    // a relief at true scale
+    TrueScaleNeedsCellSize,
+    TrueScaleDepthOutOfRange,  // exaggeration, depth, unit, least depth, greatest depth
 
     // the desktop's 3D preview
     OpenGlUnavailable,  // stays last, for kProblemCount

@@ -16,10 +16,6 @@
         <translation>bild</translation>
     </message>
     <message>
-        <source>A picture (BMP, JPEG or PNG) to open at start.</source>
-        <translation>Ein Bild (BMP, JPEG oder PNG), das beim Start geöffnet wird.</translation>
-    </message>
-    <message>
         <source>[picture]</source>
         <translation>[bild]</translation>
     </message>
@@ -28,10 +24,14 @@
         <translation>Es kann nur ein Bild auf einmal geöffnet werden.</translation>
     </message>
     <message>
-        <source>Turns a picture (BMP, JPEG or PNG) into a 3D relief and saves it as %1.
+        <source>Turns a picture (BMP, JPEG, PNG or TIFF) or an elevation grid (GeoTIFF, ESRI ASCII grid) into a 3D relief and saves it as %1.
 korvante-cli converts from the command line.</source>
-        <translation>Wandelt ein Bild (BMP, JPEG oder PNG) in ein 3D-Relief um und speichert es als %1.
+        <translation>Wandelt ein Bild (BMP, JPEG, PNG oder TIFF) oder ein Höhenraster (GeoTIFF, ESRI-ASCII-Raster) in ein 3D-Relief um und speichert es als %1.
 korvante-cli wandelt von der Kommandozeile um.</translation>
+    </message>
+    <message>
+        <source>A picture or an elevation grid to open at start.</source>
+        <translation>Ein Bild oder ein Höhenraster, das beim Start geöffnet wird.</translation>
     </message>
 </context>
 <context>
@@ -43,10 +43,6 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
     <message>
         <source>Open image</source>
         <translation>Bild öffnen</translation>
-    </message>
-    <message>
-        <source>Images (*.bmp *.jpg *.jpeg *.png)</source>
-        <translation>Bilder (*.bmp *.jpg *.jpeg *.png)</translation>
     </message>
     <message>
         <source>Bitmaps (*.bmp)</source>
@@ -63,6 +59,18 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
     <message>
         <source>All (*.*)</source>
         <translation>Alle (*.*)</translation>
+    </message>
+    <message>
+        <source>Images and grids (*.bmp *.jpg *.jpeg *.png *.tif *.tiff *.asc)</source>
+        <translation>Bilder und Raster (*.bmp *.jpg *.jpeg *.png *.tif *.tiff *.asc)</translation>
+    </message>
+    <message>
+        <source>TIFF and GeoTIFF (*.tif *.tiff)</source>
+        <translation>TIFF und GeoTIFF (*.tif *.tiff)</translation>
+    </message>
+    <message>
+        <source>ESRI ASCII grids (*.asc)</source>
+        <translation>ESRI-ASCII-Raster (*.asc)</translation>
     </message>
 </context>
 <context>
@@ -762,10 +770,6 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <translation>die Datei ist leer</translation>
     </message>
     <message>
-        <source>the file is not a BMP, JPEG or PNG picture</source>
-        <translation>die Datei ist kein BMP-, JPEG- oder PNG-Bild</translation>
-    </message>
-    <message>
         <source>its header announces an impossible size of %1 x %2 pixels</source>
         <translation>ihr Kopf nennt eine unmögliche Größe von %1 x %2 Pixeln</translation>
     </message>
@@ -1169,6 +1173,74 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <source>&quot;%1&quot; in the 3MF package nests elements more than %3 levels deep at line %2, deeper than any model</source>
         <translation>&quot;%1&quot; im 3MF-Paket verschachtelt Elemente in Zeile %2 mehr als %3 Ebenen tief, tiefer als jedes Modell</translation>
     </message>
+    <message>
+        <source>the file is not a BMP, JPEG, PNG or TIFF picture nor an ESRI ASCII grid</source>
+        <translation>die Datei ist weder ein BMP-, JPEG-, PNG- oder TIFF-Bild noch ein ESRI-ASCII-Raster</translation>
+    </message>
+    <message>
+        <source>TIFF pictures with %1 bits a sample of sample format %2 are not supported (only 8-, 16- and 32-bit integers and 32- and 64-bit floats)</source>
+        <translation>TIFF-Bilder mit %1 Bit je Abtastwert im Abtastformat %2 werden nicht unterstützt (nur ganze Zahlen mit 8, 16 und 32 Bit und Gleitkommazahlen mit 32 und 64 Bit)</translation>
+    </message>
+    <message>
+        <source>TIFF pictures of photometric interpretation %1 are not supported (only gray, RGB, palette and JPEG-compressed YCbCr)</source>
+        <translation>TIFF-Bilder der fotometrischen Interpretation %1 werden nicht unterstützt (nur Grau, RGB, Palette und JPEG-komprimiertes YCbCr)</translation>
+    </message>
+    <message>
+        <source>the TIFF picture has %1 samples a pixel, fewer than the %2 its colours need</source>
+        <translation>das TIFF-Bild hat %1 Abtastwerte je Bildpunkt, weniger als die %2, die seine Farben brauchen</translation>
+    </message>
+    <message>
+        <source>a strip or tile of the TIFF picture needs %1 bytes, more than the %2 bytes one may take; save it with smaller strips or tiles</source>
+        <translation>ein Streifen oder eine Kachel des TIFF-Bilds braucht %1 Bytes, mehr als die %2 Bytes, die einer belegen darf; speichern Sie es mit kleineren Streifen oder Kacheln</translation>
+    </message>
+    <message>
+        <source>the GeoTIFF pixel scale (tag 33550) is damaged: it must hold two positive numbers</source>
+        <translation>der GeoTIFF-Pixelmaßstab (Tag 33550) ist beschädigt: er muss zwei positive Zahlen enthalten</translation>
+    </message>
+    <message>
+        <source>the GeoTIFF no-data value (tag 42113) &quot;%1&quot; is not a number</source>
+        <translation>der GeoTIFF-Wert für fehlende Daten (Tag 42113) „%1“ ist keine Zahl</translation>
+    </message>
+    <message>
+        <source>line %1: &quot;%2&quot; is not a keyword of an ESRI ASCII grid header</source>
+        <translation>Zeile %1: „%2“ ist kein Schlüsselwort eines ESRI-ASCII-Rasterkopfs</translation>
+    </message>
+    <message>
+        <source>line %1: &quot;%3&quot; is no valid value for %2 in the ESRI ASCII grid header</source>
+        <translation>Zeile %1: „%3“ ist kein gültiger Wert für %2 im Kopf des ESRI-ASCII-Rasters</translation>
+    </message>
+    <message>
+        <source>the ESRI ASCII grid header has no %1</source>
+        <translation>dem Kopf des ESRI-ASCII-Rasters fehlt %1</translation>
+    </message>
+    <message>
+        <source>the cell size of the ESRI ASCII grid must be a positive number, not %1</source>
+        <translation>die Zellengröße des ESRI-ASCII-Rasters muss eine positive Zahl sein, nicht %1</translation>
+    </message>
+    <message>
+        <source>line %1: the height &quot;%2&quot; is not a number</source>
+        <translation>Zeile %1: die Höhe „%2“ ist keine Zahl</translation>
+    </message>
+    <message>
+        <source>the ESRI ASCII grid ends after %1 of its %2 heights</source>
+        <translation>das ESRI-ASCII-Raster endet nach %1 seiner %2 Höhen</translation>
+    </message>
+    <message>
+        <source>the ESRI ASCII grid holds more than the %1 heights its header announces (line %2)</source>
+        <translation>das ESRI-ASCII-Raster enthält mehr als die %1 Höhen, die sein Kopf ankündigt (Zeile %2)</translation>
+    </message>
+    <message>
+        <source>every cell of the grid is no-data; there is no height to model</source>
+        <translation>jede Zelle des Rasters ist ohne Daten; es gibt keine Höhe für ein Modell</translation>
+    </message>
+    <message>
+        <source>a depth at true scale needs an elevation grid whose cell size is known in a unit of length (an ESRI ASCII grid, or a GeoTIFF with a pixel scale in a projected system)</source>
+        <translation>eine maßstäbliche Tiefe braucht ein Höhenraster, dessen Zellengröße in einer Längeneinheit bekannt ist (ein ESRI-ASCII-Raster oder ein GeoTIFF mit Pixelmaßstab in einem projizierten System)</translation>
+    </message>
+    <message>
+        <source>at %1 times true scale the relief depth would be %2 %3, outside %4..%5; choose another exaggeration or width</source>
+        <translation>beim %1-fachen des wahren Maßstabs wäre die Relieftiefe %2 %3, außerhalb von %4..%5; wählen Sie eine andere Überhöhung oder Breite</translation>
+    </message>
 </context>
 <context>
     <name>korvante::ProgressDialog</name>
@@ -1251,10 +1323,6 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <translation>2D-Bild:</translation>
     </message>
     <message>
-        <source>Windows bitmaps (*.bmp), JPEG pictures (*.jpg, *.jpeg) and PNG pictures (*.png) are accepted. A colour picture is turned into gray; a black and white picture gives just two levels, a flat bottom and a flat top.</source>
-        <translation>Windows-Bitmaps (*.bmp), JPEG-Bilder (*.jpg, *.jpeg) und PNG-Bilder (*.png) werden gelesen. Ein Farbbild wird in Grau umgewandelt; ein Schwarzweißbild ergibt nur zwei Ebenen, einen ebenen Boden und eine ebene Oberseite.</translation>
-    </message>
-    <message>
         <source>Border color:</source>
         <translation>Randfarbe:</translation>
     </message>
@@ -1301,6 +1369,10 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
     <message>
         <source>The relief is calculated when it is saved; the save dialog chooses the file type, IGES, STL, 3MF or OBJ.</source>
         <translation>Das Relief wird beim Speichern berechnet; im Speichern-Dialog wird der Dateityp gewählt, IGES, STL, 3MF oder OBJ.</translation>
+    </message>
+    <message>
+        <source>Windows bitmaps (*.bmp), JPEG pictures (*.jpg, *.jpeg), PNG and TIFF pictures (*.png, *.tif, *.tiff) and elevation grids (GeoTIFF, ESRI ASCII *.asc) are accepted. A colour picture is turned into gray; a black and white picture gives just two levels, a flat bottom and a flat top.</source>
+        <translation>Windows-Bitmaps (*.bmp), JPEG-Bilder (*.jpg, *.jpeg), PNG- und TIFF-Bilder (*.png, *.tif, *.tiff) und Höhenraster (GeoTIFF, ESRI-ASCII *.asc) werden gelesen. Ein Farbbild wird in Grau umgewandelt; ein Schwarzweißbild ergibt nur zwei Ebenen, einen ebenen Boden und eine ebene Oberseite.</translation>
     </message>
 </context>
 </TS>

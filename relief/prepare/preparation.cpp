@@ -45,7 +45,45 @@ void applyTone(HeightField& f, const Preparation& p, double top)
     }
 }
 
-Picture pictureOf(const HeightField& f, const Picture& source)
+// The value in the source's levels a prepared level came from, the tone
+// undone: resampling, smoothing and de-terracing keep the source's values.
+double sourceLevelOf(double level, double outTop, double inTop, const Preparation& p)
+{
+    double t = level / outTop;
+    if (p.invert)
+        t = 1.0 - t;
+    if (p.gamma != 1.0)
+        t = std::pow(t, p.gamma);
+    return (p.blackPoint + t * (p.whitePoint - p.blackPoint)) * inTop;
+}
+
+// An elevation grid stays one after preparation, so that its heights keep
+// standing the right way up and its true scale holds: the range its data
+// levels now stand for, the distance between cell centres at the new
+// number of columns, and the cells left without a height.
+ElevationGrid gridOf(const Picture& prepared, const Picture& source, const Preparation& p,
+                     double outTop, std::int64_t noDataCells)
+{
+    const ElevationGrid& g = *source.grid;
+    const double inTop = source.levelCount() - 1;
+    const double span = static_cast<double>(source.maxGray) - source.minGray;
+    auto elevation = [&](Sample level) {
+        const double v = sourceLevelOf(level, outTop, inTop, p);
+        return span > 0.0 ? g.lowest + (v - source.minGray) / span * (g.highest - g.lowest)
+                          : g.lowest;
+    };
+    ElevationGrid grid = g;
+    const double a = elevation(prepared.minGray);
+    const double b = elevation(prepared.maxGray);
+    grid.lowest = std::min(a, b);
+    grid.highest = std::max(a, b);
+    if (g.cellSize && prepared.raster.width() > 1)
+        grid.cellSize = *g.cellSize * (source.raster.width() - 1) / (prepared.raster.width() - 1);
+    grid.noDataCells = noDataCells;
+    return grid;
+}
+
+Picture pictureOf(const HeightField& f, const Picture& source, const Preparation& prep)
 {
     const bool noData = std::any_of(f.values.begin(), f.values.end(),
                                     [](float v) { return !holdsHeight(v); });
@@ -57,12 +95,14 @@ Picture pictureOf(const HeightField& f, const Picture& source)
     p.raster.setHasNoData(noData);
     std::vector<std::uint8_t> seen(65536, 0);
     std::int32_t distinct = 0;
+    std::int64_t noDataCells = 0;
     for (std::int32_t y = 0; y < f.height; ++y) {
         Sample* row = p.raster.row(y);
         for (std::int32_t x = 0; x < f.width; ++x) {
             const float v = f.at(x, y);
             if (!holdsHeight(v)) {
                 row[x] = 65535;
+                ++noDataCells;
                 continue;
             }
             // Rounded half up; the value is never negative.
@@ -87,6 +127,8 @@ Picture pictureOf(const HeightField& f, const Picture& source)
     // The model keeps its outline: resampling changes how finely the same
     // area is sampled, not the area.
     p.aspectRatio = source.aspectRatio;
+    if (source.grid)
+        p.grid = gridOf(p, source, prep, outTop, noDataCells);
     return p;
 }
 
@@ -134,7 +176,7 @@ Picture preparePicture(const Picture& picture, const Preparation& p, double mode
     if (p.deterrace)
         f = deterraced(f);
     applyTone(f, p, picture.levelCount() - 1);
-    return pictureOf(f, picture);
+    return pictureOf(f, picture, p);
 }
 
 }  // namespace korvante

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "relief/errors.h"
+#include "relief/mapping.h"
 #include "relief/pass.h"
 #include "relief/simplify/pixel_set.h"
 #include "relief/simplify/simplified_top.h"
@@ -551,7 +552,7 @@ double zPerGrayStep(const Picture& picture, const ReliefSettings& settings)
         return 0.0;
     const int range = int{picture.maxGray} - int{picture.minGray};
     const double step = settings.dimensions.reliefDepth / static_cast<double>(range);
-    return settings.darkIsHigh ? -step : step;
+    return lowLevelsHigh(picture, settings) ? -step : step;
 }
 
 }  // namespace korvante

@@ -41,7 +41,7 @@ private slots:
         QVERIFY(lines.at(1).contains("IGES") && lines.at(1).contains("STL"));
         QVERIFY(lines.at(20).contains("OpenGL"));
         // Every kind of picture the program reads, by each of its names.
-        for (const char* pattern : {"*.bmp", "*.jpg", "*.jpeg", "*.png"})
+        for (const char* pattern : {"*.bmp", "*.jpg", "*.jpeg", "*.png", "*.tif", "*.tiff", "*.asc"})
             QVERIFY2(lines.at(7).contains(QLatin1String(pattern)), pattern);
     }
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
 #include <QDir>
@@ -79,6 +80,53 @@ private slots:
         QVERIFY(child<QToolButton>(w, "darkEdgeButton")->isEnabled());
         QVERIFY(child<QToolButton>(w, "brightEdgeButton")->isEnabled());
         QCOMPARE(w.recentFiles(), QStringList{path});
+    }
+
+    // Files of more levels than a byte holds open as pictures do; their
+    // statistics are in their own levels.
+    void heightFilesOpen_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("minZ");
+        QTest::addColumn<QString>("maxZ");
+        QTest::addColumn<QString>("levels");
+        QTest::newRow("ESRI ASCII grid") << "terrain.asc"
+                                         << QByteArray("ncols 3\nnrows 2\ncellsize 5\n1 2 3\n4 5 6\n") << "0"
+                                         << "65535" << "6";
+        QImage wide(3, 2, QImage::Format_Grayscale16);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                reinterpret_cast<quint16*>(wide.scanLine(y))[x] = static_cast<quint16>(1000 + 7001 * (x + 3 * y));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        wide.save(&buffer, "PNG");
+        QTest::newRow("16-bit PNG") << "wide.png" << png << "1000" << "36005" << "6";
+    }
+
+    void heightFilesOpen()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, minZ);
+        QFETCH(QString, maxZ);
+        QFETCH(QString, levels);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), content.size());
+        file.close();
+        MainWindow w;
+        w.show();
+        QVERIFY(w.loadPicture(path));
+        QCOMPARE(w.readout(MainWindow::Readout::MinGray), minZ);
+        QCOMPARE(w.readout(MainWindow::Readout::MaxGray), maxZ);
+        QCOMPARE(w.readout(MainWindow::Readout::GrayLevels), levels);
+        QCOMPARE(w.readout(MainWindow::Readout::PictureWidth), QStringLiteral("3"));
+        QCOMPARE(w.statusText(), QStringLiteral("File %1 loaded").arg(path));
+        QVERIFY(child<QAction>(w, "saveAction")->isEnabled());
     }
 
     void grayPictureIsShownWithoutSmoothing()
@@ -266,8 +314,10 @@ private slots:
         const QString path = writeBmp(dir, "choice.bmp", uniformFramePicture(0, 90));
         const std::unique_ptr<QFileDialog> dialog = makeOpenPictureDialog(nullptr);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Open image"));
-        QCOMPARE(dialog->nameFilters(), (QStringList{"Images (*.bmp *.jpg *.jpeg *.png)", "Bitmaps (*.bmp)",
-                                                     "Jpeg (*.jpg *.jpeg)", "PNG (*.png)", "All (*.*)"}));
+        QCOMPARE(dialog->nameFilters(),
+                 (QStringList{"Images and grids (*.bmp *.jpg *.jpeg *.png *.tif *.tiff *.asc)", "Bitmaps (*.bmp)",
+                              "Jpeg (*.jpg *.jpeg)", "PNG (*.png)", "TIFF and GeoTIFF (*.tif *.tiff)",
+                              "ESRI ASCII grids (*.asc)", "All (*.*)"}));
         QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
         const auto previewShown = [&dialog] {
             for (QLabel* label : dialog->findChildren<QLabel*>())

@@ -195,7 +195,7 @@ private slots:
         QTest::addColumn<QByteArray>("content");  // "-" for no file at all
         QTest::addColumn<QString>("problem");
         QTest::newRow("text named .bmp") << "text.bmp" << QByteArray("just some words\n")
-                                         << "die Datei ist kein BMP-, JPEG- oder PNG-Bild";
+                                         << "die Datei ist weder ein BMP-, JPEG-, PNG- oder TIFF-Bild noch ein ESRI-ASCII-Raster";
         QTest::newRow("empty") << "empty.png" << QByteArray() << "die Datei ist leer";
         QTest::newRow("missing") << "gone.jpg" << QByteArray("-") << "die Datei existiert nicht";
     }

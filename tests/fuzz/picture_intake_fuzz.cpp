@@ -6,6 +6,7 @@
 #include <new>
 #include <span>
 
+#include "every_sample.h"
 #include "image/load_picture.h"
 #include "relief/errors.h"
 
@@ -38,16 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (announcesHugeRunLengthBitmap(data, size))
         return 0;
     try {
-        const korvante::Picture picture =
-            korvante::decodePicture(std::span<const std::uint8_t>(data, size), "fuzz");
-        // Every pixel is read once, so a row left unfilled shows up under MSan
-        // and a wrong size under ASan.
-        unsigned sum = 0;
-        for (std::int32_t y = 0; y < picture.raster.height(); ++y)
-            for (std::int32_t x = 0; x < picture.raster.width(); ++x)
-                sum += picture.raster.at(x, y);
-        volatile unsigned sink = sum;
-        (void)sink;
+        readEverySample(
+            korvante::decodePicture(std::span<const std::uint8_t>(data, size), "fuzz"));
     } catch (const korvante::ImageError&) {
     } catch (const std::bad_alloc&) {
     }

@@ -16,6 +16,7 @@
 
 #include "image/load_picture.h"
 #include "picture_fixtures.h"
+#include "refusal_checks.h"
 #include "relief/errors.h"
 
 namespace korvante::test {
@@ -186,11 +187,7 @@ TEST(PngCompressedText, IsNotInflated)
 // libpng's messages are ours to word: nothing of them reaches stderr.
 TEST(PngMessages, LibpngPrintsNothing)
 {
-    TempDir folder;
-    const std::string log = folder.file("stderr");
-    const int saved = ::dup(STDERR_FILENO);
-    const int capture = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(capture, STDERR_FILENO);
+    const StderrCapture capture;
     const Bytes png = smallPng();
     Bytes badText = withPngChunk(png, "tEXt", {'k', 0, 'v'});
     badText[8 + 25 + 8] ^= 0xFF;  // the text chunk's data after IHDR: a CRC warning
@@ -199,14 +196,10 @@ TEST(PngMessages, LibpngPrintsNothing)
     badImage[text.find("IDAT") + 6] ^= 0xFF;  // an error inside libpng
     const std::string damaged = decodeProblem(badImage);
     const std::string crc = decodeProblem(badText);
-    std::fflush(stderr);
-    ::dup2(saved, STDERR_FILENO);
-    ::close(saved);
-    ::close(capture);
 
     EXPECT_NE(damaged.find("the PNG data cannot be decoded"), std::string::npos) << damaged;
     EXPECT_EQ(crc, "no error");
-    EXPECT_EQ(readBytes(log).size(), 0u) << std::string(readBytes(log).begin(), readBytes(log).end());
+    EXPECT_EQ(capture.written(), "");
 }
 
 // ---- JPEG data that ends early ------------------------------------------------

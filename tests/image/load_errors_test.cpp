@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"missing", nullptr, "does not exist"},
         ErrorCase{"empty", [] { return Bytes{}; }, "is empty"},
         ErrorCase{"text", [] { return Bytes{'h', 'e', 'l', 'l', 'o', '\n'}; },
-                  "not a BMP, JPEG or PNG picture"},
+                  "not a BMP, JPEG, PNG or TIFF picture nor an ESRI ASCII grid"},
         ErrorCase{"jpeg_cut_in_the_scan",
                   [] { const Bytes b = noisyJpeg(); return cut(b, b.size() / 2); },
                   "Premature end of JPEG file"},

@@ -16,8 +16,9 @@ struct KindCase {
 
 class PngKinds : public ::testing::TestWithParam<KindCase> {};
 
-// PNG is read through libpng with limits; each kind must give exactly the
-// gray bytes and statistics QImage's reading gave before.
+// PNG is read through libpng with limits; each 8-bit kind must give exactly
+// the gray bytes and statistics QImage's reading gave before. (16-bit files
+// keep their levels, which QImage does not: png16_test.cpp.)
 TEST_P(PngKinds, GiveTheSameGrayAsQImage)
 {
     const KindCase& c = GetParam();
@@ -40,7 +41,6 @@ TEST_P(PngKinds, GiveTheSameGrayAsQImage)
     EXPECT_EQ(picture.maxGray, reference.maxGray);
     EXPECT_EQ(picture.grayLevelCount, reference.grayLevelCount);
     EXPECT_EQ(picture.type, reference.type);
-    // 16-bit files too come as 8-bit grays for now.
     EXPECT_EQ(picture.levelCount(), 256);
     EXPECT_EQ(reference.levelCount(), 256);
 }
@@ -56,28 +56,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KindCase{"gray1", {kGray, 1}}, KindCase{"gray2", {kGray, 2}},
         KindCase{"gray4", {kGray, 4}}, KindCase{"gray8", {kGray, 8}},
-        KindCase{"gray16", {kGray, 16}},
         KindCase{"gray1_key", {kGray, 1, false, true}},
         KindCase{"gray2_key", {kGray, 2, false, true}},
         KindCase{"gray8_key", {kGray, 8, false, true}},
-        KindCase{"gray16_key", {kGray, 16, false, true}},
         KindCase{"palette1", {kPalette, 1}}, KindCase{"palette2", {kPalette, 2}},
         KindCase{"palette4", {kPalette, 4}}, KindCase{"palette8", {kPalette, 8}},
         KindCase{"palette8_alphas", {kPalette, 8, false, true}},
         KindCase{"rgb8", {kRgb, 8}}, KindCase{"rgb8_key", {kRgb, 8, false, true}},
-        KindCase{"rgb16", {kRgb, 16}}, KindCase{"rgba8", {kRgba, 8}},
-        KindCase{"rgba16", {kRgba, 16}}, KindCase{"gray_alpha8", {kGrayAlpha, 8}},
-        KindCase{"gray_alpha16", {kGrayAlpha, 16}},
+        KindCase{"rgba8", {kRgba, 8}}, KindCase{"gray_alpha8", {kGrayAlpha, 8}},
         KindCase{"interlaced_gray2", {kGray, 2, true}},
-        KindCase{"interlaced_gray16", {kGray, 16, true}},
         KindCase{"interlaced_palette4", {kPalette, 4, true}},
-        KindCase{"interlaced_rgb8", {kRgb, 8, true}},
-        KindCase{"interlaced_rgba16", {kRgba, 16, true}}),
+        KindCase{"interlaced_rgb8", {kRgb, 8, true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // QImage reads a 16-bit RGB file with a colour key into a 64-bit image
 // without widening its 48-bit rows, so its pixels are shifted garbage; here
-// the key only adds alpha, which plays no part in the gray.
+// the key plays no part in the gray.
 TEST(PngKeyedRgb16, ReadsAsTheSameFileWithoutKey)
 {
     const Picture keyed = decodePicture(encodePng(13, 11, {kRgb, 16, false, true}, 3), "k.png");

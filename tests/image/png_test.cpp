@@ -49,8 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
         PngCase{"rgb", QImage::Format_RGB32, qRgb(255, 0, 0), qRgb(30, 60, 90), 85, 60, "Color image"},
         PngCase{"rgb_alpha_is_ignored", QImage::Format_ARGB32, qRgba(0, 0, 0, 10),
                 qRgba(255, 255, 255, 200), 0, 255, "Black/white"},
+        // 16 bits a channel keep their precision: (65535 + 65535 + 0) / 3.
         PngCase{"sixteen_bits_a_channel", QImage::Format_RGBX64, qRgb(255, 255, 0), qRgb(0, 0, 0),
-                170, 0, "Color image"}),
+                43690, 0, "Color image"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PictureContent, ABitmapNamedJpgIsReadAsABitmap)

@@ -43,7 +43,7 @@ done
 
 desktop-file-validate "$prefix/share/applications/$id.desktop"
 grep -qx 'Exec=korvante %f' "$prefix/share/applications/$id.desktop" || fail "desktop entry: Exec"
-grep -qx 'MimeType=image/bmp;image/jpeg;image/png;' "$prefix/share/applications/$id.desktop" ||
+grep -qx 'MimeType=image/bmp;image/jpeg;image/png;image/tiff;' "$prefix/share/applications/$id.desktop" ||
   fail "desktop entry: MimeType"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
 grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$id.metainfo.xml" ||

@@ -121,7 +121,7 @@ inline double expectedSolidVolume(const Picture& p, const ReliefSettings& s,
     const std::int32_t w = p.raster.width();
     const std::int32_t h = p.raster.height();
     auto z = [&](std::int32_t r, std::int32_t c) {
-        return sampleToZ(p.raster.at(c, r), p.minGray, p.maxGray, s.darkIsHigh, d.reliefDepth) -
+        return sampleToZ(p.raster.at(c, r), p.minGray, p.maxGray, lowLevelsHigh(p, s), d.reliefDepth) -
                bottom;
     };
     double volume = 0.0;
