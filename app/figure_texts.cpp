@@ -1,7 +1,9 @@
 #include "app/figure_texts.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <algorithm>
+#include <cmath>
 
 #include "app/number_format.h"
 #include "app/size_display.h"
@@ -18,7 +20,7 @@ QString computingText() { return QCoreApplication::translate("korvante::MainWind
 FigureTexts waitingTexts(bool computing)
 {
     const QString text = computing ? QStringLiteral("…") : QStringLiteral("-");
-    FigureTexts t{text, text, text, text, {}};
+    FigureTexts t{text, text, text, text, {}, {}};
     for (const OutputFormat& format : outputFormats()) {
         SizeText size;
         size.format = format.id;
@@ -58,6 +60,8 @@ std::optional<FigureTexts> figureTexts(const ReliefDocument& document, const std
     // A picture without cells has no smallest cell to show.
     const bool hasCells = f.resolutionXY.has_value() && document.prepared()->raster.height() > 1;
     t.resolutionXY = hasCells ? Format6_4f(*f.resolutionXY) : QStringLiteral("-");
+    if (f.scaleDenominator)
+        t.scale = scaleText(*f.scaleDenominator);
     for (const OutputFormat& format : outputFormats()) {
         SizeText size;
         size.format = format.id;
@@ -83,6 +87,16 @@ QString resolutionZText(const ReliefDocument& document)
     if (!f)
         return document.preparedState() == PreparedState::Computing ? QStringLiteral("…") : QStringLiteral("0");
     return document.prepared()->grayLevelCount < 2 ? QStringLiteral("0") : Format6_4f(f->resolutionZ);
+}
+
+QString scaleText(double denominator)
+{
+    const bool enlarged = denominator < 1.0;
+    const double n = enlarged ? 1.0 / denominator : denominator;
+    // Beyond what a whole number holds the figure is shown as it is.
+    const QString figure = n < 1e15 ? QLocale().toString(static_cast<qlonglong>(std::llround(n)))
+                                    : QLocale().toString(n, 'g', 6);
+    return enlarged ? figure + QStringLiteral(":1") : QStringLiteral("1:") + figure;
 }
 
 }  // namespace korvante

@@ -33,6 +33,9 @@ struct FigureTexts {
     QString reliefHeight;
     QString resolutionXY;  // "-" for a picture without cells
     std::vector<SizeText> sizes;  // in the order of the format table
+    // "1:25,000" in the user's digits: the ground the relief's width stands
+    // for, for an elevation grid with a cell size; empty otherwise.
+    QString scale;
 };
 
 // None without a picture. counted is the background count of the document's
@@ -46,5 +49,9 @@ std::optional<FigureTexts> figureTexts(const ReliefDocument& document,
 // loaded: "0" until there are two gray levels of the prepared picture to
 // share the depth.
 QString resolutionZText(const ReliefDocument& document);
+
+// "1:25,000", or "4:1" for a model larger than its ground, the thousands set
+// apart as the user's locale does.
+QString scaleText(double denominator);
 
 }  // namespace korvante

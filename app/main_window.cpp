@@ -183,6 +183,9 @@ QString MainWindow::readout(Readout which) const
     case Readout::GrayLevels: label = grayLevelsLabel; break;
     case Readout::PictureType: label = pictureTypeLabel; break;
     case Readout::GridSize: label = gridSizeLabel; break;
+    case Readout::LevelRange: label = levelRangeCaption; break;
+    case Readout::Elevation: label = elevationLabel; break;
+    case Readout::Scale: label = scaleLabel; break;
     case Readout::Surfaces: label = surfaceCountLabel; break;
     case Readout::ReliefHeight: label = reliefHeightLabel; break;
     case Readout::ResolutionXY: label = resolutionXYLabel; break;
@@ -190,7 +193,8 @@ QString MainWindow::readout(Readout which) const
     case Readout::ResolutionZ: label = resolutionZLabel; break;
     case Readout::ResolutionZUnit: label = resolutionZUnitLabel; break;
     }
-    return label->text();
+    // A row shown only for some pictures reads as empty while it is hidden.
+    return label->isHidden() ? QString() : label->text();
 }
 
 QString MainWindow::fileSizeReadout(FormatId format) const

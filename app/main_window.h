@@ -104,6 +104,9 @@ public:
         GrayLevels,
         PictureType,
         GridSize,
+        LevelRange,   // the levels' span under Max Z: "(0 black, 255 white)"
+        Elevation,    // an elevation grid's range of heights, else hidden
+        Scale,        // an elevation grid's scale at the chosen width, else hidden
         Surfaces,
         ReliefHeight,
         ResolutionXY,
@@ -111,6 +114,7 @@ public:
         ResolutionZ,
         ResolutionZUnit,
     };
+    // Empty for a row that is hidden.
     QString readout(Readout which) const;
     // The size estimate of a format and its unit, as shown.
     QString fileSizeReadout(FormatId format) const;
@@ -155,6 +159,11 @@ private:
     QLabel* pictureTypeLabel = nullptr;
     QLabel* gridCaption = nullptr;
     QLabel* gridSizeLabel = nullptr;
+    QLabel* levelRangeCaption = nullptr;
+    QLabel* elevationCaption = nullptr;
+    QLabel* elevationLabel = nullptr;
+    QLabel* scaleCaption = nullptr;
+    QLabel* scaleLabel = nullptr;
     QLabel* gridUnitLabel = nullptr;
     QToolButton* darkEdgeButton = nullptr;
     QToolButton* brightEdgeButton = nullptr;
@@ -234,6 +243,7 @@ private:
     void showSettings();
     void showPicture();
     void showPictureStatistics();
+    void showLevelRange();
     void showPreparation();
     // The prepared picture in the view, its grid, and why it cannot be made.
     void showPrepared();

@@ -76,6 +76,9 @@ void MainWindow::refreshAllFigures()
     triangleCountLabel->setText(texts->triangles);
     reliefHeightLabel->setText(texts->reliefHeight);
     resolutionXYLabel->setText(texts->resolutionXY);
+    scaleLabel->setText(texts->scale);
+    for (QLabel* label : {scaleCaption, scaleLabel})
+        label->setVisible(!texts->scale.isEmpty());
     for (std::size_t i = 0; i < fileSizeRows_.size(); ++i)
         showFileSize(fileSizeRows_[i], texts->sizes[i]);
     showResolutionZ();

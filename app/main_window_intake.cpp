@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <optional>
 #include <QTimer>
@@ -104,10 +105,27 @@ void MainWindow::showPicture()
     }
     maxGrayLabel->setText(QString::number(picture.maxGray));
     minGrayLabel->setText(QString::number(picture.minGray));
+    showLevelRange();
     showPictureStatistics();
     viewShowsThisPicture_ = false;
     showPrepared();
     updateEdgeHint();
+}
+
+void MainWindow::showLevelRange()
+{
+    const Picture& picture = document_->picture();
+    const std::optional<ElevationGrid>& grid = picture.grid;
+    // With no-data cells the top level marks them, the data end below it.
+    const int top = picture.levelCount() - (picture.raster.hasNoData() ? 2 : 1);
+    levelRangeCaption->setText(grid ? tr("(0 lowest, %1 highest)").arg(top)
+                                    : tr("(0 black, %1 white)").arg(top));
+    for (QLabel* label : {elevationCaption, elevationLabel})
+        label->setVisible(grid.has_value());
+    if (grid)
+        elevationLabel->setText(QStringLiteral("%1 – %2")
+                                    .arg(QLocale().toString(grid->lowest, 'g', 10),
+                                         QLocale().toString(grid->highest, 'g', 10)));
 }
 
 void MainWindow::showPictureStatistics()

@@ -150,7 +150,23 @@ QWidget* MainWindow::buildPictureGroup()
     maxGrayLabel = valueLabel(g, tr("highest gray value of the image -> provides top-level"));
     grid->addWidget(maxGrayLabel, row++, 1);
 
-    grid->addWidget(caption(g, tr("(0 black, 255 white)")), row++, 0, 1, 3);
+    levelRangeCaption = caption(g, tr("(0 black, 255 white)"));
+    grid->addWidget(levelRangeCaption, row++, 0, 1, 3);
+
+    // Shown for an elevation grid: the heights it measured and the ground
+    // the relief's width stands for.
+    const QString elevationHint = tr("Lowest and highest height of the elevation grid, in its own unit");
+    elevationCaption = caption(g, tr("Elevation"), elevationHint);
+    grid->addWidget(elevationCaption, row, 0);
+    elevationLabel = valueLabel(g, elevationHint);
+    grid->addWidget(elevationLabel, row++, 1, 1, 2);
+    const QString scaleHint = tr("Scale of the relief to the ground at the chosen width");
+    scaleCaption = caption(g, tr("Scale"), scaleHint);
+    grid->addWidget(scaleCaption, row, 0);
+    scaleLabel = valueLabel(g, scaleHint);
+    grid->addWidget(scaleLabel, row++, 1, 1, 2);
+    for (QLabel* label : {elevationCaption, elevationLabel, scaleCaption, scaleLabel})
+        label->setVisible(false);
 
     pictureTypeCaption = caption(g, QString());
     grid->addWidget(pictureTypeCaption, row, 0);
@@ -322,6 +338,9 @@ void MainWindow::nameControls()
         {pictureTypeLabel, "pictureTypeLabel"},
         {gridCaption, "gridCaption"},
         {gridSizeLabel, "gridSizeLabel"},
+        {levelRangeCaption, "levelRangeCaption"},
+        {elevationLabel, "elevationLabel"},
+        {scaleLabel, "scaleLabel"},
         {gridUnitLabel, "gridUnitLabel"},
         {preparationGroup, "preparationGroup"},
         {resampleCombo, "resampleCombo"},

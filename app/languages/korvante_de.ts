@@ -324,6 +324,30 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <translation>(0 schwarz, 255 weiß)</translation>
     </message>
     <message>
+        <source>(0 black, %1 white)</source>
+        <translation>(0 schwarz, %1 weiß)</translation>
+    </message>
+    <message>
+        <source>(0 lowest, %1 highest)</source>
+        <translation>(0 am tiefsten, %1 am höchsten)</translation>
+    </message>
+    <message>
+        <source>Elevation</source>
+        <translation>Höhen</translation>
+    </message>
+    <message>
+        <source>Lowest and highest height of the elevation grid, in its own unit</source>
+        <translation>Niedrigste und höchste Höhe des Höhenrasters, in seiner eigenen Einheit</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Maßstab</translation>
+    </message>
+    <message>
+        <source>Scale of the relief to the ground at the chosen width</source>
+        <translation>Maßstab des Reliefs zum Gelände bei der gewählten Breite</translation>
+    </message>
+    <message>
         <source>Number of gray levels or brightness values</source>
         <translation>Anzahl der Graustufen oder Helligkeitswerte</translation>
     </message>

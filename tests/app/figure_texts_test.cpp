@@ -122,6 +122,56 @@ private slots:
                                                                        : QStringLiteral("kiloByte"));
     }
 
+    // An elevation grid's scale follows the width, the unit and the user's
+    // digits, and survives resampling; a picture has none. The grid: 11
+    // columns cellSize apart, 100 m from the first centre to the last at 10 m.
+    void theScaleOfAGrid_data()
+    {
+        QTest::addColumn<bool>("isGrid");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("inches");
+        QTest::addColumn<int>("maxSide");
+        QTest::addColumn<double>("cellSize");
+        QTest::addColumn<QString>("scale");
+        QTest::newRow("100 mm") << true << "en_US" << 100.0 << false << 0 << 10.0 << "1:1,000";
+        QTest::newRow("200 mm") << true << "en_US" << 200.0 << false << 0 << 10.0 << "1:500";
+        QTest::newRow("4 inches") << true << "en_US" << 4.0 << true << 0 << 10.0 << "1:984";
+        QTest::newRow("German digits") << true << "de_DE" << 1.0 << false << 0 << 10.0 << "1:100.000";
+        // Cells of 2.5 mm: 25 mm of ground on 100 mm.
+        QTest::newRow("larger than the ground") << true << "en_US" << 100.0 << false << 0 << 0.0025 << "4:1";
+        QTest::newRow("resampled") << true << "en_US" << 100.0 << false << 21 << 10.0 << "1:1,000";
+        QTest::newRow("a picture") << false << "en_US" << 100.0 << false << 0 << 10.0 << "";
+    }
+
+    void theScaleOfAGrid()
+    {
+        QFETCH(bool, isGrid);
+        QFETCH(QString, locale);
+        QFETCH(double, width);
+        QFETCH(bool, inches);
+        QFETCH(int, maxSide);
+        QFETCH(double, cellSize);
+        QFETCH(QString, scale);
+        QLocale::setDefault(QLocale(locale));
+        Picture picture = pictureOf(gradient(11, 3));
+        if (isGrid)
+            picture.grid = ElevationGrid{200.0, 250.0, cellSize, 0};
+        ReliefDocument document;
+        if (inches)
+            document.setUnit(LengthUnit::Inch);
+        document.setWidth(width);
+        if (maxSide > 0)
+            document.setMaxSide(maxSide);
+        document.setPicture(std::move(picture), QStringLiteral("/terrain.asc"));
+        QTRY_VERIFY(document.figures().has_value());
+        if (maxSide > 0)
+            QCOMPARE(document.gridSize().width, maxSide);
+        const std::optional<FigureTexts> t = figureTexts(document, std::nullopt);
+        QVERIFY(t);
+        QCOMPARE(t->scale, scale);
+    }
+
     // The IGES estimate warns with the reason whenever the figures count more
     // surfaces than one file holds (about two million with four decimals),
     // merging or not: the figure cannot know what merging saves.

@@ -67,6 +67,9 @@ private slots:
         QCOMPARE(w.readout(MainWindow::Readout::MinGray), minZ);
         QCOMPARE(w.readout(MainWindow::Readout::MaxGray), maxZ);
         QCOMPARE(w.readout(MainWindow::Readout::GrayLevels), levels);
+        QCOMPARE(w.readout(MainWindow::Readout::LevelRange), QStringLiteral("(0 black, 255 white)"));
+        QCOMPARE(w.readout(MainWindow::Readout::Elevation), QString());
+        QCOMPARE(w.readout(MainWindow::Readout::Scale), QString());
         QCOMPARE(w.readout(MainWindow::Readout::PictureWidth), QString::number(picture.width()));
         QCOMPARE(w.readout(MainWindow::Readout::PictureHeight), QString::number(picture.height()));
         QCOMPARE(w.readout(MainWindow::Readout::PixelCount), QString::number(picture.width() * picture.height()).leftJustified(14));
@@ -91,9 +94,18 @@ private slots:
         QTest::addColumn<QString>("minZ");
         QTest::addColumn<QString>("maxZ");
         QTest::addColumn<QString>("levels");
-        QTest::newRow("ESRI ASCII grid") << "terrain.asc"
-                                         << QByteArray("ncols 3\nnrows 2\ncellsize 5\n1 2 3\n4 5 6\n") << "0"
-                                         << "65535" << "6";
+        QTest::addColumn<QString>("levelRange");
+        QTest::addColumn<QString>("elevation");
+        QTest::addColumn<QString>("scale");
+        // Three cells of 5 m are 10 m between the outer centres: 50 mm for
+        // them (the default width) is 1:200.
+        QTest::newRow("ESRI ASCII grid")
+            << "terrain.asc" << QByteArray("ncols 3\nnrows 2\ncellsize 5\n1 2 3\n4 5 6\n") << "0"
+            << "65535" << "6" << "(0 lowest, 65535 highest)" << "1 – 6" << "1:200";
+        QTest::newRow("ESRI ASCII grid with no-data")
+            << "holes.asc"
+            << QByteArray("ncols 3\nnrows 2\ncellsize 5000\nNODATA_value -9999\n1 -9999 3\n4 5 6.5\n")
+            << "0" << "65534" << "5" << "(0 lowest, 65534 highest)" << "1 – 6.5" << "1:200,000";
         QImage wide(3, 2, QImage::Format_Grayscale16);
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 3; ++x)
@@ -102,7 +114,8 @@ private slots:
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         wide.save(&buffer, "PNG");
-        QTest::newRow("16-bit PNG") << "wide.png" << png << "1000" << "36005" << "6";
+        QTest::newRow("16-bit PNG") << "wide.png" << png << "1000" << "36005" << "6"
+                                    << "(0 black, 65535 white)" << "" << "";
     }
 
     void heightFilesOpen()
@@ -112,6 +125,9 @@ private slots:
         QFETCH(QString, minZ);
         QFETCH(QString, maxZ);
         QFETCH(QString, levels);
+        QFETCH(QString, levelRange);
+        QFETCH(QString, elevation);
+        QFETCH(QString, scale);
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
         QFile file(path);
@@ -124,6 +140,9 @@ private slots:
         QCOMPARE(w.readout(MainWindow::Readout::MinGray), minZ);
         QCOMPARE(w.readout(MainWindow::Readout::MaxGray), maxZ);
         QCOMPARE(w.readout(MainWindow::Readout::GrayLevels), levels);
+        QCOMPARE(w.readout(MainWindow::Readout::LevelRange), levelRange);
+        QCOMPARE(w.readout(MainWindow::Readout::Elevation), elevation);
+        QCOMPARE(w.readout(MainWindow::Readout::Scale), scale);
         QCOMPARE(w.readout(MainWindow::Readout::PictureWidth), QStringLiteral("3"));
         QCOMPARE(w.statusText(), QStringLiteral("File %1 loaded").arg(path));
         QVERIFY(child<QAction>(w, "saveAction")->isEnabled());
