@@ -73,13 +73,16 @@ void MainWindow::buildMenu()
     fileMenu = menuBar()->addMenu(tr("&File"));
     fileMenu->setToolTipsVisible(true);
     openAction = fileMenu->addAction(openIcon(), tr("&Open..."));
+    openAction->setShortcut(QKeySequence::Open);
     saveAction = fileMenu->addAction(saveIcon(), tr("Calculate&&&Save..."));
+    saveAction->setShortcut(QKeySequence::Save);
     saveAction->setEnabled(false);
     setHint(saveAction, tr("calculate the 3D areas and save them as %1").arg(savedFormatList()));
     recentMenu = fileMenu->addMenu(tr("Reopen"));
     recentMenu->menuAction()->setEnabled(false);
     fileMenu->addSeparator();
-    exitAction = fileMenu->addAction(tr("&Close"));
+    exitAction = fileMenu->addAction(tr("&Quit"));
+    exitAction->setShortcut(QKeySequence::Quit);
 
     viewMenu = menuBar()->addMenu(tr("&View"));
     viewMenu->setToolTipsVisible(true);
@@ -89,6 +92,7 @@ void MainWindow::buildMenu()
 
     helpMenu = menuBar()->addMenu(tr("&Help"));
     tipsAction = helpMenu->addAction(tr("&Tips..."));
+    tipsAction->setShortcut(QKeySequence::HelpContents);
     aboutAction = helpMenu->addAction(tr("&About..."));
 }
 

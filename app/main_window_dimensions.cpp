@@ -78,9 +78,9 @@ QWidget* MainWindow::buildDimensionsGroup()
     borderWidthSpin = floatSpin(c, 3, kBorderWidthRange.min, kBorderWidthRange.max, tr("Border width (all sides)"));
     borderWidthSpin->setVisible(false);
     boxDepthSpin = floatSpin(c, 5, kBoxDepthRange.min, kBoxDepthRange.max,
-                                      tr("Total depth|must be larger than the depth of the structure"));
+                                      tr("Total depth|must be larger than the relief depth"));
     boxDepthSpin->setVisible(false);
-    widthSpin = floatSpin(c, 50, kWidthRange.min, kWidthRange.max, tr("Default width of the total area"));
+    widthSpin = floatSpin(c, 50, kWidthRange.min, kWidthRange.max, tr("Width of the whole relief"));
     for (QDoubleSpinBox* spin : {reliefDepthSpin, borderWidthSpin, boxDepthSpin, widthSpin})
         fitToRange(spin);
     // The depth fields sit on their vertical lines, the border width field

@@ -221,7 +221,7 @@ QWidget* MainWindow::buildAreaGroup()
     setHint(darkHighButton, tr("Dark pixels shown greater Z values than bright pixels"));
     darkLowButton = new QToolButton(g);
     darkLowButton->setIcon(brightnessToZGlyph(false));
-    setHint(darkLowButton, tr("Dark pixels resulting smaller Z values than bright pixels"));
+    setHint(darkLowButton, tr("Dark pixels give smaller Z values than bright pixels"));
     auto* darkGroup = new SpeedButtonGroup(this);
     for (QToolButton* b : {darkHighButton, darkLowButton}) {
         b->setIconSize(QSize(24, 18));

@@ -43,7 +43,7 @@ void MainWindow::openRecentFile(const QString& path)
         loadPicture(path);
         return;
     }
-    if (dialogs_->askYesNo(this, tr("File not found"), tr("Delete %1 item?").arg(path)))
+    if (dialogs_->askYesNo(this, tr("File not found"), tr("The file %1 no longer exists. Remove it from the list?").arg(path)))
         recentFiles_->remove(path);
 }
 

@@ -39,7 +39,9 @@ public:
     NavCursor mouseUp() const { return NavCursor::Default; }
 
     // delta in eighths of a degree as the wheel reports it (120 per notch).
-    void wheel(std::int32_t delta) { viewDistance += static_cast<double>(delta) / 100.0; }
+    // Turned forward (a positive delta) the wheel brings the eye closer, as
+    // in every map and viewer.
+    void wheel(std::int32_t delta) { viewDistance -= static_cast<double>(delta) / 100.0; }
 
     // Distance, pan and angles back to their start values; the last mouse
     // position is left alone.

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -53,6 +54,17 @@ PreviewWindow::PreviewWindow(PreviewScene&& scene, QWidget* mainWindow)
 
     if (mainWindow)
         connect(mainWindow, &QObject::destroyed, this, [this] { delete this; });
+}
+
+// Escape closes the preview as it closes a dialog; the view passes on the
+// keys it does not use.
+void PreviewWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 QPointer<PreviewWindow> PreviewWindow::open(PreviewScene&& scene, QWidget* mainWindow,

@@ -48,6 +48,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QCheckBox* addCheckBox(const QString& caption, int top, bool checked, const QString& hint);

@@ -228,7 +228,7 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <translation>leer</translation>
     </message>
     <message>
-        <source>&amp;Close</source>
+        <source>&amp;Quit</source>
         <translation>&amp;Beenden</translation>
     </message>
     <message>
@@ -392,7 +392,7 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <translation>Dunkle Pixel ergeben größere Z-Werte als helle Pixel</translation>
     </message>
     <message>
-        <source>Dark pixels resulting smaller Z values than bright pixels</source>
+        <source>Dark pixels give smaller Z values than bright pixels</source>
         <translation>Dunkle Pixel ergeben kleinere Z-Werte als helle Pixel</translation>
     </message>
     <message>
@@ -472,12 +472,12 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <translation>Randbreite (alle Seiten)</translation>
     </message>
     <message>
-        <source>Total depth|must be larger than the depth of the structure</source>
-        <translation>Gesamttiefe|muss größer sein als die Tiefe der Struktur</translation>
+        <source>Total depth|must be larger than the relief depth</source>
+        <translation>Gesamttiefe|muss größer sein als die Relieftiefe</translation>
     </message>
     <message>
-        <source>Default width of the total area</source>
-        <translation>Vorgabe der Breite der Gesamtfläche</translation>
+        <source>Width of the whole relief</source>
+        <translation>Breite des ganzen Reliefs</translation>
     </message>
     <message>
         <source>calculated height from width with aspect ratio</source>
@@ -540,8 +540,8 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <translation>Datei nicht gefunden</translation>
     </message>
     <message>
-        <source>Delete %1 item?</source>
-        <translation>Eintrag %1 löschen?</translation>
+        <source>The file %1 no longer exists. Remove it from the list?</source>
+        <translation>Die Datei %1 gibt es nicht mehr. Soll sie aus der Liste entfernt werden?</translation>
     </message>
     <message>
         <source>File %1 saved with %2 surfaces</source>

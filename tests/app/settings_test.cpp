@@ -504,7 +504,7 @@ private slots:
             w.addRecentFile(missing);
             w.addRecentFile(present);
             child<QMenu>(w, "recentMenu")->actions().at(1)->trigger();
-            QCOMPARE(dialogs.questions, QStringList{QStringLiteral("File not found: Delete %1 item?").arg(missing)});
+            QCOMPARE(dialogs.questions, QStringList{QStringLiteral("File not found: The file %1 no longer exists. Remove it from the list?").arg(missing)});
             QCOMPARE(w.recentFiles(), (QStringList{present, missing}));
             dialogs.yes = true;
             child<QMenu>(w, "recentMenu")->actions().at(1)->trigger();

@@ -146,14 +146,18 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<bool>("hasIcon");
-        QTest::newRow("open") << "openAction" << "&Open..." << true << true;
-        QTest::newRow("save") << "saveAction" << "Calculate&&&Save..." << false << true;
-        QTest::newRow("reopen") << "recentMenu" << "Reopen" << false << false;
-        QTest::newRow("empty") << "empty" << "empty" << false << false;
-        QTest::newRow("close") << "exitAction" << "&Close" << true << false;
-        QTest::newRow("preview") << "previewAction" << "&3D preview..." << false << false;
-        QTest::newRow("tips") << "tipsAction" << "&Tips..." << true << false;
-        QTest::newRow("about") << "aboutAction" << "&About..." << true << false;
+        // The keys every desktop program answers to.
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("open") << "openAction" << "&Open..." << true << true << QKeySequence(QKeySequence::Open);
+        QTest::newRow("save") << "saveAction" << "Calculate&&&Save..." << false << true
+                              << QKeySequence(QKeySequence::Save);
+        QTest::newRow("reopen") << "recentMenu" << "Reopen" << false << false << QKeySequence();
+        QTest::newRow("empty") << "empty" << "empty" << false << false << QKeySequence();
+        QTest::newRow("quit") << "exitAction" << "&Quit" << true << false << QKeySequence(QKeySequence::Quit);
+        QTest::newRow("preview") << "previewAction" << "&3D preview..." << false << false << QKeySequence();
+        QTest::newRow("tips") << "tipsAction" << "&Tips..." << true << false
+                              << QKeySequence(QKeySequence::HelpContents);
+        QTest::newRow("about") << "aboutAction" << "&About..." << true << false << QKeySequence();
     }
 
     void menuEntriesBeforeAPicture()
@@ -162,6 +166,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(bool, enabled);
         QFETCH(bool, hasIcon);
+        QFETCH(QKeySequence, keys);
         MainWindow w;
         w.show();
         QMenu* recent = child<QMenu>(w, "recentMenu");
@@ -172,6 +177,7 @@ private slots:
         QCOMPARE(action->text(), caption);
         QCOMPARE(action->isEnabled(), enabled);
         QCOMPARE(!action->icon().isNull(), hasIcon);
+        QCOMPARE(action->shortcut(), keys);
         QCOMPARE(child<QMenu>(w, "fileMenu")->title(), QStringLiteral("&File"));
         QCOMPARE(child<QMenu>(w, "viewMenu")->title(), QStringLiteral("&View"));
         QCOMPARE(child<QMenu>(w, "helpMenu")->title(), QStringLiteral("&Help"));

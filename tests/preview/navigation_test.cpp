@@ -93,13 +93,13 @@ TEST(navigation, PressesPickTheCursorOfTheirButton)
     }
 }
 
-TEST(navigation, WheelMovesTheEyeByAHundredthOfTheDelta)
+TEST(navigation, WheelTurnedForwardBringsTheEyeCloserByAHundredthOfTheDelta)
 {
     struct Case {
         int delta;
         double distance;
     };
-    const Case cases[] = {{120, 2.2}, {-240, -1.4}, {15, 1.15}, {0, 1.0}};
+    const Case cases[] = {{120, -0.2}, {-240, 3.4}, {15, 0.85}, {0, 1.0}};
     for (const Case& c : cases) {
         ViewNavigation n;
         n.wheel(c.delta);

@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -50,6 +52,21 @@ TEST(PreviewWindow, CaptionSizeHintAndCheckBoxesAsTheUserSeesThem)
         EXPECT_EQ(c.box->palette().color(c.box->backgroundRole()), QColor(Qt::black)) << c.caption;
         EXPECT_EQ(c.box->palette().color(c.box->foregroundRole()), QColor(192, 192, 192)) << c.caption;
     }
+}
+
+// Escape closes the window wherever the focus is; other keys leave it open.
+TEST(PreviewWindow, EscapeClosesIt)
+{
+    QPointer<PreviewWindow> form = new PreviewWindow;
+    form->show();
+    QTest::keyClick(form->view(), Qt::Key_A);
+    QTest::keyClick(form->view(), Qt::Key_Escape, Qt::ShiftModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(form.isNull());
+    EXPECT_TRUE(form->isVisible());
+    QTest::keyClick(form->view(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
 }
 
 TEST(PreviewWindow, EachCheckBoxRedrawsAtOnceWithItsMode)
@@ -120,7 +137,7 @@ TEST(PreviewWindow, MouseDragsWheelAndDoubleClickSteerTheView)
     QWheelEvent wheel(QPointF(135, 120), view->mapToGlobal(QPointF(135, 120)), QPoint(),
                       QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view, &wheel);
-    EXPECT_DOUBLE_EQ(nav.viewDistance, 2.8);
+    EXPECT_DOUBLE_EQ(nav.viewDistance, 5.2);
 
     frames = view->framesDrawn();
     send(view, QEvent::MouseButtonDblClick, {135, 120}, Qt::LeftButton, Qt::LeftButton);
