@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -284,6 +285,8 @@ private:
     std::unique_ptr<UserDialogs> ownDialogs_;
     UserDialogs* dialogs_ = nullptr;
     int saveDialogFilterIndex_ = 1;
+    // The filter last chosen for each kind of model in this session.
+    std::map<ModelKind, int> filterOfKind_;
     QString saveDialogFileName_;
     // Where the open dialog starts: the folder of the last picture opened.
     QString openFolder_;

@@ -28,12 +28,18 @@ void MainWindow::calculateAndSave()
         showError(*why);
         return;
     }
+    // The dialog shows the filter last chosen for this kind of model, so a
+    // solid and a relief each keep their own format.
+    const ModelKind kind = modelKindOf(document_->snapshot().settings);
+    const auto known = filterOfKind_.find(kind);
+    const int shown = known != filterOfKind_.end() ? known->second : saveDialogFilterIndex_;
     const std::optional<SaveChoice> choice = dialogs_->chooseSaveFile(
-        this, proposedSaveName(saveDialogFileName_, document_->fileName()), saveDialogFilterIndex_);
+        this, proposedSaveName(saveDialogFileName_, document_->fileName()), shown, kind);
     if (!choice)
         return;
     saveDialogFileName_ = choice->fileName;
     saveDialogFilterIndex_ = choice->filterIndex;
+    filterOfKind_[kind] = choice->filterIndex;
     saveRelief(choice->fileName, choice->filterIndex);
 }
 
@@ -41,7 +47,7 @@ void MainWindow::saveRelief(const QString& fileName, int filterIndex)
 {
     const DocumentSnapshot snapshot = document_->snapshot();
     ExportRequest request;
-    request.format = saveFormatForFilter(filterIndex);
+    request.format = saveFormatOf(fileName, filterIndex, modelKindOf(snapshot.settings));
     request.outputPath = localPath(fileName);
     request.sourceName = localPath(QDir::cleanPath(QFileInfo(snapshot.fileName).absoluteFilePath()));
 

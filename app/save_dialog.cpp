@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -13,6 +14,13 @@ namespace {
 int validIndex(int filterIndex)
 {
     return filterIndex >= 1 && filterIndex <= saveDialogFilters().size() ? filterIndex : 1;
+}
+
+// A format of meshes only saves a relief as its watertight solid, so every
+// format takes a relief; a mesh only those that hold meshes.
+bool offered(const OutputFormat& format, ModelKind kind)
+{
+    return kind == ModelKind::Pieces || holds(format.holds, kind);
 }
 
 }  // namespace
@@ -39,6 +47,16 @@ QStringList saveDialogFilters()
     QStringList filters;
     for (const OutputFormat& format : outputFormats())
         filters << QCoreApplication::translate("OutputFormat", format.dialogFilter);
+    filters << QCoreApplication::translate("SaveDialog", "All (*.*)");
+    return filters;
+}
+
+QStringList saveDialogFilters(ModelKind kind)
+{
+    QStringList filters;
+    for (const OutputFormat& format : outputFormats())
+        if (offered(format, kind))
+            filters << QCoreApplication::translate("OutputFormat", format.dialogFilter);
     filters << QCoreApplication::translate("SaveDialog", "All (*.*)");
     return filters;
 }
@@ -71,6 +89,27 @@ int filterOfFormat(FormatId id)
 }
 
 }  // namespace
+
+FormatId saveFormatOf(const QString& fileName, int filterIndex, ModelKind kind)
+{
+    const int index = validIndex(filterIndex);
+    const std::string extension = QFileInfo(fileName).suffix().toLower().toStdString();
+    const bool all = index == saveDialogFilters().size();
+    if (!all) {
+        const OutputFormat& chosen = outputFormat(saveFormatForFilter(index));
+        for (const char* own : chosen.extensions)
+            if (extension == own + 1)
+                return chosen.id;
+    }
+    if (const std::optional<FormatId> named = formatForExtension(QFile::encodeName(fileName).toStdString()))
+        return *named;
+    if (!all)
+        return saveFormatForFilter(index);
+    for (const OutputFormat& format : outputFormats())
+        if (offered(format, kind))
+            return format.id;
+    return FormatId::Iges;
+}
 
 QString saveFilterName(int filterIndex)
 {
@@ -112,7 +151,8 @@ QString proposedSaveName(const QString& lastSaveName, const QString& pictureFile
     return QDir::cleanPath(picture.absoluteDir().filePath(picture.completeBaseName()));
 }
 
-std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent, const QString& proposal, int filterIndex)
+std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent, const QString& proposal, int filterIndex,
+                                            ModelKind kind)
 {
     auto dialog = std::make_unique<QFileDialog>(parent, QCoreApplication::translate("SaveDialog", "save choose 3D format (Default: IGES)"));
     // The same dialog on every desktop, as the open dialog has.
@@ -120,8 +160,11 @@ std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent, const QString& prop
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     const QStringList filters = saveDialogFilters();
-    dialog->setNameFilters(filters);
-    const int index = validIndex(filterIndex);
+    const QStringList offered = saveDialogFilters(kind);
+    dialog->setNameFilters(offered);
+    int index = validIndex(filterIndex);
+    if (!offered.contains(filters.at(index - 1)))
+        index = filters.indexOf(offered.constFirst()) + 1;
     dialog->selectNameFilter(filters.at(index - 1));
     // The dialog adds the extension itself, so that it asks about replacing
     // the file that will really be written.
@@ -146,9 +189,10 @@ std::optional<SaveChoice> saveChoiceOf(const QFileDialog& dialog)
     return choice;
 }
 
-std::optional<SaveChoice> runSaveDialog(QWidget* parent, const QString& proposal, int filterIndex)
+std::optional<SaveChoice> runSaveDialog(QWidget* parent, const QString& proposal, int filterIndex,
+                                        ModelKind kind)
 {
-    const std::unique_ptr<QFileDialog> dialog = makeSaveDialog(parent, proposal, filterIndex);
+    const std::unique_ptr<QFileDialog> dialog = makeSaveDialog(parent, proposal, filterIndex, kind);
     if (dialog->exec() != QDialog::Accepted)
         return std::nullopt;
     return saveChoiceOf(*dialog);

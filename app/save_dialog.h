@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "relief/model.h"
 #include "writers/output_format.h"
 
 class QFileDialog;
@@ -21,6 +22,11 @@ QString savedFormatList();
 // The filters in their order; a filter index counts them from 1.
 QStringList saveDialogFilters();
 
+// The filters the dialog offers for a model of this kind, in their order,
+// then "All": every format for a relief's pieces (a format of meshes only
+// saves its watertight solid), those that hold meshes for a mesh.
+QStringList saveDialogFilters(ModelKind kind);
+
 // The extension (without the point) that a name typed without one gets under
 // the filter with this index: the first of its format's, "igs" under "All".
 QString saveDialogSuffix(int filterIndex);
@@ -29,6 +35,12 @@ QString saveDialogSuffix(int filterIndex);
 // (1 IGES, 2 STL ASCII, 3 STL binary, 4 3MF, 5 OBJ), anything else ("All")
 // IGES.
 FormatId saveFormatForFilter(int filterIndex);
+
+// The format a save writes: the one a known extension typed by the user
+// names when it is not one of the filter's own (so "relief.stl" under the
+// IGES filter writes STL, as the command line does), else the filter's; under
+// "All" without a known extension, the first format offered for the model.
+FormatId saveFormatOf(const QString& fileName, int filterIndex, ModelKind kind);
 
 // The chosen filter as the settings store it, and back: the format's
 // command-line name ("stl-binary"), or "all" for the "All" filter. A name
@@ -51,16 +63,18 @@ struct SaveChoice {
     int filterIndex = 1;  // counts saveDialogFilters() from 1
 };
 
-// The dialog, ready to run, with the proposal and the filter of filterIndex
-// (an index out of range means 1). It asks before an existing file is
-// replaced.
-std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent, const QString& proposal, int filterIndex);
+// The dialog, ready to run, with the proposal, offering the filters of the
+// model's kind and showing the one of filterIndex (the first offered when
+// that one is not). It asks before an existing file is replaced.
+std::unique_ptr<QFileDialog> makeSaveDialog(QWidget* parent, const QString& proposal, int filterIndex,
+                                            ModelKind kind = ModelKind::Pieces);
 
 // What the dialog holds as the user's choice: its first selected file and
 // its filter; none without a file.
 std::optional<SaveChoice> saveChoiceOf(const QFileDialog& dialog);
 
 // Runs the dialog of makeSaveDialog; empty when the user cancels.
-std::optional<SaveChoice> runSaveDialog(QWidget* parent, const QString& proposal, int filterIndex);
+std::optional<SaveChoice> runSaveDialog(QWidget* parent, const QString& proposal, int filterIndex,
+                                        ModelKind kind);
 
 }  // namespace korvante

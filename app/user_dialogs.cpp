@@ -15,9 +15,9 @@ std::optional<QString> QtUserDialogs::chooseOpenFile(QWidget* parent, const QStr
 }
 
 std::optional<SaveChoice> QtUserDialogs::chooseSaveFile(QWidget* parent, const QString& proposal,
-                                                        int filterIndex)
+                                                        int filterIndex, ModelKind kind)
 {
-    return runSaveDialog(parent, proposal, filterIndex);
+    return runSaveDialog(parent, proposal, filterIndex, kind);
 }
 
 void QtUserDialogs::showError(QWidget* parent, const QString& text)

@@ -20,8 +20,9 @@ public:
     virtual std::optional<QString> chooseOpenFile(QWidget* parent, const QString& folder) = 0;
     // Where and as what to save, starting from the proposal and the filter
     // of filterIndex; none when the user cancels.
+    // kind: the model the save will write, whose formats the dialog offers.
     virtual std::optional<SaveChoice> chooseSaveFile(QWidget* parent, const QString& proposal,
-                                                     int filterIndex) = 0;
+                                                     int filterIndex, ModelKind kind) = 0;
     virtual void showError(QWidget* parent, const QString& text) = 0;
     // True for Yes.
     virtual bool askYesNo(QWidget* parent, const QString& title, const QString& question) = 0;
@@ -32,7 +33,7 @@ class QtUserDialogs : public UserDialogs {
 public:
     std::optional<QString> chooseOpenFile(QWidget* parent, const QString& folder) override;
     std::optional<SaveChoice> chooseSaveFile(QWidget* parent, const QString& proposal,
-                                             int filterIndex) override;
+                                             int filterIndex, ModelKind kind) override;
     void showError(QWidget* parent, const QString& text) override;
     bool askYesNo(QWidget* parent, const QString& title, const QString& question) override;
 };

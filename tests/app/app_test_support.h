@@ -178,10 +178,11 @@ public:
         return openAnswer;
     }
     std::optional<korvante::SaveChoice> chooseSaveFile(QWidget*, const QString& proposal,
-                                                       int filterIndex) override
+                                                       int filterIndex, korvante::ModelKind kind) override
     {
         saveProposal = proposal;
         saveFilterShown = filterIndex;
+        saveKindShown = kind;
         ++saveAsked;
         return saveAnswer;
     }
@@ -201,6 +202,7 @@ public:
     int saveAsked = 0;
     QString saveProposal;
     int saveFilterShown = 0;
+    korvante::ModelKind saveKindShown = korvante::ModelKind::Pieces;
     QStringList errors;
     QStringList questions;
 };

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include "app/main_window.h"
@@ -171,6 +172,112 @@ private slots:
         QVERIFY(choice);
         QCOMPARE(choice->fileName, dir.filePath(chosen));
         QCOMPARE(choice->filterIndex, chosenIndex);
+    }
+
+    // A solid is a mesh, which IGES does not hold: its dialog leaves IGES
+    // out and shows the first format that holds it when the remembered
+    // filter is IGES's. A relief is offered every format.
+    void theDialogOffersTheFormatsOfTheModel_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("shownIndex");
+        QTest::addColumn<QStringList>("filters");
+        QTest::addColumn<int>("chosenIndex");
+        const QStringList every{"IGES (*.igs *.iges)", "STL ASCII (*.stl)", "STL Binary (*.stl)",
+                                "3MF (*.3mf)", "OBJ (*.obj)", "All (*.*)"};
+        const QStringList meshes = every.mid(1);
+        QTest::newRow("relief") << int(ModelKind::Pieces) << 1 << every << 1;
+        QTest::newRow("solid, IGES remembered") << int(ModelKind::Mesh) << 1 << meshes << 2;
+        QTest::newRow("solid, 3MF remembered") << int(ModelKind::Mesh) << 4 << meshes << 4;
+    }
+
+    void theDialogOffersTheFormatsOfTheModel()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, shownIndex);
+        QFETCH(QStringList, filters);
+        QFETCH(int, chosenIndex);
+        QTemporaryDir dir;
+        const std::unique_ptr<QFileDialog> dialog =
+            makeSaveDialog(nullptr, dir.filePath("photo"), shownIndex, static_cast<ModelKind>(kind));
+        QCOMPARE(dialog->nameFilters(), filters);
+        const std::optional<SaveChoice> choice = saveChoiceOf(*dialog);
+        QVERIFY(choice);
+        QCOMPARE(choice->filterIndex, chosenIndex);
+        QCOMPARE(QFileInfo(choice->fileName).suffix(),
+                 QString::fromLatin1(outputFormat(saveFormatForFilter(chosenIndex)).extensions.front() + 1));
+    }
+
+    // A known extension the user types decides the format where it is not
+    // the filter's own, as on the command line; the two STL filters keep
+    // their kind of STL.
+    void aTypedExtensionDecidesTheFormat_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("filterIndex");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("format");
+        const int relief = int(ModelKind::Pieces);
+        const int solid = int(ModelKind::Mesh);
+        QTest::newRow("STL under IGES") << "r.stl" << 1 << relief << "stl-binary";
+        QTest::newRow("STL under STL ASCII") << "r.STL" << 2 << relief << "stl-ascii";
+        QTest::newRow("STL under STL binary") << "r.stl" << 3 << solid << "stl-binary";
+        QTest::newRow("IGES under 3MF") << "r.iges" << 4 << relief << "iges";
+        QTest::newRow("OBJ under All") << "r.obj" << 6 << solid << "obj";
+        QTest::newRow("unknown under OBJ") << "r.txt" << 5 << solid << "obj";
+        QTest::newRow("none under All, relief") << "r" << 6 << relief << "iges";
+        QTest::newRow("none under All, solid") << "r" << 6 << solid << "stl-ascii";
+    }
+
+    void aTypedExtensionDecidesTheFormat()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, filterIndex);
+        QFETCH(int, kind);
+        QFETCH(QString, format);
+        QCOMPARE(QString::fromLatin1(
+                     outputFormat(saveFormatOf("/tmp/" + name, filterIndex, static_cast<ModelKind>(kind))).cliName),
+                 format);
+    }
+
+    // The window asks for the model it will save and remembers a filter for
+    // each kind; "mismatch.stl" under the IGES filter is written as STL.
+    void theWindowsDialogFollowsTheModel()
+    {
+        QTemporaryDir dir;
+        const QString picture = writeBmp(dir, "photo.bmp", grayPicture(6, 5, [](int x, int y) { return x * 30 + y; }));
+        FakeDialogs dialogs;
+        MainWindow w;
+        w.setUserDialogs(&dialogs);
+        w.show();
+        QVERIFY(w.loadPicture(picture));
+
+        const QString mismatch = dir.filePath("mismatch.stl");
+        dialogs.saveAnswer = SaveChoice{mismatch, 1};
+        w.calculateAndSave();
+        QCOMPARE(dialogs.saveKindShown, ModelKind::Pieces);
+        QVERIFY(dialogs.errors.isEmpty());
+        QVERIFY2(w.statusText().startsWith("STL Binary File"), qPrintable(w.statusText()));
+        QFile written(mismatch);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(!written.read(5).startsWith("solid"));  // not the IGES text, not STL ASCII
+        QVERIFY(written.size() > 84);
+
+        w.document().setWatertight(true);
+        dialogs.saveAnswer = SaveChoice{dir.filePath("solid.3mf"), 4};
+        w.calculateAndSave();
+        QCOMPARE(dialogs.saveKindShown, ModelKind::Mesh);
+        QVERIFY(dialogs.errors.isEmpty());
+        QVERIFY(QFile::exists(dir.filePath("solid.3mf")));
+
+        // Each kind comes back to its own filter.
+        dialogs.saveAnswer.reset();
+        w.document().setWatertight(false);
+        w.calculateAndSave();
+        QCOMPARE(dialogs.saveFilterShown, 1);
+        w.document().setWatertight(true);
+        w.calculateAndSave();
+        QCOMPARE(dialogs.saveFilterShown, 4);
     }
 
     // Where the window names the formats a relief is saved in, it names each
