@@ -77,7 +77,7 @@ void MainWindow::buildPanels()
     picturePanel->installEventFilter(this);
     pictureView = new PreviewImage(picturePanel);
     pictureView->setGeometry(5, 15, 225, 216);
-    setHint(pictureView, tr("Preview"));
+    setHint(pictureView, tr("The picture the relief is made of"));
     right->addWidget(picturePanel, 1);
     auto* preparationRow = new QHBoxLayout;
     preparationRow->setContentsMargins(2, 0, 4, 2);

@@ -256,8 +256,8 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <translation>Ü&amp;ber...</translation>
     </message>
     <message>
-        <source>Preview</source>
-        <translation>Vorschau</translation>
+        <source>The picture the relief is made of</source>
+        <translation>Das Bild, aus dem das Relief entsteht</translation>
     </message>
     <message>
         <source>Convert 2D images to 3D surfaces based on brightness</source>
