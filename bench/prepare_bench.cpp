@@ -4,13 +4,16 @@
 // The cases marked "white out" paint a white block into the picture and
 // leave white out, so the steps take the way for cells without a height.
 //
-//   bench_prepare_bench [WIDTH HEIGHT [RUNS]]
+//   bench_prepare_bench [WIDTH HEIGHT [RUNS [CASE]]]
+//
+// CASE runs only the cases whose name holds it.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "bench_folder.h"
 #include "bench_picture.h"
@@ -57,8 +60,9 @@ int main(int argc, char** argv)
     const int width = argc > 2 ? std::atoi(argv[1]) : 6000;
     const int height = argc > 2 ? std::atoi(argv[2]) : 4000;
     const int runs = argc > 3 ? std::atoi(argv[3]) : 1;
+    const std::string_view only = argc > 4 ? argv[4] : "";
     if (width < 2 || height < 2 || runs < 1) {
-        std::fprintf(stderr, "usage: %s [WIDTH HEIGHT [RUNS]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [WIDTH HEIGHT [RUNS [CASE]]]\n", argv[0]);
         return 2;
     }
     bool own = false;
@@ -96,6 +100,8 @@ int main(int argc, char** argv)
     std::printf("%d x %d, best of %d\n", width, height, runs);
     std::printf("%-30s | %7s %7s | %s\n", "case", "wall s", "cpu s", "digest");
     for (const Case& c : cases) {
+        if (std::string_view(c.name).find(only) == std::string_view::npos)
+            continue;
         double wall = 1e30, cpu = 1e30;
         std::uint64_t h = 0;
         for (int i = 0; i < runs; ++i) {

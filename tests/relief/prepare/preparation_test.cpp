@@ -182,6 +182,61 @@ TEST(Preparation, LeftOutCellsStayOutAndNeverBleed)
     }
 }
 
+struct ThreadCase {
+    const char* what;
+    Preparation preparation;
+    bool ignoreWhite;
+};
+
+// Bands of rows on threads of their own, windows reaching across the bands'
+// borders: the same samples and figures for any number of threads.
+TEST(Preparation, TheResultDoesNotDependOnTheThreads)
+{
+    Preparation shrink, enlarge, smooth, all, tone;
+    shrink.maxSide = 110;
+    enlarge.maxSide = 290;
+    smooth.smoothSigma = 3.0;  // a window of 19 rows, wider than most bands here
+    all = shrink;
+    all.smoothSigma = 1.5;
+    all.deterrace = true;
+    all.gamma = 2.0;
+    tone.invert = true;
+    tone.blackPoint = 0.1;
+    const ThreadCase cases[] = {
+        {"shrink", shrink, false},       {"enlarge", enlarge, false},
+        {"smooth", smooth, false},       {"deterrace", deterracing(), false},
+        {"all steps", all, false},       {"shrink, white out", shrink, true},
+        {"enlarge, white out", enlarge, true}, {"smooth, white out", smooth, true},
+        {"deterrace, white out", deterracing(), true}, {"all steps, white out", all, true},
+        {"tone, white out", tone, true},
+    };
+    // Terraces, grain and a white block.
+    const Picture in = bytePicture(150, 131, [](int x, int y) {
+        if (x >= 50 && x < 90 && y >= 40 && y < 75)
+            return 255;
+        return (x / 7 + y / 11) * 3 + (x * 37 + y * 91) % 5;
+    });
+    for (const ThreadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Picture one = preparePicture(in, c.preparation, 50.0, c.ignoreWhite, 1);
+        for (const int threads : {2, 3, 8}) {
+            SCOPED_TRACE(threads);
+            const Picture many = preparePicture(in, c.preparation, 50.0, c.ignoreWhite, threads);
+            ASSERT_EQ(many.raster.width(), one.raster.width());
+            ASSERT_EQ(many.raster.height(), one.raster.height());
+            EXPECT_EQ(many.raster.hasNoData(), one.raster.hasNoData());
+            EXPECT_EQ(many.minGray, one.minGray);
+            EXPECT_EQ(many.maxGray, one.maxGray);
+            EXPECT_EQ(many.grayLevelCount, one.grayLevelCount);
+            int differing = 0;
+            for (int y = 0; y < one.raster.height(); ++y)
+                for (int x = 0; x < one.raster.width(); ++x)
+                    differing += many.raster.at(x, y) != one.raster.at(x, y);
+            EXPECT_EQ(differing, 0);
+        }
+    }
+}
+
 TEST(Preparation, SmoothingCalmsNoiseAndKeepsTheMean)
 {
     const Picture in = bytePicture(200, 150, [](int x, int y) { return 100 + ((x * 37 + y * 91) % 41) - 20; });
