@@ -38,13 +38,8 @@ bool anyLeftOut(const HeightRaster& r, bool ignoreWhite)
 // resampled, then smoothed.
 class Chain {
 public:
-    Chain(const Picture& picture, const HeightField* field, bool ignoreWhite, const Preparation& p,
-          PixelSize size, bool holes)
+    Chain(const Picture& picture, bool ignoreWhite, const Preparation& p, PixelSize size, bool holes)
     {
-        if (field) {
-            steps_.push_back(std::make_unique<FieldRows>(*field));
-            return;
-        }
         steps_.push_back(std::make_unique<RasterRows>(picture.raster, ignoreWhite));
         if (size.width != picture.raster.width() || size.height != picture.raster.height())
             steps_.push_back(std::make_unique<ResampledRows>(*steps_.back(), size.width, size.height, holes));
@@ -193,17 +188,17 @@ Picture preparePicture(const Picture& picture, const Preparation& p, double mode
     const double inTop = picture.levelCount() - 1;
     const int bands = bandCount(size.height, threads);
     std::vector<Seen> seen(static_cast<std::size_t>(bands), Seen(65536, 0));
-    HeightRaster out(size.width, size.height, 0, 65536);
 
     // Every step keeps the cells without a height where they are, but for
     // resampling, which may close or open some: only then, and for
     // de-terracing, which needs the whole field, are the heights kept until
     // all are known.
     if (!p.deterrace && !(holes && resample)) {
+        HeightRaster out(size.width, size.height, 0, 65536);
         out.setHasNoData(holes);
         forBands(size.height, threads, [&](int band, std::int32_t first, std::int32_t end) {
             Quantizer quantize(p, inTop, holes);
-            Chain chain(picture, nullptr, ignoreWhite, p, size, holes);
+            Chain chain(picture, ignoreWhite, p, size, holes);
             std::uint8_t* bandSeen = seen[static_cast<std::size_t>(band)].data();
             for (std::int32_t y = first; y < end; ++y)
                 quantize(chain.row(y), out.row(y), size.width, bandSeen);
@@ -211,18 +206,24 @@ Picture preparePicture(const Picture& picture, const Preparation& p, double mode
         return pictureOf(std::move(out), seen, picture);
     }
 
-    HeightField f(size.width, size.height);
-    forBands(size.height, threads, [&](int, std::int32_t first, std::int32_t end) {
-        Chain chain(picture, nullptr, ignoreWhite, p, size, holes);
-        for (std::int32_t y = first; y < end; ++y) {
-            const float* row = chain.row(y);
-            std::copy(row, row + size.width, f.row(y));
-        }
-    });
-    if (p.deterrace)
-        f = deterraced(f);
+    HeightField f;
+    if (p.deterrace && !resample && !(p.smoothSigma > 0.0)) {
+        f = deterraced(picture.raster, ignoreWhite, threads);
+    } else {
+        f = HeightField(size.width, size.height);
+        forBands(size.height, threads, [&](int, std::int32_t first, std::int32_t end) {
+            Chain chain(picture, ignoreWhite, p, size, holes);
+            for (std::int32_t y = first; y < end; ++y) {
+                const float* row = chain.row(y);
+                std::copy(row, row + size.width, f.row(y));
+            }
+        });
+        if (p.deterrace)
+            f = deterraced(f, threads);
+    }
     const bool noData = std::any_of(f.values.begin(), f.values.end(),
                                     [](float v) { return !holdsHeight(v); });
+    HeightRaster out(size.width, size.height, 0, 65536);
     out.setHasNoData(noData);
     forBands(size.height, threads, [&](int band, std::int32_t first, std::int32_t end) {
         Quantizer quantize(p, inTop, noData);

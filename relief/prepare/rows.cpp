@@ -1,5 +1,6 @@
 #include "relief/prepare/rows.h"
 
+#include <atomic>
 #include <exception>
 #include <limits>
 #include <thread>
@@ -43,40 +44,48 @@ int bandCount(std::int32_t rows, int threads)
     return std::clamp(rows / kFewestRows, 1, preparationThreads(threads));
 }
 
-void forBands(std::int32_t rows, int threads,
-              const std::function<void(int band, std::int32_t first, std::int32_t end)>& body)
+void forParts(int parts, int threads, const std::function<void(int part)>& body)
 {
-    const int bands = bandCount(rows, threads);
-    auto first = [&](int band) {
-        return static_cast<std::int32_t>(std::int64_t{rows} * band / bands);
-    };
-    if (bands == 1) {
-        body(0, 0, rows);
+    const int workers = std::min(parts, preparationThreads(threads));
+    if (workers <= 1) {
+        for (int part = 0; part < parts; ++part)
+            body(part);
         return;
     }
-    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(bands));
-    auto run = [&](int band) {
-        try {
-            body(band, first(band), first(band + 1));
-        } catch (...) {
-            failures[static_cast<std::size_t>(band)] = std::current_exception();
+    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(parts));
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int part = next++; part < parts; part = next++) {
+            try {
+                body(part);
+            } catch (...) {
+                failures[static_cast<std::size_t>(part)] = std::current_exception();
+            }
         }
     };
-    std::vector<std::thread> workers;
+    std::vector<std::thread> started;
     try {
-        for (int band = 1; band < bands; ++band)
-            workers.emplace_back(run, band);
+        for (int k = 1; k < workers; ++k)
+            started.emplace_back(work);
     } catch (...) {
-        // No thread to be had: what did not start runs here.
-        for (int band = static_cast<int>(workers.size()) + 1; band < bands; ++band)
-            run(band);
+        // Fewer threads to be had: the ones started and this one share the parts.
     }
-    run(0);
-    for (std::thread& t : workers)
+    work();
+    for (std::thread& t : started)
         t.join();
     for (const std::exception_ptr& failure : failures)
         if (failure)
             std::rethrow_exception(failure);
+}
+
+void forBands(std::int32_t rows, int threads,
+              const std::function<void(int band, std::int32_t first, std::int32_t end)>& body)
+{
+    const int bands = bandCount(rows, threads);
+    forParts(bands, bands, [&](int band) {
+        body(band, static_cast<std::int32_t>(std::int64_t{rows} * band / bands),
+             static_cast<std::int32_t>(std::int64_t{rows} * (band + 1) / bands));
+    });
 }
 
 }  // namespace korvante

@@ -123,6 +123,11 @@ private:
 // thread.
 int preparationThreads(int threads);
 
+// body(part) for parts 0 .. parts - 1, on up to threads threads at once
+// (the calling one among them); the first failure by part is thrown once
+// all have ended.
+void forParts(int parts, int threads, const std::function<void(int part)>& body);
+
 // body(band, first, end) for the rows [first, end) of each of up to
 // threads bands (none thinner than a few rows), each on a thread of its own;
 // the first failure by band is thrown once all have ended.

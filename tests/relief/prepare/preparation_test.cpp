@@ -115,6 +115,32 @@ TEST(Preparation, DeterracingKeepsEdgesWhereTheyAre)
     }
 }
 
+// A raised square on flat ground, each a plateau with a border on one side
+// only: the square rises from its edge to its own height at its middle, the
+// ground sinks from beside the square to its own height at the corners far
+// from it, and the step between them stays.
+TEST(Preparation, DeterracingBendsAPlateauWithOneBorderTowardsItsFarthestCell)
+{
+    const Picture in = bytePicture(41, 41, [](int x, int y) {
+        return x >= 10 && x <= 30 && y >= 10 && y <= 30 ? 110 : 100;
+    });
+    const Picture out = preparePicture(in, deterracing(), 50.0, false);
+    auto at = [&](int x, int y) { return *inByteLevels(out, x, y); };
+    for (int y = 0; y < 41; ++y)
+        for (int x = 0; x < 41; ++x)
+            EXPECT_LE(std::abs(at(x, y) - in.raster.at(x, y)), 0.5 + 1e-3) << x << "," << y;
+    constexpr double kSample = 255.0 / 65535.0;  // one prepared sample in byte levels
+    EXPECT_NEAR(at(20, 20), 110.0, kSample);
+    EXPECT_LT(at(10, 20), 109.6);
+    EXPECT_NEAR(at(0, 0), 100.0, kSample);
+    EXPECT_GT(at(9, 20), 100.4);
+    for (int x = 11; x <= 20; ++x) {
+        EXPECT_GT(at(x, 20), at(x - 1, 20)) << x;  // up the square to its middle
+        EXPECT_LT(at(x - 11, 20), at(x - 10, 20)) << x;  // up the ground to the square
+    }
+    EXPECT_GE(at(10, 20) - at(9, 20), 9.0);
+}
+
 struct ResampleCase {
     const char* what;
     Preparation preparation;
