@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace korvante {
 namespace {
@@ -49,35 +50,74 @@ float combine(At at, const float* weights, std::int32_t n, bool clampToTaps)
     return clampToTaps ? std::clamp(v, lo, hi) : v;
 }
 
-// A row resampled across; whole when every value holds a height, so that
-// the sums need no test and their weights are known.
-void resampleRow(const float* in, float* out, const Taps& t, bool whole)
+// A row resampled across, where some value may lack a height.
+void resampleHeldRow(const float* in, float* out, const Taps& t)
 {
     const auto count = static_cast<std::int32_t>(t.first.size());
     for (std::int32_t j = 0; j < count; ++j) {
         const float* from = in + t.first[static_cast<std::size_t>(j)];
-        const float* w = t.weightsOf(j);
-        const std::int32_t n = t.count(j);
-        if (!whole) {
-            out[j] = combine([from](std::int32_t k) { return from[k]; }, w, n, t.cubic);
-            continue;
-        }
-        const double total = t.total[static_cast<std::size_t>(j)];
-        double sum = 0;
-        float lo = from[0], hi = from[0];
-        for (std::int32_t k = 0; k < n; ++k) {
-            const float v = from[k];
-            sum += static_cast<double>(w[k]) * v;
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-        if (std::abs(total) < kNoWeight) {
-            out[j] = kNone;
-            continue;
-        }
-        const auto v = static_cast<float>(sum / total);
-        out[j] = t.cubic ? std::clamp(v, lo, hi) : v;
+        out[j] = combine([from](std::int32_t k) { return from[k]; }, t.weightsOf(j), t.count(j), t.cubic);
     }
+}
+
+// Scratch rows of a resampling across, one set a band.
+struct AcrossRows {
+    std::vector<float> tap, lo, hi;
+    std::vector<double> sum;
+};
+
+// A row resampled across where every value holds a height: the sums of all
+// outputs at once, tap by tap, each tap's values gathered first so that the
+// arithmetic runs on vectors; the same sums, in the same order, as combine's.
+void resampleWholeRow(const float* in, float* out, const Taps& t, AcrossRows& rows)
+{
+    const auto count = static_cast<std::int32_t>(t.first.size());
+    const auto size = static_cast<std::size_t>(count);
+    rows.tap.resize(size);
+    rows.sum.assign(size, 0.0);
+    float* tap = rows.tap.data();
+    double* sum = rows.sum.data();
+    float* lo = nullptr;
+    float* hi = nullptr;
+    if (t.cubic) {
+        rows.lo.resize(size);
+        rows.hi.resize(size);
+        lo = rows.lo.data();
+        hi = rows.hi.data();
+    }
+    const std::int32_t n = t.spreadTaps;
+    for (std::int32_t k = 0; k < n; ++k) {
+        const std::int32_t* index = t.spreadIndex.data() + static_cast<std::size_t>(k) * size;
+        const float* weight = t.spreadWeight.data() + static_cast<std::size_t>(k) * size;
+        for (std::int32_t j = 0; j < count; ++j)
+            tap[j] = in[index[j]];
+        for (std::int32_t j = 0; j < count; ++j)
+            sum[j] += static_cast<double>(weight[j]) * tap[j];
+        if (!t.cubic)
+            continue;
+        if (k == 0) {
+            std::copy(tap, tap + count, lo);
+            std::copy(tap, tap + count, hi);
+            continue;
+        }
+        for (std::int32_t j = 0; j < count; ++j)
+            lo[j] = std::min(lo[j], tap[j]);
+        for (std::int32_t j = 0; j < count; ++j)
+            hi[j] = std::max(hi[j], tap[j]);
+    }
+    const double* total = t.total.data();
+    for (std::int32_t j = 0; j < count; ++j)
+        out[j] = static_cast<float>(sum[j] / total[j]);
+    if (t.cubic)
+        for (std::int32_t j = 0; j < count; ++j) {
+            // std::clamp, in a form that runs on vectors.
+            const float v = out[j] < lo[j] ? lo[j] : out[j];
+            out[j] = hi[j] < v ? hi[j] : v;
+        }
+    if (t.someWithoutWeight)
+        for (std::int32_t j = 0; j < count; ++j)
+            if (std::abs(total[j]) < kNoWeight)
+                out[j] = kNone;
 }
 
 }  // namespace
@@ -116,7 +156,18 @@ Taps::Taps(std::int32_t from, std::int32_t to)
         for (std::size_t k = start; k < weights.size(); ++k)
             sum += weights[k];
         total.push_back(sum);
+        someWithoutWeight |= std::abs(sum) < kNoWeight;
     }
+    const std::int32_t n = spreadTaps = widest();
+    spreadIndex.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(to));
+    spreadWeight.resize(spreadIndex.size(), 0.0f);
+    for (std::int32_t j = 0; j < to; ++j)
+        for (std::int32_t k = 0; k < n; ++k) {
+            const std::size_t at = static_cast<std::size_t>(k) * static_cast<std::size_t>(to) + static_cast<std::size_t>(j);
+            const bool own = k < count(j);
+            spreadIndex[at] = first[static_cast<std::size_t>(j)] + (own ? k : 0);
+            spreadWeight[at] = own ? weightsOf(j)[k] : 0.0f;
+        }
 }
 
 std::int32_t Taps::widest() const
@@ -130,8 +181,12 @@ std::int32_t Taps::widest() const
 ResampledRows::ResampledRows(RowSource& from, std::int32_t width, std::int32_t height, bool holes)
     : RowSource(width, height), across_(from.width(), width), down_(from.height(), height),
       rows_(from, width, std::min(down_.widest(), from.height()), holes,
-            [this, holes, fromWidth = from.width()](const float* in, float* out) {
-                resampleRow(in, out, across_, !holes || !anyWithoutHeight(in, fromWidth));
+            [this, holes, fromWidth = from.width(), scratch = std::make_shared<AcrossRows>()](
+                const float* in, float* out) {
+                if (!holes || !anyWithoutHeight(in, fromWidth))
+                    resampleWholeRow(in, out, across_, *scratch);
+                else
+                    resampleHeldRow(in, out, across_);
             }),
       sum_(static_cast<std::size_t>(width)), lo_(static_cast<std::size_t>(width)),
       hi_(static_cast<std::size_t>(width)), out_(static_cast<std::size_t>(width))

@@ -20,6 +20,14 @@ struct Taps {
     std::vector<float> weights;
     std::vector<double> total;  // the weights' sum, added up as an output's sum is
     bool cubic = false;         // enlarging: kept within the heights drawn from
+    bool someWithoutWeight = false;  // some output's weights cancel out
+    // Every output's taps again, widest() of them each, tap k of all outputs
+    // side by side: those an output lacks repeat its first tap with no
+    // weight, which adds nothing to a sum (one that starts at +0 never
+    // becomes -0) and is no new height for the bounds.
+    std::vector<std::int32_t> spreadIndex;
+    std::vector<float> spreadWeight;
+    std::int32_t spreadTaps = 0;
 
     Taps(std::int32_t from, std::int32_t to);
     std::int32_t count(std::int32_t j) const
