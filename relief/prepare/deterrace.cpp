@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "relief/prepare/rows.h"
 
@@ -46,19 +51,17 @@ void neighbours(const Source& source, std::int32_t w, std::int32_t h, int thread
             const float* here = rows.row(y);
             const float* down = y + 1 < h ? rows.row(y + 1) : nullptr;
             const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-            for (std::int32_t x = 0; x < w; ++x) {
-                const std::size_t i = at + static_cast<std::size_t>(x);
+            std::uint8_t* m = mask + at;
+            float* toLower = lo + at;
+            float* toHigher = hi + at;
+            // Cells on the picture's edge, one by one.
+            auto edge = [&](std::int32_t x) {
                 const float v = here[x];
-                mask[i] = 0;
-                lo[i] = kFar;
-                hi[i] = kFar;
-                if (!holdsHeight(v))
-                    continue;
                 const bool left = x > 0, right = x + 1 < w;
-                std::uint8_t m = 0;
+                std::uint8_t bits = 0;
                 bool below = false, above = false;
                 auto side = [&](float n, std::uint8_t bit) {
-                    m |= n == v ? bit : 0;
+                    bits |= n == v ? bit : 0;
                     below |= n < v;
                     above |= n > v;
                 };
@@ -68,20 +71,120 @@ void neighbours(const Source& source, std::int32_t w, std::int32_t h, int thread
                     side(here[x + 1], kE);
                 if (up) {
                     side(up[x], kN);
-                    m |= left && up[x - 1] == v ? kNW : 0;
-                    m |= right && up[x + 1] == v ? kNE : 0;
+                    bits |= left && up[x - 1] == v ? kNW : 0;
+                    bits |= right && up[x + 1] == v ? kNE : 0;
                 }
                 if (down) {
                     side(down[x], kS);
-                    m |= left && down[x - 1] == v ? kSW : 0;
-                    m |= right && down[x + 1] == v ? kSE : 0;
+                    bits |= left && down[x - 1] == v ? kSW : 0;
+                    bits |= right && down[x + 1] == v ? kSE : 0;
                 }
-                mask[i] = m;
-                lo[i] = below ? 0.5f : kFar;
-                hi[i] = above ? 0.5f : kFar;
+                m[x] = bits;
+                toLower[x] = below ? 0.5f : kFar;
+                toHigher[x] = above ? 0.5f : kFar;
+            };
+            if (!up || !down || w < 3) {
+                for (std::int32_t x = 0; x < w; ++x)
+                    edge(x);
+                continue;
             }
+            edge(0);
+            // The others four at a time where there are vectors; a cell
+            // without height (NaN) equals and lies beside nothing, so it
+            // comes out without neighbours or seeds as it should.
+            std::int32_t x = 1;
+#if defined(__SSE2__)
+            const __m128 half = _mm_set1_ps(0.5f), far = _mm_set1_ps(kFar);
+            auto bit = [](__m128 yes, int value) {
+                return _mm_and_si128(_mm_castps_si128(yes), _mm_set1_epi32(value));
+            };
+            for (; x + 4 < w; x += 4) {
+                const __m128 v = _mm_loadu_ps(here + x);
+                const __m128 l = _mm_loadu_ps(here + x - 1), r = _mm_loadu_ps(here + x + 1);
+                const __m128 u = _mm_loadu_ps(up + x), d = _mm_loadu_ps(down + x);
+                __m128i bits = _mm_or_si128(bit(_mm_cmpeq_ps(l, v), kW), bit(_mm_cmpeq_ps(r, v), kE));
+                bits = _mm_or_si128(bits, bit(_mm_cmpeq_ps(u, v), kN));
+                bits = _mm_or_si128(bits, bit(_mm_cmpeq_ps(d, v), kS));
+                bits = _mm_or_si128(bits, bit(_mm_cmpeq_ps(_mm_loadu_ps(up + x - 1), v), kNW));
+                bits = _mm_or_si128(bits, bit(_mm_cmpeq_ps(_mm_loadu_ps(up + x + 1), v), kNE));
+                bits = _mm_or_si128(bits, bit(_mm_cmpeq_ps(_mm_loadu_ps(down + x - 1), v), kSW));
+                bits = _mm_or_si128(bits, bit(_mm_cmpeq_ps(_mm_loadu_ps(down + x + 1), v), kSE));
+                bits = _mm_packs_epi32(bits, bits);  // each below 256: no saturation
+                bits = _mm_packus_epi16(bits, bits);
+                const int four = _mm_cvtsi128_si32(bits);
+                std::memcpy(m + x, &four, 4);
+                const __m128 below = _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(l, v), _mm_cmplt_ps(r, v)),
+                                               _mm_or_ps(_mm_cmplt_ps(u, v), _mm_cmplt_ps(d, v)));
+                const __m128 above = _mm_or_ps(_mm_or_ps(_mm_cmpgt_ps(l, v), _mm_cmpgt_ps(r, v)),
+                                               _mm_or_ps(_mm_cmpgt_ps(u, v), _mm_cmpgt_ps(d, v)));
+                _mm_storeu_ps(toLower + x, _mm_or_ps(_mm_and_ps(below, half), _mm_andnot_ps(below, far)));
+                _mm_storeu_ps(toHigher + x, _mm_or_ps(_mm_and_ps(above, half), _mm_andnot_ps(above, far)));
+            }
+#endif
+            for (; x + 1 < w; ++x) {
+                const float v = here[x];
+                const float l = here[x - 1], r = here[x + 1], u = up[x], d = down[x];
+                m[x] = static_cast<std::uint8_t>(
+                    (l == v ? kW : 0) | (r == v ? kE : 0) | (u == v ? kN : 0) | (d == v ? kS : 0) |
+                    (up[x - 1] == v ? kNW : 0) | (up[x + 1] == v ? kNE : 0) |
+                    (down[x - 1] == v ? kSW : 0) | (down[x + 1] == v ? kSE : 0));
+                const bool below = (l < v) | (r < v) | (u < v) | (d < v);
+                const bool above = (l > v) | (r > v) | (u > v) | (d > v);
+                toLower[x] = below ? 0.5f : kFar;
+                toHigher[x] = above ? 0.5f : kFar;
+            }
+            edge(w - 1);
         }
     });
+}
+
+// One row of a chamfer sweep: each cell of row takes the smallest of its
+// distance and those through its same-height neighbours in across (the row
+// the sweep came from, which it has finished) and, from that side, in the row
+// itself, side (the neighbour before in the sweep's direction: -1 forward,
+// +1 backward). The bits name the neighbours: before and after it in across
+// and its own row. First the row read across, for all cells at once (on
+// vectors: a missing neighbour adds kFar), then along the row, where each
+// cell waits for the last. Whether any distance fell.
+bool sweepRow(float* row, const float* across, const std::uint8_t* mask, std::int32_t w, int side,
+              std::uint8_t diagonalBefore, std::uint8_t straight, std::uint8_t diagonalAfter,
+              std::uint8_t along, std::vector<float>& before)
+{
+    before.assign(row, row + w);
+    if (across) {
+        auto cell = [&](std::int32_t x) {
+            const std::uint8_t m = mask[x];
+            float here = row[x];
+            if ((m & diagonalBefore) && x + side >= 0 && x + side < w)
+                here = std::min(here, across[x + side] + kDiagonal);
+            if (m & straight)
+                here = std::min(here, across[x] + 1.0f);
+            if ((m & diagonalAfter) && x - side >= 0 && x - side < w)
+                here = std::min(here, across[x - side] + kDiagonal);
+            row[x] = here;
+        };
+        cell(0);
+        for (std::int32_t x = 1; x + 1 < w; ++x) {
+            const std::uint8_t m = mask[x];
+            const float a = across[x + side] + ((m & diagonalBefore) ? kDiagonal : kFar);
+            const float b = across[x] + ((m & straight) ? 1.0f : kFar);
+            const float c = across[x - side] + ((m & diagonalAfter) ? kDiagonal : kFar);
+            row[x] = std::min(std::min(std::min(row[x], a), b), c);
+        }
+        if (w > 1)
+            cell(w - 1);
+    }
+    if (side < 0) {
+        for (std::int32_t x = 1; x < w; ++x)
+            if (mask[x] & along)
+                row[x] = std::min(row[x], row[x - 1] + 1.0f);
+    } else {
+        for (std::int32_t x = w - 2; x >= 0; --x)
+            if (mask[x] & along)
+                row[x] = std::min(row[x], row[x + 1] + 1.0f);
+    }
+    // Distances only fall, and a fallen one has other bits.
+    return std::memcmp(row, before.data(), static_cast<std::size_t>(w) * sizeof(float)) != 0;
 }
 
 // Distance within each plateau to the nearest seed: forward and backward
@@ -97,80 +200,33 @@ void spread(float* d, const std::uint8_t* mask, std::int32_t w, std::int32_t h)
     // By row: the last directed sweep (counted from 1) that changed it, and
     // that went through it forward and backward.
     std::vector<int> changedAt(static_cast<std::size_t>(h), 0), forwardAt(changedAt), backwardAt(changedAt);
+    std::vector<float> before;
     int sweeps = 0;
-    auto stale = [&](std::int32_t y, std::int32_t read, const std::vector<int>& sweptAt) {
-        const int last = sweptAt[static_cast<std::size_t>(y)];
-        return last == 0 || changedAt[static_cast<std::size_t>(y)] >= last ||
-               (read >= 0 && read < h && changedAt[static_cast<std::size_t>(read)] >= last);
+    auto sweep = [&](std::int32_t y, std::int32_t read, std::vector<int>& sweptAt, int side,
+                     std::uint8_t diagonalBefore, std::uint8_t straight, std::uint8_t diagonalAfter,
+                     std::uint8_t along) {
+        const auto at = static_cast<std::size_t>(y);
+        const bool reads = read >= 0 && read < h;
+        const int last = sweptAt[at];
+        if (last != 0 && changedAt[at] < last && !(reads && changedAt[static_cast<std::size_t>(read)] >= last))
+            return false;
+        sweptAt[at] = sweeps;
+        float* row = d + at * stride;
+        const float* across = reads ? d + static_cast<std::size_t>(read) * stride : nullptr;
+        if (!sweepRow(row, across, mask + at * stride, w, side, diagonalBefore, straight, diagonalAfter,
+                      along, before))
+            return false;
+        changedAt[at] = sweeps;
+        return true;
     };
-    for (int sweep = 0; sweep < 64; ++sweep) {
+    for (int pass = 0; pass < 64; ++pass) {
         bool changed = false;
         ++sweeps;
-        for (std::int32_t y = 0; y < h; ++y) {
-            if (!stale(y, y - 1, forwardAt))
-                continue;
-            forwardAt[static_cast<std::size_t>(y)] = sweeps;
-            float* row = d + static_cast<std::size_t>(y) * stride;
-            const float* up = y > 0 ? row - stride : row;  // read only where a bit says there is one
-            const std::uint8_t* m = mask + static_cast<std::size_t>(y) * stride;
-            bool rowChanged = false;
-            for (std::int32_t x = 0; x < w; ++x) {
-                const std::uint8_t bits = m[x] & kBefore;
-                if (bits == 0)
-                    continue;
-                const float before = row[x];
-                float here = before;
-                if (bits & kW)
-                    here = std::min(here, row[x - 1] + 1.0f);
-                if (bits & kNW)
-                    here = std::min(here, up[x - 1] + kDiagonal);
-                if (bits & kN)
-                    here = std::min(here, up[x] + 1.0f);
-                if (bits & kNE)
-                    here = std::min(here, up[x + 1] + kDiagonal);
-                if (here < before) {
-                    row[x] = here;
-                    rowChanged = true;
-                }
-            }
-            if (rowChanged) {
-                changedAt[static_cast<std::size_t>(y)] = sweeps;
-                changed = true;
-            }
-        }
+        for (std::int32_t y = 0; y < h; ++y)
+            changed |= sweep(y, y - 1, forwardAt, -1, kNW, kN, kNE, kW);
         ++sweeps;
-        for (std::int32_t y = h - 1; y >= 0; --y) {
-            if (!stale(y, y + 1, backwardAt))
-                continue;
-            backwardAt[static_cast<std::size_t>(y)] = sweeps;
-            float* row = d + static_cast<std::size_t>(y) * stride;
-            const float* down = y + 1 < h ? row + stride : row;
-            const std::uint8_t* m = mask + static_cast<std::size_t>(y) * stride;
-            bool rowChanged = false;
-            for (std::int32_t x = w - 1; x >= 0; --x) {
-                const std::uint8_t bits = m[x] & kAfter;
-                if (bits == 0)
-                    continue;
-                const float before = row[x];
-                float here = before;
-                if (bits & kE)
-                    here = std::min(here, row[x + 1] + 1.0f);
-                if (bits & kSE)
-                    here = std::min(here, down[x + 1] + kDiagonal);
-                if (bits & kS)
-                    here = std::min(here, down[x] + 1.0f);
-                if (bits & kSW)
-                    here = std::min(here, down[x - 1] + kDiagonal);
-                if (here < before) {
-                    row[x] = here;
-                    rowChanged = true;
-                }
-            }
-            if (rowChanged) {
-                changedAt[static_cast<std::size_t>(y)] = sweeps;
-                changed = true;
-            }
-        }
+        for (std::int32_t y = h - 1; y >= 0; --y)
+            changed |= sweep(y, y + 1, backwardAt, +1, kSE, kS, kSW, kE);
         if (!changed)
             break;
     }
