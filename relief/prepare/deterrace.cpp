@@ -313,13 +313,12 @@ HeightField deterraced(const Source& source, std::int32_t w, std::int32_t h, int
         for (std::int32_t y = first; y < end; ++y) {
             const float* heights = from->row(y);
             float* out = lo.row(y);
-            const float* up = hi.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+            const float* higher = hi.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
             for (std::int32_t x = 0; x < w; ++x) {
-                const float v = heights[x], toLower = out[x], toHigher = up[x];
+                // A cell without a height has no distances and stays without.
+                const float v = heights[x], toLower = out[x], toHigher = higher[x];
                 float u = v;
-                if (!holdsHeight(v))
-                    ;  // stays without
-                else if (toLower < 0)  // only a higher border; toLower is minus the farthest
+                if (toLower < 0)  // only a higher border; toLower is minus the farthest
                     u = v + 0.5f - 0.5f * toHigher / -toLower;
                 else if (toHigher < 0)  // only a lower border
                     u = v - 0.5f + 0.5f * toLower / -toHigher;

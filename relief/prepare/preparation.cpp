@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -65,8 +64,8 @@ public:
     void operator()(const float* in, Sample* out, std::int32_t count, std::uint8_t* seen)
     {
         if (!noData_ && !tone_) {
-            // sample() in loops that run on vectors: the compiler makes
-            // vector code of a clamp only where it ends a loop's sum.
+            // sample() split over loops the compiler makes vector code of:
+            // it does so for a clamp only where the clamp ends the loop.
             share_.resize(static_cast<std::size_t>(count));
             double* share = share_.data();
             const double top = top_, outTop = outTop_;
