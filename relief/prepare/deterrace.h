@@ -8,10 +8,15 @@
 // that edge where it is. A plateau with only lower neighbours rises by half
 // a level towards its farthest cell, one with only higher neighbours sinks
 // so, and one with neither stays flat. Cells without a height take no part.
+#include "relief/height_raster.h"
 #include "relief/prepare/height_field.h"
 
 namespace korvante {
 
-HeightField deterraced(const HeightField& in);
+// threads as for preparePicture.
+HeightField deterraced(const HeightField& in, int threads);
+// The raster's samples as heights, left-out cells without one: no field of
+// them is made.
+HeightField deterraced(const HeightRaster& in, bool ignoreWhite, int threads);
 
 }  // namespace korvante

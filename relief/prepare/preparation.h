@@ -53,8 +53,9 @@ bool preparedSizeFits(PixelSize size);
 // ignoreWhite, no-data) take no part in any step and stay out. Heights come
 // out with 65,536 levels (65,535 and the top for no-data when some cells are
 // left out), so a step's fractions survive. Returns the picture unchanged
-// when p asks for nothing.
+// when p asks for nothing. The steps run on threads worker threads (0: every
+// hardware thread); the result is the same for any number.
 Picture preparePicture(const Picture& picture, const Preparation& p, double modelWidth,
-                       bool ignoreWhite);
+                       bool ignoreWhite, int threads = 0);
 
 }  // namespace korvante

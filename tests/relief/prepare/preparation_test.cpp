@@ -115,6 +115,32 @@ TEST(Preparation, DeterracingKeepsEdgesWhereTheyAre)
     }
 }
 
+// A raised square on flat ground, each a plateau with a border on one side
+// only: the square rises from its edge to its own height at its middle, the
+// ground sinks from beside the square to its own height at the corners far
+// from it, and the step between them stays.
+TEST(Preparation, DeterracingBendsAPlateauWithOneBorderTowardsItsFarthestCell)
+{
+    const Picture in = bytePicture(41, 41, [](int x, int y) {
+        return x >= 10 && x <= 30 && y >= 10 && y <= 30 ? 110 : 100;
+    });
+    const Picture out = preparePicture(in, deterracing(), 50.0, false);
+    auto at = [&](int x, int y) { return *inByteLevels(out, x, y); };
+    for (int y = 0; y < 41; ++y)
+        for (int x = 0; x < 41; ++x)
+            EXPECT_LE(std::abs(at(x, y) - in.raster.at(x, y)), 0.5 + 1e-3) << x << "," << y;
+    constexpr double kSample = 255.0 / 65535.0;  // one prepared sample in byte levels
+    EXPECT_NEAR(at(20, 20), 110.0, kSample);
+    EXPECT_LT(at(10, 20), 109.6);
+    EXPECT_NEAR(at(0, 0), 100.0, kSample);
+    EXPECT_GT(at(9, 20), 100.4);
+    for (int x = 11; x <= 20; ++x) {
+        EXPECT_GT(at(x, 20), at(x - 1, 20)) << x;  // up the square to its middle
+        EXPECT_LT(at(x - 11, 20), at(x - 10, 20)) << x;  // up the ground to the square
+    }
+    EXPECT_GE(at(10, 20) - at(9, 20), 9.0);
+}
+
 struct ResampleCase {
     const char* what;
     Preparation preparation;
@@ -179,6 +205,61 @@ TEST(Preparation, LeftOutCellsStayOutAndNeverBleed)
                 }
         EXPECT_GT(held, w * h / 2);
         EXPECT_LE(held, w * h - 1);
+    }
+}
+
+struct ThreadCase {
+    const char* what;
+    Preparation preparation;
+    bool ignoreWhite;
+};
+
+// Bands of rows on threads of their own, windows reaching across the bands'
+// borders: the same samples and figures for any number of threads.
+TEST(Preparation, TheResultDoesNotDependOnTheThreads)
+{
+    Preparation shrink, enlarge, smooth, all, tone;
+    shrink.maxSide = 110;
+    enlarge.maxSide = 290;
+    smooth.smoothSigma = 3.0;  // a window of 19 rows, wider than most bands here
+    all = shrink;
+    all.smoothSigma = 1.5;
+    all.deterrace = true;
+    all.gamma = 2.0;
+    tone.invert = true;
+    tone.blackPoint = 0.1;
+    const ThreadCase cases[] = {
+        {"shrink", shrink, false},       {"enlarge", enlarge, false},
+        {"smooth", smooth, false},       {"deterrace", deterracing(), false},
+        {"all steps", all, false},       {"shrink, white out", shrink, true},
+        {"enlarge, white out", enlarge, true}, {"smooth, white out", smooth, true},
+        {"deterrace, white out", deterracing(), true}, {"all steps, white out", all, true},
+        {"tone, white out", tone, true},
+    };
+    // Terraces, grain and a white block.
+    const Picture in = bytePicture(150, 131, [](int x, int y) {
+        if (x >= 50 && x < 90 && y >= 40 && y < 75)
+            return 255;
+        return (x / 7 + y / 11) * 3 + (x * 37 + y * 91) % 5;
+    });
+    for (const ThreadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Picture one = preparePicture(in, c.preparation, 50.0, c.ignoreWhite, 1);
+        for (const int threads : {2, 3, 8}) {
+            SCOPED_TRACE(threads);
+            const Picture many = preparePicture(in, c.preparation, 50.0, c.ignoreWhite, threads);
+            ASSERT_EQ(many.raster.width(), one.raster.width());
+            ASSERT_EQ(many.raster.height(), one.raster.height());
+            EXPECT_EQ(many.raster.hasNoData(), one.raster.hasNoData());
+            EXPECT_EQ(many.minGray, one.minGray);
+            EXPECT_EQ(many.maxGray, one.maxGray);
+            EXPECT_EQ(many.grayLevelCount, one.grayLevelCount);
+            int differing = 0;
+            for (int y = 0; y < one.raster.height(); ++y)
+                for (int x = 0; x < one.raster.width(); ++x)
+                    differing += many.raster.at(x, y) != one.raster.at(x, y);
+            EXPECT_EQ(differing, 0);
+        }
     }
 }
 
