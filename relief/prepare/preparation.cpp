@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "relief/errors.h"
 #include "relief/prepare/deterrace.h"
@@ -18,8 +19,9 @@ HeightField fieldOf(const Picture& picture, bool ignoreWhite)
     const HeightRaster& r = picture.raster;
     const LeftOut leftOut(r, ignoreWhite);
     HeightField f(r.width(), r.height());
+    std::vector<Sample> widened(static_cast<std::size_t>(r.width()));
     for (std::int32_t y = 0; y < r.height(); ++y) {
-        const Sample* row = r.row(y);
+        const Sample* row = r.row(y, widened.data());
         for (std::int32_t x = 0; x < r.width(); ++x)
             if (!leftOut(row[x]))
                 f.at(x, y) = static_cast<float>(row[x]);
@@ -97,7 +99,7 @@ Picture pictureOf(const HeightField& f, const Picture& source, const Preparation
     std::int32_t distinct = 0;
     std::int64_t noDataCells = 0;
     for (std::int32_t y = 0; y < f.height; ++y) {
-        Sample* row = p.raster.row(y);
+        Sample* row = p.raster.rowOf<Sample>(y);
         for (std::int32_t x = 0; x < f.width; ++x) {
             const float v = f.at(x, y);
             if (!holdsHeight(v)) {
