@@ -36,7 +36,7 @@ Picture makePicture(int n)
     p.raster = HeightRaster(n, n);
     std::uint32_t s = 12345;
     for (int y = 0; y < n; ++y) {
-        korvante::Sample* row = p.raster.row(y);
+        std::uint8_t* row = p.raster.rowOf<std::uint8_t>(y);
         for (int x = 0; x < n; ++x) {
             s = s * 1664525u + 1013904223u;
             row[x] = static_cast<std::uint8_t>((x + y) / 8 + (s >> 28));

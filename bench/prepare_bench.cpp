@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bench_folder.h"
 #include "bench_picture.h"
@@ -39,8 +40,9 @@ std::uint64_t digest(const korvante::Picture& p)
     add(p.minGray);
     add(p.maxGray);
     add(static_cast<std::uint64_t>(p.grayLevelCount));
+    std::vector<korvante::Sample> widened(static_cast<std::size_t>(p.raster.width()));
     for (std::int32_t y = 0; y < p.raster.height(); ++y) {
-        const korvante::Sample* row = p.raster.row(y);
+        const korvante::Sample* row = p.raster.row(y, widened.data());
         for (std::int32_t x = 0; x < p.raster.width(); ++x)
             add(row[x]);
     }

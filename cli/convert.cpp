@@ -56,9 +56,13 @@ ConversionReport convert(const Conversion& job, const CliOptions& options, Conso
         if (stopRequested())
             return {Outcome::Stopped, ""};  // never started: nothing to tell
         checkTargetIsAFile(job.output);  // before the picture is read
-        Picture picture = preparePicture(loadPictureFile(job.input, PictureInputs::FilesAndStreams),
-                                         options.preparation, options.settings.dimensions.width,
-                                         options.settings.ignoreWhite);
+        Picture picture = loadPictureFile(job.input, PictureInputs::FilesAndStreams);
+        // Without a step to take, preparation would only copy the picture,
+        // its samples beside themselves for a moment.
+        if (options.preparation.any())
+            picture = preparePicture(picture, options.preparation,
+                                     options.settings.dimensions.width,
+                                     options.settings.ignoreWhite);
         if (options.edgeBright)
             paintEdgeColour(picture, *options.edgeBright);
         if (stopRequested())

@@ -155,7 +155,7 @@ Picture readAsciiGrid(std::span<const std::uint8_t> bytes, const std::string& pa
     const ElevationLevels levels(range);
     const auto width = static_cast<std::int32_t>(columns);
     const auto height = static_cast<std::int32_t>(rows);
-    RasterRows raster(width, height, kWordLevels);
+    RasterRows<Sample> raster(width, height, kWordLevels);
     GrayTally tally(kWordLevels);
     for (std::int32_t y = 0; y < height; ++y) {
         Sample* out = raster.next();

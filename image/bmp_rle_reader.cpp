@@ -78,14 +78,19 @@ private:
         ++row_;
         x_ = x;
         if (row_ < height_)
-            out_ = raster_.row(static_cast<std::int32_t>(topDown_ ? row_ : height_ - 1 - row_));
+            out_ = rowOut();
+    }
+
+    std::uint8_t* rowOut()
+    {
+        return raster_.rowOf<std::uint8_t>(static_cast<std::int32_t>(topDown_ ? row_ : height_ - 1 - row_));
     }
 
     void put(std::uint8_t index)
     {
         if (x_ < width_ && row_ < height_) {
             if (!out_)
-                out_ = raster_.row(static_cast<std::int32_t>(topDown_ ? row_ : height_ - 1 - row_));
+                out_ = rowOut();
             out_[x_] = palette_.gray[index];
             used_[index] = true;
             ++written_;
@@ -131,7 +136,7 @@ private:
     std::size_t at_ = 0;
     std::int64_t x_ = 0;
     std::int64_t row_ = 0;
-    Sample* out_ = nullptr;
+    std::uint8_t* out_ = nullptr;
     std::uint64_t written_ = 0;
     std::array<bool, 256> used_{};
 };

@@ -31,56 +31,69 @@ private:
     bool coloured_ = false;
 };
 
-template <typename Channel>
-void reduceToGray(const ChannelRow& row, int channels, std::int32_t width, Sample* gray,
+template <typename Channel, typename Out>
+void reduceToGray(const ChannelRow& row, int channels, std::int32_t width, Out* gray,
                   GrayTally& tally)
 {
     const auto stride = static_cast<std::size_t>(row.stride);
     Counter count(tally);
     if (channels < 3) {
         for (std::int32_t x = 0; x < width; ++x)
-            gray[x] = count.level(sampleAt<Channel>(row.channel[0], static_cast<std::size_t>(x) * stride));
+            gray[x] = static_cast<Out>(
+                count.level(sampleAt<Channel>(row.channel[0], static_cast<std::size_t>(x) * stride)));
         return;
     }
     for (std::int32_t x = 0; x < width; ++x) {
         const std::size_t at = static_cast<std::size_t>(x) * stride;
-        gray[x] = count.gray(sampleAt<Channel>(row.channel[0], at), sampleAt<Channel>(row.channel[1], at),
-                             sampleAt<Channel>(row.channel[2], at));
+        gray[x] = static_cast<Out>(count.gray(sampleAt<Channel>(row.channel[0], at),
+                                              sampleAt<Channel>(row.channel[1], at),
+                                              sampleAt<Channel>(row.channel[2], at)));
     }
 }
 
 }  // namespace
 
-void convertToGray(const std::uint8_t* rgb, std::int32_t width, Sample* gray,
-                   GrayTally& tally)
+template <typename Out>
+void convertToGray(const std::uint8_t* rgb, std::int32_t width, Out* gray, GrayTally& tally)
 {
     Counter count(tally);
     for (std::int32_t x = 0; x < width; ++x, rgb += 3)
-        gray[x] = count.gray(rgb[0], rgb[1], rgb[2]);
+        gray[x] = static_cast<Out>(count.gray(rgb[0], rgb[1], rgb[2]));
 }
 
-void convertToGray(const std::uint32_t* argb, std::int32_t width, Sample* gray,
-                   GrayTally& tally)
+template <typename Out>
+void convertToGray(const std::uint32_t* argb, std::int32_t width, Out* gray, GrayTally& tally)
 {
     Counter count(tally);
     for (std::int32_t x = 0; x < width; ++x) {
         const std::uint32_t p = argb[x];
-        gray[x] = count.gray((p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu);
+        gray[x] = static_cast<Out>(count.gray((p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu));
     }
 }
 
-void copyGray(const std::uint8_t* in, std::int32_t width, Sample* gray, GrayTally& tally)
+template <typename Out>
+void copyGray(const std::uint8_t* in, std::int32_t width, Out* gray, GrayTally& tally)
 {
     Counter count(tally);
     for (std::int32_t x = 0; x < width; ++x)
-        gray[x] = count.level(in[x]);
+        gray[x] = static_cast<Out>(count.level(in[x]));
 }
 
-void reduceToGray8(const ChannelRow& row, int channels, std::int32_t width, Sample* gray,
+template <typename Out>
+void reduceToGray8(const ChannelRow& row, int channels, std::int32_t width, Out* gray,
                    GrayTally& tally)
 {
     reduceToGray<std::uint8_t>(row, channels, width, gray, tally);
 }
+
+#define KORVANTE_GRAY_CONVERSIONS(Out)                                                        \
+    template void convertToGray(const std::uint8_t*, std::int32_t, Out*, GrayTally&);         \
+    template void convertToGray(const std::uint32_t*, std::int32_t, Out*, GrayTally&);        \
+    template void copyGray(const std::uint8_t*, std::int32_t, Out*, GrayTally&);              \
+    template void reduceToGray8(const ChannelRow&, int, std::int32_t, Out*, GrayTally&);
+KORVANTE_GRAY_CONVERSIONS(std::uint8_t)
+KORVANTE_GRAY_CONVERSIONS(Sample)
+#undef KORVANTE_GRAY_CONVERSIONS
 
 void reduceToGray16(const ChannelRow& row, int channels, std::int32_t width, Sample* gray,
                     GrayTally& tally)

@@ -21,18 +21,22 @@ struct GrayTally {
     std::vector<std::uint8_t> seen;  // by level: 1 once it occurred
 };
 
+// The conversions write a raster's row as it keeps its samples: Out is
+// std::uint8_t or Sample (see HeightRaster::rowOf).
+
 // rgb holds width pixels of three bytes R, G, B; gray receives width samples.
 // The gray of a pixel is (R + G + B) div 3, which is R itself for a pixel
 // whose channels agree.
-void convertToGray(const std::uint8_t* rgb, std::int32_t width, Sample* gray,
-                   GrayTally& tally);
+template <typename Out>
+void convertToGray(const std::uint8_t* rgb, std::int32_t width, Out* gray, GrayTally& tally);
 
 // argb holds width words 0xAARRGGBB; alpha plays no part.
-void convertToGray(const std::uint32_t* argb, std::int32_t width, Sample* gray,
-                   GrayTally& tally);
+template <typename Out>
+void convertToGray(const std::uint32_t* argb, std::int32_t width, Out* gray, GrayTally& tally);
 
-// A row that is gray already (a grayscale file) is only widened and counted.
-void copyGray(const std::uint8_t* in, std::int32_t width, Sample* gray, GrayTally& tally);
+// A row that is gray already (a grayscale file) is only copied and counted.
+template <typename Out>
+void copyGray(const std::uint8_t* in, std::int32_t width, Out* gray, GrayTally& tally);
 
 // One row of a file's 8- or 16-bit channels: where the first sample of
 // each of the first (up to three) channels lies, and how many samples lie
@@ -56,7 +60,8 @@ inline T sampleAt(const std::uint8_t* first, std::size_t index)
 // channels is 1 (gray) or 3 (red, green, blue; alpha and further samples
 // play no part): the gray is (R + G + B) div 3 at the channels' own
 // precision, as convertToGray takes it from bytes.
-void reduceToGray8(const ChannelRow& row, int channels, std::int32_t width, Sample* gray,
+template <typename Out>
+void reduceToGray8(const ChannelRow& row, int channels, std::int32_t width, Out* gray,
                    GrayTally& tally);
 void reduceToGray16(const ChannelRow& row, int channels, std::int32_t width, Sample* gray,
                     GrayTally& tally);

@@ -255,7 +255,7 @@ Picture readJpegPicture(std::span<const std::uint8_t> file, const std::string& p
     const auto width = static_cast<std::int32_t>(info->output_width);
     const auto height = static_cast<std::int32_t>(info->output_height);
     Picture picture;
-    RasterRows raster(width, height);
+    RasterRows<std::uint8_t> raster(width, height, kByteLevels);
     std::vector<std::uint8_t> line(static_cast<std::size_t>(width) * components);
     std::vector<std::uint8_t> rgb(components == 4 ? static_cast<std::size_t>(width) * 3 : 0);
     const bool inverted = info->saw_Adobe_marker;
@@ -269,7 +269,7 @@ Picture readJpegPicture(std::span<const std::uint8_t> file, const std::string& p
             throw pictureError(path, Problem(ProblemId::JpegStoppedAtLine, y));
         if (arithmeticDataEndedEarly(info))
             throw pictureError(path, ProblemId::JpegArithmeticDataEndsEarly);
-        Sample* gray = raster.next();
+        std::uint8_t* gray = raster.next();
         if (components == 1) {
             copyGray(line.data(), width, gray, tally);
         } else if (components == 3) {

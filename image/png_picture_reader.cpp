@@ -164,33 +164,35 @@ RowLayout setUpTransforms(png_structp png, png_infop info)
     return layout;
 }
 
+// The rows of up to 8 bits a channel (Indexed, Rgb), into the bytes their
+// 256 levels keep.
 void convertRow(const RowLayout& layout, const std::uint8_t* in, std::int32_t width,
-                Sample* gray, GrayTally& tally)
+                std::uint8_t* gray, GrayTally& tally)
 {
-    switch (layout.kind) {
-    case RowLayout::Indexed:
-        if (layout.plainGray) {
-            copyGray(in, width, gray, tally);
-            return;
-        }
-        for (std::int32_t x = 0; x < width; ++x) {
-            gray[x] = layout.grayOf[in[x]];
-            tally.colorFound |= layout.colouredOf[in[x]];
-            tally.seen[gray[x]] = true;
-        }
-        return;
-    case RowLayout::Rgb:
+    if (layout.kind == RowLayout::Rgb) {
         convertToGray(in, width, gray, tally);
         return;
-    case RowLayout::Wide: {
-        ChannelRow row;
-        row.stride = layout.channels;
-        for (int c = 0; c < 3; ++c)
-            row.channel[c] = in + 2 * (layout.channels < 3 ? 0 : c);
-        reduceToGray16(row, layout.channels < 3 ? 1 : 3, width, gray, tally);
+    }
+    if (layout.plainGray) {
+        copyGray(in, width, gray, tally);
         return;
     }
+    for (std::int32_t x = 0; x < width; ++x) {
+        gray[x] = layout.grayOf[in[x]];
+        tally.colorFound |= layout.colouredOf[in[x]];
+        tally.seen[gray[x]] = true;
     }
+}
+
+// The rows of 16 bits a channel (Wide).
+void convertRow(const RowLayout& layout, const std::uint8_t* in, std::int32_t width, Sample* gray,
+                GrayTally& tally)
+{
+    ChannelRow row;
+    row.stride = layout.channels;
+    for (int c = 0; c < 3; ++c)
+        row.channel[c] = in + 2 * (layout.channels < 3 ? 0 : c);
+    reduceToGray16(row, layout.channels < 3 ? 1 : 3, width, gray, tally);
 }
 
 }  // namespace
@@ -259,14 +261,19 @@ Picture readPngPicture(std::span<const std::uint8_t> bytes, const std::string& p
     GrayTally tally(layout.levelCount());
     if (!interlaced) {
         std::vector<std::uint8_t> row(rowBytes);
-        RasterRows raster(w, h, layout.levelCount());
-        for (std::int32_t y = 0; y < h; ++y) {
-            png_bytep rowData = row.data();
-            if (!guarded(s, [&] { png_read_row(png, rowData, nullptr); }))
-                throw dataError();
-            convertRow(layout, row.data(), w, raster.next(), tally);
-        }
-        picture.raster = raster.finish();
+        const auto readRows = [&]<typename T>(RasterRows<T> raster) {
+            for (std::int32_t y = 0; y < h; ++y) {
+                png_bytep rowData = row.data();
+                if (!guarded(s, [&] { png_read_row(png, rowData, nullptr); }))
+                    throw dataError();
+                convertRow(layout, row.data(), w, raster.next(), tally);
+            }
+            picture.raster = raster.finish();
+        };
+        if (layout.kind == RowLayout::Wide)
+            readRows(RasterRows<Sample>(w, h, layout.levelCount()));
+        else
+            readRows(RasterRows<std::uint8_t>(w, h, layout.levelCount()));
     } else {
         // The passes fill every row several times, so the decoded rows are
         // kept until the last pass; the first row must decode before the
@@ -285,9 +292,13 @@ Picture readPngPicture(std::span<const std::uint8_t> bytes, const std::string& p
             }
         }
         picture.raster = HeightRaster(w, h, 0, layout.levelCount());
-        for (std::int32_t y = 0; y < h; ++y)
-            convertRow(layout, rows.data() + rowBytes * static_cast<std::size_t>(y), w,
-                       picture.raster.row(y), tally);
+        for (std::int32_t y = 0; y < h; ++y) {
+            const std::uint8_t* in = rows.data() + rowBytes * static_cast<std::size_t>(y);
+            if (layout.kind == RowLayout::Wide)
+                convertRow(layout, in, w, picture.raster.rowOf<Sample>(y), tally);
+            else
+                convertRow(layout, in, w, picture.raster.rowOf<std::uint8_t>(y), tally);
+        }
     }
     applyGrayTally(tally, picture);
     return picture;

@@ -47,7 +47,7 @@ void convertIndexed(const QImage& image, HeightRaster& raster, GrayTally& tally)
     const std::int32_t height = raster.height();
     for (std::int32_t y = 0; y < height; ++y) {
         const uchar* in = image.constScanLine(y);
-        Sample* out = raster.row(y);
+        std::uint8_t* out = raster.rowOf<std::uint8_t>(y);
         for (std::int32_t x = 0; x < width; ++x) {
             out[x] = grayOf[in[x]];
             used[in[x]] = true;
@@ -70,17 +70,17 @@ void convertRows(const QImage& image, HeightRaster& raster, GrayTally& tally)
         return;
     case QImage::Format_Grayscale8:
         for (std::int32_t y = 0; y < raster.height(); ++y)
-            copyGray(image.constScanLine(y), w, raster.row(y), tally);
+            copyGray(image.constScanLine(y), w, raster.rowOf<std::uint8_t>(y), tally);
         return;
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
         for (std::int32_t y = 0; y < raster.height(); ++y)
             convertToGray(reinterpret_cast<const std::uint32_t*>(image.constScanLine(y)), w,
-                          raster.row(y), tally);
+                          raster.rowOf<std::uint8_t>(y), tally);
         return;
     case QImage::Format_RGB888:
         for (std::int32_t y = 0; y < raster.height(); ++y)
-            convertToGray(image.constScanLine(y), w, raster.row(y), tally);
+            convertToGray(image.constScanLine(y), w, raster.rowOf<std::uint8_t>(y), tally);
         return;
     default:
         // Rarer layouts (1-bit, 16-bit, 16 bits a channel) go through Qt's own
@@ -89,7 +89,7 @@ void convertRows(const QImage& image, HeightRaster& raster, GrayTally& tally)
             const QImage row = image.copy(0, y, w, 1).convertToFormat(QImage::Format_RGB888);
             if (row.isNull())
                 throw std::bad_alloc();
-            convertToGray(row.constScanLine(0), w, raster.row(y), tally);
+            convertToGray(row.constScanLine(0), w, raster.rowOf<std::uint8_t>(y), tally);
         }
         return;
     }

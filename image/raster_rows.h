@@ -10,16 +10,19 @@
 
 namespace korvante {
 
+// T is the type the raster keeps its samples in: std::uint8_t for up to
+// 256 levels, Sample above (see HeightRaster).
+template <typename T>
 class RasterRows {
 public:
-    RasterRows(std::int32_t width, std::int32_t height, std::int32_t levelCount = kByteLevels)
+    RasterRows(std::int32_t width, std::int32_t height, std::int32_t levelCount)
         : width_(width), height_(height), levelCount_(levelCount)
     {
         pixels_.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     }
 
     // The next row to fill, width samples.
-    Sample* next()
+    T* next()
     {
         const std::size_t start = pixels_.size();
         pixels_.resize(start + static_cast<std::size_t>(width_));
@@ -33,7 +36,7 @@ private:
     std::int32_t width_;
     std::int32_t height_;
     std::int32_t levelCount_;
-    std::vector<Sample> pixels_;
+    std::vector<T> pixels_;
 };
 
 }  // namespace korvante

@@ -474,28 +474,31 @@ LevelTable levelTableOf(TIFF* tiff, const TiffLayout& layout, const std::string&
     return table;
 }
 
-Picture readKeepingLevels(TIFF* tiff, const TiffLayout& layout, TiffSession& session,
-                          const std::string& path)
+// T is the type of the file's channels (8 or 16 bits), which is also the
+// type the raster keeps its levels in.
+template <typename T>
+Picture readLevelsOf(TIFF* tiff, const TiffLayout& layout, TiffSession& session,
+                     const std::string& path)
 {
-    const std::int32_t levels = layout.bits == 8 ? kByteLevels : kWordLevels;
+    constexpr std::int32_t levels = sizeof(T) == 1 ? kByteLevels : kWordLevels;
     const bool tabled = layout.palette || layout.minIsWhite;
     const LevelTable table = tabled ? levelTableOf(tiff, layout, path) : LevelTable{};
     TiffRows rows(tiff, layout, session, path);
-    RasterRows raster(layout.width, layout.height, levels);
+    RasterRows<T> raster(layout.width, layout.height, levels);
     GrayTally tally(levels);
     for (std::int32_t y = 0; y < layout.height; ++y) {
         const ChannelRow row = rows.row(y);
-        Sample* out = raster.next();
-        if (!tabled && layout.bits == 8) {
-            reduceToGray8(row, layout.channels, layout.width, out, tally);
-        } else if (!tabled) {
-            reduceToGray16(row, layout.channels, layout.width, out, tally);
+        T* out = raster.next();
+        if (!tabled) {
+            if constexpr (sizeof(T) == 1)
+                reduceToGray8(row, layout.channels, layout.width, out, tally);
+            else
+                reduceToGray16(row, layout.channels, layout.width, out, tally);
         } else {
             for (std::int32_t x = 0; x < layout.width; ++x) {
                 const std::size_t at = static_cast<std::size_t>(x) * static_cast<std::size_t>(row.stride);
-                const unsigned v = layout.bits == 8 ? sampleAt<std::uint8_t>(row.channel[0], at)
-                                                    : sampleAt<std::uint16_t>(row.channel[0], at);
-                out[x] = table.level[v];
+                const unsigned v = sampleAt<T>(row.channel[0], at);
+                out[x] = static_cast<T>(table.level[v]);
                 tally.seen[out[x]] = 1;
                 tally.colorFound = tally.colorFound || table.coloured[v];
             }
@@ -505,6 +508,13 @@ Picture readKeepingLevels(TIFF* tiff, const TiffLayout& layout, TiffSession& ses
     picture.raster = raster.finish();
     applyGrayTally(tally, picture);
     return picture;
+}
+
+Picture readKeepingLevels(TIFF* tiff, const TiffLayout& layout, TiffSession& session,
+                          const std::string& path)
+{
+    return layout.bits == 8 ? readLevelsOf<std::uint8_t>(tiff, layout, session, path)
+                            : readLevelsOf<std::uint16_t>(tiff, layout, session, path);
 }
 
 template <typename T>
@@ -570,7 +580,7 @@ Picture readHeights(TIFF* tiff, const TiffLayout& layout, TiffSession& session, 
         throw pictureError(path, ProblemId::GridWithoutHeights);
 
     const ElevationLevels levels(range);
-    RasterRows raster(layout.width, layout.height, kWordLevels);
+    RasterRows<Sample> raster(layout.width, layout.height, kWordLevels);
     GrayTally tally(kWordLevels);
     for (std::int32_t y = 0; y < layout.height; ++y) {
         heightsOf(layout, rows.row(y), noData, heights.data());

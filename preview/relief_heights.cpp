@@ -1,5 +1,7 @@
 #include "preview/relief_heights.h"
 
+#include <algorithm>
+
 namespace korvante {
 
 void ReliefHeights::begin(const ReliefGrid& grid)
@@ -13,7 +15,10 @@ void ReliefHeights::begin(const ReliefGrid& grid)
     z_ = grid.z;
     columns_ = static_cast<std::int32_t>(grid.x.size());
     rows_ = static_cast<std::int32_t>(grid.y.size());
-    samples_.assign(grid.x.size() * grid.y.size(), 0);
+    // Every piece's corners are levels of the Z table (fits() makes sure),
+    // so the samples take the type a picture of that many levels keeps.
+    const auto levels = static_cast<std::int32_t>(std::min<std::size_t>(grid.z.size(), kWordLevels));
+    samples_ = HeightRaster(columns_, rows_, 0, levels);
     drawn_.assign((grid.x.size() - 1) * (grid.y.size() - 1), false);
     joined_.assign(drawn_.size(), false);
     valid_ = true;
@@ -100,7 +105,7 @@ void ReliefHeights::clear()
     std::vector<double>().swap(x_);
     std::vector<double>().swap(y_);
     std::vector<double>().swap(z_);
-    std::vector<Sample>().swap(samples_);
+    samples_ = HeightRaster();
     std::vector<bool>().swap(drawn_);
     std::vector<bool>().swap(joined_);
     columns_ = rows_ = 0;

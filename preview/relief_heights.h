@@ -1,7 +1,8 @@
 #pragma once
 // What the preview keeps of a pass's relief: the sample of every pixel a
 // reported piece touches, which cells were drawn and which of them continue a
-// merged run, about two bytes per pixel. The pieces themselves and a coarser
+// merged run, about one byte per pixel for a picture of up to 256 levels and
+// two for more. The pieces themselves and a coarser
 // copy of the relief are built from it later without a second pass.
 #include <cstddef>
 #include <cstdint>
@@ -70,31 +71,23 @@ public:
     std::size_t storageBytes() const
     {
         return (x_.capacity() + y_.capacity() + z_.capacity()) * sizeof(double) +
-               samples_.capacity() * sizeof(Sample) + (drawn_.capacity() + joined_.capacity()) / 8;
+               samples_.storageBytes() + (drawn_.capacity() + joined_.capacity()) / 8;
     }
 
     // Frees the storage; valid() is false afterwards.
     void clear();
 
 private:
-    void setSample(std::int32_t c, std::int32_t r, Sample s)
-    {
-        samples_[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) +
-                 static_cast<std::size_t>(c)] = s;
-    }
+    void setSample(std::int32_t c, std::int32_t r, Sample s) { samples_.set(c, r, s); }
     // Whether ref's columns, rows and levels lie inside the tables.
     bool fits(const PieceRef& ref) const;
 
     std::vector<double> x_, y_, z_;
-    std::vector<Sample> samples_;     // one per pixel
+    HeightRaster samples_;            // one per pixel, of the grid's levels
     std::vector<bool> drawn_;         // one per cell
     std::vector<bool> joined_;        // one per cell: continues the run on its left
     bool known(std::int32_t c, std::int32_t r) const;
-    Sample sample(std::int32_t c, std::int32_t r) const
-    {
-        return samples_[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) +
-                        static_cast<std::size_t>(c)];
-    }
+    Sample sample(std::int32_t c, std::int32_t r) const { return samples_.at(c, r); }
     std::int32_t lastRow_ = -1;       // where the last recorded piece lies
     std::int32_t lastEnd_ = 0;
     std::int32_t columns_ = 0;

@@ -53,16 +53,14 @@ bool edgeIsUniform(const HeightRaster& raster, Sample v)
         return false;
     const std::int32_t w = raster.width();
     const std::int32_t h = raster.height();
-    const Sample* top = raster.row(0);
-    const Sample* bottom = raster.row(h - 1);
     for (std::int32_t x = 0; x < w; ++x)
-        if (top[x] != v)
+        if (raster.at(x, 0) != v)
             return false;
     for (std::int32_t y = 0; y < h; ++y)
         if (raster.at(0, y) != v)
             return false;
     for (std::int32_t x = 0; x < w; ++x)
-        if (bottom[x] != v)
+        if (raster.at(x, h - 1) != v)
             return false;
     for (std::int32_t y = 0; y < h; ++y)
         if (raster.at(w - 1, y) != v)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "relief/box.h"
 #include "relief/emission.h"
@@ -57,8 +58,20 @@ PassResult runPass(const Picture& picture, const ReliefSettings& settings,
     const std::int64_t cellsPerRow = std::max<std::int64_t>(width - 1, 0);
     progress.cellsTotal = cellsPerRow * progress.rowsTotal;
 
+    // The cells read a row as Samples; a raster of bytes has its rows
+    // widened, each once, into two rows taken in turn.
+    std::vector<Sample> widened(raster.byteSamples() ? 2 * static_cast<std::size_t>(width) : 0);
+    const auto rowAt = [&](std::int32_t r) {
+        Sample* buffer = widened.empty() ? nullptr
+                                         : widened.data() + static_cast<std::size_t>(r & 1) *
+                                                                static_cast<std::size_t>(width);
+        return raster.row(r, buffer);
+    };
+    const Sample* bottom = height > 0 ? rowAt(0) : nullptr;
     for (std::int32_t r = 0; r + 1 < height; ++r) {
-        emitter.startRow(r, raster.row(r), raster.row(r + 1));
+        const Sample* top = bottom;
+        bottom = rowAt(r + 1);
+        emitter.startRow(r, top, bottom);
         processRow(emitter, width, settings, leftOut);
         emitter.finishRow();
         if (observer) {

@@ -22,15 +22,13 @@ bool anyLeftOut(const HeightRaster& r, bool ignoreWhite)
     const LeftOut leftOut(r, ignoreWhite);
     if (!leftOut.any())
         return false;
-    for (std::int32_t y = 0; y < r.height(); ++y) {
-        const Sample* row = r.row(y);
-        bool any = false;
-        for (std::int32_t x = 0; x < r.width(); ++x)
-            any |= leftOut(row[x]);
-        if (any)
-            return true;
-    }
-    return false;
+    return r.visit([&](const auto* first) {
+        const std::size_t n = static_cast<std::size_t>(r.width()) * static_cast<std::size_t>(r.height());
+        for (std::size_t i = 0; i < n; ++i)
+            if (leftOut(first[i]))
+                return true;
+        return false;
+    });
 }
 
 // A band's own chain of the steps that go row by row: the picture's rows,
@@ -137,7 +135,8 @@ std::int64_t noDataCellsOf(const HeightRaster& raster)
         return 0;
     std::int64_t count = 0;
     for (std::int32_t y = 0; y < raster.height(); ++y)
-        count += std::count(raster.row(y), raster.row(y) + raster.width(), raster.topLevel());
+        count += std::count(raster.rowOf<Sample>(y), raster.rowOf<Sample>(y) + raster.width(),
+                            raster.topLevel());
     return count;
 }
 
@@ -251,7 +250,7 @@ Picture preparePicture(const Picture& picture, const Preparation& p, double mode
             Chain chain(picture, ignoreWhite, p, size, holes);
             std::uint8_t* bandSeen = seen[static_cast<std::size_t>(band)].data();
             for (std::int32_t y = first; y < end; ++y)
-                quantize(chain.row(y), out.row(y), size.width, bandSeen);
+                quantize(chain.row(y), out.rowOf<Sample>(y), size.width, bandSeen);
         });
         return pictureOf(std::move(out), seen, picture, p);
     }
@@ -279,7 +278,7 @@ Picture preparePicture(const Picture& picture, const Preparation& p, double mode
         Quantizer quantize(p, inTop, noData);
         std::uint8_t* bandSeen = seen[static_cast<std::size_t>(band)].data();
         for (std::int32_t y = first; y < end; ++y)
-            quantize(f.row(y), out.row(y), size.width, bandSeen);
+            quantize(f.row(y), out.rowOf<Sample>(y), size.width, bandSeen);
     });
     return pictureOf(std::move(out), seen, picture, p);
 }

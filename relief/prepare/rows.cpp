@@ -15,17 +15,20 @@ RasterRows::RasterRows(const HeightRaster& raster, bool ignoreWhite)
 
 const float* RasterRows::row(std::int32_t y)
 {
-    const Sample* in = raster_.row(y);
     float* out = buffer_.data();
     const std::int32_t w = width();
-    if (!leftOut_.any()) {
+    // Each stored sample type has its own loop, so bytes are read as bytes.
+    raster_.visit([&](const auto* first) {
+        const auto* in = first + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        if (!leftOut_.any()) {
+            for (std::int32_t x = 0; x < w; ++x)
+                out[x] = static_cast<float>(in[x]);
+            return;
+        }
+        constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
         for (std::int32_t x = 0; x < w; ++x)
-            out[x] = static_cast<float>(in[x]);
-        return out;
-    }
-    constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
-    for (std::int32_t x = 0; x < w; ++x)
-        out[x] = leftOut_(in[x]) ? kNone : static_cast<float>(in[x]);
+            out[x] = leftOut_(in[x]) ? kNone : static_cast<float>(in[x]);
+    });
     return out;
 }
 

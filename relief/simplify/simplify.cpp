@@ -69,7 +69,8 @@ private:
 // that linear interpolation needs to stay within threshold: split at the
 // worst point until none is off by more.
 // worst grows to the largest error left.
-void simplifyLine(const Sample* gray, std::ptrdiff_t step, std::int32_t first,
+template <typename T>
+void simplifyLine(const T* gray, std::ptrdiff_t step, std::int32_t first,
                   std::int32_t last, double threshold, std::vector<std::int32_t>& keep,
                   double& worst)
 {
@@ -125,28 +126,31 @@ std::vector<std::int32_t> linePoints(const HeightRaster& gray, const CellMap& ce
     std::sort(fixed.begin(), fixed.end());
     fixed.erase(std::unique(fixed.begin(), fixed.end()), fixed.end());
 
-    const Sample* base = vertical ? gray.row(0) + at : gray.row(at);
     const std::ptrdiff_t step = vertical ? gray.width() : 1;
+    const std::ptrdiff_t offset = vertical ? at : static_cast<std::ptrdiff_t>(at) * gray.width();
     std::vector<std::int32_t> points = fixed;
-    for (std::size_t k = 0; k + 1 < fixed.size(); ++k) {
-        const std::int32_t i = fixed[k];
-        const bool beside = vertical ? cells.at(at - 1, i) || cells.at(at, i)
-                                     : cells.at(i, at - 1) || cells.at(i, at);
-        if (!beside)
-            continue;
-        const std::size_t first = points.size();
-        simplifyLine(base, step, i, fixed[k + 1], threshold, points, worst);
-        if (levelGray < 0)
-            continue;
-        std::vector<std::int32_t> stretch(points.begin() + static_cast<std::ptrdiff_t>(first), points.end());
-        stretch.push_back(i);
-        stretch.push_back(fixed[k + 1]);
-        std::sort(stretch.begin(), stretch.end());
-        for (std::size_t n = 0; n + 1 < stretch.size(); ++n)
-            if (base[stretch[n] * step] == levelGray && base[stretch[n + 1] * step] == levelGray)
-                for (std::int32_t between = stretch[n] + 1; between < stretch[n + 1]; ++between)
-                    points.push_back(between);
-    }
+    gray.visit([&](const auto* samples) {
+        const auto* base = samples + offset;
+        for (std::size_t k = 0; k + 1 < fixed.size(); ++k) {
+            const std::int32_t i = fixed[k];
+            const bool beside = vertical ? cells.at(at - 1, i) || cells.at(at, i)
+                                         : cells.at(i, at - 1) || cells.at(i, at);
+            if (!beside)
+                continue;
+            const std::size_t first = points.size();
+            simplifyLine(base, step, i, fixed[k + 1], threshold, points, worst);
+            if (levelGray < 0)
+                continue;
+            std::vector<std::int32_t> stretch(points.begin() + static_cast<std::ptrdiff_t>(first), points.end());
+            stretch.push_back(i);
+            stretch.push_back(fixed[k + 1]);
+            std::sort(stretch.begin(), stretch.end());
+            for (std::size_t n = 0; n + 1 < stretch.size(); ++n)
+                if (base[stretch[n] * step] == levelGray && base[stretch[n + 1] * step] == levelGray)
+                    for (std::int32_t between = stretch[n] + 1; between < stretch[n + 1]; ++between)
+                        points.push_back(between);
+        }
+    });
     std::sort(points.begin(), points.end());
     return points;
 }
@@ -239,7 +243,7 @@ void innerEdgeRuns(const HeightRaster& gray, const CellMap& cells, std::int32_t 
         const std::int32_t along1 = vertical ? y1 : x1;
         const std::ptrdiff_t step = vertical ? gray.width() : 1;
         for (std::int32_t line = lineFrom; line <= lineTo; ++line) {
-            const Sample* base = vertical ? gray.row(0) + line : gray.row(line);
+            const std::ptrdiff_t offset = vertical ? line : static_cast<std::ptrdiff_t>(line) * gray.width();
             const auto at = [&](std::int32_t i) {
                 return vertical ? LatticePoint{line, i} : LatticePoint{i, line};
             };
@@ -256,7 +260,9 @@ void innerEdgeRuns(const HeightRaster& gray, const CellMap& cells, std::int32_t 
                 while (j < along1 && cells.straightThrough(at(j).x, at(j).y, vertical))
                     ++j;
                 kept.assign({i, j});
-                simplifyLine(base, step, i, j, threshold, kept, worst);
+                gray.visit([&](const auto* samples) {
+                    simplifyLine(samples + offset, step, i, j, threshold, kept, worst);
+                });
                 std::sort(kept.begin(), kept.end());
                 for (std::size_t k = 0; k < kept.size(); ++k) {
                     point(at(kept[k]).x, at(kept[k]).y);
@@ -358,8 +364,7 @@ SimplifiedTop simplifyHeightField(const HeightRaster& gray,
     for (std::int32_t j = 0; j < ny; ++j) {
         for (std::int32_t i = 0; i < nx; ++i) {
             simplify::TileJob job;
-            job.gray = gray.row(0);
-            job.levelCount = gray.levelCount();
+            job.gray = &gray;
             job.present = mask;
             job.width = W;
             job.height = H;
@@ -531,16 +536,18 @@ std::vector<std::uint8_t> presentCellsOf(const Picture& picture, const ReliefSet
         return {};
     std::vector<std::uint8_t> present(static_cast<std::size_t>(W - 1) * static_cast<std::size_t>(H - 1));
     bool all = true;
-    for (std::int32_t r = 0; r + 1 < H; ++r) {
-        const Sample* top = raster.row(r);
-        const Sample* bottom = raster.row(r + 1);
-        std::uint8_t* out = present.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(W - 1);
-        for (std::int32_t c = 0; c + 1 < W; ++c) {
-            const bool cellPresent = !leftOut.cell(top, bottom, c);
-            out[c] = cellPresent ? 1 : 0;
-            all = all && cellPresent;
+    raster.visit([&](const auto* gray) {
+        for (std::int32_t r = 0; r + 1 < H; ++r) {
+            const auto* top = gray + static_cast<std::ptrdiff_t>(r) * W;
+            const auto* bottom = top + W;
+            std::uint8_t* out = present.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(W - 1);
+            for (std::int32_t c = 0; c + 1 < W; ++c) {
+                const bool cellPresent = !leftOut.cell(top, bottom, c);
+                out[c] = cellPresent ? 1 : 0;
+                all = all && cellPresent;
+            }
         }
-    }
+    });
     if (all)
         return {};
     return present;

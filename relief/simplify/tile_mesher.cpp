@@ -124,7 +124,8 @@ public:
     }
 
     // The deviation and the pixel index, -1 for a facet without pixels.
-    std::pair<float, std::int64_t> result(const Sample* gray, float slope) const
+    template <typename T>
+    std::pair<float, std::int64_t> result(const T* gray, float slope) const
     {
         if (first_ < 0)
             return {0.0f, -1};
@@ -150,14 +151,15 @@ private:
 
 // The pixel of a facet farthest (vertically) from its plane, in floats.
 // Returns the distance and the pixel index (-1 for a facet without pixels).
-std::pair<float, std::int64_t> roughWorstPlain(const Facet& f, const Sample* gray,
-                                               std::int64_t width, const Sample*,
-                                               std::int32_t stride)
+// T is the raster's sample type, as for every scan below.
+template <typename T>
+std::pair<float, std::int64_t> roughWorstPlain(const Facet& f, const T* gray, std::int64_t width,
+                                               const T*, std::int32_t stride)
 {
     FacetRows rows(f, stride);
     WorstRow worst;
     while (rows.next(width)) {
-        const Sample* row = gray + rows.first;
+        const T* row = gray + rows.first;
         float m = 0.0f;
         for (std::int32_t i = 0; i < rows.count; ++i) {
             const float d = std::fabs(static_cast<float>(row[i]) -
@@ -170,12 +172,31 @@ std::pair<float, std::int64_t> roughWorstPlain(const Facet& f, const Sample* gra
 }
 
 #ifdef KORVANTE_SIMPLIFY_AVX2
+// Eight samples from at, unaligned, in the low bytes of a register, and
+// widened to eight 32-bit lanes.
+template <typename T>
+__attribute__((target("avx2"))) inline __m128i load8(const T* at)
+{
+    if constexpr (sizeof(T) == 1)
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
+    else
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+template <typename T>
+__attribute__((target("avx2"))) inline __m256i widen8(__m128i eight)
+{
+    if constexpr (sizeof(T) == 1)
+        return _mm256_cvtepu8_epi32(eight);
+    else
+        return _mm256_cvtepu16_epi32(eight);
+}
+
 // The same, eight pixels at a time on processors with AVX2. Each lane keeps
 // its largest deviation and where it was, so a row costs no reduction across
 // the lanes; ties go to the first pixel in row order, as in the plain scan.
+template <typename T>
 __attribute__((target("avx2"))) std::pair<float, std::int64_t> roughWorstAvx2(
-    const Facet& f, const Sample* gray, std::int64_t width, const Sample* grayEnd,
-    std::int32_t stride)
+    const Facet& f, const T* gray, std::int64_t width, const T* grayEnd, std::int32_t stride)
 {
     FacetRows rows(f, stride);
     // Pixel positions are counted from the facet's first row, so they fit
@@ -205,19 +226,19 @@ __attribute__((target("avx2"))) std::pair<float, std::int64_t> roughWorstAvx2(
         for (int r = 0; r < n; ++r) {
             const std::int32_t rowAt = rowAts[r], count = counts[r];
             const float start = starts[r];
-            const Sample* row = gray + origin + rowAt;
+            const T* row = gray + origin + rowAt;
             for (std::int32_t i = 0; i < count; i += 8) {
-                const Sample* at = row + i;
+                const T* at = row + i;
                 // The picture's last row may end before eight samples do.
                 __m128i eight;
                 if (grayEnd - at >= 8) {
-                    eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+                    eight = load8(at);
                 } else {
-                    alignas(16) Sample tail[8] = {};
-                    std::memcpy(tail, at, static_cast<std::size_t>(grayEnd - at) * sizeof(Sample));
-                    eight = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
+                    T tail[8] = {};
+                    std::memcpy(tail, at, static_cast<std::size_t>(grayEnd - at) * sizeof(T));
+                    eight = load8(tail);
                 }
-                const __m256 g = _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(eight));
+                const __m256 g = _mm256_cvtepi32_ps(widen8<T>(eight));
                 const __m256 plane = _mm256_add_ps(
                     _mm256_set1_ps(start + rows.slope * static_cast<float>(i)), slopes);
                 __m256 d = _mm256_and_ps(_mm256_sub_ps(g, plane), magnitude);
@@ -249,30 +270,31 @@ __attribute__((target("avx2"))) std::pair<float, std::int64_t> roughWorstAvx2(
 
 #endif
 
-using RoughWorst = std::pair<float, std::int64_t> (*)(const Facet&, const Sample*,
-                                                      std::int64_t, const Sample*,
-                                                      std::int32_t);
+template <typename T>
+using RoughWorst = std::pair<float, std::int64_t> (*)(const Facet&, const T*, std::int64_t,
+                                                      const T*, std::int32_t);
 
 // KORVANTE_SIMPLIFY_PLAIN in the environment keeps the plain scan, so that
 // it can be tested on processors with AVX2 as well.
-RoughWorst chooseRoughWorst()
+template <typename T>
+RoughWorst<T> chooseRoughWorst()
 {
     if (std::getenv("KORVANTE_SIMPLIFY_PLAIN"))
-        return roughWorstPlain;
+        return roughWorstPlain<T>;
 #ifdef KORVANTE_SIMPLIFY_AVX2
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2"))
-        return roughWorstAvx2;
+        return roughWorstAvx2<T>;
 #endif
-    return roughWorstPlain;
+    return roughWorstPlain<T>;
 }
 
 // Only every stride-th row (counted from row 0) is read.
-std::pair<float, std::int64_t> roughWorst(const Facet& f, const Sample* gray,
-                                          std::int64_t width, const Sample* grayEnd,
-                                          std::int32_t stride)
+template <typename T>
+std::pair<float, std::int64_t> roughWorst(const Facet& f, const T* gray, std::int64_t width,
+                                          const T* grayEnd, std::int32_t stride)
 {
-    static const RoughWorst chosen = chooseRoughWorst();
+    static const RoughWorst<T> chosen = chooseRoughWorst<T>();
     return chosen(f, gray, width, grayEnd, stride);
 }
 
@@ -280,12 +302,14 @@ constexpr std::uint8_t kInside = 1;  // covers present cells
 constexpr std::uint8_t kDone = 2;    // scanned and within the bound
 constexpr std::uint8_t kSampled = 4; // error from some rows only: a lower bound
 
+template <typename T>
 class Mesher {
 public:
-    explicit Mesher(const TileJob& job)
+    Mesher(const TileJob& job, const T* gray)
         : job_(job),
-          grayEnd_(job.gray + static_cast<std::ptrdiff_t>(job.width) * job.height),
-          rounding_(roundingOf(job.levelCount))
+          gray_(gray),
+          grayEnd_(gray + static_cast<std::ptrdiff_t>(job.width) * job.height),
+          rounding_(roundingOf(job.gray->levelCount()))
     {
     }
 
@@ -807,7 +831,7 @@ private:
         Facet f;
         const LatticePoint a = at(3 * t), b = at(3 * t + 1), c = at(3 * t + 2);
         const std::int64_t W = job_.width;
-        const Sample* gray = job_.gray;
+        const T* gray = gray_;
         f.v[0] = a;
         f.v[1] = b;
         f.v[2] = c;
@@ -840,7 +864,7 @@ private:
         for (std::int32_t y = f.yMin; y <= f.yMax; ++y) {
             std::int64_t lo, hi;
             spans.next(lo, hi);
-            const Sample* row = job_.gray + y * W + lo;
+            const T* row = gray_ + y * W + lo;
             const double offset = static_cast<double>(-f.area2 * f.ga - f.gx * (lo - f.v[0].x) -
                                                       f.gy * (y - f.v[0].y));
             for (std::int64_t i = 0; i <= hi - lo; ++i) {
@@ -865,14 +889,14 @@ private:
         // reads. Only a full scan may find a triangle within the bound.
         const std::int32_t stride = f.area2 > kFourthRowArea ? 4 : f.area2 > kSecondRowArea ? 2 : 1;
         for (std::int32_t y = f.yMin; y <= f.yMax; y += 1) {
-            const Sample* row = job_.gray + static_cast<std::int64_t>(y) * job_.width;
+            const T* row = gray_ + static_cast<std::int64_t>(y) * job_.width;
             __builtin_prefetch(row + f.xMin);
             __builtin_prefetch(row + f.xMax);
         }
-        auto [best, bestPixel] = roughWorst(f, job_.gray, job_.width, grayEnd_, stride);
+        auto [best, bestPixel] = roughWorst(f, gray_, job_.width, grayEnd_, stride);
         bool sampled = stride > 1;
         if (sampled && best <= job_.threshold + rounding_) {
-            std::tie(best, bestPixel) = roughWorst(f, job_.gray, job_.width, grayEnd_, 1);
+            std::tie(best, bestPixel) = roughWorst(f, gray_, job_.width, grayEnd_, 1);
             sampled = false;
         }
         double err = best;
@@ -911,7 +935,7 @@ private:
         if (static_cast<std::int64_t>(y1 - y0 + 1) * ((x1 - x0) / 64 + 2) > kPrefetchLines)
             return;
         for (std::int32_t y = y0; y <= y1; ++y) {
-            const Sample* row = job_.gray + static_cast<std::int64_t>(y) * job_.width;
+            const T* row = gray_ + static_cast<std::int64_t>(y) * job_.width;
             for (std::int32_t x = x0; x < x1 + 64; x += 64)
                 __builtin_prefetch(row + std::min(x, x1));
         }
@@ -989,7 +1013,8 @@ private:
     }
 
     const TileJob& job_;
-    const Sample* grayEnd_;
+    const T* gray_;
+    const T* grayEnd_;
     const double rounding_;
     // Per half-edge the corner it starts at, held in place rather than as a
     // number, and the opposite half-edge (or -1): a flip test then finds its
@@ -1025,8 +1050,10 @@ private:
 
 TileResult meshTile(const TileJob& job)
 {
-    Mesher mesher(job);
-    return mesher.run();
+    return job.gray->visit([&](const auto* gray) {
+        Mesher mesher(job, gray);
+        return mesher.run();
+    });
 }
 
 }  // namespace korvante::simplify

@@ -20,8 +20,7 @@ struct LatticePoint {
 // What one tile needs; the picture, the mask and the flags are shared by
 // every tile and only read.
 struct TileJob {
-    const Sample* gray = nullptr;           // W * H samples
-    std::int32_t levelCount = kByteLevels;  // of the samples
+    const HeightRaster* gray = nullptr;     // W * H samples
     const std::uint8_t* present = nullptr;  // (W - 1) * (H - 1) cells, or null: all present
     std::int32_t width = 0;
     std::int32_t height = 0;

@@ -31,14 +31,16 @@ SolidRegion::SolidRegion(const Picture& picture, const ReliefSettings& settings)
         return static_cast<std::uint64_t>(r) * perRow + static_cast<std::uint64_t>(c);
     };
     const LeftOut leftOut(picture.raster, settings_.ignoreWhite);
-    for (std::int32_t r = 0; r < rows; ++r) {
-        const Sample* top = picture.raster.row(r);
-        const Sample* bottom = picture.raster.row(r + 1);
-        // Asked first, so a picture that leaves nothing out reads no sample.
-        for (std::int32_t c = 0; c < cols; ++c)
-            if (!leftOut.any() || !leftOut.cell(top, bottom, c))
-                cells_.set(index(r, c));
-    }
+    picture.raster.visit([&](const auto* gray) {
+        for (std::int32_t r = 0; r < rows; ++r) {
+            const auto* top = gray + static_cast<std::ptrdiff_t>(r) * width_;
+            const auto* bottom = top + width_;
+            // Asked first, so a picture that leaves nothing out reads no sample.
+            for (std::int32_t c = 0; c < cols; ++c)
+                if (!leftOut.any() || !leftOut.cell(top, bottom, c))
+                    cells_.set(index(r, c));
+        }
+    });
     if (leftOut.any()) {
         // Dropping the lower cell of a corner-only contact touches only
         // corners that come later in this scan, so one pass settles them all.

@@ -655,14 +655,14 @@ void WatertightSolid::trianglePoints(std::uint64_t first, std::size_t count,
         top_->triangles(first, n, pixels.data());
         const auto w = static_cast<std::uint64_t>(width_);
         const ReliefGrid& grid = region_->grid();
-        const HeightRaster& raster = region_->picture().raster;
-        const Sample* gray = raster.row(0);
-        auto point = [&](std::uint64_t p) {
-            return Point3D{grid.x[static_cast<std::size_t>(p % w)], grid.y[static_cast<std::size_t>(p / w)],
-                           grid.z[gray[p]]};
-        };
-        for (std::size_t i = 0; i < n; ++i)
-            out[i] = {point(pixels[i].a), point(pixels[i].b), point(pixels[i].c)};
+        region_->picture().raster.visit([&](const auto* gray) {
+            auto point = [&](std::uint64_t p) {
+                return Point3D{grid.x[static_cast<std::size_t>(p % w)],
+                               grid.y[static_cast<std::size_t>(p / w)], grid.z[gray[p]]};
+            };
+            for (std::size_t i = 0; i < n; ++i)
+                out[i] = {point(pixels[i].a), point(pixels[i].b), point(pixels[i].c)};
+        });
         first += n;
         count -= n;
         out += n;

@@ -58,7 +58,7 @@ private:
     PreviewScene& scene_;
 };
 
-TEST(PreviewFootprint, ALargeReliefTakesAboutTwoBytesPerPixelWhateverItsPieces)
+TEST(PreviewFootprint, ALargeReliefTakesAboutOneBytePerPixelWhateverItsPieces)
 {
     const int columns = 900, rows = 500;
     const Picture picture = wavePicture(columns, rows);
@@ -69,11 +69,11 @@ TEST(PreviewFootprint, ALargeReliefTakesAboutTwoBytesPerPixelWhateverItsPieces)
         const PassResult pass = computeSurfaces(picture, reliefSettings(s), scene);
         ASSERT_EQ(scene.pieceCount(), static_cast<std::size_t>(pass.surfaceCount));
         EXPECT_GE(scene.gridPieceCount() + 13, scene.pieceCount());
-        // two bytes a sample, two bits per cell, the X, Y and Z tables and
-        // the box faces.
-        const double bound = pixels * 2.25 + 8.0 * (columns + rows) + 2048 + 13 * 54;
+        // a byte a sample of 256 levels, two bits per cell, the X, Y and Z
+        // tables and the box faces.
+        const double bound = pixels * 1.25 + 8.0 * (columns + rows) + 2048 + 13 * 54;
         EXPECT_LE(double(scene.storageBytes()), bound);
-        EXPECT_GE(double(scene.storageBytes()), 2 * pixels);
+        EXPECT_GE(double(scene.storageBytes()), pixels);
     }
 }
 
@@ -140,8 +140,10 @@ TEST(PreviewFootprint, SixteenBitReliefsGiveTheVerticesOfPiecesHeldOneByOne)
         grid.fillVertices(0, n, a.data());
         kept.fillVertices(0, n, b.data());
         EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(PreviewVertex)));
+        // Two bytes a sample of more than 256 levels.
         const double bound = pixels * 2.25 + 8.0 * (columns + rows) + 65536 * 8.0 + 13 * 54;
         EXPECT_LE(double(grid.storageBytes()), bound);
+        EXPECT_GE(double(grid.storageBytes()), 2 * pixels);
     }
 }
 

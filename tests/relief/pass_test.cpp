@@ -269,7 +269,9 @@ TEST(Emitter, CountsAPieceOnlyOnceTheConsumerTookIt)
         RecordingConsumer rec;
         rec.throwAt = 1;
         Emitter emitter(rec, grid);
-        emitter.startRow(0, p.raster.row(0), p.raster.row(1));
+        std::vector<Sample> rows(2 * static_cast<std::size_t>(p.raster.width()));
+        emitter.startRow(0, p.raster.row(0, rows.data()),
+                         p.raster.row(1, rows.data() + p.raster.width()));
         auto emit = [&] {
             if (c.relief)
                 emitter.emitCellSpan(0, 1);

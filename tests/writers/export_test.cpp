@@ -12,6 +12,7 @@
 #include "stl_test_files.h"
 #include "writers/export.h"
 #include "stl_pieces.h"
+#include "support/scoped_env.h"
 
 namespace korvante {
 namespace {
@@ -197,6 +198,70 @@ TEST(Export, ModelWithoutSurfacesIsRefusedAndNothingIsWritten)
                                             make(true, false, false, false, true, 4),
                                             {FormatId::StlBinary, dir.file("box.stl"), ""});
     EXPECT_GT(boxed.surfaceCount, 0);
+}
+
+// The same samples in a raster of 257 levels, which keeps two bytes a sample
+// where the picture's 256 levels keep one; the statistics stay, and so does
+// every Z, which follows the darkest and brightest samples.
+Picture inTwoByteSamples(const Picture& picture)
+{
+    Picture wide = picture;
+    const HeightRaster& r = picture.raster;
+    wide.raster = HeightRaster(r.width(), r.height(), 0, 257);
+    for (std::int32_t y = 0; y < r.height(); ++y)
+        for (std::int32_t x = 0; x < r.width(); ++x)
+            wide.raster.set(x, y, r.at(x, y));
+    return wide;
+}
+
+// Every part that reads the raster (the pass, the solid, the simplifier's
+// scans) reads bytes as it reads two-byte samples: a file does not depend on
+// how the picture keeps them.
+TEST(Export, AByteRasterWritesTheFileItsTwoByteCopyWrites)
+{
+    const test::ScopedEnv date("SOURCE_DATE_EPOCH", "1700000000");
+    ReliefSettings solid = make(true, false, false, false, true, 4);
+    solid.watertight = true;
+    ReliefSettings planar = solid;
+    planar.mergeFlatRuns = true;
+    ReliefSettings simplified = solid;
+    simplified.simplify = true;
+    simplified.maxError = 0.02;
+    ReliefSettings budget = make(false, true, false, false, false, 4);
+    budget.watertight = true;
+    budget.simplify = true;
+    budget.maxTriangles = 900;
+    const struct Case {
+        const char* name;
+        FormatId format;
+        ReliefSettings settings;
+    } cases[] = {
+        {"stl binary", FormatId::StlBinary, make(true, false, false, false, true, 4)},
+        {"stl ascii merged", FormatId::StlAscii, make(true, true, false, true, false, 6)},
+        {"iges", FormatId::Iges, make(false, false, false, false, true, 3)},
+        {"watertight", FormatId::StlBinary, solid},
+        {"watertight planar areas", FormatId::Obj, planar},
+        {"simplified within an error", FormatId::StlBinary, simplified},
+        {"simplified to a budget", FormatId::StlAscii, budget},
+    };
+    // An odd width leaves the simplifier's eight-sample scan a short last row.
+    const Picture bytes = randomPicture(61, 37, 11);
+    const Picture words = inTwoByteSamples(bytes);
+    ASSERT_TRUE(bytes.raster.byteSamples());
+    ASSERT_FALSE(words.raster.byteSamples());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // One target for both: an IGES file names itself.
+        TempDir dir;
+        const std::string target = dir.file("relief.out");
+        exportRelief(bytes, c.settings, {c.format, target, bytes.fileName});
+        const std::string fromBytes = ReadFile(target);
+        exportRelief(words, c.settings, {c.format, target, words.fileName});
+        const std::string fromWords = ReadFile(target);
+        EXPECT_GT(fromBytes.size(), 84u);
+        EXPECT_TRUE(fromBytes == fromWords)
+            << "sizes " << fromBytes.size() << " and " << fromWords.size();
+    }
 }
 
 // The picture being converted is never the target, under any name.
