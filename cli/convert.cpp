@@ -86,7 +86,9 @@ ConversionReport convert(const Conversion& job, const CliOptions& options, Conso
         if (facts.mesh) {
             std::string text = std::string(outputFormat(job.format).statusPrefix) + "File " +
                                job.output + " saved with " + std::to_string(facts.count) +
-                               " triangles as a watertight solid";
+                               (settings.shape == ModelShape::Lithophane
+                                    ? " triangles as a lithophane"
+                                    : " triangles as a watertight solid");
             if (facts.errorReached) {
                 char buf[64];
                 std::snprintf(buf, sizeof buf, "%.*f", facts.decimals, *facts.errorReached);

@@ -21,7 +21,10 @@ constexpr std::size_t kLineWidth = 77;
 // boundaries so that no line passes kLineWidth.
 std::string optionText(const std::string& head, const std::string& description)
 {
-    std::string text = head + std::string(kDescriptionColumn - head.size(), ' ');
+    // A head that reaches the descriptions' column gets a line of its own.
+    std::string text = head.size() < kDescriptionColumn
+                           ? head + std::string(kDescriptionColumn - head.size(), ' ')
+                           : head + "\n" + std::string(kDescriptionColumn, ' ');
     std::size_t column = kDescriptionColumn;
     bool lineStarted = false;
     std::istringstream words(description);
@@ -150,6 +153,42 @@ std::string reliefOptions()
 )";
 }
 
+std::string lithophaneOptions()
+{
+    const LithophaneSettings d;
+    const std::string thickness = rangeText(kPlateThicknessRange);
+    return optionText("      --lithophane",
+                      "make a lithophane instead of a relief: a plate whose thickness follows the "
+                      "picture, white thinnest and black thickest, that shows the picture when lit "
+                      "from behind; the picture's relief faces the viewer, the back is flat; not "
+                      "with IGES") +
+           optionText("      --shape flat|arc|cylinder",
+                      "the plate flat, bent round an arc or closed into a cylinder (flat)") +
+           optionText("      --angle DEG", "the degrees the arc spans, frame included, " +
+                                               rangeText(kArcAngleRange) + " (" +
+                                               numberText(d.arcAngle) + ")") +
+           optionText("      --inside",
+                      "the picture on the inside of the arc or cylinder (default: outside)") +
+           optionText("      --thinnest N", "thickness under white, " + thickness + " (" +
+                                                 numberText(d.thinnest) + ")") +
+           optionText("      --thickest N", "thickness under black, " + thickness + " (" +
+                                                 numberText(d.thickest) + ")") +
+           optionText("      --light linear|true",
+                      "thickness linear in the gray, or chosen so that the light let through "
+                      "matches the picture's brightness (linear)") +
+           optionText("      --transmittance T",
+                      "the share of light 1 mm of the material lets through, for --light true, " +
+                          rangeText(kTransmittanceRange) + " (" + numberText(d.transmittance) + ")") +
+           optionText("      --frame-width N", "width of the frame round the picture, " +
+                                                    rangeText(kFrameWidthRange) + "; 0 for none (" +
+                                                    numberText(d.frameWidth) + ")") +
+           optionText("      --frame-thickness N",
+                      "thickness of the frame, " + thickness +
+                          " (the thickest); one between the thinnest and the thickest is raised "
+                          "to the thickest") +
+           "  --width is the picture's width along the plate's surface.\n";
+}
+
 std::string preparationOptions()
 {
     return optionText("      --pitch P",
@@ -213,6 +252,8 @@ Output:
 )" + outputOptions() + R"(
 Relief settings (defaults as in the desktop program):
 )" + reliefOptions() + R"(
+Lithophane:
+)" + lithophaneOptions() + R"(
 Preparing the picture (none by default):
 )" + preparationOptions() + R"(
 Running:
@@ -229,6 +270,7 @@ Examples:
   korvante-cli --jobs 2 --format iges *.bmp --output-dir out
   korvante-cli --info --no-cube photo.jpg
   korvante-cli --z-scale 2 --width 200 --embossed terrain.asc -o terrain.stl
+  korvante-cli --lithophane --shape cylinder --width 150 photo.jpg -o lamp.stl
   korvante-cli --check photo.stl logo.3mf
 )";
 }

@@ -7,6 +7,7 @@
 
 #include "image/load_picture.h"
 #include "relief/figures.h"
+#include "relief/lithophane/lithophane_figures.h"
 #include "relief/mapping.h"
 #include "relief/errors.h"
 #include "relief/model.h"
@@ -109,6 +110,15 @@ std::string infoText(const Picture& picture, const ReliefSettings& settings,
         line("cell_size", grid->cellSize ? significant(*grid->cellSize, 10) : "-");
         line("scale", f.scaleDenominator ? scaleText(*f.scaleDenominator) : "-");
         line("relief_depth", fixed(settings.dimensions.reliefDepth, 4));
+    }
+    if (settings.shape == ModelShape::Lithophane) {
+        const LithophaneFigures l = lithophaneFigures(relief, settings);
+        line("size_x", fixed(l.high.x - l.low.x, 4));
+        line("size_y", fixed(l.high.y - l.low.y, 4));
+        line("size_z", fixed(l.high.z - l.low.z, 4));
+        line("triangles", std::to_string(l.triangles));
+        line("thinnest", fixed(l.thinnest, 4));
+        line("thickest", fixed(l.thickest, 4));
     }
     return text;
 }

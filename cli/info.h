@@ -16,7 +16,8 @@ namespace korvante::cli {
 // and relief depth. With a prepared picture the lines about the picture
 // describe the one read, the grid the prepared one gives follows
 // (grid_width, grid_height), and the figures are those of the prepared
-// relief.
+// relief. A lithophane ends with its size along X, Y and Z, its triangles
+// and the thickness under its brightest and darkest pixel.
 std::string infoText(const Picture& picture, const ReliefSettings& settings,
                      const Picture* prepared = nullptr);
 

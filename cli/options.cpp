@@ -68,6 +68,35 @@ void levelsOption(Preparation& p, const std::string& option, const std::string& 
     p.whitePoint = white;
 }
 
+// An option of the lithophane's: it sets settings.lithophane and is
+// remembered, since without --lithophane it would change nothing.
+LithophaneSettings& lithophane(CliOptions& o, const std::string& name)
+{
+    if (o.lithophaneOption.empty())
+        o.lithophaneOption = name;
+    return o.settings.lithophane;
+}
+
+PlateForm plateFormOption(const std::string& text)
+{
+    if (text == "flat")
+        return PlateForm::Flat;
+    if (text == "arc")
+        return PlateForm::Arc;
+    if (text == "cylinder")
+        return PlateForm::Cylinder;
+    throw UsageError("--shape must be flat, arc or cylinder, not " + quoted(text));
+}
+
+LightMapping lightOption(const std::string& text)
+{
+    if (text == "linear")
+        return LightMapping::Linear;
+    if (text == "true")
+        return LightMapping::True;
+    throw UsageError("--light must be linear or true, not " + quoted(text));
+}
+
 FormatId formatOption(const std::string& text)
 {
     if (const auto id = formatNamed(text))
@@ -166,6 +195,46 @@ const std::vector<OptionSpec>& optionTable()
              o.settings.simplify = true;
              o.settings.watertight = true;
          }},
+        {"--lithophane", nullptr, false,
+         [](CliOptions& o, const std::string&, const std::string&) {
+             o.settings.shape = ModelShape::Lithophane;
+         }},
+        {"--shape", nullptr, true,
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             lithophane(o, n).form = plateFormOption(v);
+         }},
+        {"--angle", nullptr, true,
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             lithophane(o, n).arcAngle = rangedDouble(n, v, kArcAngleRange);
+         }},
+        {"--inside", nullptr, false,
+         [](CliOptions& o, const std::string& n, const std::string&) {
+             lithophane(o, n).pictureInside = true;
+         }},
+        {"--thinnest", nullptr, true,
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             lithophane(o, n).thinnest = rangedDouble(n, v, kPlateThicknessRange);
+         }},
+        {"--thickest", nullptr, true,
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             lithophane(o, n).thickest = rangedDouble(n, v, kPlateThicknessRange);
+         }},
+        {"--light", nullptr, true,
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             lithophane(o, n).light = lightOption(v);
+         }},
+        {"--transmittance", nullptr, true,
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             lithophane(o, n).transmittance = rangedDouble(n, v, kTransmittanceRange);
+         }},
+        {"--frame-width", nullptr, true,
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             lithophane(o, n).frameWidth = rangedDouble(n, v, kFrameWidthRange);
+         }},
+        {"--frame-thickness", nullptr, true,
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             lithophane(o, n).frameThickness = rangedDouble(n, v, kPlateThicknessRange);
+         }},
         {"--edge-colour", nullptr, true,
          [](CliOptions& o, const std::string&, const std::string& v) {
              if (v == "dark")
@@ -223,6 +292,8 @@ void checkInputsAndOutputs(const CliOptions& o)
 {
     if (o.zScale && o.depthGiven)
         throw UsageError("give --depth or --z-scale, not both: --z-scale sets the depth");
+    if (!o.lithophaneOption.empty() && o.settings.shape != ModelShape::Lithophane)
+        throw UsageError(o.lithophaneOption + " shapes a lithophane; add --lithophane");
     if (o.mode == CliMode::Check) {
         if (o.inputs.empty())
             throw UsageError("--check needs at least one mesh file");
@@ -254,9 +325,10 @@ void checkInputsAndOutputs(const CliOptions& o)
     if (o.format || !o.output.empty()) {
         const OutputFormat& format = outputFormat(formatForOutputPath(o.output, o.format));
         if (!formatHolds(format, o.settings))
-            throw UsageError(std::string(o.settings.simplify ? "a simplified relief (--max-error, "
-                                                               "--max-triangles)"
-                                                             : "--watertight") +
+            throw UsageError(std::string(o.settings.shape == ModelShape::Lithophane ? "--lithophane"
+                                         : o.settings.simplify ? "a simplified relief (--max-error, "
+                                                                 "--max-triangles)"
+                                                               : "--watertight") +
                              " makes a triangle mesh, which " + format.name +
                              " does not hold; choose another format");
     }

@@ -35,6 +35,9 @@ struct CliOptions {
     // the grid is read (relief/true_scale.h).
     std::optional<double> zScale;
     bool depthGiven = false;  // --depth, which --z-scale would override
+    // The first lithophane option given (--shape, --thickest, ...), which
+    // needs --lithophane; empty when none was.
+    std::string lithophaneOption;
     bool quiet = false;
     int jobs = 1;
 };

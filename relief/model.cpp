@@ -1,6 +1,7 @@
 #include "relief/model.h"
 
 #include "relief/errors.h"
+#include "relief/lithophane/lithophane_mesh.h"
 #include "relief/settings_rules.h"
 #include "relief/simplify/simplified_solid.h"
 #include "relief/solid/watertight_solid.h"
@@ -9,7 +10,8 @@ namespace korvante {
 
 ModelKind modelKindOf(const ReliefSettings& settings)
 {
-    return settings.watertight ? ModelKind::Mesh : ModelKind::Pieces;
+    return settings.shape == ModelShape::Lithophane || settings.watertight ? ModelKind::Mesh
+                                                                          : ModelKind::Pieces;
 }
 
 ReliefModel::ReliefModel(const Picture& picture, const ReliefSettings& settings)
@@ -72,6 +74,10 @@ std::int64_t ReliefModel::progressCells() const
 ModelBuild buildModel(const Picture& picture, const ReliefSettings& chosen, PassObserver* observer)
 {
     const ReliefSettings settings = normaliseSettings(chosen).settings;
+    if (settings.shape == ModelShape::Lithophane)
+        return {ReliefModel(picture, settings, std::make_unique<LithophaneMesh>(picture, settings),
+                            std::nullopt),
+                false};
     if (modelKindOf(settings) == ModelKind::Pieces)
         return {ReliefModel::pieces(picture, settings), false};
     SolidBuild build = buildSolid(picture, settings, observer);

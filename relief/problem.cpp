@@ -205,6 +205,10 @@ constexpr ProblemTemplate kTemplates[] = {
      QT_TRANSLATE_NOOP("korvante::Problem",
                        "the watertight solid is a triangle mesh, which %1 does not hold; save it "
                        "in one of these formats: %2")},
+    {LithophaneNotInFormat,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "a lithophane is a triangle mesh, which %1 does not hold; save it in one of "
+                       "these formats: %2")},
     {StlBinaryTooManyTriangles,
      QT_TRANSLATE_NOOP("korvante::Problem",
                        "%1 triangles are more than a binary STL file can count (4294967295); save "
@@ -315,6 +319,16 @@ constexpr ProblemTemplate kTemplates[] = {
     {MeshFileCannotBeOpened, QT_TRANSLATE_NOOP("korvante::Problem", "cannot open the file")},
     {MeshTooManyVertices,
      QT_TRANSLATE_NOOP("korvante::Problem", "the mesh has more vertices than can be checked")},
+
+    // a lithophane
+    {LithophanePictureTooSmall,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "a lithophane of this shape needs a picture at least %1 pixels wide and 2 "
+                       "high")},
+    {LithophaneRadiusTooSmall,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "the plate bends round a radius of %1, no more than the %2 of its thickest "
+                       "part inside it; widen the picture or choose a smaller angle")},
 
     // a relief at true scale
     {TrueScaleNeedsCellSize,

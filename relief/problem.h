@@ -98,6 +98,7 @@ enum class ProblemId {
     IgesDateUnwritable,   // seconds since 1970
     SimplifiedReliefNotInFormat,  // format, the formats that hold it
     SolidNotInFormat,             // format, the formats that hold it
+    LithophaneNotInFormat,        // format, the formats that hold it
     StlBinaryTooManyTriangles,  // triangles
     StlAsciiCornersAlikeAtAnyDecimals,
     StlAsciiTooFewDecimals,  // decimals given, decimals needed
@@ -146,6 +147,10 @@ enum class ProblemId {
     MeshFileIsAFolder,
     MeshFileCannotBeOpened,
     MeshTooManyVertices,
+
+    // a lithophane
+    LithophanePictureTooSmall,  // the fewest columns
+    LithophaneRadiusTooSmall,   // radius, the thickest part inside it
 
     // a relief at true scale
     TrueScaleNeedsCellSize,

@@ -2,6 +2,7 @@
 // The settings a relief pass reads. A pass takes one ReliefSettings by value
 // at its start, so nothing the user changes meanwhile can reach it.
 #include <cstdint>
+#include <optional>
 
 namespace korvante {
 
@@ -30,9 +31,35 @@ inline constexpr int kDecimalsMax = 9;
 enum class LengthUnit : std::uint8_t { Millimetre, Inch };
 
 // What kind of object the picture becomes. A relief is the height field with
-// its optional box, written as pieces or closed into a solid; further shapes
-// extend this list and get their own model builder.
-enum class ModelShape : std::uint8_t { Relief };
+// its optional box, written as pieces or closed into a solid; a lithophane is
+// a thin plate whose thickness follows the picture, to be lit from behind.
+enum class ModelShape : std::uint8_t { Relief, Lithophane };
+
+// How a lithophane's plate is bent: flat, around part of a circle, or around
+// the whole of it with the picture's two ends joined.
+enum class PlateForm : std::uint8_t { Flat, Arc, Cylinder };
+
+// How brightness becomes thickness: linearly, or so that the light let
+// through matches the picture's (see relief/lithophane/light_mapping.h).
+enum class LightMapping : std::uint8_t { Linear, True };
+
+struct LithophaneSettings {
+    PlateForm form = PlateForm::Flat;
+    double arcAngle = 120.0;  // degrees the arc spans, frame included
+    bool pictureInside = false;  // the picture on the concave side of an arc or cylinder
+    double thinnest = 0.8;    // under white
+    double thickest = 3.0;    // under black
+    LightMapping light = LightMapping::Linear;
+    double transmittance = 0.5;  // of 1 mm of the material, for LightMapping::True
+    double frameWidth = 3.0;     // 0: no frame
+    // None: as thick as the thickest part of the picture.
+    std::optional<double> frameThickness;
+};
+
+inline constexpr ValueRange kPlateThicknessRange{0.1, 100.0};
+inline constexpr ValueRange kArcAngleRange{1.0, 359.0};
+inline constexpr ValueRange kTransmittanceRange{0.01, 0.99};
+inline constexpr ValueRange kFrameWidthRange{0.0, 1000.0};
 
 // Everything else the pass reads from the desktop program's switches. A front
 // end fills in what the user chose; normaliseSettings (relief/settings_rules.h)
@@ -54,6 +81,7 @@ struct ReliefSettings {
     bool simplify = false;
     double maxError = 0.0;
     std::uint64_t maxTriangles = 0;
+    LithophaneSettings lithophane;  // read for ModelShape::Lithophane only
 };
 
 }  // namespace korvante

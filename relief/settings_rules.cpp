@@ -16,6 +16,20 @@ NormalisedSettings normaliseSettings(const ReliefSettings& chosen)
     NormalisedSettings n{chosen, {}};
     ReliefSettings& s = n.settings;
     ReliefDimensions& d = s.dimensions;
+    if (s.shape == ModelShape::Lithophane) {
+        // The box, the solid and its simplification are the relief's; a
+        // lithophane reads none of them.
+        LithophaneSettings& l = s.lithophane;
+        if (l.thickest < l.thinnest) {
+            l.thickest = l.thinnest;
+            note(n, SettingsNoteId::ThickestRaised, l.thickest);
+        }
+        if (l.frameThickness && *l.frameThickness > l.thinnest && *l.frameThickness < l.thickest) {
+            l.frameThickness = l.thickest;
+            note(n, SettingsNoteId::FrameThicknessRaised, l.thickest);
+        }
+        return n;
+    }
     if (!s.embossed && d.boxDepth < d.reliefDepth) {
         d.boxDepth = d.reliefDepth;
         note(n, SettingsNoteId::TotalDepthRaised, d.boxDepth);
@@ -83,6 +97,14 @@ const char* settingsNoteText(SettingsNoteId id)
     case SettingsNoteId::OptimisationReplacedBySimplify:
         return QT_TRANSLATE_NOOP("korvante::SettingsNote",
                                  "a largest error takes the place of the optimisation");
+    case SettingsNoteId::ThickestRaised:
+        return QT_TRANSLATE_NOOP("korvante::SettingsNote",
+                                 "the thickest thickness is raised to %1, the thinnest");
+    case SettingsNoteId::FrameThicknessRaised:
+        return QT_TRANSLATE_NOOP("korvante::SettingsNote",
+                                 "the frame thickness is raised to %1, the thickest: a frame "
+                                 "between the thinnest and the thickest would cross the "
+                                 "picture's edge");
     }
     return "";
 }
@@ -90,7 +112,8 @@ const char* settingsNoteText(SettingsNoteId id)
 bool noteChangesAValue(SettingsNoteId id)
 {
     return id == SettingsNoteId::TotalDepthRaised || id == SettingsNoteId::MaxErrorLowered ||
-           id == SettingsNoteId::SimplifyNeedsSolid;
+           id == SettingsNoteId::SimplifyNeedsSolid || id == SettingsNoteId::ThickestRaised ||
+           id == SettingsNoteId::FrameThicknessRaised;
 }
 
 const char* unitName(LengthUnit unit) { return unit == LengthUnit::Inch ? "inch" : "mm"; }

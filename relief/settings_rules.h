@@ -35,6 +35,11 @@ enum class SettingsNoteId {
     OptimisationMergesSolidExactly,
     // A bound on the error takes the place of the optimisation.
     OptimisationReplacedBySimplify,
+    // A lithophane's thickest part cannot be thinner than its thinnest.
+    ThickestRaised,
+    // A frame between the thinnest and the thickest part would cross the
+    // picture's edge; it stands as thick as the thickest instead.
+    FrameThicknessRaised,
 };
 
 struct SettingsNote {

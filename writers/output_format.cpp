@@ -157,9 +157,11 @@ Problem modelNotInFormatProblem(const OutputFormat& format, const ReliefSettings
     std::string holders;
     for (const FormatId id : formatsHolding(ModelKind::Mesh))
         holders += (holders.empty() ? "" : ", ") + std::string(outputFormat(id).name);
-    return Problem(settingsForFormat(format, settings).simplify ? ProblemId::SimplifiedReliefNotInFormat
-                                                                 : ProblemId::SolidNotInFormat,
-                   std::string_view(format.name), holders);
+    const ReliefSettings made = settingsForFormat(format, settings);
+    const ProblemId id = made.shape == ModelShape::Lithophane ? ProblemId::LithophaneNotInFormat
+                         : made.simplify                      ? ProblemId::SimplifiedReliefNotInFormat
+                                                              : ProblemId::SolidNotInFormat;
+    return Problem(id, std::string_view(format.name), holders);
 }
 
 float estimatedKb(const OutputFormat& format, const Figures& figures, const ReliefSettings& settings)

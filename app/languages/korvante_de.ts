@@ -1258,6 +1258,18 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <translation>jede Zelle des Rasters ist ohne Daten; es gibt keine Höhe für ein Modell</translation>
     </message>
     <message>
+        <source>a lithophane is a triangle mesh, which %1 does not hold; save it in one of these formats: %2</source>
+        <translation>eine Lithophanie ist ein Dreiecksnetz, das %1 nicht aufnehmen kann; speichern Sie sie in einem dieser Formate: %2</translation>
+    </message>
+    <message>
+        <source>a lithophane of this shape needs a picture at least %1 pixels wide and 2 high</source>
+        <translation>eine Lithophanie dieser Form braucht ein Bild von mindestens %1 Pixeln Breite und 2 Pixeln Höhe</translation>
+    </message>
+    <message>
+        <source>the plate bends round a radius of %1, no more than the %2 of its thickest part inside it; widen the picture or choose a smaller angle</source>
+        <translation>die Platte biegt sich um einen Radius von %1, nicht mehr als die %2 ihres dicksten Teils darin; verbreitern Sie das Bild oder wählen Sie einen kleineren Winkel</translation>
+    </message>
+    <message>
         <source>a depth at true scale needs an elevation grid whose cell size is known in a unit of length (an ESRI ASCII grid, or a GeoTIFF with a pixel scale in a projected system)</source>
         <translation>eine maßstäbliche Tiefe braucht ein Höhenraster, dessen Zellengröße in einer Längeneinheit bekannt ist (ein ESRI-ASCII-Raster oder ein GeoTIFF mit Pixelmaßstab in einem projizierten System)</translation>
     </message>
@@ -1314,6 +1326,14 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
     <message>
         <source>a largest error takes the place of the optimisation</source>
         <translation>ein maximaler Fehler tritt an die Stelle der Optimierung</translation>
+    </message>
+    <message>
+        <source>the thickest thickness is raised to %1, the thinnest</source>
+        <translation>die größte Dicke wird auf %1 angehoben, die kleinste</translation>
+    </message>
+    <message>
+        <source>the frame thickness is raised to %1, the thickest: a frame between the thinnest and the thickest would cross the picture&apos;s edge</source>
+        <translation>die Rahmendicke wird auf %1 angehoben, die größte Dicke: ein Rahmen zwischen der kleinsten und der größten Dicke würde den Bildrand kreuzen</translation>
     </message>
 </context>
 <context>

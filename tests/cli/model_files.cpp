@@ -98,6 +98,20 @@ std::vector<StlTriangle> readStl(const std::string& bytes)
     return soup;
 }
 
+std::vector<std::array<double, 3>> objVertices(const std::string& bytes)
+{
+    std::vector<std::array<double, 3>> vertices;
+    std::istringstream in(bytes);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("v ", 0) != 0)
+            continue;
+        std::istringstream words(line.substr(2));
+        std::array<double, 3> v{};
+        words >> v[0] >> v[1] >> v[2];
+        vertices.push_back(v);
+    }
+    return vertices;
+}
 
 std::string checkField(const std::string& report, const std::string& name)
 {

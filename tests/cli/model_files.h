@@ -25,6 +25,9 @@ long long surfacesInStatus(const std::string& status);
 using StlTriangle = std::array<std::array<double, 3>, 3>;
 std::vector<StlTriangle> readStl(const std::string& bytes);
 
+// The position of every "v x y z" line of an OBJ file.
+std::vector<std::array<double, 3>> objVertices(const std::string& bytes);
+
 // The value of a "name: value" line of korvante-cli's reports, "missing" if
 // there is none.
 std::string checkField(const std::string& report, const std::string& name);

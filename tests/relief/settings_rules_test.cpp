@@ -44,6 +44,40 @@ const std::vector<RuleCase> kCases = {
      [](ReliefSettings& s) { s.mergeFlatRuns = false; }, {SettingsNoteId::OptimisationReplacedBySimplify}},
     {"pieces keep flat-run merging",
      [](ReliefSettings& s) { s.mergeFlatRuns = true; }, [](ReliefSettings&) {}, {}},
+    {"a lithophane reads none of the relief's rules",
+     [](ReliefSettings& s) {
+         s.shape = ModelShape::Lithophane;
+         s.dimensions.reliefDepth = 8.0;
+         s.dimensions.boxDepth = 4.0;
+         s.simplify = true;
+     },
+     [](ReliefSettings&) {}, {}},
+    {"a lithophane's thickest below its thinnest is raised to it",
+     [](ReliefSettings& s) {
+         s.shape = ModelShape::Lithophane;
+         s.lithophane.thinnest = 2.0;
+         s.lithophane.thickest = 1.0;
+     },
+     [](ReliefSettings& s) { s.lithophane.thickest = 2.0; }, {SettingsNoteId::ThickestRaised}},
+    {"a frame between the thinnest and the thickest is raised to the thickest",
+     [](ReliefSettings& s) {
+         s.shape = ModelShape::Lithophane;
+         s.lithophane.frameThickness = 1.5;
+     },
+     [](ReliefSettings& s) { s.lithophane.frameThickness = s.lithophane.thickest; },
+     {SettingsNoteId::FrameThicknessRaised}},
+    {"a frame as thin as the thinnest stays",
+     [](ReliefSettings& s) {
+         s.shape = ModelShape::Lithophane;
+         s.lithophane.frameThickness = s.lithophane.thinnest;
+     },
+     [](ReliefSettings&) {}, {}},
+    {"a frame above the thickest stays",
+     [](ReliefSettings& s) {
+         s.shape = ModelShape::Lithophane;
+         s.lithophane.frameThickness = 7.0;
+     },
+     [](ReliefSettings&) {}, {}},
 };
 
 bool sameSettings(const ReliefSettings& a, const ReliefSettings& b)
@@ -55,7 +89,11 @@ bool sameSettings(const ReliefSettings& a, const ReliefSettings& b)
            a.closedBox == b.closedBox && a.embossed == b.embossed && a.ignoreWhite == b.ignoreWhite &&
            a.mergeFlatRuns == b.mergeFlatRuns && a.darkIsHigh == b.darkIsHigh &&
            a.watertight == b.watertight && a.unit == b.unit && a.simplify == b.simplify &&
-           a.maxError == b.maxError && a.maxTriangles == b.maxTriangles;
+           a.maxError == b.maxError && a.maxTriangles == b.maxTriangles &&
+           a.lithophane.thinnest == b.lithophane.thinnest &&
+           a.lithophane.thickest == b.lithophane.thickest &&
+           a.lithophane.frameThickness == b.lithophane.frameThickness &&
+           a.lithophane.frameWidth == b.lithophane.frameWidth && a.lithophane.form == b.lithophane.form;
 }
 
 std::vector<SettingsNoteId> ids(const std::vector<SettingsNote>& notes)

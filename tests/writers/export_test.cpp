@@ -361,5 +361,33 @@ INSTANTIATE_TEST_SUITE_P(Table, ExportInterrupted,
                          });
 
 
+TEST(ExportRelief, ALithophaneIsRefusedByIgesAndWrittenByEveryMeshFormat)
+{
+    ReliefSettings settings;
+    settings.shape = ModelShape::Lithophane;
+    const Picture picture = randomPicture(4, 3, 5);
+    for (const OutputFormat& format : outputFormats()) {
+        SCOPED_TRACE(format.cliName);
+        TempDir dir;
+        const std::string target = dir.file("plate.out");
+        test::writeFile(target, "the previous save");
+        if (format.id == FormatId::Iges) {
+            try {
+                exportRelief(picture, settings, {format.id, target, picture.fileName});
+                ADD_FAILURE() << "IGES wrote a lithophane";
+            } catch (const FormatLimitError& e) {
+                EXPECT_EQ(e.problemId(), ProblemId::LithophaneNotInFormat);
+                EXPECT_EQ(e.path(), target);
+            }
+            EXPECT_EQ(ReadFile(target), "the previous save");
+            continue;
+        }
+        const ExportResult result = exportRelief(picture, settings, {format.id, target, picture.fileName});
+        EXPECT_FALSE(result.cancelled);
+        EXPECT_NE(ReadFile(target), "the previous save");
+        EXPECT_TRUE(savedFacts(picture, settings, format.id, result).mesh);
+    }
+}
+
 }  // namespace
 }  // namespace korvante

@@ -1,0 +1,43 @@
+#include "relief/lithophane/lithophane_figures.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "relief/lithophane/lithophane_mesh.h"
+#include "relief/settings_rules.h"
+
+namespace korvante {
+
+LithophaneFigures lithophaneFigures(const Picture& picture, const ReliefSettings& chosen)
+{
+    const ReliefSettings settings = normaliseSettings(chosen).settings;
+    const LithophaneMesh mesh(picture, settings);
+    LithophaneFigures f;
+    f.triangles = static_cast<std::int64_t>(mesh.triangleCount());
+    f.vertices = static_cast<std::int64_t>(mesh.vertexCount());
+    constexpr double kFar = std::numeric_limits<double>::max();
+    f.low = {kFar, kFar, kFar};
+    f.high = {-kFar, -kFar, -kFar};
+    std::vector<Point3D> chunk(1 << 14);
+    for (std::uint64_t first = 0; first < mesh.vertexCount(); first += chunk.size()) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), mesh.vertexCount() - first));
+        mesh.points(first, n, chunk.data());
+        for (std::size_t i = 0; i < n; ++i) {
+            const Point3D& p = chunk[i];
+            f.low = {std::min(f.low.x, p.x), std::min(f.low.y, p.y), std::min(f.low.z, p.z)};
+            f.high = {std::max(f.high.x, p.x), std::max(f.high.y, p.y), std::max(f.high.z, p.z)};
+        }
+    }
+    const Plate& plate = mesh.plate();
+    f.thinnest = kFar;
+    f.thickest = 0.0;
+    for (std::int32_t r = 0; r < plate.height; ++r)
+        for (std::int32_t c = 0; c < plate.width; ++c) {
+            f.thinnest = std::min(f.thinnest, plate.thickness(r, c));
+            f.thickest = std::max(f.thickest, plate.thickness(r, c));
+        }
+    return f;
+}
+
+}  // namespace korvante
