@@ -1,4 +1,5 @@
 // korvante-cli: converts pictures to relief models from the command line.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -84,6 +85,11 @@ int main(int argc, char** argv)
 {
     // Every number printed or parsed here is in C form, whatever LANG says.
     std::setlocale(LC_ALL, "C");
+    // A fixed threshold: glibc otherwise raises it to the size of each large
+    // block freed (the picture file's bytes once decoded), and the writers'
+    // later blocks below it then stay with the heap after they are freed,
+    // adding megabytes to the peak of a large save.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
 
     CliOptions options;
     try {
