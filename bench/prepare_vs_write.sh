@@ -14,7 +14,6 @@ export LC_ALL=C
 
 width=${2:-6000}
 height=${3:-4000}
-runs=${RUNS:-1}
 # shellcheck source=bench/whole_process.sh
 . "$(dirname "${BASH_SOURCE[0]}")/whole_process.sh"
 setUp "${1:-build}" "${4:-}"
@@ -37,13 +36,8 @@ printf '%-20s | %8s %8s %8s | %s\n' case 'wall s' 'cpu s' 'peak MB' 'extra / pla
 plain=""
 for row in "${cases[@]}"; do
   IFS='|' read -r name options <<<"$row"
-  results=""
-  for ((i = 0; i < runs; ++i)); do
-    rm -f "$work/out.stl"
-    # shellcheck disable=SC2086
-    results+=$(measure "$cli" -q -f stl-binary $options "$picture" -o "$work/out.stl")$'\n'
-  done
-  read -r wall cpu kb <<<"$(printf '%s' "$results" | best)"
+  # shellcheck disable=SC2086
+  read -r wall cpu kb <<<"$(bestSave $options "$picture")"
   [ -z "$plain" ] && plain=$wall
   share=$(awk -v w="$wall" -v p="$plain" 'BEGIN { printf "%.2f", (w - p) / p }')
   printf '%-20s | %8.2f %8.2f %8.0f | %s\n' "$name" "$wall" "$cpu" "$((kb / 1024))" "$share"

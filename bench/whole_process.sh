@@ -28,5 +28,17 @@ measure() {
 # The smallest first field of the lines read, with the rest of its line.
 best() { sort -n | head -1; }
 
+# "wall cpu peakKB" of the fastest of RUNS (default 1) binary STL saves by
+# korvante-cli with the arguments given (options and the picture), each
+# into the same file of the work folder.
+bestSave() {
+  local results=""
+  for ((i = 0; i < ${RUNS:-1}; ++i)); do
+    rm -f "$work/out.stl"
+    results+=$(measure "$cli" -q -f stl-binary "$@" -o "$work/out.stl")$'\n'
+  done
+  printf '%s' "$results" | best
+}
+
 # On a shared machine the wall times include waits for a core.
 printLoad() { echo "load: $(uptime | sed 's/.*load average/load average/'); cores: $(nproc)"; }
