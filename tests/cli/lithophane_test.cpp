@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <cstdlib>
 #include <limits>
 #include <numbers>
@@ -377,6 +378,32 @@ TEST(CliLithophane, ABendTooTightForThePlateIsRefused)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("bends round a radius of"), std::string::npos) << run.err;
     EXPECT_EQ(listFolder(dir.path()), "p.png");
+}
+
+// What a user gets without choosing anything but the width: the example
+// photo as a 100 mm plate that PrusaSlicer takes as one manifold part and
+// slices without a warning.
+TEST(CliLithophane, TheDefaultsGiveAPlateASlicerSlicesWithoutWarnings)
+{
+    if (std::system("command -v prusa-slicer >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "prusa-slicer is not installed";
+    TempDir dir;
+    ASSERT_EQ(runCli({"-q", "--lithophane", "--width", "100", KORVANTE_SOURCE_DIR "/examples/photo.jpg",
+                      "-o", "photo.stl"},
+                     dir.path())
+                  .exitCode,
+              0);
+    const std::string info = runProgram({"prusa-slicer", "--info", dir / "photo.stl"}, dir.path()).out;
+    EXPECT_NE(info.find("manifold = yes"), std::string::npos) << info;
+    // The picture's 100 mm and the default frame of 3 mm on either side.
+    EXPECT_NE(info.find("size_x = 106.0"), std::string::npos) << info;
+    const CliRun sliced = runProgram(
+        {"prusa-slicer", "--export-gcode", dir / "photo.stl", "--output", dir / "photo.gcode"}, dir.path());
+    ASSERT_EQ(sliced.exitCode, 0) << sliced.err;
+    std::string said = sliced.out + sliced.err;
+    std::transform(said.begin(), said.end(), said.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_EQ(said.find("warning"), std::string::npos) << said;
+    EXPECT_GT(std::filesystem::file_size(dir / "photo.gcode"), 0u);
 }
 
 }  // namespace
