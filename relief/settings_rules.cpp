@@ -28,6 +28,11 @@ NormalisedSettings normaliseSettings(const ReliefSettings& chosen)
             l.frameThickness = l.thickest;
             note(n, SettingsNoteId::FrameThicknessRaised, l.thickest);
         }
+        if (s.simplify) {
+            s.simplify = false;
+            s.maxTriangles = 0;
+            note(n, SettingsNoteId::LithophaneNotSimplified);
+        }
         return n;
     }
     if (!s.embossed && d.boxDepth < d.reliefDepth) {
@@ -105,6 +110,10 @@ const char* settingsNoteText(SettingsNoteId id)
                                  "the frame thickness is raised to %1, the thickest: a frame "
                                  "between the thinnest and the thickest would cross the "
                                  "picture's edge");
+    case SettingsNoteId::LithophaneNotSimplified:
+        return QT_TRANSLATE_NOOP("korvante::SettingsNote",
+                                 "a lithophane keeps the thickness of every pixel; the largest error "
+                                 "and the triangle budget do not apply to it");
     }
     return "";
 }
@@ -113,7 +122,7 @@ bool noteChangesAValue(SettingsNoteId id)
 {
     return id == SettingsNoteId::TotalDepthRaised || id == SettingsNoteId::MaxErrorLowered ||
            id == SettingsNoteId::SimplifyNeedsSolid || id == SettingsNoteId::ThickestRaised ||
-           id == SettingsNoteId::FrameThicknessRaised;
+           id == SettingsNoteId::FrameThicknessRaised || id == SettingsNoteId::LithophaneNotSimplified;
 }
 
 const char* unitName(LengthUnit unit) { return unit == LengthUnit::Inch ? "inch" : "mm"; }

@@ -40,6 +40,9 @@ enum class SettingsNoteId {
     // A frame between the thinnest and the thickest part would cross the
     // picture's edge; it stands as thick as the thickest instead.
     FrameThicknessRaised,
+    // A lithophane keeps every pixel's thickness: a largest error or a
+    // triangle budget asked for does not apply to it.
+    LithophaneNotSimplified,
 };
 
 struct SettingsNote {

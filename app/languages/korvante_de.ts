@@ -1335,6 +1335,10 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <source>the frame thickness is raised to %1, the thickest: a frame between the thinnest and the thickest would cross the picture&apos;s edge</source>
         <translation>die Rahmendicke wird auf %1 angehoben, die größte Dicke: ein Rahmen zwischen der kleinsten und der größten Dicke würde den Bildrand kreuzen</translation>
     </message>
+    <message>
+        <source>a lithophane keeps the thickness of every pixel; the largest error and the triangle budget do not apply to it</source>
+        <translation>ein Lithophan behält die Dicke jedes Bildpunkts; der größte Fehler und die Dreieckszahl gelten für es nicht</translation>
+    </message>
 </context>
 <context>
     <name>korvante::TipsWindow</name>

@@ -49,7 +49,7 @@ const std::vector<RuleCase> kCases = {
          s.shape = ModelShape::Lithophane;
          s.dimensions.reliefDepth = 8.0;
          s.dimensions.boxDepth = 4.0;
-         s.simplify = true;
+         s.mergeFlatRuns = true;
      },
      [](ReliefSettings&) {}, {}},
     {"a lithophane's thickest below its thinnest is raised to it",
@@ -66,6 +66,19 @@ const std::vector<RuleCase> kCases = {
      },
      [](ReliefSettings& s) { s.lithophane.frameThickness = s.lithophane.thickest; },
      {SettingsNoteId::FrameThicknessRaised}},
+    {"a lithophane is not simplified, and says so",
+     [](ReliefSettings& s) {
+         s.shape = ModelShape::Lithophane;
+         s.watertight = true;
+         s.simplify = true;
+         s.maxError = 0.05;
+         s.maxTriangles = 1000;
+     },
+     [](ReliefSettings& s) {
+         s.simplify = false;
+         s.maxTriangles = 0;
+     },
+     {SettingsNoteId::LithophaneNotSimplified}},
     {"a frame as thin as the thinnest stays",
      [](ReliefSettings& s) {
          s.shape = ModelShape::Lithophane;
