@@ -1,6 +1,7 @@
 #include "cli/calibration.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <filesystem>
 
@@ -19,6 +20,45 @@ namespace {
 std::string absolute(const std::string& path)
 {
     return std::filesystem::absolute(path).lexically_normal().string();
+}
+
+// How much of the wedge a photo shows, told by its shape: the row of steps
+// is far longer for its height than the whole wedge with its frame.
+bool showsTheFrame(const HeightRaster& photo, const ReliefSettings& settings)
+{
+    const double aspect = static_cast<double>(photo.width()) / photo.height();
+    return std::abs(std::log(aspect / outlineAspect(settings))) <
+           std::abs(std::log(aspect / stepsAspect()));
+}
+
+struct Reading {
+    int usable = 0;
+    double mean = 0.0;
+};
+
+Reading readingOf(const std::vector<double>& light)
+{
+    Reading r;
+    for (const double l : light)
+        if (l > 0.0) {
+            ++r.usable;
+            r.mean += l;
+        }
+    if (r.usable > 0)
+        r.mean /= r.usable;
+    return r;
+}
+
+// The steps of a photo of the whole wedge, either way up: the wrong way the
+// region takes in the dark strip above the steps, so the right one shows
+// more usable steps or, as many, more light.
+std::vector<double> stepsOfTheWedge(const HeightRaster& photo, const ReliefSettings& settings)
+{
+    std::vector<double> upright = stepLight(photo, kWedgeSteps, stepsInOutline(settings, false));
+    std::vector<double> turned = stepLight(photo, kWedgeSteps, stepsInOutline(settings, true));
+    const Reading a = readingOf(upright);
+    const Reading b = readingOf(turned);
+    return b.usable > a.usable || (b.usable == a.usable && b.mean > a.mean) ? turned : upright;
 }
 
 }  // namespace
@@ -50,9 +90,12 @@ int runCalibration(const CliOptions& options, std::FILE* out, std::FILE* err)
 {
     const std::string photo = absolute(options.photo);
     CalibrationFit fit;
+    bool frame = false;
     try {
         const Picture picture = loadPictureFile(photo);
-        fit = fitTransmittance(stepLight(picture.raster, kWedgeSteps),
+        frame = showsTheFrame(picture.raster, options.settings);
+        fit = fitTransmittance(frame ? stepsOfTheWedge(picture.raster, options.settings)
+                                     : stepLight(picture.raster, kWedgeSteps),
                                wedgeStepThicknesses(options.settings.lithophane));
     } catch (const Error& e) {
         std::fprintf(err, "korvante-cli: %s\n", errorMessage(e, photo).c_str());
@@ -61,8 +104,10 @@ int runCalibration(const CliOptions& options, std::FILE* out, std::FILE* err)
         std::fprintf(err, "korvante-cli: %s: %s\n", photo.c_str(), e.what());
         return 1;
     }
-    std::fprintf(out, "transmittance_1mm: %.4f\nlight_level: %.4f\nresidual: %.4f\nsteps_used: %d\n",
-                 fit.transmittance, fit.lightLevel, fit.residual, fit.stepsUsed);
+    std::fprintf(out, "transmittance_1mm: %.4f\nlight_level: %.4f\nresidual: %.4f\nsteps_used: %d\n"
+                      "cropped_to: %s\n",
+                 fit.transmittance, fit.lightLevel, fit.residual, fit.stepsUsed,
+                 frame ? "wedge" : "steps");
     if (options.profile.empty())
         return 0;
     try {

@@ -240,8 +240,9 @@ std::string calibrationOptions()
                       "a window in the frame over the thinnest step") +
            optionText("      --calibrate PHOTO",
                       "measure the steps of a photo of the printed wedge lit from behind, "
-                      "cropped to its steps, and print the transmittance of 1 mm, the light "
-                      "level and the fit's residual") +
+                      "cropped to its steps or to the frame's outer edge (give the print's "
+                      "--width and --frame-width), and print the transmittance of 1 mm, the "
+                      "light level and the fit's residual") +
            optionText("      --profile NAME",
                       "with --calibrate save the result under NAME; with --lithophane print "
                       "with true light and the transmittance saved under NAME");

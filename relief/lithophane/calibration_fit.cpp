@@ -42,21 +42,24 @@ double meanLight(const HeightRaster& photo, std::int32_t x0, std::int32_t x1, st
 
 }  // namespace
 
-std::vector<double> stepLight(const HeightRaster& photo, int steps)
+std::vector<double> stepLight(const HeightRaster& photo, int steps, const WedgeRegion& region)
 {
     std::vector<double> linear(static_cast<std::size_t>(photo.levelCount()));
     const double top = std::max(1.0, static_cast<double>(photo.levelCount() - 1));
     for (std::size_t s = 0; s < linear.size(); ++s)
         linear[s] = srgbToLinear(static_cast<double>(s) / top);
 
-    const double stepWidth = static_cast<double>(photo.width()) / steps;
-    const auto y0 = static_cast<std::int32_t>(std::floor(photo.height() * kUpMargin));
-    const auto y1 = std::max(y0 + 1, static_cast<std::int32_t>(std::ceil(photo.height() * (1.0 - kUpMargin))));
+    const double left = region.left * photo.width();
+    const double stepWidth = (region.right - region.left) * photo.width() / steps;
+    const double up = region.top * photo.height();
+    const double height = (region.bottom - region.top) * photo.height();
+    const auto y0 = static_cast<std::int32_t>(std::floor(up + height * kUpMargin));
+    const auto y1 = std::max(y0 + 1, static_cast<std::int32_t>(std::ceil(up + height * (1.0 - kUpMargin))));
     std::vector<double> light(static_cast<std::size_t>(steps), -1.0);
     for (int i = 0; i < steps; ++i) {
-        const auto x0 = static_cast<std::int32_t>(std::floor((i + kAcrossMargin) * stepWidth));
-        const auto x1 = std::max(x0 + 1, static_cast<std::int32_t>(std::ceil((i + 1 - kAcrossMargin) * stepWidth)));
-        if (x1 <= photo.width() && y1 <= photo.height())
+        const auto x0 = static_cast<std::int32_t>(std::floor(left + (i + kAcrossMargin) * stepWidth));
+        const auto x1 = std::max(x0 + 1, static_cast<std::int32_t>(std::ceil(left + (i + 1 - kAcrossMargin) * stepWidth)));
+        if (x0 >= 0 && y0 >= 0 && x1 <= photo.width() && y1 <= photo.height())
             light[static_cast<std::size_t>(i)] = meanLight(photo, x0, x1, y0, y1, linear);
     }
     return light;

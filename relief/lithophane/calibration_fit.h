@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "relief/height_raster.h"
+#include "relief/lithophane/calibration_wedge.h"
 
 namespace korvante {
 
@@ -20,8 +21,9 @@ struct CalibrationFit {
 // Each step's mean linear light, the photo cropped to the steps; the central
 // part of each is read, away from the slopes between steps and a blurred
 // edge. Steps whose pixels are mostly pure white or black are none (-1): the
-// camera cut their light off. Left to right as the photo shows them.
-std::vector<double> stepLight(const HeightRaster& photo, int steps);
+// camera cut their light off. Left to right as the photo shows them; region
+// is where the steps lie in the photo, all of it when it was cropped to them.
+std::vector<double> stepLight(const HeightRaster& photo, int steps, const WedgeRegion& region = {});
 
 // Fits T1 and L to the steps' light and thicknesses (thinnest first). The
 // photo may show the wedge either way round: the brighter end is the thinner.

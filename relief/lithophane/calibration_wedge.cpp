@@ -48,6 +48,57 @@ Picture wedgePicture(int steps)
     return picture;
 }
 
+namespace {
+
+// The wedge's lengths on the print: the steps' width and height, the
+// picture's height (mark strip included) and the frame's width.
+struct WedgeLengths {
+    double width;
+    double stepsHeight;
+    double pictureHeight;
+    double frame;
+};
+
+WedgeLengths lengthsOf(const ReliefSettings& settings)
+{
+    const ReliefSettings wedge = wedgeSettings(settings);
+    const Picture picture = wedgePicture();
+    const double width = wedge.dimensions.width;
+    const double pictureHeight = width / picture.aspectRatio;
+    const double pitch = pictureHeight / (picture.raster.height() - 1);
+    // Half a pitch beyond the outer pixel centres the slope to the frame or
+    // the mark strip begins.
+    return {width, pitch * (kStepRows - 0.5), pictureHeight, wedge.lithophane.frameWidth};
+}
+
+}  // namespace
+
+WedgeRegion stepsInOutline(const ReliefSettings& settings, bool upsideDown)
+{
+    const WedgeLengths l = lengthsOf(settings);
+    const double outlineWidth = l.width + 2.0 * l.frame;
+    const double outlineHeight = l.pictureHeight + 2.0 * l.frame;
+    // The steps stand on the lower frame, the mark strip above them.
+    const double bottom = (outlineHeight - l.frame) / outlineHeight;
+    const double top = bottom - l.stepsHeight / outlineHeight;
+    WedgeRegion region{l.frame / outlineWidth, (l.frame + l.width) / outlineWidth, top, bottom};
+    if (upsideDown)
+        region = {1.0 - region.right, 1.0 - region.left, 1.0 - bottom, 1.0 - top};
+    return region;
+}
+
+double stepsAspect()
+{
+    const Picture picture = wedgePicture();
+    return static_cast<double>(picture.raster.width() - 1) / (kStepRows - 0.5);
+}
+
+double outlineAspect(const ReliefSettings& settings)
+{
+    const WedgeLengths l = lengthsOf(settings);
+    return (l.width + 2.0 * l.frame) / (l.pictureHeight + 2.0 * l.frame);
+}
+
 ReliefSettings wedgeSettings(const ReliefSettings& settings)
 {
     ReliefSettings wedge = settings;

@@ -22,6 +22,22 @@ std::vector<double> wedgeStepThicknesses(const LithophaneSettings& settings, int
 // user otherwise prints with.
 Picture wedgePicture(int steps = kWedgeSteps);
 
+// Where the steps lie in a photo cropped to the wedge's outline (the frame's
+// outer edge), as shares of its width from the left and of its height from
+// the top; upsideDown for a photo turned half round.
+struct WedgeRegion {
+    double left = 0.0;
+    double right = 1.0;
+    double top = 0.0;
+    double bottom = 1.0;
+};
+WedgeRegion stepsInOutline(const ReliefSettings& settings, bool upsideDown);
+
+// Width over height of the row of steps, and of the whole wedge: a photo's
+// shape tells which of the two it was cropped to.
+double stepsAspect();
+double outlineAspect(const ReliefSettings& settings);
+
 // settings as the wedge needs them: a flat lithophane, linear light and a
 // frame wide and thick enough to hold the print by.
 ReliefSettings wedgeSettings(const ReliefSettings& settings);

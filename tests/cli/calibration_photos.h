@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "model_files.h"
+
 namespace korvante::clitest {
 
 struct WedgePhoto {
@@ -13,6 +15,7 @@ struct WedgePhoto {
     double gradientAcross;  // the lamp's light changes by this share from left to right
     double gradientUp;      // and by this share from top to bottom
     bool mirrored;          // photographed from the back: the thickest step left
+    bool turned = false;    // turned half round, the top at the bottom
 };
 
 // The thickness of each step of the wedge korvante-cli prints, thinnest first.
@@ -22,5 +25,11 @@ std::vector<double> wedgeThicknesses(double thinnest, double thickest);
 // blurred over a few pixels like an out-of-focus lens.
 void writeWedgePhoto(const std::string& path, const WedgePhoto& photo,
                      const std::vector<double>& thickness);
+
+// The same of a flat plate written by korvante-cli, cropped to its outline:
+// each pixel's light passes the plate's thickness under the pixel's centre,
+// taken from the triangles of its front. pixelSize in the plate's unit.
+void writePlatePhoto(const std::string& path, const WedgePhoto& photo,
+                     const std::vector<StlTriangle>& plate, double pixelSize);
 
 }  // namespace korvante::clitest

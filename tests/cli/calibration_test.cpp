@@ -83,7 +83,48 @@ TEST(CliCalibration, PhotosOfTheWedgeGiveBackTheTransmittanceWithinFivePercent)
             const double residual = field(run.out, "residual");
             EXPECT_GE(residual, 0.0) << run.out;
             EXPECT_LT(residual, c.largestResidual) << run.out;
+            EXPECT_NE(run.out.find("cropped_to: steps"), std::string::npos) << run.out;
         }
+}
+
+// Photos of the printed wedge itself, cropped to its frame's outer edge,
+// rendered from the file --calibration-wedge wrote: the steps are found
+// inside the frame whichever way up and round the photo shows them.
+TEST(CliCalibration, APhotoOfTheWholeWedgeIsMeasuredInsideItsFrame)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> size;
+        WedgePhoto photo;
+    };
+    const Case cases[] = {
+        {"0.3 upright", {}, {0.3, 0.9, 0.02, 0.03, 0.2, false, false}},
+        {"0.5 turned", {}, {0.5, 0.9, 0.02, 0.03, 0.2, false, true}},
+        {"0.7 from the back", {}, {0.7, 0.8, 0.02, 0.0, 0.2, true, false}},
+        {"0.5 wide, broad frame", {"--width", "160", "--frame-width", "9"},
+         {0.5, 0.8, 0.02, 0.03, 0.0, false, false}},
+        {"0.3 narrow, from the back and turned", {"--width", "60"}, {0.3, 0.9, 0.02, 0.0, 0.2, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::vector<std::string> args = wedgeArgs();
+        args.insert(args.end(), c.size.begin(), c.size.end());
+        std::vector<std::string> wedge = args;
+        wedge.insert(wedge.end(), {"--calibration-wedge", "wedge.stl"});
+        const CliRun print = runCli(wedge, dir.path());
+        ASSERT_EQ(print.exitCode, 0) << print.err;
+        writePlatePhoto(dir / "photo.png", c.photo, readStl(readBytes(dir / "wedge.stl")), 0.25);
+
+        args.insert(args.end(), {"--calibrate", "photo.png"});
+        const CliRun run = runCli(args, dir.path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find("cropped_to: wedge"), std::string::npos) << run.out;
+        EXPECT_NEAR(field(run.out, "transmittance_1mm"), c.photo.transmittance,
+                    0.05 * c.photo.transmittance)
+            << run.out;
+        EXPECT_EQ(field(run.out, "steps_used"), 10) << run.out;
+    }
 }
 
 TEST(CliCalibration, PhotosWithTooLittleToMeasureAreRefusedNamingTheFile)
