@@ -233,6 +233,21 @@ std::string checkOptions()
                       "exit code 1 if any file is not watertight or cannot be read");
 }
 
+std::string calibrationOptions()
+{
+    return optionText("      --calibration-wedge FILE",
+                      "write a test print of 10 steps from --thinnest to --thickest in a frame, "
+                      "a window in the frame over the thinnest step") +
+           optionText("      --calibrate PHOTO",
+                      "measure the steps of a photo of the printed wedge lit from behind, "
+                      "cropped to its steps or to the frame's outer edge (give the print's "
+                      "--width and --frame-width), and print the transmittance of 1 mm, the "
+                      "light level and the fit's residual") +
+           optionText("      --profile NAME",
+                      "with --calibrate save the result under NAME; with --lithophane print "
+                      "with true light and the transmittance saved under NAME");
+}
+
 }  // namespace
 
 std::string helpText()
@@ -241,6 +256,8 @@ std::string helpText()
        korvante-cli [options] INPUT... --output-dir DIR --format FORMAT
        korvante-cli [options] --info INPUT
        korvante-cli --check FILE...
+       korvante-cli [--thinnest N --thickest N] --calibration-wedge FILE
+       korvante-cli [--thinnest N --thickest N] --calibrate PHOTO [--profile NAME]
 
 Turns a picture (BMP, JPEG, PNG or TIFF) or an elevation grid (GeoTIFF, ESRI
 ASCII grid) into a 3D relief: every pixel's brightness or every cell's value
@@ -256,6 +273,8 @@ Lithophane:
 )" + lithophaneOptions() + R"(
 Preparing the picture (none by default):
 )" + preparationOptions() + R"(
+Calibrating the light through a material:
+)" + calibrationOptions() + R"(
 Running:
 )" + runningOptions() + R"(
 Checking mesh files:
@@ -272,6 +291,7 @@ Examples:
   korvante-cli --z-scale 2 --width 200 --embossed terrain.asc -o terrain.stl
   korvante-cli --lithophane --shape cylinder --width 150 photo.jpg -o lamp.stl
   korvante-cli --check photo.stl logo.3mf
+  korvante-cli --calibrate wedge.jpg --profile white-pla
 )";
 }
 

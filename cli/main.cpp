@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "cli/calibration.h"
 #include "cli/check.h"
 #include "cli/error_message.h"
 #include "cli/help.h"
@@ -103,6 +104,10 @@ int main(int argc, char** argv)
             if (noteChangesAValue(note.id))
                 std::fprintf(stderr, "korvante-cli: note: %s\n", settingsNoteMessage(note).c_str());
 
+    if ((options.mode == CliMode::Convert || options.mode == CliMode::Info) &&
+        !applyLightProfile(options, stderr))
+        return kExitFailed;
+
     switch (options.mode) {
     case CliMode::Help:
         std::fputs(helpText().c_str(), stdout);
@@ -114,6 +119,10 @@ int main(int argc, char** argv)
         return withOutputWritten(runInfo(options));
     case CliMode::Check:
         return withOutputWritten(runChecks(options.inputs, stdout, stderr));
+    case CliMode::Wedge:
+        return withOutputWritten(runWedge(options, stdout, stderr));
+    case CliMode::Calibrate:
+        return withOutputWritten(runCalibration(options, stdout, stderr));
     case CliMode::Convert:
         break;
     }

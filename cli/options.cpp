@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "cli/light_profiles.h"
 #include "cli/parse_number.h"
 #include "cli/text_list.h"
 #include "relief/settings_rules.h"
@@ -226,6 +227,7 @@ const std::vector<OptionSpec>& optionTable()
         {"--transmittance", nullptr, true,
          [](CliOptions& o, const std::string& n, const std::string& v) {
              lithophane(o, n).transmittance = rangedDouble(n, v, kTransmittanceRange);
+             o.transmittanceGiven = true;
          }},
         {"--frame-width", nullptr, true,
          [](CliOptions& o, const std::string& n, const std::string& v) {
@@ -266,6 +268,21 @@ const std::vector<OptionSpec>& optionTable()
          [](CliOptions& o, const std::string& n, const std::string& v) { levelsOption(o.preparation, n, v); }},
         {"--invert", nullptr, false,
          [](CliOptions& o, const std::string&, const std::string&) { o.preparation.invert = true; }},
+        {"--calibration-wedge", nullptr, true,
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             o.mode = CliMode::Wedge;
+             o.wedgeOutput = nonEmptyName(n, v);
+         }},
+        {"--calibrate", nullptr, true,
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             o.mode = CliMode::Calibrate;
+             o.photo = nonEmptyName(n, v);
+         }},
+        {"--profile", nullptr, true,
+         [](CliOptions& o, const std::string&, const std::string& v) {
+             checkProfileName(v);
+             o.profile = v;
+         }},
         {"--info", nullptr, false,
          [](CliOptions& o, const std::string&, const std::string&) { o.mode = CliMode::Info; }},
         {"--check", nullptr, false,
@@ -288,10 +305,45 @@ const OptionSpec* findOption(const std::string& name)
     return nullptr;
 }
 
+// The wedge is written and a photo read without any picture; the wedge's
+// thicknesses come from --thinnest and --thickest, which here need no
+// --lithophane.
+void checkCalibration(const CliOptions& o)
+{
+    if (!o.inputs.empty())
+        throw UsageError(std::string(o.mode == CliMode::Wedge ? "--calibration-wedge" : "--calibrate") +
+                         " takes no input picture, not " + quoted(o.inputs.front()));
+    if (!o.output.empty() || !o.outputDir.empty())
+        throw UsageError(o.mode == CliMode::Wedge
+                             ? "--calibration-wedge names its own file; leave out -o and --output-dir"
+                             : "--calibrate writes no model; leave out -o and --output-dir");
+    if (!(o.settings.lithophane.thickest > o.settings.lithophane.thinnest))
+        throw UsageError("the calibration wedge needs --thickest above --thinnest");
+    if (o.mode == CliMode::Wedge) {
+        if (!o.profile.empty())
+            throw UsageError("--profile names a calibration's result; use it with --calibrate");
+        const OutputFormat& format = outputFormat(formatForOutputPath(o.wedgeOutput, o.format));
+        ReliefSettings plate = o.settings;
+        plate.shape = ModelShape::Lithophane;
+        if (!formatHolds(format, plate))
+            throw UsageError(std::string("the calibration wedge is a triangle mesh, which ") +
+                             format.name + " does not hold; choose another format");
+    }
+}
+
 void checkInputsAndOutputs(const CliOptions& o)
 {
     if (o.zScale && o.depthGiven)
         throw UsageError("give --depth or --z-scale, not both: --z-scale sets the depth");
+    if (o.mode == CliMode::Wedge || o.mode == CliMode::Calibrate) {
+        checkCalibration(o);
+        return;
+    }
+    if (!o.profile.empty() && o.settings.shape != ModelShape::Lithophane)
+        throw UsageError("--profile takes the transmittance of a lithophane; add --lithophane or "
+                         "--calibrate");
+    if (!o.profile.empty() && o.transmittanceGiven)
+        throw UsageError("give --profile or --transmittance, not both: the profile holds one");
     if (!o.lithophaneOption.empty() && o.settings.shape != ModelShape::Lithophane)
         throw UsageError(o.lithophaneOption + " shapes a lithophane; add --lithophane");
     if (o.mode == CliMode::Check) {

@@ -19,7 +19,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class CliMode { Convert, Info, Check, Help, Version };
+enum class CliMode { Convert, Info, Check, Wedge, Calibrate, Help, Version };
 
 struct CliOptions {
     CliMode mode = CliMode::Convert;
@@ -38,6 +38,12 @@ struct CliOptions {
     // The first lithophane option given (--shape, --thickest, ...), which
     // needs --lithophane; empty when none was.
     std::string lithophaneOption;
+    std::string wedgeOutput;  // --calibration-wedge FILE
+    std::string photo;        // --calibrate PHOTO
+    // --profile: with --calibrate the name to save the result as, with
+    // --lithophane the one whose transmittance the plate is made with.
+    std::string profile;
+    bool transmittanceGiven = false;
     bool quiet = false;
     int jobs = 1;
 };

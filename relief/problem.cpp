@@ -329,6 +329,14 @@ constexpr ProblemTemplate kTemplates[] = {
      QT_TRANSLATE_NOOP("korvante::Problem",
                        "the plate bends round a radius of %1, no more than the %2 of its thickest "
                        "part inside it; widen the picture or choose a smaller angle")},
+    {CalibrationTooFewSteps,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "only %1 of the wedge's %3 steps show neither pure white nor pure black, "
+                       "and a fit needs %2; photograph it again with less or more light")},
+    {CalibrationNoFalloff,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "the steps do not grow darker with thickness; crop the photo to the "
+                       "wedge's steps, lit from behind")},
 
     // a relief at true scale
     {TrueScaleNeedsCellSize,

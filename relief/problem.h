@@ -151,6 +151,8 @@ enum class ProblemId {
     // a lithophane
     LithophanePictureTooSmall,  // the fewest columns
     LithophaneRadiusTooSmall,   // radius, the thickest part inside it
+    CalibrationTooFewSteps,     // steps usable, steps needed, steps in all
+    CalibrationNoFalloff,
 
     // a relief at true scale
     TrueScaleNeedsCellSize,

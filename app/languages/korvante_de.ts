@@ -1270,6 +1270,14 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <translation>die Platte biegt sich um einen Radius von %1, nicht mehr als die %2 ihres dicksten Teils darin; verbreitern Sie das Bild oder wählen Sie einen kleineren Winkel</translation>
     </message>
     <message>
+        <source>only %1 of the wedge&apos;s %3 steps show neither pure white nor pure black, and a fit needs %2; photograph it again with less or more light</source>
+        <translation>nur %1 der %3 Stufen des Keils zeigen weder reines Weiß noch reines Schwarz, und eine Anpassung braucht %2; fotografieren Sie ihn noch einmal mit weniger oder mehr Licht</translation>
+    </message>
+    <message>
+        <source>the steps do not grow darker with thickness; crop the photo to the wedge&apos;s steps, lit from behind</source>
+        <translation>die Stufen werden mit der Dicke nicht dunkler; beschneiden Sie das Foto auf die Stufen des Keils, von hinten beleuchtet</translation>
+    </message>
+    <message>
         <source>a depth at true scale needs an elevation grid whose cell size is known in a unit of length (an ESRI ASCII grid, or a GeoTIFF with a pixel scale in a projected system)</source>
         <translation>eine maßstäbliche Tiefe braucht ein Höhenraster, dessen Zellengröße in einer Längeneinheit bekannt ist (ein ESRI-ASCII-Raster oder ein GeoTIFF mit Pixelmaßstab in einem projizierten System)</translation>
     </message>
