@@ -23,6 +23,15 @@ QString chooseLanguage(const QStringList& arguments, const QByteArray& langEnvir
     return lang;
 }
 
+std::optional<QLocale> numberLocale(const QStringList& arguments)
+{
+    // Without the environment only the command line's choice is left.
+    const QString asked = chooseLanguage(arguments, QByteArray());
+    if (asked.isEmpty())
+        return std::nullopt;
+    return QLocale(asked);
+}
+
 QStringList catalogueFolders(const QString& programDir)
 {
     const QDir dir(programDir);

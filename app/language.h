@@ -2,7 +2,9 @@
 // Choosing and installing the message catalogue: "--lang xx" or "-l xx" on
 // the command line, else the LANG setting; English when none is found.
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
+#include <optional>
 #include <QStringList>
 
 class QCoreApplication;
@@ -11,6 +13,11 @@ namespace korvante {
 
 // The language asked for, e.g. "de" or "de_DE"; empty for none (or "C").
 QString chooseLanguage(const QStringList& arguments, const QByteArray& langEnvironment);
+
+// The locale numbers are written in when the command line names a language:
+// a user who asks for German reads "0,050" beside German words, whatever the
+// system's locale. None without --lang, where the system's locale holds.
+std::optional<QLocale> numberLocale(const QStringList& arguments);
 
 // Folders searched for catalogues: "languages" and "locale" beside the
 // program, then the same in its installed share folder.

@@ -57,6 +57,8 @@ void prepareApplication(QCoreApplication& app)
     fedisableexcept(FE_ALL_EXCEPT);
     installTranslation(app, chooseLanguage(QCoreApplication::arguments(), qgetenv("LANG")),
                        catalogueFolders(QCoreApplication::applicationDirPath()));
+    if (const std::optional<QLocale> locale = numberLocale(QCoreApplication::arguments()))
+        QLocale::setDefault(*locale);
     QApplication::setApplicationName(settings_keys::kApplication);
     QApplication::setOrganizationName(settings_keys::kOrganisation);
     QApplication::setApplicationVersion(QLatin1String(kVersion));

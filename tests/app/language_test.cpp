@@ -121,6 +121,28 @@ private slots:
         QCOMPARE(korvante::chooseLanguage(args, lang), expected);
     }
 
+    // Numbers follow a language named on the command line, and the system
+    // otherwise.
+    void numbersFollowTheLanguageAskedFor_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("shown");  // 0.05 with two decimals, or "" for the system's
+        QTest::newRow("--lang de") << QStringList{"korvante", "--lang", "de"} << "0,05";
+        QTest::newRow("-l en_US") << QStringList{"korvante", "-l", "en_US"} << "0.05";
+        QTest::newRow("--lang=de_AT") << QStringList{"korvante", "--lang=de_AT"} << "0,05";
+        QTest::newRow("none") << QStringList{"korvante"} << "";
+    }
+
+    void numbersFollowTheLanguageAskedFor()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, shown);
+        const std::optional<QLocale> locale = korvante::numberLocale(args);
+        QCOMPARE(locale.has_value(), !shown.isEmpty());
+        if (locale)
+            QCOMPARE(locale->toString(0.05, 'f', 2), shown);
+    }
+
     void catalogueIsFoundBesideTheProgramOrInItsShareFolder()
     {
         const QStringList folders = catalogueFolders("/opt/korvante/bin");
