@@ -121,6 +121,18 @@ Q_DECLARE_METATYPE(Variant)
 
 namespace {
 
+// The whole program, shown, with the test answering its dialogs.
+struct ShownProgram {
+    Program program;
+    MainWindow& w = *program.mainWindow;
+    FakeDialogs dialogs;
+    ShownProgram()
+    {
+        w.setUserDialogs(&dialogs);
+        w.show();
+    }
+};
+
 QByteArray readAll(const QString& path)
 {
     QFile f(path);
@@ -353,11 +365,9 @@ private slots:
         QFETCH(QString, stored);
         QTemporaryDir dir;
         const QString picture = writeBmp(dir, "photo.bmp", framedPicture(9, 6));
-        Program program;
-        MainWindow& w = *program.mainWindow;
-        FakeDialogs dialogs;
-        w.setUserDialogs(&dialogs);
-        w.show();
+        ShownProgram shown;
+        MainWindow& w = shown.w;
+        FakeDialogs& dialogs = shown.dialogs;
         QVERIFY(w.loadPicture(picture));
         variant.apply(w);
         // A save waits for what it saves.
@@ -415,11 +425,9 @@ private slots:
         QVERIFY(QDir(dir.path()).mkpath("my.pics"));
         const QString picture = writeBmp(dir, "my.pics/photo.bmp", framedPicture(5, 4));
         const QString other = writeBmp(dir, "other.bmp", framedPicture(6, 4));
-        Program program;
-        MainWindow& w = *program.mainWindow;
-        FakeDialogs dialogs;
-        w.setUserDialogs(&dialogs);
-        w.show();
+        ShownProgram shown;
+        MainWindow& w = shown.w;
+        FakeDialogs& dialogs = shown.dialogs;
         QVERIFY(w.loadPicture(picture));
         const QString before = w.statusText();
 
@@ -525,11 +533,9 @@ private slots:
         QFETCH(bool, watertight);
         QTemporaryDir dir;
         const QString picture = writeBmp(dir, "photo.bmp", framedPicture(9, 6));
-        Program program;
-        MainWindow& w = *program.mainWindow;
-        FakeDialogs dialogs;
-        w.setUserDialogs(&dialogs);
-        w.show();
+        ShownProgram shown;
+        MainWindow& w = shown.w;
+        FakeDialogs& dialogs = shown.dialogs;
         QVERIFY(w.loadPicture(picture));
         auto* optimise = child<QCheckBox>(w, "mergeFlatRunsCheck");
         optimise->setChecked(true);
@@ -585,11 +591,9 @@ private slots:
             const double dx = (x - 19.5) / 20.0, dy = (y - 14.5) / 15.0;
             return int(std::lround(250.0 * std::max(0.0, 1.0 - dx * dx - dy * dy)));
         }));
-        Program program;
-        MainWindow& w = *program.mainWindow;
-        FakeDialogs dialogs;
-        w.setUserDialogs(&dialogs);
-        w.show();
+        ShownProgram shown;
+        MainWindow& w = shown.w;
+        FakeDialogs& dialogs = shown.dialogs;
         QVERIFY(w.loadPicture(picture));
         auto* simplify = child<QCheckBox>(w, "simplifyCheck");
         auto* maxError = child<QDoubleSpinBox>(w, "maxErrorSpin");
@@ -642,11 +646,9 @@ private slots:
         const QString picture = writeBmp(dir, "logo.bmp", grayPicture(24, 16, [](int x, int y) {
             return x < 8 ? 40 : x < 16 ? 40 + 20 * (x - 8) : (y < 8 ? 200 : 120);
         }));
-        Program program;
-        MainWindow& w = *program.mainWindow;
-        FakeDialogs dialogs;
-        w.setUserDialogs(&dialogs);
-        w.show();
+        ShownProgram shown;
+        MainWindow& w = shown.w;
+        FakeDialogs& dialogs = shown.dialogs;
         QVERIFY(w.loadPicture(picture));
         child<QCheckBox>(w, "watertightCheck")->setChecked(true);
         auto* triangleLabel = child<QLabel>(w, "triangleCountLabel");
@@ -682,11 +684,9 @@ private slots:
         QFETCH(bool, simplify);
         QTemporaryDir dir;
         const QString picture = writeBmp(dir, "photo.bmp", framedPicture(9, 6));
-        Program program;
-        MainWindow& w = *program.mainWindow;
-        FakeDialogs dialogs;
-        w.setUserDialogs(&dialogs);
-        w.show();
+        ShownProgram shown;
+        MainWindow& w = shown.w;
+        FakeDialogs& dialogs = shown.dialogs;
         QVERIFY(w.loadPicture(picture));
         child<QCheckBox>(w, "watertightCheck")->setChecked(true);
         child<QCheckBox>(w, simplify ? "simplifyCheck" : "mergeFlatRunsCheck")->setChecked(true);
@@ -753,11 +753,9 @@ private slots:
         const QString picture = reason == "left out"
                                     ? writeBmp(dir, "white.bmp", grayPicture(6, 4, [](int, int) { return 255; }))
                                     : writeBmp(dir, "photo.bmp", framedPicture(9, 6));
-        Program program;
-        MainWindow& w = *program.mainWindow;
-        FakeDialogs dialogs;
-        w.setUserDialogs(&dialogs);
-        w.show();
+        ShownProgram shown;
+        MainWindow& w = shown.w;
+        FakeDialogs& dialogs = shown.dialogs;
         QVERIFY(w.loadPicture(picture));
         const QString loaded = w.statusText();
         if (reason == "left out") {
