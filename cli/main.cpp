@@ -55,12 +55,12 @@ int runInfo(const CliOptions& options)
             ? given
             : std::filesystem::absolute(given).lexically_normal().string();
     try {
-        const Picture read = loadPictureFile(input, PictureInputs::FilesAndStreams);
+        Picture read = loadPictureFile(input, PictureInputs::FilesAndStreams);
         if (!options.preparation.any()) {
-            Picture picture = read;
+            // The picture read is the relief's own: painted in place, not copied.
             if (options.edgeBright)
-                paintEdgeColour(picture, *options.edgeBright);
-            std::fputs(infoText(picture, settingsForPicture(options, picture)).c_str(), stdout);
+                paintEdgeColour(read, *options.edgeBright);
+            std::fputs(infoText(read, settingsForPicture(options, read)).c_str(), stdout);
             return 0;
         }
         Picture prepared = preparePicture(read, options.preparation,
