@@ -2,6 +2,8 @@
 # Times korvante-cli writing binary STL from a 16-bit gray PNG and from the
 # same picture in 8 bits (each sample's high byte), one whole process each,
 # and prints wall and CPU seconds, peak memory and the ratio 16 / 8 bits.
+# Each is the fastest of RUNS saves (default 3): the 600 MB written make a
+# single run's wall time swing by a tenth with the disk's write-back.
 # A 16-bit picture keeps its 65,536 levels; what it may cost beyond the
 # 8-bit one is the decoding of twice the bytes and a larger table of levels.
 #
@@ -26,7 +28,7 @@ printf '%-10s %9s %8s %8s %8s %8s\n' bits 'PNG MB' 'wall s' 'cpu s' 'peak MB' le
 declare -A wall cpu
 for bits in 8 16; do
   picture="$work/bench-${width}x$height-$bits.png"
-  read -r w c peak <<<"$(measure "$cli" -q -f stl-binary "$picture" -o "$work/out.stl")"
+  read -r w c peak <<<"$(RUNS=${RUNS:-3} bestSave "$picture")"
   levels=$("$cli" --info "$picture" | awk -F': ' '$1 == "gray_levels" { print $2 }')
   wall[$bits]=$w
   cpu[$bits]=$c

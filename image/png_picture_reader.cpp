@@ -233,6 +233,12 @@ Picture readPngPicture(std::span<const std::uint8_t> bytes, const std::string& p
             // as they do elsewhere.
             png_set_option(png, PNG_MAXIMUM_INFLATE_WINDOW, PNG_OPTION_ON);
 #endif
+#if defined(PNG_SET_OPTION_SUPPORTED) && defined(PNG_IGNORE_ADLER32)
+            // Every chunk's CRC already guards the compressed rows; the
+            // stream's second checksum costs a twentieth of reading a
+            // 16-bit picture.
+            png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
             png_read_info(png, info);
         }))
         throw headerError();
