@@ -48,6 +48,7 @@ MainWindow::MainWindow(QWidget* parent)
     nameControls();
     connectHandlers();
     connectPreparation();
+    connectLithophane();
     connectDocument();
     showPreparation();
     rebuildRecentMenu();
@@ -89,6 +90,9 @@ void MainWindow::buildMenu()
     previewAction = viewMenu->addAction(tr("&3D preview..."));
     previewAction->setEnabled(false);
     setHint(previewAction, tr("shows 3D preview (if OpenGL installed) "));
+    backlitAction = viewMenu->addAction(tr("&Backlit view..."));
+    backlitAction->setEnabled(false);
+    setHint(backlitAction, tr("shows what the lithophane will look like with a light behind it"));
 
     helpMenu = menuBar()->addMenu(tr("&Help"));
     tipsAction = helpMenu->addAction(tr("&Tips..."));
@@ -103,6 +107,7 @@ void MainWindow::connectHandlers()
     connect(fileMenu, &QMenu::aboutToShow, this, [this] { updateRecentMenu(); });
     connect(exitAction, &QAction::triggered, this, &QWidget::close);
     connect(previewAction, &QAction::triggered, this, [this] { showPreview(); });
+    connect(backlitAction, &QAction::triggered, this, [this] { showBacklitView(); });
     connect(tipsAction, &QAction::triggered, this, [this] { showTips(); });
     connect(aboutAction, &QAction::triggered, this, [this] { showAbout(); });
 
@@ -132,8 +137,8 @@ void MainWindow::connectDocument()
     // First, so that the figures shown next know their count is outdated.
     connect(document_, &ReliefDocument::settingsChanged, this, [this] { restartSolidCount(); });
     connect(document_, &ReliefDocument::pictureChanged, this, [this] { restartSolidCount(); });
-    connect(solidCount_, &SolidCount::counted, this, [this](std::int64_t triangles, std::int64_t vertices) {
-        countedSolid_ = SolidCounts{triangles, vertices};
+    connect(solidCount_, &SolidCount::counted, this, [this](const SolidCounts& counts) {
+        countedSolid_ = counts;
         refreshAllFigures();
     });
     connect(document_, &ReliefDocument::settingsChanged, this, [this] { showSettings(); });
@@ -196,6 +201,8 @@ QString MainWindow::readout(Readout which) const
     case Readout::ResolutionXYUnit: label = resolutionXYUnitLabel; break;
     case Readout::ResolutionZ: label = resolutionZLabel; break;
     case Readout::ResolutionZUnit: label = resolutionZUnitLabel; break;
+    case Readout::PlateSize: label = plateSizeLabel; break;
+    case Readout::PlateThickness: label = plateThicknessLabel; break;
     }
     // A row shown only for some pictures reads as empty while it is hidden.
     return label->isHidden() ? QString() : label->text();
