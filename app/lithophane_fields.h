@@ -7,7 +7,8 @@ namespace korvante {
 
 inline constexpr int kThicknessDecimals = 2;
 inline constexpr int kArcAngleDecimals = 1;
-inline constexpr int kTransmittanceDecimals = 2;
+// A calibration measures the transmittance to about a percent of itself.
+inline constexpr int kTransmittanceDecimals = 3;
 
 // Each value bounded to its range and rounded to its field's decimals; a
 // frame thickness outside its range means "as thick as the thickest part".

@@ -82,6 +82,13 @@ void MainWindow::buildMenu()
     recentMenu = fileMenu->addMenu(tr("Reopen"));
     recentMenu->menuAction()->setEnabled(false);
     fileMenu->addSeparator();
+    wedgeAction = fileMenu->addAction(tr("Calibration &wedge..."));
+    setHint(wedgeAction, tr("saves a test print of steps from the thinnest to the thickest thickness, to "
+                            "measure how much light the material lets through"));
+    calibrateAction = fileMenu->addAction(tr("&Calibrate from photo..."));
+    setHint(calibrateAction, tr("reads a photo of the printed wedge against the light and sets the "
+                                "lithophane's transmittance from it"));
+    fileMenu->addSeparator();
     exitAction = fileMenu->addAction(tr("&Quit"));
     exitAction->setShortcut(QKeySequence::Quit);
 
@@ -106,6 +113,8 @@ void MainWindow::connectHandlers()
     connect(saveAction, &QAction::triggered, this, [this] { calculateAndSave(); });
     connect(fileMenu, &QMenu::aboutToShow, this, [this] { updateRecentMenu(); });
     connect(exitAction, &QAction::triggered, this, &QWidget::close);
+    connect(wedgeAction, &QAction::triggered, this, [this] { saveCalibrationWedge(); });
+    connect(calibrateAction, &QAction::triggered, this, [this] { calibrateFromPhoto(); });
     connect(previewAction, &QAction::triggered, this, [this] { showPreview(); });
     connect(backlitAction, &QAction::triggered, this, [this] { showBacklitView(); });
     connect(tipsAction, &QAction::triggered, this, [this] { showTips(); });

@@ -7,7 +7,8 @@
 // main_window_settings (the store), main_window_recent (the "Reopen" menu),
 // main_window_drop (pictures dropped on the window), main_window_preparation
 // (the preparation of the picture and the prepared picture shown),
-// main_window_lithophane (the lithophane's group and its backlit view).
+// main_window_lithophane (the lithophane's group and its backlit view),
+// main_window_calibration (the calibration wedge and its photo).
 #include <QColor>
 #include <QMainWindow>
 #include <QPointer>
@@ -96,6 +97,10 @@ public:
     // The picture a light behind the lithophane would show, beside the
     // picture; made anew for the settings of the moment.
     void showBacklitView();
+    // The lithophane's calibration: the wedge of steps to print, and the
+    // transmittance measured from a photo of it against the light.
+    void saveCalibrationWedge();
+    void calibrateFromPhoto();
     QWidget* backlitView() const { return backlitView_; }
     // One tick of the timer that blinks the edge hint.
     void blinkEdgeHint();
@@ -150,6 +155,8 @@ private:
     QAction* openAction = nullptr;
     QAction* saveAction = nullptr;
     QMenu* recentMenu = nullptr;
+    QAction* wedgeAction = nullptr;
+    QAction* calibrateAction = nullptr;
     QAction* exitAction = nullptr;
     QMenu* viewMenu = nullptr;
     QAction* previewAction = nullptr;

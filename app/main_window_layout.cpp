@@ -367,6 +367,8 @@ void MainWindow::nameControls()
         {brightEdgeButton, "brightEdgeButton"},
         {edgeButtons, "edgeButtons"},
         {backlitAction, "backlitAction"},
+        {wedgeAction, "wedgeAction"},
+        {calibrateAction, "calibrateAction"},
         {lithophaneCheck, "lithophaneCheck"},
         {lithophaneGroup, "lithophaneGroup"},
         {plateWidthSpin, "plateWidthSpin"},

@@ -890,6 +890,30 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <source>the picture&apos;s width on the plate&apos;s surface, frame not included</source>
         <translation>die Breite des Bildes auf der Oberfläche der Platte, ohne Rahmen</translation>
     </message>
+    <message>
+        <source>Calibration &amp;wedge...</source>
+        <translation>Kalibrier&amp;keil...</translation>
+    </message>
+    <message>
+        <source>saves a test print of steps from the thinnest to the thickest thickness, to measure how much light the material lets through</source>
+        <translation>speichert einen Probedruck aus Stufen von der dünnsten bis zur dicksten Dicke, um zu messen, wie viel Licht das Material durchlässt</translation>
+    </message>
+    <message>
+        <source>&amp;Calibrate from photo...</source>
+        <translation>Aus Foto &amp;kalibrieren...</translation>
+    </message>
+    <message>
+        <source>reads a photo of the printed wedge against the light and sets the lithophane&apos;s transmittance from it</source>
+        <translation>liest ein Foto des gedruckten Keils gegen das Licht und setzt daraus die Durchlässigkeit der Lithophanie</translation>
+    </message>
+    <message>
+        <source>File %1 saved as a calibration wedge of %2 steps, %3 to %4 mm thick</source>
+        <translation>Datei %1 als Kalibrierkeil aus %2 Stufen gespeichert, %3 bis %4 mm dick</translation>
+    </message>
+    <message>
+        <source>Calibrated from %1: 1 mm lets through %2 of the light (%3 steps, residual %4); light-true lithophanes use it</source>
+        <translation>Kalibriert aus %1: 1 mm lässt %2 des Lichts durch (%3 Stufen, Restfehler %4); lichtechte Lithophanien verwenden den Wert</translation>
+    </message>
 </context>
 <context>
     <name>korvante::PreviewWindow</name>

@@ -8,16 +8,19 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "app/main_window.h"
 #include "app_test_support.h"
+#include "app/save_dialog.h"
 #include "dialogs/backlit_view.h"
 
 using namespace korvante;
@@ -185,6 +188,74 @@ private slots:
         action->trigger();
         QCOMPARE(qobject_cast<BacklitView*>(w.backlitView()), view);
         QVERIFY2(view->note().contains("2.0 times"), qPrintable(view->note()));
+    }
+
+    // The wedge the window saves is the converter's for the same thicknesses.
+    void theCalibrationWedgeIsTheConvertersOne()
+    {
+        QTemporaryDir dir;
+        MainWindow w;
+        FakeDialogs dialogs;
+        w.setUserDialogs(&dialogs);
+        w.show();
+        child<QDoubleSpinBox>(w, "thinnestSpin")->setValue(0.6);
+        child<QDoubleSpinBox>(w, "thickestSpin")->setValue(2.8);
+        const QString output = dir.filePath("wedge.stl");
+        dialogs.saveAnswer = SaveChoice{output, 3};
+        child<QAction>(w, "wedgeAction")->trigger();
+        QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
+        QCOMPARE(dialogs.saveKindShown, ModelKind::Mesh);
+        QVERIFY2(w.statusText().contains("calibration wedge of 10 steps, 0.60 to 2.80 mm"), qPrintable(w.statusText()));
+
+        QProcess cli;
+        const QString cliOutput = dir.filePath("cli.stl");
+        cli.start(QStringLiteral(KORVANTE_CLI),
+                  {"-q", "--thinnest", "0.6", "--thickest", "2.8", "--calibration-wedge", cliOutput});
+        QVERIFY(cli.waitForFinished(30000));
+        QCOMPARE(cli.exitCode(), 0);
+        QFile a(output);
+        QFile b(cliOutput);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const QByteArray written = a.readAll();
+        QVERIFY(written.size() > 84);
+        QCOMPARE(written, b.readAll());
+    }
+
+    // A photo of the steps, rendered from Beer-Lambert with a known
+    // transmittance, gives it back to within a few percent and turns the
+    // light-true mapping on with it; a photo of no wedge is refused by name.
+    void aPhotoOfTheWedgeSetsTheTransmittance()
+    {
+        QTemporaryDir dir;
+        constexpr double kTransmittance = 0.42;
+        const auto photo = [&](int x, int) {
+            const int step = x / 20;
+            const double d = 0.8 + step * (3.0 - 0.8) / 9.0;
+            const double light = 0.9 * std::pow(kTransmittance, d);
+            const double encoded = light <= 0.0031308 ? 12.92 * light : 1.055 * std::pow(light, 1 / 2.4) - 0.055;
+            return int(std::lround(encoded * 255));
+        };
+        const QString steps = writeBmp(dir, "steps.bmp", grayPicture(200, 20, photo));
+        MainWindow w;
+        FakeDialogs dialogs;
+        w.setUserDialogs(&dialogs);
+        w.show();
+        dialogs.openAnswer = steps;
+        child<QAction>(w, "calibrateAction")->trigger();
+        QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
+        const LithophaneSettings& l = w.document().settings().lithophane;
+        QCOMPARE(l.light, LightMapping::True);
+        QVERIFY2(std::abs(l.transmittance - kTransmittance) < 0.05 * kTransmittance,
+                 qPrintable(QString::number(l.transmittance)));
+        QCOMPARE(child<QDoubleSpinBox>(w, "transmittanceSpin")->value(), l.transmittance);
+        QVERIFY2(w.statusText().contains("steps.bmp"), qPrintable(w.statusText()));
+
+        const QString flat = writeBmp(dir, "flat.bmp", grayPicture(200, 20, [](int, int) { return 128; }));
+        dialogs.openAnswer = flat;
+        child<QAction>(w, "calibrateAction")->trigger();
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY2(dialogs.errors.first().contains("flat.bmp"), qPrintable(dialogs.errors.first()));
+        QCOMPARE(w.document().settings().lithophane.transmittance, l.transmittance);
     }
 };
 
