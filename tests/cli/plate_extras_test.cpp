@@ -399,6 +399,13 @@ TEST(CliPlateExtras, InfoTellsTheExtrasAndTheSizeTheyMake)
     for (const char* name : {"corner_radius", "stand_depth", "stand_height", "hanger_hole"})
         EXPECT_EQ(checkField(none.out, name), "0.0000") << none.out;
     EXPECT_EQ(checkField(none.out, "band"), "3.0000") << none.out;
+
+    // The nail's hole keeps its size in millimetres whatever the unit.
+    std::vector<std::string> inch = plateArgs({"--hanger", "--unit", "inch", "--width", "4", "--frame-width", "0.3"});
+    inch.push_back("--info");
+    const CliRun inches = runCli(inch, dir.path());
+    EXPECT_NEAR(std::strtod(checkField(inches.out, "hanger_hole").c_str(), nullptr), 5.0 / 25.4, 1e-4)
+        << inches.out;
 }
 
 }  // namespace
