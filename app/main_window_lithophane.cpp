@@ -29,24 +29,10 @@
 namespace korvante {
 namespace {
 
+// Each value counts the plate anew, so it is taken once typed.
 QDoubleSpinBox* plateSpin(QWidget* parent, ValueRange range, int decimals, double step, const QString& hint)
 {
-    auto* spin = new QDoubleSpinBox(parent);
-    // A value is taken once typed, not at every digit: each one counts the
-    // plate anew.
-    spin->setKeyboardTracking(false);
-    spin->setDecimals(decimals);
-    spin->setRange(range.min, range.max);
-    spin->setSingleStep(step);
-    spin->setFixedSize(62, 21);
-    setHint(spin, hint);
-    return spin;
-}
-
-void showValue(QDoubleSpinBox* spin, double value)
-{
-    if (spin->value() != value)
-        spin->setValue(value);
+    return controls::typedSpin(parent, decimals, range.min, range.max, step, 62, hint);
 }
 
 }  // namespace
