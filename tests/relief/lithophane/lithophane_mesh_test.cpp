@@ -87,6 +87,27 @@ std::vector<korvante::testing::Position> allPoints(const IndexedMesh& mesh)
     return v;
 }
 
+// One closed, consistently wound shell without degenerate triangles or
+// vertices at one place, in doubles and as the files' floats hold them.
+void expectOneClosedShell(const LithophaneMesh& mesh)
+{
+    std::vector<MeshTriangle> mt(mesh.triangleCount());
+    mesh.triangles(0, mt.size(), mt.data());
+    std::vector<std::array<std::uint32_t, 3>> t;
+    for (const MeshTriangle& k : mt)
+        t.push_back({k.a, k.b, k.c});
+    const korvante::testing::MeshReport report = korvante::testing::inspectIndexed(allPoints(mesh), t);
+    EXPECT_EQ(report.unmatchedEdges, 0u);
+    EXPECT_EQ(report.repeatedEdges, 0u);
+    EXPECT_EQ(report.degenerate, 0u);
+    EXPECT_EQ(report.sharedPositions, 0u);
+    EXPECT_EQ(report.shells, 1u);
+    EXPECT_GT(report.volume, 0.0);
+    const korvante::testing::MeshReport floats = korvante::testing::inspectMesh(mesh);
+    EXPECT_EQ(floats.sharedPositions, 0u);
+    EXPECT_EQ(floats.degenerate, 0u);
+}
+
 }  // namespace
 
 TEST(LithophaneMesh, EveryShapeAndFrameIsOneClosedOrientedShell)
@@ -97,22 +118,7 @@ TEST(LithophaneMesh, EveryShapeAndFrameIsOneClosedOrientedShell)
                 SCOPED_TRACE(c.name + " / " + pictureName + " / " + std::to_string(w) + "x" + std::to_string(h));
                 const Picture picture = pictureOf(w, h, gray);
                 const LithophaneMesh mesh(picture, settingsOf(c));
-                std::vector<MeshTriangle> mt(mesh.triangleCount());
-                mesh.triangles(0, mt.size(), mt.data());
-                std::vector<std::array<std::uint32_t, 3>> t;
-                for (const MeshTriangle& k : mt)
-                    t.push_back({k.a, k.b, k.c});
-                const korvante::testing::MeshReport report = korvante::testing::inspectIndexed(allPoints(mesh), t);
-                EXPECT_EQ(report.unmatchedEdges, 0u);
-                EXPECT_EQ(report.repeatedEdges, 0u);
-                EXPECT_EQ(report.degenerate, 0u);
-                EXPECT_EQ(report.sharedPositions, 0u);
-                EXPECT_EQ(report.shells, 1u);
-                EXPECT_GT(report.volume, 0.0);
-                // As floats, as the files hold them, still apart and closed.
-                const korvante::testing::MeshReport floats = korvante::testing::inspectMesh(mesh);
-                EXPECT_EQ(floats.sharedPositions, 0u);
-                EXPECT_EQ(floats.degenerate, 0u);
+                expectOneClosedShell(mesh);
             }
 }
 
@@ -249,21 +255,7 @@ TEST(LithophaneMesh, EveryExtraIsOneClosedOrientedShell)
                              std::to_string(h) + " width " + std::to_string(width));
                 const Picture picture = pictureOf(w, h, gray);
                 const LithophaneMesh mesh(picture, extrasSettings(c, width));
-                std::vector<MeshTriangle> mt(mesh.triangleCount());
-                mesh.triangles(0, mt.size(), mt.data());
-                std::vector<std::array<std::uint32_t, 3>> t;
-                for (const MeshTriangle& k : mt)
-                    t.push_back({k.a, k.b, k.c});
-                const korvante::testing::MeshReport report = korvante::testing::inspectIndexed(allPoints(mesh), t);
-                EXPECT_EQ(report.unmatchedEdges, 0u);
-                EXPECT_EQ(report.repeatedEdges, 0u);
-                EXPECT_EQ(report.degenerate, 0u);
-                EXPECT_EQ(report.sharedPositions, 0u);
-                EXPECT_EQ(report.shells, 1u);
-                EXPECT_GT(report.volume, 0.0);
-                const korvante::testing::MeshReport floats = korvante::testing::inspectMesh(mesh);
-                EXPECT_EQ(floats.sharedPositions, 0u);
-                EXPECT_EQ(floats.degenerate, 0u);
+                expectOneClosedShell(mesh);
             }
 }
 
