@@ -3,6 +3,7 @@
 // change.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -80,6 +81,63 @@ TEST(AnyMesh, StlAsciiRefusesDecimalsThatPrintTwoVerticesAlike)
     EXPECT_THROW(ascii.write(out, model, WriteOptions{needed - 1, LengthUnit::Millimetre, "", path}, nullptr),
                  FormatLimitError);
     EXPECT_NO_THROW(ascii.write(out, model, WriteOptions{needed, LengthUnit::Millimetre, "", path}, nullptr));
+}
+
+// A tetrahedron with a fifth vertex beside its apex: 1.249 and 1.251 round
+// apart to two significant digits (1.2 and 1.3) but alike to three (1.25),
+// so more decimals can join what fewer kept apart.
+class NearPair : public IndexedMesh {
+public:
+    std::uint64_t vertexCount() const override { return kVertices.size(); }
+    std::uint64_t triangleCount() const override { return kTriangles.size(); }
+    void vertices(std::uint64_t first, std::size_t count, MeshVertex* out) const override
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            const Point3D& p = kVertices[first + i];
+            out[i] = {float(p.x), float(p.y), float(p.z)};
+        }
+    }
+    void points(std::uint64_t first, std::size_t count, Point3D* out) const override
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = kVertices[first + i];
+    }
+    void triangles(std::uint64_t first, std::size_t count, MeshTriangle* out) const override
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = kTriangles[first + i];
+    }
+
+private:
+    static constexpr std::array<Point3D, 5> kVertices{
+        {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {1.249, 1, 3}, {1.251, 1, 3}}};
+    static constexpr std::array<MeshTriangle, 5> kTriangles{{{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {2, 0, 3}, {1, 4, 3}}};
+};
+
+TEST(AnyMesh, StlAsciiChecksTheDecimalsItWritesWith)
+{
+    const test::TempDir dir;
+    const Picture picture = smallPicture();
+    const ReliefModel model = meshModel(picture, std::make_unique<NearPair>());
+    // Two significant digits (decimals 0 to 2) keep the pair apart; three join it.
+    EXPECT_EQ(stlAsciiDecimalsNeeded(model.mesh()), 0);
+    const OutputFormat& ascii = outputFormat(FormatId::StlAscii);
+    const std::string path = dir / "mesh.stl";
+    for (const auto& [decimals, refused] : {std::pair{2, false}, std::pair{3, true}, std::pair{4, false}}) {
+        SCOPED_TRACE(decimals);
+        std::ofstream out(path, std::ios::binary);
+        if (refused) {
+            try {
+                ascii.write(out, model, WriteOptions{decimals, LengthUnit::Millimetre, "", path}, nullptr);
+                ADD_FAILURE() << "written";
+            } catch (const FormatLimitError& e) {
+                // The fewest above that keep them apart.
+                EXPECT_NE(std::string(e.what()).find(" 4 "), std::string::npos) << e.what();
+            }
+        } else {
+            EXPECT_NO_THROW(ascii.write(out, model, WriteOptions{decimals, LengthUnit::Millimetre, "", path}, nullptr));
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -71,30 +73,85 @@ int solidDecimalsNeeded(const WatertightSolid& solid)
     return -1;
 }
 
-// Any other mesh: its distinct positions, printed, must stay distinct.
-bool positionsApart(const std::vector<Point3D>& distinct, int decimals)
+// A number as formatStlNumber prints it, packed into one integer so that two
+// texts are equal exactly when their keys are: the sign, the exponent and
+// the digits of the mantissa (at most nine), or a code of its own for a text
+// without digits (INF, NAN).
+std::int64_t printedKey(double v, int decimals)
 {
-    std::vector<std::string> printed;
-    printed.reserve(distinct.size());
-    for (const Point3D& p : distinct)
-        printed.push_back(text(p.x, decimals) + ' ' + text(p.y, decimals) + ' ' + text(p.z, decimals));
-    std::sort(printed.begin(), printed.end());
-    return std::adjacent_find(printed.begin(), printed.end()) == printed.end();
+    char buffer[kStlNumberMaxChars];
+    const std::size_t n = formatStlNumber(buffer, v, decimals);
+    std::int64_t mantissa = 0;
+    std::int64_t exponent = 0;
+    bool negative = false;
+    bool negativeExponent = false;
+    bool inExponent = false;
+    bool digits = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = buffer[i];
+        if (c == 'E') {
+            inExponent = true;
+        } else if (c == '-') {
+            (inExponent ? negativeExponent : negative) = true;
+        } else if (c >= '0' && c <= '9') {
+            digits = true;
+            std::int64_t& part = inExponent ? exponent : mantissa;
+            part = part * 10 + (c - '0');
+        }
+    }
+    if (!digits)
+        return -1 - static_cast<std::int64_t>(buffer[0] == '-') * 2 - static_cast<std::int64_t>(buffer[n - 1] == 'N');
+    const std::int64_t shiftedExponent = (negativeExponent ? -exponent : exponent) + 512;
+    return ((static_cast<std::int64_t>(negative) << 10 | shiftedExponent) << 30) | mantissa;
 }
 
-int anyMeshDecimalsNeeded(const IndexedMesh& mesh)
+// A position's three coordinates, first as their bits, then as the keys of
+// their printed texts: one buffer for both keeps the check at 24 bytes a
+// vertex.
+using Triple = std::array<std::uint64_t, 3>;
+
+double coordinate(std::uint64_t bits) { return std::bit_cast<double>(bits); }
+
+// The mesh's positions, each once, as bits.
+std::vector<Triple> distinctPositions(const IndexedMesh& mesh)
 {
-    std::vector<Point3D> distinct(static_cast<std::size_t>(mesh.vertexCount()));
-    if (!distinct.empty())
-        mesh.points(0, distinct.size(), distinct.data());
-    const auto key = [](const Point3D& p) { return std::array<double, 3>{p.x, p.y, p.z}; };
-    std::sort(distinct.begin(), distinct.end(),
-              [&](const Point3D& a, const Point3D& b) { return key(a) < key(b); });
-    distinct.erase(std::unique(distinct.begin(), distinct.end(),
-                               [&](const Point3D& a, const Point3D& b) { return key(a) == key(b); }),
-                   distinct.end());
-    for (int d = kDecimalsMin; d <= kDecimalsMax; ++d)
-        if (positionsApart(distinct, d))
+    std::vector<Triple> positions(static_cast<std::size_t>(mesh.vertexCount()));
+    constexpr std::size_t kChunk = 1 << 14;
+    std::vector<Point3D> chunk(kChunk);
+    for (std::size_t first = 0; first < positions.size(); first += kChunk) {
+        const std::size_t n = std::min(kChunk, positions.size() - first);
+        mesh.points(first, n, chunk.data());
+        for (std::size_t i = 0; i < n; ++i)
+            positions[first + i] = {std::bit_cast<std::uint64_t>(chunk[i].x), std::bit_cast<std::uint64_t>(chunk[i].y),
+                                    std::bit_cast<std::uint64_t>(chunk[i].z)};
+    }
+    const auto value = [](const Triple& t) {
+        return std::array<double, 3>{coordinate(t[0]), coordinate(t[1]), coordinate(t[2])};
+    };
+    std::sort(positions.begin(), positions.end(), [&](const Triple& a, const Triple& b) { return value(a) < value(b); });
+    positions.erase(std::unique(positions.begin(), positions.end(),
+                                [&](const Triple& a, const Triple& b) { return value(a) == value(b); }),
+                    positions.end());
+    return positions;
+}
+
+// Any other mesh: its distinct positions, printed, must stay distinct. The
+// texts are compared as keys, turned from the positions in place.
+bool positionsApart(std::vector<Triple> positions, int decimals)
+{
+    for (Triple& t : positions)
+        for (std::uint64_t& c : t)
+            c = static_cast<std::uint64_t>(printedKey(coordinate(c), decimals));
+    std::sort(positions.begin(), positions.end());
+    return std::adjacent_find(positions.begin(), positions.end()) == positions.end();
+}
+
+// The fewest decimals from first on that keep the mesh's positions apart;
+// -1 when none does.
+int decimalsFrom(const IndexedMesh& mesh, int first)
+{
+    for (int d = first; d <= kDecimalsMax; ++d)
+        if (positionsApart(distinctPositions(mesh), d))
             return d;
     return -1;
 }
@@ -137,8 +194,28 @@ int stlAsciiDecimalsNeeded(const IndexedMesh& mesh)
 {
     if (const auto* solid = dynamic_cast<const WatertightSolid*>(&mesh))
         return solidDecimalsNeeded(*solid);
-    return anyMeshDecimalsNeeded(mesh);
+    return decimalsFrom(mesh, kDecimalsMin);
 }
+
+namespace {
+
+// What a save at decimals needs: decimals itself when they keep the corners
+// apart (one check where counting up from none would take several), else
+// the fewest that do, or -1. More decimals do not always keep apart what
+// fewer did (a finer rounding can join two numbers either side of a coarser
+// one's boundary), so the decimals a file is written with are checked
+// themselves.
+int stlAsciiDecimalsFor(const IndexedMesh& mesh, int decimals)
+{
+    if (const auto* solid = dynamic_cast<const WatertightSolid*>(&mesh))
+        return solidDecimalsNeeded(*solid);
+    if (positionsApart(distinctPositions(mesh), decimals))
+        return decimals;
+    const int fewest = decimalsFrom(mesh, kDecimalsMin);
+    return fewest >= 0 && fewest < decimals ? decimalsFrom(mesh, decimals + 1) : fewest;
+}
+
+}  // namespace
 
 PassResult writeStlBinaryMesh(std::ostream& out, const ReliefModel& model,
                               const std::string& outputPath, PassObserver* observer)
@@ -161,7 +238,7 @@ PassResult writeStlBinaryMesh(std::ostream& out, const ReliefModel& model,
 PassResult writeStlAsciiMesh(std::ostream& out, const ReliefModel& model, int decimals,
                              const std::string& outputPath, PassObserver* observer)
 {
-    const int needed = stlAsciiDecimalsNeeded(model.mesh());
+    const int needed = stlAsciiDecimalsFor(model.mesh(), decimals);
     if (needed < 0)
         throw FormatLimitError(ProblemId::StlAsciiCornersAlikeAtAnyDecimals, outputPath);
     if (decimals < needed)
