@@ -39,6 +39,7 @@ class QWidget;
 
 namespace korvante {
 
+struct CalibrationFit;
 class PassRunner;
 class ProgressDialog;
 class PreviewImage;
@@ -314,6 +315,9 @@ private:
     void openRecentFile(const QString& path);
     void saveRelief(const QString& fileName, int filterIndex);
     void showError(const QString& text);
+    // Asks for a name and keeps the fit under it in the light profiles;
+    // the name, or none when the user gave none or it could not be kept.
+    std::optional<QString> saveAsLightProfile(const CalibrationFit& fit, const QString& photo);
 
     ReliefDocument* document_ = nullptr;
     RecentFiles* recentFiles_ = nullptr;

@@ -19,6 +19,7 @@
 #include "relief/lithophane/calibration_photo.h"
 #include "relief/lithophane/calibration_wedge.h"
 #include "writers/export.h"
+#include "writers/light_profiles.h"
 
 namespace korvante {
 namespace {
@@ -78,11 +79,45 @@ void MainWindow::calibrateFromPhoto()
     l.transmittance = reading.fit.transmittance;
     document_->setLithophane(l);
     const QLocale locale;
-    setStatusText(tr("Calibrated from %1: 1 mm lets through %2 of the light (%3 steps, residual %4); "
-                     "light-true lithophanes use it")
-                      .arg(shown, locale.toString(reading.fit.transmittance, 'f', 3))
-                      .arg(reading.fit.stepsUsed)
-                      .arg(locale.toString(reading.fit.residual, 'f', 3)));
+    QString status = tr("Calibrated from %1: 1 mm lets through %2 of the light (%3 steps, residual %4); "
+                        "light-true lithophanes use it")
+                         .arg(shown, locale.toString(reading.fit.transmittance, 'f', 3))
+                         .arg(reading.fit.stepsUsed)
+                         .arg(locale.toString(reading.fit.residual, 'f', 3));
+    if (const std::optional<QString> name = saveAsLightProfile(reading.fit, *chosen))
+        status += tr("; saved as the light profile %1").arg(*name);
+    setStatusText(status);
+}
+
+std::optional<QString> MainWindow::saveAsLightProfile(const CalibrationFit& fit, const QString& photo)
+{
+    // The photo's name as far as a profile's name may hold it.
+    QString proposal;
+    for (const QChar c : QFileInfo(photo).completeBaseName())
+        if ((c.isLetterOrNumber() && c.unicode() < 128) || c == QLatin1Char('-') || c == QLatin1Char('_'))
+            proposal += c;
+    const std::optional<QString> name =
+        dialogs_->askText(this, tr("Light profile"),
+                          tr("Keep the measurement as a light profile for korvante-cli --profile, named:"),
+                          proposal.left(static_cast<qsizetype>(kLongestProfileName)));
+    if (!name || name->isEmpty())
+        return std::nullopt;
+    if (!isProfileName(name->toStdString())) {
+        showError(tr("A light profile's name is letters, digits, '-', '_' and '.' (not first), at most %1 "
+                     "long, not '%2'.")
+                      .arg(kLongestProfileName)
+                      .arg(*name));
+        return std::nullopt;
+    }
+    std::string path;
+    try {
+        path = lightProfilesPath();
+        saveLightProfile(path, name->toStdString(), {fit.transmittance, fit.lightLevel});
+    } catch (const std::exception& e) {
+        showError(tr("The light profile cannot be saved: %1").arg(QString::fromStdString(e.what())));
+        return std::nullopt;
+    }
+    return *name;
 }
 
 }  // namespace korvante

@@ -1,5 +1,7 @@
 #include "app/user_dialogs.h"
 
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 #include "app/open_picture_dialog.h"
@@ -29,6 +31,16 @@ bool QtUserDialogs::askYesNo(QWidget* parent, const QString& title, const QStrin
 {
     return QMessageBox::question(parent, title, question, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
+}
+
+std::optional<QString> QtUserDialogs::askText(QWidget* parent, const QString& title, const QString& label,
+                                              const QString& proposal)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, title, label, QLineEdit::Normal, proposal, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
 }
 
 }  // namespace korvante

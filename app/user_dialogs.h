@@ -26,6 +26,9 @@ public:
     virtual void showError(QWidget* parent, const QString& text) = 0;
     // True for Yes.
     virtual bool askYesNo(QWidget* parent, const QString& title, const QString& question) = 0;
+    // A line of text, starting from proposal; none when the user cancels.
+    virtual std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label,
+                                           const QString& proposal) = 0;
 };
 
 // The program's own dialogs.
@@ -36,6 +39,8 @@ public:
                                              int filterIndex, ModelKind kind) override;
     void showError(QWidget* parent, const QString& text) override;
     bool askYesNo(QWidget* parent, const QString& title, const QString& question) override;
+    std::optional<QString> askText(QWidget* parent, const QString& title, const QString& label,
+                                   const QString& proposal) override;
 };
 
 }  // namespace korvante

@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "cli/error_message.h"
-#include "cli/light_profiles.h"
 #include "image/load_picture.h"
 #include "relief/errors.h"
 #include "relief/lithophane/calibration_photo.h"
 #include "relief/lithophane/calibration_wedge.h"
 #include "writers/export.h"
+#include "writers/light_profiles.h"
 
 namespace korvante::cli {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <utility>
 
-#include "cli/light_profiles.h"
+#include "writers/light_profiles.h"
 #include "cli/parse_number.h"
 #include "cli/text_list.h"
 #include "relief/settings_rules.h"
@@ -293,7 +293,9 @@ const std::vector<OptionSpec>& optionTable()
          }},
         {"--profile", nullptr, true,
          [](CliOptions& o, const std::string&, const std::string& v) {
-             checkProfileName(v);
+             if (!isProfileName(v))
+                 throw UsageError("--profile needs a name of letters, digits, '-', '_' and '.' (not first), "
+                                  "at most " + std::to_string(kLongestProfileName) + " long, not '" + v + "'");
              o.profile = v;
          }},
         {"--info", nullptr, false,

@@ -946,6 +946,26 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <source>a tab with a hole at the top, to hang the panel from a nail</source>
         <translation>eine Lasche mit Loch oben, um die Platte an einen Nagel zu hängen</translation>
     </message>
+    <message>
+        <source>; saved as the light profile %1</source>
+        <translation>; als Lichtprofil %1 gespeichert</translation>
+    </message>
+    <message>
+        <source>Light profile</source>
+        <translation>Lichtprofil</translation>
+    </message>
+    <message>
+        <source>Keep the measurement as a light profile for korvante-cli --profile, named:</source>
+        <translation>Die Messung als Lichtprofil für korvante-cli --profile behalten, unter dem Namen:</translation>
+    </message>
+    <message>
+        <source>A light profile&apos;s name is letters, digits, &apos;-&apos;, &apos;_&apos; and &apos;.&apos; (not first), at most %1 long, not &apos;%2&apos;.</source>
+        <translation>Der Name eines Lichtprofils besteht aus Buchstaben, Ziffern, &apos;-&apos;, &apos;_&apos; und &apos;.&apos; (nicht am Anfang), höchstens %1 Zeichen, nicht &apos;%2&apos;.</translation>
+    </message>
+    <message>
+        <source>The light profile cannot be saved: %1</source>
+        <translation>Das Lichtprofil kann nicht gespeichert werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>korvante::PreviewWindow</name>

@@ -193,7 +193,17 @@ public:
         return yes;
     }
 
+    std::optional<QString> askText(QWidget*, const QString& title, const QString& label,
+                                   const QString& proposal) override
+    {
+        questions << title + QStringLiteral(": ") + label;
+        textProposal = proposal;
+        return textAnswer;
+    }
+
     std::optional<QString> openAnswer;
+    std::optional<QString> textAnswer;
+    QString textProposal;
     std::optional<korvante::SaveChoice> saveAnswer;
     bool yes = false;
 

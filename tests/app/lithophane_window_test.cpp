@@ -22,6 +22,7 @@
 #include "app_test_support.h"
 #include "app/save_dialog.h"
 #include "dialogs/backlit_view.h"
+#include "writers/light_profiles.h"
 
 using namespace korvante;
 using namespace korvante_test;
@@ -259,14 +260,31 @@ private slots:
         w.setUserDialogs(&dialogs);
         w.show();
         dialogs.openAnswer = steps;
+        dialogs.textAnswer = QStringLiteral("white-pla");
         child<QAction>(w, "calibrateAction")->trigger();
         QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
         const LithophaneSettings& l = w.document().settings().lithophane;
+        // Kept as a profile the converter's --profile reads.
+        QCOMPARE(dialogs.textProposal, QStringLiteral("steps"));
+        const std::optional<LightProfile> kept = loadLightProfile(lightProfilesPath(), "white-pla");
+        QVERIFY(kept.has_value());
+        // The field holds it to three decimals, the profile in full.
+        QVERIFY(std::abs(kept->transmittance - l.transmittance) <= 0.0005);
+        QVERIFY2(w.statusText().contains("light profile white-pla"), qPrintable(w.statusText()));
         QCOMPARE(l.light, LightMapping::True);
         QVERIFY2(std::abs(l.transmittance - kTransmittance) < 0.05 * kTransmittance,
                  qPrintable(QString::number(l.transmittance)));
         QCOMPARE(child<QDoubleSpinBox>(w, "transmittanceSpin")->value(), l.transmittance);
         QVERIFY2(w.statusText().contains("steps.bmp"), qPrintable(w.statusText()));
+
+        // A name that could be a path is refused, and nothing is kept under it.
+        dialogs.textAnswer = QStringLiteral("../pla");
+        child<QAction>(w, "calibrateAction")->trigger();
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY2(dialogs.errors.first().contains("'../pla'"), qPrintable(dialogs.errors.first()));
+        QVERIFY(!loadLightProfile(lightProfilesPath(), "../pla").has_value());
+        dialogs.errors.clear();
+        dialogs.textAnswer.reset();
 
         const QString flat = writeBmp(dir, "flat.bmp", grayPicture(200, 20, [](int, int) { return 128; }));
         dialogs.openAnswer = flat;

@@ -1,5 +1,7 @@
-#include "cli/light_profiles.h"
+#include "writers/light_profiles.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,15 +10,21 @@
 #include <stdexcept>
 #include <vector>
 
-#include "cli/options.h"
-#include "cli/parse_number.h"
 #include "writers/safe_file.h"
 
-namespace korvante::cli {
+namespace korvante {
 
 namespace {
 
-constexpr std::size_t kLongestName = 64;
+// A whole word as a finite number, as the file holds it.
+std::optional<double> numberOf(const std::string& word)
+{
+    double v = 0.0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
 
 struct Line {
     std::string name;  // empty: a comment or an empty line, kept as it is
@@ -59,16 +67,14 @@ std::string lightProfilesPath()
     return (folder / "KORVANTE" / "light-profiles.txt").string();
 }
 
-void checkProfileName(const std::string& name)
+bool isProfileName(const std::string& name)
 {
-    bool fits = !name.empty() && name.size() <= kLongestName && name[0] != '.';
+    bool fits = !name.empty() && name.size() <= kLongestProfileName && name[0] != '.';
     for (const char c : name)
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
               c == '-' || c == '_' || c == '.'))
             fits = false;
-    if (!fits)
-        throw UsageError("--profile needs a name of letters, digits, '-', '_' and '.' (not first), "
-                         "at most 64 long, not '" + name + "'");
+    return fits;
 }
 
 std::optional<LightProfile> loadLightProfile(const std::string& path, const std::string& name)
@@ -79,8 +85,8 @@ std::optional<LightProfile> loadLightProfile(const std::string& path, const std:
         std::istringstream words(line.text);
         std::string skip, t, l;
         words >> skip >> t >> l;
-        const auto transmittance = parseDouble(t);
-        const auto level = parseDouble(l);
+        const auto transmittance = numberOf(t);
+        const auto level = numberOf(l);
         if (!transmittance || !level || *transmittance <= 0.0 || *transmittance >= 1.0)
             throw std::runtime_error(path + ": the light profile '" + name + "' cannot be read");
         return LightProfile{*transmittance, *level};
@@ -107,4 +113,4 @@ void saveLightProfile(const std::string& path, const std::string& name, const Li
     });
 }
 
-}  // namespace korvante::cli
+}  // namespace korvante

@@ -3,10 +3,11 @@
 // the transmittance measured for a material: one profile a line,
 // "NAME TRANSMITTANCE LIGHT_LEVEL", in light-profiles.txt of the user's
 // configuration folder.
+#include <cstddef>
 #include <optional>
 #include <string>
 
-namespace korvante::cli {
+namespace korvante {
 
 struct LightProfile {
     double transmittance = 0.5;
@@ -16,9 +17,11 @@ struct LightProfile {
 // $XDG_CONFIG_HOME/KORVANTE/light-profiles.txt, or ~/.config/KORVANTE/...
 std::string lightProfilesPath();
 
-// Throws UsageError unless name can stand as one word of the file and never
-// as a path: letters, digits, '-', '_' and '.', not starting with '.'.
-void checkProfileName(const std::string& name);
+// Whether name can stand as one word of the file and never as a path:
+// letters, digits, '-', '_' and '.', not starting with '.', at most
+// kLongestProfileName long.
+inline constexpr std::size_t kLongestProfileName = 64;
+bool isProfileName(const std::string& name);
 
 // None when the file or the profile is missing; throws std::runtime_error
 // naming the file when a line of it cannot be read.
@@ -28,4 +31,4 @@ std::optional<LightProfile> loadLightProfile(const std::string& path, const std:
 // at once or not at all (writeFileAtomically). Throws on failure.
 void saveLightProfile(const std::string& path, const std::string& name, const LightProfile& profile);
 
-}  // namespace korvante::cli
+}  // namespace korvante
