@@ -151,7 +151,9 @@ RowLayout setUpTransforms(png_structp png, png_infop info)
         layout.kind = RowLayout::Wide;
         layout.channels = png_get_channels(png, info);
         layout.bytesPerPixel = 2 * layout.channels;
-        if (littleEndian)
+        // Gray is read from the file's byte order directly (grayFromBigEndian),
+        // which saves libpng a pass over every row.
+        if (littleEndian && layout.channels >= 3)
             png_set_swap(png);
         return layout;
     }
@@ -184,10 +186,27 @@ void convertRow(const RowLayout& layout, const std::uint8_t* in, std::int32_t wi
     }
 }
 
+// A row of 16-bit gray (and alpha) samples as the file stores them, most
+// significant byte first.
+void grayFromBigEndian(const std::uint8_t* in, int stride, std::int32_t width, Sample* gray, GrayTally& tally)
+{
+    std::uint8_t* seen = tally.seen.data();
+    const auto step = static_cast<std::size_t>(2 * stride);
+    for (std::int32_t x = 0; x < width; ++x, in += step) {
+        const auto v = static_cast<Sample>(in[0] << 8 | in[1]);
+        gray[x] = v;
+        seen[v] = 1;
+    }
+}
+
 // The rows of 16 bits a channel (Wide).
 void convertRow(const RowLayout& layout, const std::uint8_t* in, std::int32_t width, Sample* gray,
                 GrayTally& tally)
 {
+    if (layout.channels < 3 && std::endian::native == std::endian::little) {
+        grayFromBigEndian(in, layout.channels, width, gray, tally);
+        return;
+    }
     ChannelRow row;
     row.stride = layout.channels;
     for (int c = 0; c < 3; ++c)
