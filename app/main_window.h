@@ -276,6 +276,8 @@ private:
     QWidget* buildLithophaneGroup(QWidget* parent);
     void connectLithophane();
     void showLithophane();
+    // A flat panel's corners, stand and hanger, a cylinder's bands.
+    void showPlateExtras(const LithophaneSettings& lithophane);
     void showLithophaneFigures();
     QWidget* buildAreaGroup();
     QWidget* buildDimensionsGroup();

@@ -207,11 +207,11 @@ void MainWindow::connectLithophane()
 void MainWindow::showLithophane()
 {
     const QSignalBlocker blockers[] = {
-        QSignalBlocker(lithophaneCheck), QSignalBlocker(plateWidthSpin), QSignalBlocker(plateFormCombo),   QSignalBlocker(arcAngleSpin),
-        QSignalBlocker(pictureInsideCheck), QSignalBlocker(thinnestSpin),  QSignalBlocker(thickestSpin),
-        QSignalBlocker(lightCombo),         QSignalBlocker(transmittanceSpin), QSignalBlocker(frameWidthSpin),
-        QSignalBlocker(frameThicknessSpin), QSignalBlocker(bandSpin), QSignalBlocker(cornerRadiusSpin),
-        QSignalBlocker(standCheck), QSignalBlocker(hangerCheck)};
+        QSignalBlocker(lithophaneCheck),    QSignalBlocker(plateWidthSpin),    QSignalBlocker(plateFormCombo),
+        QSignalBlocker(arcAngleSpin),       QSignalBlocker(pictureInsideCheck), QSignalBlocker(thinnestSpin),
+        QSignalBlocker(thickestSpin),       QSignalBlocker(lightCombo),        QSignalBlocker(transmittanceSpin),
+        QSignalBlocker(frameWidthSpin),     QSignalBlocker(frameThicknessSpin), QSignalBlocker(bandSpin),
+        QSignalBlocker(cornerRadiusSpin),   QSignalBlocker(standCheck),        QSignalBlocker(hangerCheck)};
     const ReliefSettings& s = document_->settings();
     const LithophaneSettings& l = s.lithophane;
     const bool lithophane = s.shape == ModelShape::Lithophane;
@@ -235,8 +235,24 @@ void MainWindow::showLithophane()
     showValue(frameWidthSpin, l.frameWidth);
     showValue(frameThicknessSpin, l.frameThickness.value_or(0.0));
     frameThicknessSpin->setEnabled(l.frameWidth > 0);
-    const bool flat = l.form == PlateForm::Flat;
-    const bool framed = l.frameWidth > 0;
+    showPlateExtras(l);
+    const bool canShow = lithophane && document_->hasPicture();
+    backlitButton->setEnabled(canShow);
+    backlitAction->setEnabled(canShow);
+
+    // The relief's own choices play no part in a lithophane.
+    for (QWidget* w : std::initializer_list<QWidget*>{darkHighButton, darkLowButton, ignoreWhiteCheck,
+                                                      closedBoxCheck, embossedCheck, watertightCheck,
+                                                      reliefDepthSpin, borderWidthSpin, boxDepthSpin})
+        w->setEnabled(!lithophane);
+    if (lithophane)
+        for (QWidget* w : std::initializer_list<QWidget*>{mergeFlatRunsCheck, simplifyCheck, maxErrorSpin})
+            w->setEnabled(false);
+    showLithophaneFigures();
+}
+
+void MainWindow::showPlateExtras(const LithophaneSettings& l)
+{
     showValue(bandSpin, l.bandHeight.value_or(0.0));
     showValue(cornerRadiusSpin, l.cornerRadius);
     standCheck->setChecked(l.stand);
@@ -244,24 +260,11 @@ void MainWindow::showLithophane()
     for (QWidget* w : std::initializer_list<QWidget*>{bandCaption, bandSpin})
         w->setVisible(l.form == PlateForm::Cylinder);
     for (QWidget* w : std::initializer_list<QWidget*>{cornersCaption, cornerRadiusSpin, standCheck, hangerCheck})
-        w->setVisible(flat);
+        w->setVisible(l.form == PlateForm::Flat);
     // Corners are rounded and a tab stands out of the frame; without one the
     // plate leaves them out.
-    cornerRadiusSpin->setEnabled(framed);
-    hangerCheck->setEnabled(framed);
-    const bool canShow = lithophane && document_->hasPicture();
-    backlitButton->setEnabled(canShow);
-    backlitAction->setEnabled(canShow);
-
-    // The relief's own choices play no part in a lithophane.
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             darkHighButton, darkLowButton, ignoreWhiteCheck, closedBoxCheck, embossedCheck,
-             watertightCheck, reliefDepthSpin, borderWidthSpin, boxDepthSpin})
-        w->setEnabled(!lithophane);
-    if (lithophane)
-        for (QWidget* w : std::initializer_list<QWidget*>{mergeFlatRunsCheck, simplifyCheck, maxErrorSpin})
-            w->setEnabled(false);
-    showLithophaneFigures();
+    cornerRadiusSpin->setEnabled(l.frameWidth > 0);
+    hangerCheck->setEnabled(l.frameWidth > 0);
 }
 
 void MainWindow::showLithophaneFigures()
