@@ -17,8 +17,7 @@ NormalisedSettings normaliseSettings(const ReliefSettings& chosen)
     ReliefSettings& s = n.settings;
     ReliefDimensions& d = s.dimensions;
     if (s.shape == ModelShape::Lithophane) {
-        // The box, the solid and its simplification are the relief's; a
-        // lithophane reads none of them.
+        // The box and the solid are the relief's; a lithophane reads neither.
         LithophaneSettings& l = s.lithophane;
         if (l.thickest < l.thinnest) {
             l.thickest = l.thinnest;
@@ -28,10 +27,18 @@ NormalisedSettings normaliseSettings(const ReliefSettings& chosen)
             l.frameThickness = l.thickest;
             note(n, SettingsNoteId::FrameThicknessRaised, l.thickest);
         }
-        if (s.simplify) {
-            s.simplify = false;
+        if (s.simplify && (!std::isfinite(s.maxError) || s.maxError < 0.0))
+            s.maxError = 0.0;
+        // The plate's tiles are cut across the columns on a bent plate, and
+        // a budget spent tile by tile is no budget for the whole.
+        if (s.simplify && s.maxTriangles > 0) {
             s.maxTriangles = 0;
-            note(n, SettingsNoteId::LithophaneNotSimplified);
+            if (s.maxError > 0.0) {
+                note(n, SettingsNoteId::LithophaneNoTriangleBudget);
+            } else {
+                s.simplify = false;
+                note(n, SettingsNoteId::LithophaneNotSimplified);
+            }
         }
         return n;
     }
@@ -112,8 +119,12 @@ const char* settingsNoteText(SettingsNoteId id)
                                  "picture's edge");
     case SettingsNoteId::LithophaneNotSimplified:
         return QT_TRANSLATE_NOOP("korvante::SettingsNote",
-                                 "a lithophane keeps the thickness of every pixel; the largest error "
-                                 "and the triangle budget do not apply to it");
+                                 "a lithophane takes no triangle budget; without a largest error it "
+                                 "keeps the thickness of every pixel");
+    case SettingsNoteId::LithophaneNoTriangleBudget:
+        return QT_TRANSLATE_NOOP("korvante::SettingsNote",
+                                 "a lithophane takes no triangle budget; it is simplified by the "
+                                 "largest error alone");
     }
     return "";
 }
@@ -122,7 +133,8 @@ bool noteChangesAValue(SettingsNoteId id)
 {
     return id == SettingsNoteId::TotalDepthRaised || id == SettingsNoteId::MaxErrorLowered ||
            id == SettingsNoteId::SimplifyNeedsSolid || id == SettingsNoteId::ThickestRaised ||
-           id == SettingsNoteId::FrameThicknessRaised || id == SettingsNoteId::LithophaneNotSimplified;
+           id == SettingsNoteId::FrameThicknessRaised || id == SettingsNoteId::LithophaneNotSimplified ||
+           id == SettingsNoteId::LithophaneNoTriangleBudget;
 }
 
 const char* unitName(LengthUnit unit) { return unit == LengthUnit::Inch ? "inch" : "mm"; }

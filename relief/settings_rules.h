@@ -40,9 +40,11 @@ enum class SettingsNoteId {
     // A frame between the thinnest and the thickest part would cross the
     // picture's edge; it stands as thick as the thickest instead.
     FrameThicknessRaised,
-    // A lithophane keeps every pixel's thickness: a largest error or a
-    // triangle budget asked for does not apply to it.
+    // A lithophane is simplified by a largest error only: a triangle budget
+    // alone leaves every pixel's thickness.
     LithophaneNotSimplified,
+    // With a largest error a lithophane's triangle budget is dropped.
+    LithophaneNoTriangleBudget,
 };
 
 struct SettingsNote {
