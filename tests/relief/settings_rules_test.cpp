@@ -66,7 +66,15 @@ const std::vector<RuleCase> kCases = {
      },
      [](ReliefSettings& s) { s.lithophane.frameThickness = s.lithophane.thickest; },
      {SettingsNoteId::FrameThicknessRaised}},
-    {"a lithophane is not simplified, and says so",
+    {"a lithophane is simplified by its largest error",
+     [](ReliefSettings& s) {
+         s.shape = ModelShape::Lithophane;
+         s.watertight = true;
+         s.simplify = true;
+         s.maxError = 0.05;
+     },
+     [](ReliefSettings&) {}, {}},
+    {"a lithophane drops a triangle budget beside its largest error, and says so",
      [](ReliefSettings& s) {
          s.shape = ModelShape::Lithophane;
          s.watertight = true;
@@ -74,11 +82,27 @@ const std::vector<RuleCase> kCases = {
          s.maxError = 0.05;
          s.maxTriangles = 1000;
      },
+     [](ReliefSettings& s) { s.maxTriangles = 0; },
+     {SettingsNoteId::LithophaneNoTriangleBudget}},
+    {"a lithophane with a triangle budget alone is not simplified, and says so",
+     [](ReliefSettings& s) {
+         s.shape = ModelShape::Lithophane;
+         s.watertight = true;
+         s.simplify = true;
+         s.maxTriangles = 1000;
+     },
      [](ReliefSettings& s) {
          s.simplify = false;
          s.maxTriangles = 0;
      },
      {SettingsNoteId::LithophaneNotSimplified}},
+    {"a lithophane's negative largest error is none",
+     [](ReliefSettings& s) {
+         s.shape = ModelShape::Lithophane;
+         s.simplify = true;
+         s.maxError = -1.0;
+     },
+     [](ReliefSettings& s) { s.maxError = 0.0; }, {}},
     {"a frame as thin as the thinnest stays",
      [](ReliefSettings& s) {
          s.shape = ModelShape::Lithophane;
