@@ -258,6 +258,42 @@ TEST(CliLithophaneSimplify, AnErrorOfZeroOrAPictureOfWhichNothingCanGoGivesAClos
             }
 }
 
+// --info counts what a save writes: the simplified plate's triangles with
+// the largest error it reaches, the full grid's without a bound.
+TEST(CliLithophaneSimplify, InfoTellsTheTrianglesASaveWrites)
+{
+    TempDir dir;
+    writeGrayPicture(dir / "p.png", kColumns, kRows, smoothGray);
+    std::uint64_t fullTriangles = 0;
+    for (const bool bounded : {false, true})
+        for (const Shape& shape : shapes()) {
+            SCOPED_TRACE(std::string(shape.name) + (bounded ? " bounded" : " full"));
+            std::vector<std::string> args = plateArgs("p.png");
+            args.insert(args.end(), shape.args.begin(), shape.args.end());
+            if (bounded)
+                args.insert(args.end(), {"--max-error", "0.1"});
+            std::vector<std::string> info = args;
+            info.push_back("--info");
+            const CliRun run = runCli(info, dir.path());
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            args.insert(args.end(), {"-o", "p.stl"});
+            ASSERT_EQ(runCli(args, dir.path()).exitCode, 0);
+            const std::string triangles = checkField(run.out, "triangles");
+            EXPECT_EQ(triangles, checkField(runCli({"--check", "p.stl"}, dir.path()).out, "triangles")) << run.out;
+            EXPECT_EQ(run.out.find("\ntriangles:"), run.out.rfind("\ntriangles:")) << run.out;
+            if (!bounded) {
+                EXPECT_EQ(checkField(run.out, "error_reached"), "missing") << run.out;
+                if (shape.name == std::string("flat"))
+                    fullTriangles = std::strtoull(triangles.c_str(), nullptr, 10);
+                continue;
+            }
+            const double error = std::strtod(checkField(run.out, "error_reached").c_str(), nullptr);
+            EXPECT_GT(error, 0.0) << run.out;
+            EXPECT_LE(error, 0.1) << run.out;
+            EXPECT_LT(std::strtoull(triangles.c_str(), nullptr, 10) * 2, fullTriangles);
+        }
+}
+
 // A triangle budget is not quietly dropped: alone it leaves the full grid,
 // with a largest error the plate is the one the error alone gives.
 TEST(CliLithophaneSimplify, ATriangleBudgetIsToldNotToApply)
