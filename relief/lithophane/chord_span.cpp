@@ -30,7 +30,11 @@ ChordSpan chordSpan(const Plate& plate, double maxError)
     const auto sagitta = [&](std::int32_t columns) {
         return rho * (1.0 - std::cos(columns * step / radius / 2.0));
     };
-    const double allowed = kChordShare * maxError;
+    // However large the error, a chord outside must not reach the back
+    // behind it.
+    const double thinnest =
+        *std::min_element(plate.thicknessByLevel.begin(), plate.thicknessByLevel.end());
+    const double allowed = std::min(kChordShare * maxError, thinnest / 2.0);
     const double widest = 2.0 * std::acos(std::max(-1.0, 1.0 - allowed / rho)) * radius / step;
     const auto columns = static_cast<std::int32_t>(std::clamp(std::floor(widest), 1.0, double(cells)));
     // With one column a tile every pixel centre lies on a tile's edge, whose

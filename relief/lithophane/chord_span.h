@@ -4,8 +4,9 @@
 // the curve: between its corners it lies inside the true surface by up to
 // the sagitta rho (1 - cos(theta / 2)), rho the surface's radius and theta
 // the angle it spans. The mesher bounds the thickness only as if the plate
-// were flat, so the span is held to a share of the largest error and the
-// mesher gets what is left.
+// were flat, so the span is held to a share of the largest error (and to
+// less than the thinnest part, so no chord reaches the back) and the mesher
+// gets what is left.
 #include <cstdint>
 
 #include "relief/lithophane/plate.h"

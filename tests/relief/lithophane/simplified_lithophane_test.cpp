@@ -124,8 +124,9 @@ TEST(SimplifiedLithophane, EveryShapeFrameAndBoundIsOneClosedOrientedShell)
 
 // The chord a triangle of the allowed span makes across a bent plate, worked
 // out here from the radius the width and angle give, lies within what is
-// taken off the bound, and that is a share of the bound; a flat plate has no
-// limit, no error none but a column's, a larger error a span as wide or wider.
+// taken off the bound, and that is a share of the bound and less than the
+// thinnest part; a flat plate has no limit, no error none but a column's, a
+// larger error a span as wide or wider.
 TEST(SimplifiedLithophane, ATrianglesSpanKeepsItsChordWithinTheShareOfTheBound)
 {
     const Picture picture = pictureOf(301, 50, [](int x, int) { return static_cast<Sample>(x % 256); });
@@ -143,7 +144,7 @@ TEST(SimplifiedLithophane, ATrianglesSpanKeepsItsChordWithinTheShareOfTheBound)
     };
     for (const Case& c : cases) {
         std::int32_t previous = 1;
-        for (const double maxError : {0.0, 0.01, 0.05, 0.2, 1.0}) {
+        for (const double maxError : {0.0, 0.01, 0.05, 0.2, 1.0, 50.0}) {
             SCOPED_TRACE(std::string(c.name) + " / " + std::to_string(maxError));
             const ReliefSettings settings = settingsOf({c.name, c.form, c.inside, 0.0, std::nullopt}, maxError);
             const Plate plate(picture, settings);
@@ -152,6 +153,8 @@ TEST(SimplifiedLithophane, ATrianglesSpanKeepsItsChordWithinTheShareOfTheBound)
             EXPECT_GE(span.columns, previous);
             previous = span.columns;
             EXPECT_LE(span.deviation, maxError / 2.0);
+            // Not even a huge error lets a chord reach the back.
+            EXPECT_LT(span.deviation, settings.lithophane.thinnest);
             if (span.columns == 1) {
                 EXPECT_EQ(span.deviation, 0.0);
                 continue;
