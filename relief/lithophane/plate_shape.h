@@ -46,8 +46,6 @@ public:
     Point3D up() const { return up_; }
     // The back's radius; 0 for a flat plate.
     double radius() const { return radius_; }
-    // Whether the picture faces the axis (an arc or cylinder seen from inside).
-    bool inside() const { return inside_; }
 
 private:
     PlateForm form_;

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "relief/errors.h"
-#include "relief/lithophane/chord_span.h"
 #include "relief/lithophane/plate_border.h"
 #include "relief/lithophane/thickness_field.h"
 #include "relief/simplify/simplified_top.h"
@@ -91,7 +90,6 @@ SimplifiedLithophane buildSimplifiedLithophane(const Picture& picture, const Rel
         throw FormatLimitError(Problem(ProblemId::SolidTooManyVertices, w * h + 8 * (w + h)));
 
     const double maxError = settings.maxError;
-    const ChordSpan span = chordSpan(plate, maxError);
     SimplifiedTop top;
     double rounding = 0.0;
     {
@@ -101,14 +99,27 @@ SimplifiedLithophane buildSimplifiedLithophane(const Picture& picture, const Rel
         // A resampled field's samples each lie up to half a step off the
         // plate's thickness, and so do the corners the surface is written
         // with: a whole step comes off the bound.
-        limits.maxError = std::max(0.0, maxError - span.deviation - 2.0 * field.rounding);
+        limits.maxError = std::max(0.0, maxError - 2.0 * field.rounding);
         limits.keepBorder = true;
-        limits.maxColumnSpan = span.columns;
+        // On an arc or a cylinder a flat triangle across several columns is
+        // a chord of the curve. It lies inside the true surface by up to the
+        // sagitta rho (1 - cos(theta / 2)), which a span could be held to;
+        // but where its corners stand at different thicknesses it also
+        // leans, so the normal through a pixel centre meets it to one side
+        // of the plate point it stands for, and on a steep slope across the
+        // columns that costs far more than the sagitta (on a ramp from black
+        // to white over two columns of a 40 mm cylinder seen from inside, a
+        // span within a quarter of E in sagitta still put pixels 2 E off).
+        // A tile's edge at every column line keeps every pixel centre on a
+        // line of the curve itself, along which the surface runs straight in
+        // t: the mesher's bound is then the bound along the normal.
+        if (plate.shape.radius() > 0.0)
+            limits.maxColumnSpan = 1;
         top = simplifyHeightField(field.raster(), nullptr, field.perStep, limits, observer);
     }
     if (top.cancelled)
         return {nullptr, 0.0, true};
-    const double error = top.errorReached + 2.0 * rounding + span.deviation;
+    const double error = top.errorReached + 2.0 * rounding;
     auto mesh = std::make_unique<SimplifiedLithophaneMesh>(std::move(plate), std::move(top.vertexPixels),
                                                            std::move(top.triangles));
     return {std::move(mesh), error, false};

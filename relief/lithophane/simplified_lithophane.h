@@ -46,7 +46,7 @@ private:
 struct SimplifiedLithophane {
     std::unique_ptr<SimplifiedLithophaneMesh> mesh;  // null when cancelled
     // The largest distance in thickness of a pixel centre from the surface,
-    // the chord across a bent plate's columns included.
+    // along the normal from the back.
     double errorReached = 0.0;
     bool cancelled = false;
 };

@@ -42,6 +42,15 @@ std::uint8_t smoothGray(int x, int y)
     return static_cast<std::uint8_t>(std::lround(127.5 + 127.5 * v));
 }
 
+// Ramps from black to white over two columns, each exactly linear: a
+// triangle across them would lean on a bent plate, its corners' thicknesses
+// so far apart.
+std::uint8_t steepRamps(int x, int)
+{
+    static const std::uint8_t ramp[] = {0, 128, 255, 255, 255, 128};
+    return ramp[x % 6];
+}
+
 struct Shape {
     const char* name;
     std::vector<std::string> args;
@@ -149,14 +158,24 @@ std::uint64_t trianglesOf(const std::string& folder, const std::string& file)
 
 TEST(CliLithophaneSimplify, EveryShapeFrameAndFormatIsOneClosedSolidWithinTheErrorAtEachPixel)
 {
+    struct PictureCase {
+        const char* name;
+        std::uint8_t (*gray)(int, int);
+        bool boundReached;  // some pixel lies farther than a quarter of it off
+        double mostOfFull;  // the triangles' share of the full grid's at most
+    };
+    // True light bends the ramps, so less of them goes.
+    const PictureCase pictures[] = {{"smooth", smoothGray, true, 0.5}, {"steep ramps", steepRamps, false, 0.75}};
     const Light lights[] = {{"linear", {}, 0.0}, {"true", {"--light", "true", "--transmittance", "0.4"}, 0.4}};
     const char* formats[] = {"plate.stl", "plate.3mf"};
-    for (const Shape& shape : shapes())
-        for (const Light& light : lights)
-            for (const double frame : {0.0, 2.5}) {
-                SCOPED_TRACE(std::string(shape.name) + " / " + light.name + " / frame " + std::to_string(frame));
+    for (const PictureCase& picture : pictures)
+        for (const Shape& shape : shapes())
+            for (const Light& light : lights)
+                for (const double frame : {0.0, 2.5}) {
+                SCOPED_TRACE(std::string(picture.name) + " / " + shape.name + " / " + light.name + " / frame " +
+                             std::to_string(frame));
                 TempDir dir;
-                writeGrayPicture(dir / "p.png", kColumns, kRows, smoothGray);
+                writeGrayPicture(dir / "p.png", kColumns, kRows, picture.gray);
                 std::vector<std::string> args = plateArgs("p.png");
                 args.insert(args.end(), shape.args.begin(), shape.args.end());
                 args.insert(args.end(), light.args.begin(), light.args.end());
@@ -182,7 +201,8 @@ TEST(CliLithophaneSimplify, EveryShapeFrameAndFormatIsOneClosedSolidWithinTheErr
                     EXPECT_EQ(checkField(check.out, "degenerate"), "0") << check.out;
                     const std::uint64_t triangles =
                         std::strtoull(checkField(check.out, "triangles").c_str(), nullptr, 10);
-                    EXPECT_LT(triangles * 2, fullTriangles) << triangles << " of " << fullTriangles;
+                    EXPECT_LT(static_cast<double>(triangles), picture.mostOfFull * static_cast<double>(fullTriangles))
+                        << triangles << " of " << fullTriangles;
                     if (std::string(file) != "plate.stl")
                         continue;
 
@@ -198,12 +218,14 @@ TEST(CliLithophaneSimplify, EveryShapeFrameAndFormatIsOneClosedSolidWithinTheErr
                     for (int y = 1; y + 1 < kRows; y += 2)
                         for (int x = 1; x + 1 < kColumns; x += 2) {
                             const double d = thicknessAlong(backRay(shape, frame, x, y), soup);
-                            const double off = std::abs(d - expectedThickness(smoothGray(x, y), light));
+                            const double off = std::abs(d - expectedThickness(picture.gray(x, y), light));
                             worst = std::max(worst, off);
                             EXPECT_LE(off, kMaxError + kFileRounding) << "pixel (" << x << ", " << y << ")";
                         }
                     // The bound is used, not met by keeping everything.
-                    EXPECT_GT(worst, kMaxError / 4.0);
+                    if (picture.boundReached) {
+                        EXPECT_GT(worst, kMaxError / 4.0);
+                    }
                 }
             }
 }

@@ -2,11 +2,9 @@
 
 #include <cmath>
 #include <functional>
-#include <numbers>
 #include <string>
 #include <vector>
 
-#include "relief/lithophane/chord_span.h"
 #include "relief/lithophane/simplified_lithophane.h"
 #include "relief/lithophane/thickness_field.h"
 #include "support/mesh_checks.h"
@@ -120,55 +118,6 @@ TEST(SimplifiedLithophane, EveryShapeFrameAndBoundIsOneClosedOrientedShell)
                     EXPECT_EQ(floats.sharedPositions, 0u);
                     EXPECT_EQ(floats.degenerate, 0u);
                 }
-}
-
-// The chord a triangle of the allowed span makes across a bent plate, worked
-// out here from the radius the width and angle give, lies within what is
-// taken off the bound, and that is a share of the bound and less than the
-// thinnest part; a flat plate has no limit, no error none but a column's, a
-// larger error a span as wide or wider.
-TEST(SimplifiedLithophane, ATrianglesSpanKeepsItsChordWithinTheShareOfTheBound)
-{
-    const Picture picture = pictureOf(301, 50, [](int x, int) { return static_cast<Sample>(x % 256); });
-    struct Case {
-        const char* name;
-        PlateForm form;
-        bool inside;
-        double degrees;  // of the back's circle the plate spans
-    };
-    const Case cases[] = {
-        {"arc outside", PlateForm::Arc, false, 200.0},
-        {"arc inside", PlateForm::Arc, true, 200.0},
-        {"cylinder outside", PlateForm::Cylinder, false, 360.0},
-        {"cylinder inside", PlateForm::Cylinder, true, 360.0},
-    };
-    for (const Case& c : cases) {
-        std::int32_t previous = 1;
-        for (const double maxError : {0.0, 0.01, 0.05, 0.2, 1.0, 50.0}) {
-            SCOPED_TRACE(std::string(c.name) + " / " + std::to_string(maxError));
-            const ReliefSettings settings = settingsOf({c.name, c.form, c.inside, 0.0, std::nullopt}, maxError);
-            const Plate plate(picture, settings);
-            const ChordSpan span = chordSpan(plate, maxError);
-            ASSERT_GE(span.columns, 1);
-            EXPECT_GE(span.columns, previous);
-            previous = span.columns;
-            EXPECT_LE(span.deviation, maxError / 2.0);
-            // Not even a huge error lets a chord reach the back.
-            EXPECT_LT(span.deviation, settings.lithophane.thinnest);
-            if (span.columns == 1) {
-                EXPECT_EQ(span.deviation, 0.0);
-                continue;
-            }
-            const double radius = 30.0 / (c.degrees * std::numbers::pi / 180.0);
-            const double rho = radius + (c.inside ? 0.0 : settings.lithophane.thickest);
-            const double columnAngle = 30.0 / (c.form == PlateForm::Cylinder ? 301 : 300) / radius;
-            EXPECT_LE(rho * (1.0 - std::cos(span.columns * columnAngle / 2.0)), span.deviation + 1e-12);
-        }
-        EXPECT_GT(previous, 4) << c.name;
-    }
-    const Plate flat(picture, settingsOf({"flat", PlateForm::Flat, false, 0.0, std::nullopt}, 0.1));
-    EXPECT_EQ(chordSpan(flat, 0.1).columns, 0);
-    EXPECT_EQ(chordSpan(flat, 0.1).deviation, 0.0);
 }
 
 // The mesher reads samples affine in the thickness: the linear mapping's
