@@ -2,7 +2,8 @@
 # What --max-error saves on a lithophane: one whole korvante-cli binary STL
 # save each of a default flat lithophane, as the full grid and with
 # --max-error E (default 0.05 mm), of examples/photo.jpg, of the same photo
-# softened (--smooth 2) and of the benchmarks' generated picture (WIDTH x
+# softened (--smooth 2), of both as a cylinder (whose triangles span one
+# column each), and of the benchmarks' generated picture (WIDTH x
 # HEIGHT, default 3000 x 2000; its grain leaves the mesher the most to keep)
 # as it is and softened (--smooth 3): file sizes, the full
 # grid's over the simplified one's (the aim on the photo: 3 or more), wall
@@ -30,6 +31,8 @@ generated=$("$maker" "$work" "$width" "$height")
 pictures=(
   "photo|$photo"
   "photo, --smooth 2|--smooth 2 $photo"
+  "photo, cylinder|--shape cylinder $photo"
+  "photo, --smooth 2, cyl.|--shape cylinder --smooth 2 $photo"
   "${width}x${height}|$generated"
   "${width}x${height}, --smooth 3|--smooth 3 $generated"
 )

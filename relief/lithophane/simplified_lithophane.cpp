@@ -10,9 +10,20 @@
 
 namespace korvante {
 
+namespace {
+
+// The mesher holds some 75 bytes a triangle for each tile in flight: with a
+// tile per thread a grainy picture of 3000 x 2000 took over 500 MB, with
+// tiles of 512 pixels a side under 250 MB, for no more triangles (their
+// seams cost a few points, the greedy insertion in smaller pieces saves as
+// many).
+constexpr std::int32_t kFlatTile = 512;
+
+}  // namespace
+
 SimplifiedLithophaneMesh::SimplifiedLithophaneMesh(Plate plate, std::vector<std::uint32_t> pixels,
                                                    std::vector<MeshTriangle> surface)
-    : plate_(std::move(plate)), pixels_(std::move(pixels)), triangles_(std::move(surface))
+    : plate_(std::move(plate)), pixels_(std::move(pixels)), surface_(std::move(surface))
 {
     for (double s : plate_.columnS)
         columns_.push_back(plate_.shape.station(s));
@@ -33,8 +44,8 @@ SimplifiedLithophaneMesh::SimplifiedLithophaneMesh(Plate plate, std::vector<std:
             const std::uint32_t b = place(r * width);
             const std::uint32_t c = place((r + 1) * width);
             const std::uint32_t d = place((r + 1) * width + last);
-            triangles_.push_back({a, d, c});
-            triangles_.push_back({a, c, b});
+            closing_.push_back({a, d, c});
+            closing_.push_back({a, c, b});
         }
     }
     const PlateBorder border = buildPlateBorder(plate_, static_cast<std::uint32_t>(gridPixels));
@@ -44,7 +55,7 @@ SimplifiedLithophaneMesh::SimplifiedLithophaneMesh(Plate plate, std::vector<std:
         return id < gridPixels ? place(id) : static_cast<std::uint32_t>(id - gridPixels + kept);
     };
     for (const MeshTriangle& t : border.triangles)
-        triangles_.push_back({renumber(t.a), renumber(t.b), renumber(t.c)});
+        closing_.push_back({renumber(t.a), renumber(t.b), renumber(t.c)});
 }
 
 Point3D SimplifiedLithophaneMesh::point(std::uint64_t index) const
@@ -75,7 +86,11 @@ void SimplifiedLithophaneMesh::vertices(std::uint64_t first, std::size_t count, 
 
 void SimplifiedLithophaneMesh::triangles(std::uint64_t first, std::size_t count, MeshTriangle* out) const
 {
-    std::copy_n(triangles_.begin() + static_cast<std::ptrdiff_t>(first), count, out);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t k = first + i;
+        out[i] = k < surface_.size() ? surface_[static_cast<std::size_t>(k)]
+                                     : closing_[static_cast<std::size_t>(k - surface_.size())];
+    }
 }
 
 SimplifiedLithophane buildSimplifiedLithophane(const Picture& picture, const ReliefSettings& settings,
@@ -115,6 +130,8 @@ SimplifiedLithophane buildSimplifiedLithophane(const Picture& picture, const Rel
         // t: the mesher's bound is then the bound along the normal.
         if (plate.shape.radius() > 0.0)
             limits.maxColumnSpan = 1;
+        else
+            limits.tileSize = kFlatTile;
         top = simplifyHeightField(field.raster(), nullptr, field.perStep, limits, observer);
     }
     if (top.cancelled)

@@ -26,7 +26,7 @@ public:
                              std::vector<MeshTriangle> surface);
 
     std::uint64_t vertexCount() const override { return pixels_.size() + borderPoints_.size(); }
-    std::uint64_t triangleCount() const override { return triangles_.size(); }
+    std::uint64_t triangleCount() const override { return surface_.size() + closing_.size(); }
     void vertices(std::uint64_t first, std::size_t count, MeshVertex* out) const override;
     void triangles(std::uint64_t first, std::size_t count, MeshTriangle* out) const override;
     void points(std::uint64_t first, std::size_t count, Point3D* out) const override;
@@ -40,7 +40,10 @@ private:
     std::vector<PlateShape::Station> columns_;
     std::vector<std::uint32_t> pixels_;
     std::vector<Point3D> borderPoints_;
-    std::vector<MeshTriangle> triangles_;  // the surface's, the seam's, then the border's
+    // Apart, so that closing the surface never moves its triangles, the
+    // bulk of the mesh.
+    std::vector<MeshTriangle> surface_;
+    std::vector<MeshTriangle> closing_;  // the seam's, then the border's
 };
 
 struct SimplifiedLithophane {

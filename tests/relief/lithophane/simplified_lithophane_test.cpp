@@ -92,7 +92,8 @@ TEST(SimplifiedLithophane, EveryShapeFrameAndBoundIsOneClosedOrientedShell)
 {
     for (const PlateCase& c : plateCases())
         for (const auto& [pictureName, gray] : kPictures)
-            for (const auto& [w, h] : {std::pair{13, 9}, std::pair{3, 2}})
+            // 600 columns cut a flat plate into tiles.
+            for (const auto& [w, h] : {std::pair{13, 9}, std::pair{3, 2}, std::pair{600, 5}})
                 for (const double maxError : {0.0, 0.2}) {
                     SCOPED_TRACE(c.name + " / " + pictureName + " / " + std::to_string(w) + "x" +
                                  std::to_string(h) + " / " + std::to_string(maxError));
