@@ -8,6 +8,7 @@
 #include "app/number_format.h"
 #include "app/size_display.h"
 #include "app/surface_limit.h"
+#include "relief/model.h"
 
 namespace korvante {
 namespace {
@@ -52,10 +53,10 @@ std::optional<FigureTexts> figureTexts(const ReliefDocument& document, const std
 
     FigureTexts t;
     t.surfaces = QString::number(f.surfaces);
-    t.triangles = counting              ? computing
-                  : settings.watertight ? (f.solidTriangles > 0 ? QString::number(f.solidTriangles)
-                                                                : QStringLiteral("-"))
-                                        : QString::number(2 * f.surfaces);
+    const bool mesh = modelKindOf(settings) == ModelKind::Mesh;
+    t.triangles = counting ? computing
+                  : mesh   ? (f.solidTriangles > 0 ? QString::number(f.solidTriangles) : QStringLiteral("-"))
+                           : QString::number(2 * f.surfaces);
     t.reliefHeight = formatN(f.height3D);
     // A picture without cells has no smallest cell to show.
     const bool hasCells = f.resolutionXY.has_value() && document.prepared()->raster.height() > 1;
@@ -67,6 +68,9 @@ std::optional<FigureTexts> figureTexts(const ReliefDocument& document, const std
         size.format = format.id;
         if (counting && writesMesh(format, settings)) {
             size.value = computing;
+        } else if (settings.shape == ModelShape::Lithophane && !formatHolds(format, settings)) {
+            // IGES holds no mesh, and a lithophane is nothing else.
+            size.value = QStringLiteral("-");
         } else {
             const SizeDisplay d = sizeForDisplay(estimatedKb(format, f, settings));
             size.value = Format6_1n(d.value);

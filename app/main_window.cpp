@@ -48,6 +48,7 @@ MainWindow::MainWindow(QWidget* parent)
     nameControls();
     connectHandlers();
     connectPreparation();
+    connectLithophane();
     connectDocument();
     showPreparation();
     rebuildRecentMenu();
@@ -81,6 +82,13 @@ void MainWindow::buildMenu()
     recentMenu = fileMenu->addMenu(tr("Reopen"));
     recentMenu->menuAction()->setEnabled(false);
     fileMenu->addSeparator();
+    wedgeAction = fileMenu->addAction(tr("Calibration &wedge..."));
+    setHint(wedgeAction, tr("saves a test print of steps from the thinnest to the thickest thickness, to "
+                            "measure how much light the material lets through"));
+    calibrateAction = fileMenu->addAction(tr("&Calibrate from photo..."));
+    setHint(calibrateAction, tr("reads a photo of the printed wedge against the light and sets the "
+                                "lithophane's transmittance from it"));
+    fileMenu->addSeparator();
     exitAction = fileMenu->addAction(tr("&Quit"));
     exitAction->setShortcut(QKeySequence::Quit);
 
@@ -89,6 +97,9 @@ void MainWindow::buildMenu()
     previewAction = viewMenu->addAction(tr("&3D preview..."));
     previewAction->setEnabled(false);
     setHint(previewAction, tr("shows 3D preview (if OpenGL installed) "));
+    backlitAction = viewMenu->addAction(tr("&Backlit view..."));
+    backlitAction->setEnabled(false);
+    setHint(backlitAction, tr("shows what the lithophane will look like with a light behind it"));
 
     helpMenu = menuBar()->addMenu(tr("&Help"));
     tipsAction = helpMenu->addAction(tr("&Tips..."));
@@ -102,7 +113,10 @@ void MainWindow::connectHandlers()
     connect(saveAction, &QAction::triggered, this, [this] { calculateAndSave(); });
     connect(fileMenu, &QMenu::aboutToShow, this, [this] { updateRecentMenu(); });
     connect(exitAction, &QAction::triggered, this, &QWidget::close);
+    connect(wedgeAction, &QAction::triggered, this, [this] { saveCalibrationWedge(); });
+    connect(calibrateAction, &QAction::triggered, this, [this] { calibrateFromPhoto(); });
     connect(previewAction, &QAction::triggered, this, [this] { showPreview(); });
+    connect(backlitAction, &QAction::triggered, this, [this] { showBacklitView(); });
     connect(tipsAction, &QAction::triggered, this, [this] { showTips(); });
     connect(aboutAction, &QAction::triggered, this, [this] { showAbout(); });
 
@@ -132,8 +146,8 @@ void MainWindow::connectDocument()
     // First, so that the figures shown next know their count is outdated.
     connect(document_, &ReliefDocument::settingsChanged, this, [this] { restartSolidCount(); });
     connect(document_, &ReliefDocument::pictureChanged, this, [this] { restartSolidCount(); });
-    connect(solidCount_, &SolidCount::counted, this, [this](std::int64_t triangles, std::int64_t vertices) {
-        countedSolid_ = SolidCounts{triangles, vertices};
+    connect(solidCount_, &SolidCount::counted, this, [this](const SolidCounts& counts) {
+        countedSolid_ = counts;
         refreshAllFigures();
     });
     connect(document_, &ReliefDocument::settingsChanged, this, [this] { showSettings(); });
@@ -196,6 +210,8 @@ QString MainWindow::readout(Readout which) const
     case Readout::ResolutionXYUnit: label = resolutionXYUnitLabel; break;
     case Readout::ResolutionZ: label = resolutionZLabel; break;
     case Readout::ResolutionZUnit: label = resolutionZUnitLabel; break;
+    case Readout::PlateSize: label = plateSizeLabel; break;
+    case Readout::PlateThickness: label = plateThicknessLabel; break;
     }
     // A row shown only for some pictures reads as empty while it is hidden.
     return label->isHidden() ? QString() : label->text();

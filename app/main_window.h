@@ -6,7 +6,9 @@
 // (pictures), main_window_figures (settings and figures shown),
 // main_window_settings (the store), main_window_recent (the "Reopen" menu),
 // main_window_drop (pictures dropped on the window), main_window_preparation
-// (the preparation of the picture and the prepared picture shown).
+// (the preparation of the picture and the prepared picture shown),
+// main_window_lithophane (the lithophane's group and its backlit view),
+// main_window_calibration (the calibration wedge and its photo).
 #include <QColor>
 #include <QMainWindow>
 #include <QPointer>
@@ -28,6 +30,7 @@ class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QMenu;
+class QPushButton;
 class QSettings;
 class QSpinBox;
 class QTimer;
@@ -91,6 +94,14 @@ public:
     // Menu commands, also run directly.
     void calculateAndSave();
     void showPreview();
+    // The picture a light behind the lithophane would show, beside the
+    // picture; made anew for the settings of the moment.
+    void showBacklitView();
+    // The lithophane's calibration: the wedge of steps to print, and the
+    // transmittance measured from a photo of it against the light.
+    void saveCalibrationWedge();
+    void calibrateFromPhoto();
+    QWidget* backlitView() const { return backlitView_; }
     // One tick of the timer that blinks the edge hint.
     void blinkEdgeHint();
 
@@ -114,6 +125,8 @@ public:
         ResolutionXYUnit,
         ResolutionZ,
         ResolutionZUnit,
+        PlateSize,       // a lithophane's extent: "100.00 x 75.00 x 3.00"
+        PlateThickness,  // its thinnest and thickest part under the picture
     };
     // Empty for a row that is hidden.
     QString readout(Readout which) const;
@@ -142,9 +155,12 @@ private:
     QAction* openAction = nullptr;
     QAction* saveAction = nullptr;
     QMenu* recentMenu = nullptr;
+    QAction* wedgeAction = nullptr;
+    QAction* calibrateAction = nullptr;
     QAction* exitAction = nullptr;
     QMenu* viewMenu = nullptr;
     QAction* previewAction = nullptr;
+    QAction* backlitAction = nullptr;
     QMenu* helpMenu = nullptr;
     QAction* tipsAction = nullptr;
     QAction* aboutAction = nullptr;
@@ -181,6 +197,27 @@ private:
     QDoubleSpinBox* blackPointSpin = nullptr;
     QDoubleSpinBox* whitePointSpin = nullptr;
     QDoubleSpinBox* gammaSpin = nullptr;
+
+    // Checked: a lithophane instead of the relief, whose group then takes
+    // the place of the 3D Dimensions.
+    QCheckBox* lithophaneCheck = nullptr;
+    QGroupBox* lithophaneGroup = nullptr;
+    QDoubleSpinBox* plateWidthSpin = nullptr;
+    QLabel* plateWidthUnitLabel = nullptr;
+    QComboBox* plateFormCombo = nullptr;
+    QLabel* arcAngleCaption = nullptr;
+    QDoubleSpinBox* arcAngleSpin = nullptr;
+    QCheckBox* pictureInsideCheck = nullptr;
+    QDoubleSpinBox* thinnestSpin = nullptr;
+    QDoubleSpinBox* thickestSpin = nullptr;
+    QComboBox* lightCombo = nullptr;
+    QLabel* transmittanceCaption = nullptr;
+    QDoubleSpinBox* transmittanceSpin = nullptr;
+    QDoubleSpinBox* frameWidthSpin = nullptr;
+    QDoubleSpinBox* frameThicknessSpin = nullptr;
+    QLabel* plateSizeLabel = nullptr;
+    QLabel* plateThicknessLabel = nullptr;
+    QPushButton* backlitButton = nullptr;
 
     QGroupBox* areaGroup = nullptr;
     QToolButton* darkHighButton = nullptr;
@@ -229,6 +266,10 @@ private:
     void buildPanels();
     QWidget* buildPictureGroup();
     QWidget* buildPreparationGroup(QWidget* parent);
+    QWidget* buildLithophaneGroup(QWidget* parent);
+    void connectLithophane();
+    void showLithophane();
+    void showLithophaneFigures();
     QWidget* buildAreaGroup();
     QWidget* buildDimensionsGroup();
     void connectHandlers();
@@ -294,6 +335,7 @@ private:
     QPointer<PassRunner> passRunner_;
     bool passRunning_ = false;
     bool shown_ = false;
+    QPointer<QWidget> backlitView_;
     QWidget* aboutDialog_ = nullptr;
     QWidget* tipsWindow_ = nullptr;
 };

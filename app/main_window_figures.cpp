@@ -64,6 +64,8 @@ void MainWindow::showSettings()
     unitCombo->setCurrentIndex(unitIndex(s.unit));
     showUnit();
     updateDimensionPictures();
+    // Last: it turns off what a lithophane does not read.
+    showLithophane();
     refreshAllFigures();
 }
 
@@ -82,6 +84,7 @@ void MainWindow::refreshAllFigures()
     for (std::size_t i = 0; i < fileSizeRows_.size(); ++i)
         showFileSize(fileSizeRows_[i], texts->sizes[i]);
     showResolutionZ();
+    showLithophaneFigures();
 }
 
 void MainWindow::restartSolidCount()

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
@@ -83,6 +84,14 @@ void MainWindow::buildPanels()
     preparationRow->setContentsMargins(2, 0, 4, 2);
     preparationRow->addWidget(buildPreparationGroup(central));
     right->addLayout(preparationRow);
+    lithophaneCheck = checkBox(central, tr("Lithophane"), false,
+                               tr("a thin plate to be lit from behind instead of the relief: bright "
+                                  "pixels thin, dark ones thick"));
+    auto* lithophaneRow = new QHBoxLayout;
+    lithophaneRow->setContentsMargins(8, 0, 4, 2);
+    lithophaneRow->addWidget(lithophaneCheck);
+    lithophaneRow->addStretch(1);
+    right->addLayout(lithophaneRow);
     top->addLayout(right, 1);
     outer->addLayout(top, 1);
 
@@ -94,6 +103,7 @@ void MainWindow::buildPanels()
     bottom->setSpacing(4);
     bottom->addWidget(buildAreaGroup(), 1);
     bottom->addWidget(buildDimensionsGroup(), 0);
+    bottom->addWidget(buildLithophaneGroup(bottomPanel), 0);
     outer->addWidget(bottomPanel);
 
     statusLabel = new QLabel(tr("Convert 2D images to 3D surfaces based on brightness"));
@@ -356,6 +366,27 @@ void MainWindow::nameControls()
         {darkEdgeButton, "darkEdgeButton"},
         {brightEdgeButton, "brightEdgeButton"},
         {edgeButtons, "edgeButtons"},
+        {backlitAction, "backlitAction"},
+        {wedgeAction, "wedgeAction"},
+        {calibrateAction, "calibrateAction"},
+        {lithophaneCheck, "lithophaneCheck"},
+        {lithophaneGroup, "lithophaneGroup"},
+        {plateWidthSpin, "plateWidthSpin"},
+        {plateWidthUnitLabel, "plateWidthUnitLabel"},
+        {plateFormCombo, "plateFormCombo"},
+        {arcAngleCaption, "arcAngleCaption"},
+        {arcAngleSpin, "arcAngleSpin"},
+        {pictureInsideCheck, "pictureInsideCheck"},
+        {thinnestSpin, "thinnestSpin"},
+        {thickestSpin, "thickestSpin"},
+        {lightCombo, "lightCombo"},
+        {transmittanceCaption, "transmittanceCaption"},
+        {transmittanceSpin, "transmittanceSpin"},
+        {frameWidthSpin, "frameWidthSpin"},
+        {frameThicknessSpin, "frameThicknessSpin"},
+        {plateSizeLabel, "plateSizeLabel"},
+        {plateThicknessLabel, "plateThicknessLabel"},
+        {backlitButton, "backlitButton"},
         {areaGroup, "areaGroup"},
         {darkHighButton, "darkHighButton"},
         {darkLowButton, "darkLowButton"},

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "app/lithophane_fields.h"
 #include "image/load_picture.h"
 #include "relief/mapping.h"
 #include "relief/settings_rules.h"
@@ -265,6 +266,23 @@ void ReliefDocument::setUnit(LengthUnit unit)
     if (unit == settings_.unit)
         return;
     settings_.unit = unit;
+    settingsEdited();
+}
+
+void ReliefDocument::setShape(ModelShape shape)
+{
+    if (shape == settings_.shape)
+        return;
+    settings_.shape = shape;
+    settingsEdited();
+}
+
+void ReliefDocument::setLithophane(const LithophaneSettings& lithophane)
+{
+    const LithophaneSettings v = boundedLithophane(lithophane);
+    if (v == settings_.lithophane)
+        return;
+    settings_.lithophane = v;
     settingsEdited();
 }
 

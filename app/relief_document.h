@@ -109,6 +109,11 @@ public:
     void setMaxError(double error);
     void setDarkIsHigh(bool darkIsHigh);
     void setUnit(LengthUnit unit);
+    // A lithophane instead of the relief; each keeps its own settings.
+    void setShape(ModelShape shape);
+    // Every field bounded to its range and rounded as its field shows it
+    // (boundedLithophane).
+    void setLithophane(const LithophaneSettings& lithophane);
 
     // The steps of the preparation, each bounded to its range and rounded
     // to its field's decimals. A pitch and a largest side exclude each

@@ -39,6 +39,18 @@ inline constexpr QLatin1String kBlackPoint("Schwarzpunkt");  // must not change 
 inline constexpr QLatin1String kWhitePoint("Weisspunkt");    // must not change once released
 inline constexpr QLatin1String kGamma("Gamma");              // must not change once released
 inline constexpr QLatin1String kInvert("Invertieren");       // must not change once released
+// The lithophane: whether one is made instead of the relief, and its plate.
+inline constexpr QLatin1String kLithophane("Lithophanie");                // must not change once released
+inline constexpr QLatin1String kPlateForm("LithoForm");                   // must not change once released
+inline constexpr QLatin1String kArcAngle("LithoWinkel");                  // must not change once released
+inline constexpr QLatin1String kPictureInside("LithoInnen");              // must not change once released
+inline constexpr QLatin1String kThinnest("LithoDuennste");                // must not change once released
+inline constexpr QLatin1String kThickest("LithoDickste");                 // must not change once released
+inline constexpr QLatin1String kLightMapping("LithoLicht");               // must not change once released
+inline constexpr QLatin1String kTransmittance("LithoDurchlass");          // must not change once released
+inline constexpr QLatin1String kFrameWidth("LithoRahmen");                // must not change once released
+// 0: the frame as thick as the thickest part of the picture.
+inline constexpr QLatin1String kFrameThickness("LithoRahmenDicke");       // must not change once released
 
 inline constexpr QLatin1String kWindowWidth("FensterBreite");  // must not change: stored by existing users
 inline constexpr QLatin1String kWindowHeight("FensterHoehe");  // must not change: stored by existing users

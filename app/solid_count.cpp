@@ -42,32 +42,42 @@ void SolidCount::start(const DocumentSnapshot& snapshot)
 void SolidCount::run(const DocumentSnapshot& snapshot)
 {
     wanted_ = true;
-    // The runner reports a pass's result, the triangles; the vertices come
+    // The runner reports a pass's result, the triangles; the rest comes
     // beside it.
-    auto vertices = std::make_shared<std::int64_t>(0);
-    runner_.start([picture = snapshot.picture, settings = snapshot.settings, vertices](PassObserver& observer) {
+    auto counts = std::make_shared<SolidCounts>();
+    runner_.start([picture = snapshot.picture, settings = snapshot.settings, counts](PassObserver& observer) {
         PassResult result{-1, false, std::nullopt};
         try {
-            const std::optional<MeshCounts> counts = countMesh(*picture, settings, &observer);
-            if (!counts)
+            if (settings.shape == ModelShape::Lithophane) {
+                // Its surface is worked out when read, so the figures are
+                // the count.
+                const LithophaneFigures figures = lithophaneFigures(*picture, settings);
+                counts->vertices = figures.vertices;
+                counts->lithophane = figures;
+                result.surfaceCount = figures.triangles;
+                return result;
+            }
+            const std::optional<MeshCounts> mesh = countMesh(*picture, settings, &observer);
+            if (!mesh)
                 return PassResult{0, true, std::nullopt};
-            result.surfaceCount = counts->triangles;
-            *vertices = counts->vertices;
+            result.surfaceCount = mesh->triangles;
+            counts->vertices = mesh->vertices;
         } catch (const Error&) {
             // the save tells why; the figures show none
         } catch (const std::bad_alloc&) {
         }
         return result;
     });
-    lastVertices_ = vertices;
+    last_ = counts;
 }
 
 void SolidCount::ended(std::int64_t triangles, bool cancelled)
 {
     const bool wanted = wanted_ && !cancelled;
     wanted_ = false;
-    const std::int64_t vertices = lastVertices_ ? *lastVertices_ : 0;
-    lastVertices_.reset();
+    SolidCounts counts = last_ ? *last_ : SolidCounts{};
+    counts.triangles = triangles;
+    last_.reset();
     if (next_) {
         const DocumentSnapshot snapshot = *next_;
         next_.reset();
@@ -75,7 +85,7 @@ void SolidCount::ended(std::int64_t triangles, bool cancelled)
         return;
     }
     if (wanted)
-        emit counted(triangles, vertices);
+        emit counted(counts);
 }
 
 }  // namespace korvante

@@ -11,13 +11,16 @@
 
 #include "app/relief_document.h"
 #include "dialogs/pass_runner.h"
+#include "relief/lithophane/lithophane_figures.h"
 
 namespace korvante {
 
 // A mesh as counted; triangles < 0 when it cannot be built with the settings.
+// A lithophane brings its figures too, which take a look at every vertex.
 struct SolidCounts {
     std::int64_t triangles = 0;
     std::int64_t vertices = 0;
+    std::optional<LithophaneFigures> lithophane;
 };
 
 // Whether the document's settings make a mesh: building one takes time in
@@ -40,7 +43,7 @@ public:
 
 signals:
     // triangles < 0: the mesh cannot be built with these settings.
-    void counted(std::int64_t triangles, std::int64_t vertices);
+    void counted(const korvante::SolidCounts& counts);
 
 private:
     void run(const DocumentSnapshot& snapshot);
@@ -50,7 +53,7 @@ private:
     std::optional<DocumentSnapshot> next_;  // to count once the runner is free
     bool wanted_ = false;  // whether the running count's result is still asked for
     // Filled by the worker before its end is posted, read after it.
-    std::shared_ptr<std::int64_t> lastVertices_;
+    std::shared_ptr<SolidCounts> last_;
 };
 
 }  // namespace korvante

@@ -1,7 +1,10 @@
 #include "app/stored_settings.h"
 
 #include <QSettings>
+#include <optional>
+#include <type_traits>
 
+#include "app/lithophane_fields.h"
 #include "app/relief_document.h"
 #include "app/settings_keys.h"
 #include "app/settings_values.h"
@@ -9,6 +12,25 @@
 namespace korvante {
 
 namespace keys = settings_keys;
+
+namespace {
+
+// A lithophane's field as a stored value: the document's settings with that
+// one field changed.
+template <auto Field>
+StoredSetting lithophaneRow(QLatin1String key, StoredKind kind, double fallback)
+{
+    return {key, kind, fallback,
+            [](const ReliefDocument& d) { return double(d.settings().lithophane.*Field); },
+            [](ReliefDocument& d, double v) {
+                LithophaneSettings l = d.settings().lithophane;
+                using Value = std::remove_reference_t<decltype(l.*Field)>;
+                l.*Field = static_cast<Value>(v);
+                d.setLithophane(l);
+            }};
+}
+
+}  // namespace
 
 const QList<StoredSetting>& storedSettings()
 {
@@ -81,6 +103,36 @@ const QList<StoredSetting>& storedSettings()
         {keys::kInvert, StoredKind::Bool, 0,
          [](const ReliefDocument& d) { return double(d.preparation().invert); },
          [](ReliefDocument& d, double v) { d.setInvert(v != 0); }},
+        {keys::kLithophane, StoredKind::Bool, 0,
+         [](const ReliefDocument& d) { return double(d.settings().shape == ModelShape::Lithophane); },
+         [](ReliefDocument& d, double v) { d.setShape(v != 0 ? ModelShape::Lithophane : ModelShape::Relief); }},
+        {keys::kPlateForm, StoredKind::Int, 0,
+         [](const ReliefDocument& d) { return double(plateFormIndex(d.settings().lithophane.form)); },
+         [](ReliefDocument& d, double v) {
+             LithophaneSettings l = d.settings().lithophane;
+             l.form = plateFormFromIndex(int(v));
+             d.setLithophane(l);
+         }},
+        lithophaneRow<&LithophaneSettings::arcAngle>(keys::kArcAngle, StoredKind::Float, 120),
+        lithophaneRow<&LithophaneSettings::pictureInside>(keys::kPictureInside, StoredKind::Bool, 0),
+        lithophaneRow<&LithophaneSettings::thinnest>(keys::kThinnest, StoredKind::Float, 0.8),
+        lithophaneRow<&LithophaneSettings::thickest>(keys::kThickest, StoredKind::Float, 3),
+        {keys::kLightMapping, StoredKind::Int, 0,
+         [](const ReliefDocument& d) { return double(lightMappingIndex(d.settings().lithophane.light)); },
+         [](ReliefDocument& d, double v) {
+             LithophaneSettings l = d.settings().lithophane;
+             l.light = lightMappingFromIndex(int(v));
+             d.setLithophane(l);
+         }},
+        lithophaneRow<&LithophaneSettings::transmittance>(keys::kTransmittance, StoredKind::Float, 0.5),
+        lithophaneRow<&LithophaneSettings::frameWidth>(keys::kFrameWidth, StoredKind::Float, 3),
+        {keys::kFrameThickness, StoredKind::Float, 0,
+         [](const ReliefDocument& d) { return d.settings().lithophane.frameThickness.value_or(0.0); },
+         [](ReliefDocument& d, double v) {
+             LithophaneSettings l = d.settings().lithophane;
+             l.frameThickness = v > 0 ? std::optional<double>(v) : std::nullopt;
+             d.setLithophane(l);
+         }},
     };
     return table;
 }

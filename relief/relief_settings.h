@@ -54,6 +54,8 @@ struct LithophaneSettings {
     double frameWidth = 3.0;     // 0: no frame
     // None: as thick as the thickest part of the picture.
     std::optional<double> frameThickness;
+
+    bool operator==(const LithophaneSettings&) const = default;
 };
 
 inline constexpr ValueRange kPlateThicknessRange{0.1, 100.0};

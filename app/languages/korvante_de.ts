@@ -179,6 +179,21 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
     </message>
 </context>
 <context>
+    <name>korvante::BacklitView</name>
+    <message>
+        <source>Backlit view</source>
+        <translation>Durchlicht-Ansicht</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>With a light behind the print</source>
+        <translation>Mit Licht hinter dem Druck</translation>
+    </message>
+</context>
+<context>
     <name>korvante::ErrorText</name>
     <message>
         <source>%1 (%2)</source>
@@ -734,6 +749,170 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
     <message>
         <source>Preparing the picture: computing…</source>
         <translation>Das Bild wird aufbereitet…</translation>
+    </message>
+    <message>
+        <source>&amp;Backlit view...</source>
+        <translation>&amp;Durchlicht-Ansicht...</translation>
+    </message>
+    <message>
+        <source>shows what the lithophane will look like with a light behind it</source>
+        <translation>zeigt, wie die Lithophanie mit Licht dahinter aussehen wird</translation>
+    </message>
+    <message>
+        <source>Lithophane</source>
+        <translation>Lithophanie</translation>
+    </message>
+    <message>
+        <source>a thin plate to be lit from behind instead of the relief: bright pixels thin, dark ones thick</source>
+        <translation>eine dünne Platte, von hinten beleuchtet, statt des Reliefs: helle Pixel dünn, dunkle dick</translation>
+    </message>
+    <message>
+        <source>flat, bent round part of a circle, or a whole cylinder for a lamp</source>
+        <translation>flach, um einen Teil eines Kreises gebogen oder ein ganzer Zylinder für eine Lampe</translation>
+    </message>
+    <message>
+        <source>Shape</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>flat</source>
+        <translation>flach</translation>
+    </message>
+    <message>
+        <source>arc</source>
+        <translation>Bogen</translation>
+    </message>
+    <message>
+        <source>cylinder</source>
+        <translation>Zylinder</translation>
+    </message>
+    <message>
+        <source>the angle the arc spans, frame included</source>
+        <translation>der Winkel, den der Bogen überspannt, mit Rahmen</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>Winkel</translation>
+    </message>
+    <message>
+        <source>Picture inside</source>
+        <translation>Bild innen</translation>
+    </message>
+    <message>
+        <source>the picture on the inner side of the arc or cylinder</source>
+        <translation>das Bild auf der Innenseite des Bogens oder Zylinders</translation>
+    </message>
+    <message>
+        <source>the plate&apos;s thickness under white and under black</source>
+        <translation>die Dicke der Platte unter Weiß und unter Schwarz</translation>
+    </message>
+    <message>
+        <source>Thickness</source>
+        <translation>Dicke</translation>
+    </message>
+    <message>
+        <source>thickness under white</source>
+        <translation>Dicke unter Weiß</translation>
+    </message>
+    <message>
+        <source>thickness under black</source>
+        <translation>Dicke unter Schwarz</translation>
+    </message>
+    <message>
+        <source>linear: thickness in step with the gray; light-true: the light let through matches the picture&apos;s brightness</source>
+        <translation>linear: Dicke im Gleichschritt mit dem Grau; lichtecht: das durchgelassene Licht entspricht der Helligkeit des Bildes</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Licht</translation>
+    </message>
+    <message>
+        <source>linear</source>
+        <translation>linear</translation>
+    </message>
+    <message>
+        <source>light-true</source>
+        <translation>lichtecht</translation>
+    </message>
+    <message>
+        <source>share of the light 1 mm of the material lets through</source>
+        <translation>Anteil des Lichts, den 1 mm des Materials durchlässt</translation>
+    </message>
+    <message>
+        <source>Transmittance</source>
+        <translation>Durchlässigkeit</translation>
+    </message>
+    <message>
+        <source>width and thickness of the frame round the picture; width 0: no frame</source>
+        <translation>Breite und Dicke des Rahmens um das Bild; Breite 0: kein Rahmen</translation>
+    </message>
+    <message>
+        <source>Frame</source>
+        <translation>Rahmen</translation>
+    </message>
+    <message>
+        <source>width of the frame; 0: none</source>
+        <translation>Breite des Rahmens; 0: keiner</translation>
+    </message>
+    <message>
+        <source>thickness of the frame</source>
+        <translation>Dicke des Rahmens</translation>
+    </message>
+    <message>
+        <source>auto</source>
+        <translation>auto</translation>
+    </message>
+    <message>
+        <source>the lithophane&apos;s extent across, up and deep</source>
+        <translation>die Ausdehnung der Lithophanie quer, hoch und tief</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>the thinnest and the thickest part under the picture</source>
+        <translation>die dünnste und die dickste Stelle unter dem Bild</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Backlit view...</source>
+        <translation>Durchlicht-Ansicht...</translation>
+    </message>
+    <message>
+        <source>The thinnest part lets through %1 times the light of the thickest.</source>
+        <translation>Die dünnste Stelle lässt %1-mal so viel Licht durch wie die dickste.</translation>
+    </message>
+    <message>
+        <source>the picture&apos;s width on the plate&apos;s surface, frame not included</source>
+        <translation>die Breite des Bildes auf der Oberfläche der Platte, ohne Rahmen</translation>
+    </message>
+    <message>
+        <source>Calibration &amp;wedge...</source>
+        <translation>Kalibrier&amp;keil...</translation>
+    </message>
+    <message>
+        <source>saves a test print of steps from the thinnest to the thickest thickness, to measure how much light the material lets through</source>
+        <translation>speichert einen Probedruck aus Stufen von der dünnsten bis zur dicksten Dicke, um zu messen, wie viel Licht das Material durchlässt</translation>
+    </message>
+    <message>
+        <source>&amp;Calibrate from photo...</source>
+        <translation>Aus Foto &amp;kalibrieren...</translation>
+    </message>
+    <message>
+        <source>reads a photo of the printed wedge against the light and sets the lithophane&apos;s transmittance from it</source>
+        <translation>liest ein Foto des gedruckten Keils gegen das Licht und setzt daraus die Durchlässigkeit der Lithophanie</translation>
+    </message>
+    <message>
+        <source>File %1 saved as a calibration wedge of %2 steps, %3 to %4 mm thick</source>
+        <translation>Datei %1 als Kalibrierkeil aus %2 Stufen gespeichert, %3 bis %4 mm dick</translation>
+    </message>
+    <message>
+        <source>Calibrated from %1: 1 mm lets through %2 of the light (%3 steps, residual %4); light-true lithophanes use it</source>
+        <translation>Kalibriert aus %1: 1 mm lässt %2 des Lichts durch (%3 Stufen, Restfehler %4); lichtechte Lithophanien verwenden den Wert</translation>
     </message>
 </context>
 <context>

@@ -236,7 +236,7 @@ private slots:
         document.setPicture(pictureOf(gradient(5, 4)), QStringLiteral("/p.bmp"));
         QCOMPARE(countedInBackground(document), watertight);
         const std::optional<SolidCounts> count =
-            counted == -2 ? std::nullopt : std::optional<SolidCounts>(SolidCounts{counted, 700});
+            counted == -2 ? std::nullopt : std::optional<SolidCounts>(SolidCounts{counted, 700, std::nullopt});
         const FigureTexts t = *figureTexts(document, count);
         QCOMPARE(t.surfaces, QStringLiteral("12"));
         QCOMPARE(t.triangles, triangles);

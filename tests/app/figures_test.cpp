@@ -99,7 +99,7 @@ private slots:
         count.start(snapshot);
         count.start(latest);
         QTRY_COMPARE(told.count(), 1);
-        QCOMPARE(told.first().first().value<std::int64_t>(), expected);
+        QCOMPARE(told.first().first().value<SolidCounts>().triangles, expected);
 
         // Cancelled outright, nothing is told, and the destructor waits for it.
         count.start(snapshot);

@@ -8,6 +8,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
 #include <QProcess>
@@ -667,6 +668,94 @@ private slots:
         QVERIFY(report.watertight);
         QCOMPARE(qint64(report.triangles), merged);
         QCOMPARE(converterDiffers(picture, output, {"-f", "stl-binary", "--watertight", "--optimise"}),
+                 QString());
+    }
+
+    // A lithophane chosen in the window is the converter's --lithophane with
+    // the same plate: the same bytes, a closed solid, the counted triangles
+    // and the extent --info gives.
+    void aLithophaneIsSavedAsTheConverterMakesIt_data()
+    {
+        QTest::addColumn<int>("form");  // the shape list's row
+        QTest::addColumn<bool>("lightTrue");
+        QTest::addColumn<double>("frameWidth");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("cliFormat");
+        QTest::addColumn<QStringList>("cliOptions");
+        QTest::newRow("flat, linear, framed, STL binary")
+            << 0 << false << 3.0 << "plate.stl" << "stl-binary" << QStringList{};
+        QTest::newRow("arc inside, light-true, no frame, 3MF")
+            << 1 << true << 0.0 << "plate.3mf" << "3mf"
+            << QStringList{"--shape", "arc", "--angle", "90", "--inside", "--light", "true",
+                           "--transmittance", "0.35", "--frame-width", "0"};
+        QTest::newRow("cylinder, thicker, wider, OBJ")
+            << 2 << false << 2.5 << "plate.obj" << "obj"
+            << QStringList{"--shape", "cylinder", "--thinnest", "0.6", "--thickest", "3.2", "--frame-width", "2.5",
+                           "--width", "80"};
+    }
+
+    void aLithophaneIsSavedAsTheConverterMakesIt()
+    {
+        QFETCH(int, form);
+        QFETCH(bool, lightTrue);
+        QFETCH(double, frameWidth);
+        QFETCH(QString, written);
+        QFETCH(QString, cliFormat);
+        QFETCH(QStringList, cliOptions);
+        QTemporaryDir dir;
+        const QString picture = writeBmp(dir, "photo.bmp", grayPicture(30, 20, [](int x, int y) {
+            return (x * 9 + y * 5) % 256;
+        }));
+        ShownProgram shown;
+        MainWindow& w = shown.w;
+        FakeDialogs& dialogs = shown.dialogs;
+        QVERIFY(w.loadPicture(picture));
+        child<QCheckBox>(w, "lithophaneCheck")->setChecked(true);
+        child<QComboBox>(w, "plateFormCombo")->setCurrentIndex(form);
+        if (form == 1) {
+            child<QDoubleSpinBox>(w, "arcAngleSpin")->setValue(90);
+            child<QCheckBox>(w, "pictureInsideCheck")->setChecked(true);
+        }
+        if (form == 2) {
+            child<QDoubleSpinBox>(w, "plateWidthSpin")->setValue(80);
+            child<QDoubleSpinBox>(w, "thinnestSpin")->setValue(0.6);
+            child<QDoubleSpinBox>(w, "thickestSpin")->setValue(3.2);
+        }
+        if (lightTrue) {
+            child<QComboBox>(w, "lightCombo")->setCurrentIndex(1);
+            child<QDoubleSpinBox>(w, "transmittanceSpin")->setValue(0.35);
+        }
+        child<QDoubleSpinBox>(w, "frameWidthSpin")->setValue(frameWidth);
+        auto* triangleLabel = child<QLabel>(w, "triangleCountLabel");
+        QTRY_VERIFY(triangleLabel->text() != "computing…");
+        const qint64 counted = triangleLabel->text().toLongLong();
+        QVERIFY2(counted > 2 * 29 * 19, qPrintable(triangleLabel->text()));
+
+        // The extent and thickness shown are those --info tells.
+        QProcess info;
+        info.start(QStringLiteral(KORVANTE_CLI), QStringList{"--info", "--lithophane"} + cliOptions + QStringList{picture});
+        QVERIFY(info.waitForFinished(30000));
+        QMap<QString, double> told;
+        for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n'))
+            if (const qsizetype colon = line.indexOf(": "); colon > 0)
+                told[line.left(colon)] = line.mid(colon + 2).toDouble();
+        const auto mm = [](double v) { return QString::number(v, 'f', 2); };
+        QCOMPARE(w.readout(MainWindow::Readout::PlateSize),
+                 mm(told["size_x"]) + " x " + mm(told["size_y"]) + " x " + mm(told["size_z"]));
+        QCOMPARE(w.readout(MainWindow::Readout::PlateThickness),
+                 mm(told["thinnest"]) + " … " + mm(told["thickest"]));
+        QCOMPARE(qint64(told["triangles"]), counted);
+
+        const QString output = dir.filePath(written);
+        dialogs.saveAnswer = SaveChoice{output, 1};
+        w.calculateAndSave();
+        QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join('\n')));
+        // Only the formats of meshes are offered for it.
+        QCOMPARE(dialogs.saveKindShown, ModelKind::Mesh);
+        const MeshReport report = checkMeshFile(output.toStdString());
+        QVERIFY(report.watertight);
+        QCOMPARE(qint64(report.triangles), counted);
+        QCOMPARE(converterDiffers(picture, output, QStringList{"-f", cliFormat, "--lithophane"} + cliOptions),
                  QString());
     }
 

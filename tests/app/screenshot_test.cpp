@@ -4,6 +4,7 @@
 // person to look at.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QCursor>
@@ -58,6 +59,21 @@ QString samplePicture(const QTemporaryDir& dir)
         const int dx = x - 150, dy = y - 80;
         return dx * dx + dy * dy < 50 * 50 ? 20 : 60 + (x + y) % 190;
     }));
+}
+
+// The preview window on the screen, once it has drawn.
+PreviewWindow& shownPreview()
+{
+    PreviewWindow* preview = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<PreviewWindow*>(top); p && p->isVisible())
+            preview = p;
+    if (!preview)
+        qFatal("no preview is shown");
+    if (!QTest::qWaitForWindowExposed(preview))
+        qFatal("the preview is not exposed");
+    QTest::qWait(200);
+    return *preview;
 }
 
 // The windows a user meets, each saved as a picture whose name ends in
@@ -121,6 +137,21 @@ void shootWindows(const QString& language)
     QVERIFY(saveShot(w, QStringLiteral("main-window-prepared-maximised"), language));
     w.resize(533, 611);
 
+    // The lithophane of the prepared picture: its group, the backlit view
+    // and the plate in the preview.
+    child<QCheckBox>(w, "lithophaneCheck")->setChecked(true);
+    QTRY_VERIFY(w.readout(MainWindow::Readout::PlateSize).contains(QLatin1Char('x')));
+    QTest::qWait(100);
+    QVERIFY(saveShot(w, QStringLiteral("main-window-lithophane"), language));
+    w.showBacklitView();
+    QVERIFY(w.backlitView() && QTest::qWaitForWindowExposed(w.backlitView()));
+    QVERIFY(saveShot(*w.backlitView(), QStringLiteral("backlit"), language));
+    w.backlitView()->close();
+    w.showPreview();
+    QVERIFY(saveShot(shownPreview(), QStringLiteral("preview-lithophane"), language));
+    shownPreview().close();
+    child<QCheckBox>(w, "lithophaneCheck")->setChecked(false);
+
     program.aboutDialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(program.aboutDialog.get()));
     QVERIFY(saveShot(*program.aboutDialog, QStringLiteral("about"), language));
@@ -140,15 +171,8 @@ void shootWindows(const QString& language)
     progress.hide();
 
     w.showPreview();
-    PreviewWindow* preview = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<PreviewWindow*>(top); p && p->isVisible())
-            preview = p;
-    QVERIFY(preview);
-    QVERIFY(QTest::qWaitForWindowExposed(preview));
-    QTest::qWait(200);
-    QVERIFY(saveShot(*preview, QStringLiteral("preview"), language));
-    preview->close();
+    QVERIFY(saveShot(shownPreview(), QStringLiteral("preview"), language));
+    shownPreview().close();
     w.close();
 }
 
