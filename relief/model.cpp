@@ -75,7 +75,7 @@ std::int64_t ReliefModel::progressCells() const
 ModelBuild buildModel(const Picture& picture, const ReliefSettings& chosen, PassObserver* observer)
 {
     const ReliefSettings settings = normaliseSettings(chosen).settings;
-    if (settings.shape == ModelShape::Lithophane && settings.simplify) {
+    if (settings.shape == ModelShape::Lithophane && settings.lithophane.maxError) {
         SimplifiedLithophane build = buildSimplifiedLithophane(picture, settings, observer);
         if (build.cancelled)
             return {std::nullopt, true};

@@ -54,6 +54,9 @@ struct LithophaneSettings {
     double frameWidth = 3.0;     // 0: no frame
     // None: as thick as the thickest part of the picture.
     std::optional<double> frameThickness;
+    // None: every pixel's thickness kept (the full grid); else the plate is
+    // simplified so that each pixel centre stays within this thickness of it.
+    std::optional<double> maxError;
 
     bool operator==(const LithophaneSettings&) const = default;
 };

@@ -27,18 +27,20 @@ NormalisedSettings normaliseSettings(const ReliefSettings& chosen)
             l.frameThickness = l.thickest;
             note(n, SettingsNoteId::FrameThicknessRaised, l.thickest);
         }
-        if (s.simplify && (!std::isfinite(s.maxError) || s.maxError < 0.0))
-            s.maxError = 0.0;
-        // The plate's tiles are cut across the columns on a bent plate, and
-        // a budget spent tile by tile is no budget for the whole.
-        if (s.simplify && s.maxTriangles > 0) {
+        if (l.maxError && !(std::isfinite(*l.maxError) && *l.maxError >= 0.0))
+            l.maxError = 0.0;
+        // The relief's simplification (left on in the window, or a budget) is
+        // not the plate's: its own largest error alone simplifies it. A bent
+        // plate is meshed a column at a time, and a budget spent tile by
+        // tile would be no budget for the whole.
+        if (s.simplify) {
+            const bool budget = s.maxTriangles > 0;
+            s.simplify = false;
             s.maxTriangles = 0;
-            if (s.maxError > 0.0) {
-                note(n, SettingsNoteId::LithophaneNoTriangleBudget);
-            } else {
-                s.simplify = false;
+            if (!l.maxError)
                 note(n, SettingsNoteId::LithophaneNotSimplified);
-            }
+            else if (budget)
+                note(n, SettingsNoteId::LithophaneNoTriangleBudget);
         }
         return n;
     }
@@ -119,8 +121,8 @@ const char* settingsNoteText(SettingsNoteId id)
                                  "picture's edge");
     case SettingsNoteId::LithophaneNotSimplified:
         return QT_TRANSLATE_NOOP("korvante::SettingsNote",
-                                 "a lithophane takes no triangle budget; without a largest error it "
-                                 "keeps the thickness of every pixel");
+                                 "a lithophane keeps the thickness of every pixel unless a largest "
+                                 "error is given for it; the triangle budget does not apply to it");
     case SettingsNoteId::LithophaneNoTriangleBudget:
         return QT_TRANSLATE_NOOP("korvante::SettingsNote",
                                  "a lithophane takes no triangle budget; it is simplified by the "

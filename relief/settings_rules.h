@@ -40,10 +40,10 @@ enum class SettingsNoteId {
     // A frame between the thinnest and the thickest part would cross the
     // picture's edge; it stands as thick as the thickest instead.
     FrameThicknessRaised,
-    // A lithophane is simplified by a largest error only: a triangle budget
-    // alone leaves every pixel's thickness.
+    // A lithophane is simplified by its own largest error only: the relief's
+    // simplification or a triangle budget leaves every pixel's thickness.
     LithophaneNotSimplified,
-    // With a largest error a lithophane's triangle budget is dropped.
+    // Beside a lithophane's largest error its triangle budget is dropped.
     LithophaneNoTriangleBudget,
 };
 

@@ -1523,8 +1523,8 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <translation>die Rahmendicke wird auf %1 angehoben, die größte Dicke: ein Rahmen zwischen der kleinsten und der größten Dicke würde den Bildrand kreuzen</translation>
     </message>
     <message>
-        <source>a lithophane takes no triangle budget; without a largest error it keeps the thickness of every pixel</source>
-        <translation>ein Lithophan nimmt keine Dreieckszahl an; ohne maximalen Fehler behält es die Dicke jedes Bildpunkts</translation>
+        <source>a lithophane keeps the thickness of every pixel unless a largest error is given for it; the triangle budget does not apply to it</source>
+        <translation>ein Lithophan behält die Dicke jedes Bildpunkts, solange für es kein maximaler Fehler angegeben ist; die Dreieckszahl gilt für es nicht</translation>
     </message>
     <message>
         <source>a lithophane takes no triangle budget; it is simplified by the largest error alone</source>

@@ -104,7 +104,7 @@ SimplifiedLithophane buildSimplifiedLithophane(const Picture& picture, const Rel
     if (w * h + 8 * (w + h) > std::numeric_limits<std::uint32_t>::max())
         throw FormatLimitError(Problem(ProblemId::SolidTooManyVertices, w * h + 8 * (w + h)));
 
-    const double maxError = settings.maxError;
+    const double maxError = settings.lithophane.maxError.value_or(0.0);
     SimplifiedTop top;
     double rounding = 0.0;
     {

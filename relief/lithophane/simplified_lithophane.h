@@ -54,8 +54,8 @@ struct SimplifiedLithophane {
     bool cancelled = false;
 };
 
-// Simplifies within settings.maxError (output units). Throws Error when the
-// picture and settings make no plate.
+// Simplifies within settings.lithophane.maxError (output units). Throws
+// Error when the picture and settings make no plate.
 SimplifiedLithophane buildSimplifiedLithophane(const Picture& picture, const ReliefSettings& settings,
                                                PassObserver* observer = nullptr);
 

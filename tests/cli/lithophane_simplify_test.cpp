@@ -327,11 +327,11 @@ TEST(CliLithophaneSimplify, ATriangleBudgetIsToldNotToApply)
         const char* note;
     };
     const Case cases[] = {
-        {"budget alone", {"--max-triangles", "500"}, {}, "without a largest error it keeps the thickness"},
+        {"budget alone", {"--max-triangles", "500"}, {}, "a lithophane keeps the thickness of every pixel unless"},
         {"budget and error",
          {"--max-error", "0.1", "--max-triangles", "500"},
          {"--max-error", "0.1"},
-         "it is simplified by the largest error alone"},
+         "a lithophane takes no triangle budget; it is simplified by the largest error alone"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -348,7 +348,7 @@ TEST(CliLithophaneSimplify, ATriangleBudgetIsToldNotToApply)
         asked.insert(asked.end(), {"-o", "asked.stl"});
         const CliRun run = runCli(asked, dir.path());
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_NE(run.err.find(std::string("korvante-cli: note: a lithophane takes no triangle budget; ") + c.note),
+        EXPECT_NE(run.err.find(std::string("korvante-cli: note: ") + c.note),
                   std::string::npos)
             << run.err;
         EXPECT_EQ(readBytes(dir / "asked.stl"), readBytes(dir / "same.stl"));

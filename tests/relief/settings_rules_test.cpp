@@ -66,14 +66,15 @@ const std::vector<RuleCase> kCases = {
      },
      [](ReliefSettings& s) { s.lithophane.frameThickness = s.lithophane.thickest; },
      {SettingsNoteId::FrameThicknessRaised}},
-    {"a lithophane is simplified by its largest error",
+    {"a lithophane is simplified by its own largest error, not the relief's",
      [](ReliefSettings& s) {
          s.shape = ModelShape::Lithophane;
          s.watertight = true;
          s.simplify = true;
          s.maxError = 0.05;
+         s.lithophane.maxError = 0.05;
      },
-     [](ReliefSettings&) {}, {}},
+     [](ReliefSettings& s) { s.simplify = false; }, {}},
     {"a lithophane drops a triangle budget beside its largest error, and says so",
      [](ReliefSettings& s) {
          s.shape = ModelShape::Lithophane;
@@ -81,14 +82,19 @@ const std::vector<RuleCase> kCases = {
          s.simplify = true;
          s.maxError = 0.05;
          s.maxTriangles = 1000;
+         s.lithophane.maxError = 0.05;
      },
-     [](ReliefSettings& s) { s.maxTriangles = 0; },
+     [](ReliefSettings& s) {
+         s.simplify = false;
+         s.maxTriangles = 0;
+     },
      {SettingsNoteId::LithophaneNoTriangleBudget}},
-    {"a lithophane with a triangle budget alone is not simplified, and says so",
+    {"a lithophane without its own largest error is not simplified by the relief's, and says so",
      [](ReliefSettings& s) {
          s.shape = ModelShape::Lithophane;
          s.watertight = true;
          s.simplify = true;
+         s.maxError = 0.05;
          s.maxTriangles = 1000;
      },
      [](ReliefSettings& s) {
@@ -99,10 +105,9 @@ const std::vector<RuleCase> kCases = {
     {"a lithophane's negative largest error is none",
      [](ReliefSettings& s) {
          s.shape = ModelShape::Lithophane;
-         s.simplify = true;
-         s.maxError = -1.0;
+         s.lithophane.maxError = -1.0;
      },
-     [](ReliefSettings& s) { s.maxError = 0.0; }, {}},
+     [](ReliefSettings& s) { s.lithophane.maxError = 0.0; }, {}},
     {"a frame as thin as the thinnest stays",
      [](ReliefSettings& s) {
          s.shape = ModelShape::Lithophane;
@@ -130,7 +135,8 @@ bool sameSettings(const ReliefSettings& a, const ReliefSettings& b)
            a.lithophane.thinnest == b.lithophane.thinnest &&
            a.lithophane.thickest == b.lithophane.thickest &&
            a.lithophane.frameThickness == b.lithophane.frameThickness &&
-           a.lithophane.frameWidth == b.lithophane.frameWidth && a.lithophane.form == b.lithophane.form;
+           a.lithophane.frameWidth == b.lithophane.frameWidth && a.lithophane.form == b.lithophane.form &&
+           a.lithophane.maxError == b.lithophane.maxError;
 }
 
 std::vector<SettingsNoteId> ids(const std::vector<SettingsNote>& notes)

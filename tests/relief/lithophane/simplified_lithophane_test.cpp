@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "relief/lithophane/lithophane_mesh.h"
 #include "relief/lithophane/simplified_lithophane.h"
 #include "relief/lithophane/thickness_field.h"
+#include "relief/model.h"
 #include "support/mesh_checks.h"
 
 using namespace korvante;
@@ -63,8 +65,7 @@ ReliefSettings settingsOf(const PlateCase& c, double maxError)
     s.lithophane.arcAngle = 200.0;
     s.lithophane.frameWidth = c.frameWidth;
     s.lithophane.frameThickness = c.frameThickness;
-    s.simplify = true;
-    s.maxError = maxError;
+    s.lithophane.maxError = maxError;
     return s;
 }
 
@@ -146,4 +147,29 @@ TEST(SimplifiedLithophane, TheThicknessFieldIsAffineInEveryPixelsThickness)
         EXPECT_LE(worst, 2.0 * field.rounding + 1e-12);
         EXPECT_GT(std::abs(field.perStep), 0.0);
     }
+}
+
+// The model a save writes: the relief's simplification (as the window leaves
+// it on from a relief) keeps the full grid, the plate's own largest error
+// simplifies it and tells the error reached.
+TEST(SimplifiedLithophane, OnlyThePlatesOwnLargestErrorSimplifiesTheModel)
+{
+    const Picture picture = pictureOf(40, 30, kPictures[1].second);
+    const PlateCase flat{"flat", PlateForm::Flat, false, 0.0, std::nullopt};
+    ReliefSettings reliefs = settingsOf(flat, 0.0);
+    reliefs.lithophane.maxError.reset();
+    reliefs.watertight = true;
+    reliefs.simplify = true;
+    reliefs.maxError = 0.2;
+    const std::uint64_t full = LithophaneMesh(picture, reliefs).triangleCount();
+
+    const ModelBuild left = buildModel(picture, reliefs);
+    EXPECT_EQ(left.model->mesh().triangleCount(), full);
+    EXPECT_FALSE(left.model->errorReached());
+
+    const ModelBuild own = buildModel(picture, settingsOf(flat, 0.2));
+    EXPECT_LT(own.model->mesh().triangleCount(), full / 2);
+    ASSERT_TRUE(own.model->errorReached());
+    EXPECT_GT(*own.model->errorReached(), 0.0);
+    EXPECT_LE(*own.model->errorReached(), 0.2);
 }
