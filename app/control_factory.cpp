@@ -66,4 +66,23 @@ QDoubleSpinBox* floatSpin(QWidget* parent, double value, double min, double max,
     return spin;
 }
 
+QDoubleSpinBox* typedSpin(QWidget* parent, int decimals, double min, double max, double step, int width,
+                          const QString& hint)
+{
+    auto* spin = new QDoubleSpinBox(parent);
+    spin->setKeyboardTracking(false);
+    spin->setDecimals(decimals);
+    spin->setRange(min, max);
+    spin->setSingleStep(step);
+    spin->setFixedSize(width, 21);
+    setHint(spin, hint);
+    return spin;
+}
+
+void showValue(QDoubleSpinBox* spin, double value)
+{
+    if (spin->value() != value)
+        spin->setValue(value);
+}
+
 }  // namespace korvante::controls

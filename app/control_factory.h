@@ -21,5 +21,12 @@ QCheckBox* checkBox(QWidget* parent, const QString& text, bool checked, const QS
 QGridLayout* compactGrid(QGroupBox* group);
 // Two decimals, steps of one, 62 x 21 pixels.
 QDoubleSpinBox* floatSpin(QWidget* parent, double value, double min, double max, const QString& hint);
+// A field whose value is taken when the user has finished typing it (Enter,
+// another field, the arrows), not at every digit: each value sets off work
+// (a preparation, a count). width x 21 pixels.
+QDoubleSpinBox* typedSpin(QWidget* parent, int decimals, double min, double max, double step, int width,
+                          const QString& hint);
+// A field is only set when it differs, so one being typed in keeps its text.
+void showValue(QDoubleSpinBox* spin, double value);
 
 }  // namespace korvante::controls

@@ -27,6 +27,14 @@ LithophaneSettings boundedLithophane(const LithophaneSettings& settings)
     l.thickest = bounded(l.thickest, kPlateThicknessRange, kThicknessDecimals);
     l.transmittance = bounded(l.transmittance, kTransmittanceRange, kTransmittanceDecimals);
     l.frameWidth = bounded(l.frameWidth, kFrameWidthRange, kThicknessDecimals);
+    l.cornerRadius = bounded(l.cornerRadius, kCornerRadiusRange, kThicknessDecimals);
+    if (l.bandHeight) {
+        const double h = *l.bandHeight;
+        if (std::isfinite(h) && h > 0.0)
+            l.bandHeight = bounded(h, kBandHeightRange, kThicknessDecimals);
+        else
+            l.bandHeight.reset();
+    }
     if (l.frameThickness) {
         const double t = *l.frameThickness;
         if (std::isfinite(t) && t >= kPlateThicknessRange.min)

@@ -215,6 +215,12 @@ private:
     QDoubleSpinBox* transmittanceSpin = nullptr;
     QDoubleSpinBox* frameWidthSpin = nullptr;
     QDoubleSpinBox* frameThicknessSpin = nullptr;
+    QLabel* bandCaption = nullptr;
+    QDoubleSpinBox* bandSpin = nullptr;
+    QLabel* cornersCaption = nullptr;
+    QDoubleSpinBox* cornerRadiusSpin = nullptr;
+    QCheckBox* standCheck = nullptr;
+    QCheckBox* hangerCheck = nullptr;
     QLabel* plateSizeLabel = nullptr;
     QLabel* plateThicknessLabel = nullptr;
     QPushButton* backlitButton = nullptr;

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include "app/control_factory.h"
 #include "app/figure_texts.h"
 #include "app/main_window.h"
 #include "app/solid_count.h"
@@ -31,11 +32,7 @@ void setValueColour(QLabel* label, const QColor& colour)
 void MainWindow::showSettings()
 {
     const ReliefSettings& s = document_->settings();
-    // A field is only set when it differs, so one being typed in keeps its text.
-    const auto show = [](QDoubleSpinBox* spin, double value) {
-        if (spin->value() != value)
-            spin->setValue(value);
-    };
+    const auto show = controls::showValue;
     show(widthSpin, s.dimensions.width);
     show(reliefDepthSpin, s.dimensions.reliefDepth);
     show(boxDepthSpin, s.dimensions.boxDepth);

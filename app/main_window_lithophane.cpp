@@ -29,24 +29,10 @@
 namespace korvante {
 namespace {
 
+// Each value counts the plate anew, so it is taken once typed.
 QDoubleSpinBox* plateSpin(QWidget* parent, ValueRange range, int decimals, double step, const QString& hint)
 {
-    auto* spin = new QDoubleSpinBox(parent);
-    // A value is taken once typed, not at every digit: each one counts the
-    // plate anew.
-    spin->setKeyboardTracking(false);
-    spin->setDecimals(decimals);
-    spin->setRange(range.min, range.max);
-    spin->setSingleStep(step);
-    spin->setFixedSize(62, 21);
-    setHint(spin, hint);
-    return spin;
-}
-
-void showValue(QDoubleSpinBox* spin, double value)
-{
-    if (spin->value() != value)
-        spin->setValue(value);
+    return controls::typedSpin(parent, decimals, range.min, range.max, step, 62, hint);
 }
 
 }  // namespace
@@ -133,6 +119,26 @@ QWidget* MainWindow::buildLithophaneGroup(QWidget* parent)
     line->addWidget(caption(g, QStringLiteral("mm")));
     line->addStretch(1);
 
+    // A cylinder's bands for a lamp's fittings; a flat panel's corners, foot
+    // and hanger. Each shows for the shapes it is made for.
+    const QString bandHint = tr("height of the plain bands above and below the picture; auto: the frame's width");
+    line = addRow(caption(g, QString()));
+    bandCaption = caption(g, tr("Bands"), bandHint);
+    line->addWidget(bandCaption);
+    bandSpin = plateSpin(g, {0.0, kBandHeightRange.max}, kThicknessDecimals, 1.0, bandHint);
+    bandSpin->setSpecialValueText(tr("auto"));
+    line->addWidget(bandSpin);
+    const QString cornersHint = tr("radius of the frame's rounded corners; 0: square");
+    cornersCaption = caption(g, tr("Corners"), cornersHint);
+    line->addWidget(cornersCaption);
+    cornerRadiusSpin = plateSpin(g, {0.0, kCornerRadiusRange.max}, kThicknessDecimals, 0.5, cornersHint);
+    line->addWidget(cornerRadiusSpin);
+    standCheck = checkBox(g, tr("Stand"), false, tr("a foot along the lower edge, so the panel stands upright"));
+    line->addWidget(standCheck);
+    hangerCheck = checkBox(g, tr("Hanger"), false, tr("a tab with a hole at the top, to hang the panel from a nail"));
+    line->addWidget(hangerCheck);
+    line->addStretch(1);
+
     const QString sizeHint = tr("the lithophane's extent across, up and deep");
     line = addRow(caption(g, tr("Size"), sizeHint));
     plateSizeLabel = valueLabel(g, sizeHint);
@@ -187,6 +193,13 @@ void MainWindow::connectLithophane()
     connect(frameThicknessSpin, &QDoubleSpinBox::valueChanged, &d, edit([](LithophaneSettings& l, double v) {
                 l.frameThickness = v > 0 ? std::optional<double>(v) : std::nullopt;
             }));
+    connect(bandSpin, &QDoubleSpinBox::valueChanged, &d, edit([](LithophaneSettings& l, double v) {
+                l.bandHeight = v > 0 ? std::optional<double>(v) : std::nullopt;
+            }));
+    connect(cornerRadiusSpin, &QDoubleSpinBox::valueChanged, &d,
+            edit([](LithophaneSettings& l, double v) { l.cornerRadius = v; }));
+    connect(standCheck, &QCheckBox::toggled, &d, edit([](LithophaneSettings& l, double v) { l.stand = v != 0; }));
+    connect(hangerCheck, &QCheckBox::toggled, &d, edit([](LithophaneSettings& l, double v) { l.hanger = v != 0; }));
     connect(backlitButton, &QPushButton::clicked, this, [this] { showBacklitView(); });
     connect(&d, &ReliefDocument::pictureChanged, this, [this] { showLithophane(); });
 }
@@ -197,7 +210,8 @@ void MainWindow::showLithophane()
         QSignalBlocker(lithophaneCheck), QSignalBlocker(plateWidthSpin), QSignalBlocker(plateFormCombo),   QSignalBlocker(arcAngleSpin),
         QSignalBlocker(pictureInsideCheck), QSignalBlocker(thinnestSpin),  QSignalBlocker(thickestSpin),
         QSignalBlocker(lightCombo),         QSignalBlocker(transmittanceSpin), QSignalBlocker(frameWidthSpin),
-        QSignalBlocker(frameThicknessSpin)};
+        QSignalBlocker(frameThicknessSpin), QSignalBlocker(bandSpin), QSignalBlocker(cornerRadiusSpin),
+        QSignalBlocker(standCheck), QSignalBlocker(hangerCheck)};
     const ReliefSettings& s = document_->settings();
     const LithophaneSettings& l = s.lithophane;
     const bool lithophane = s.shape == ModelShape::Lithophane;
@@ -221,6 +235,20 @@ void MainWindow::showLithophane()
     showValue(frameWidthSpin, l.frameWidth);
     showValue(frameThicknessSpin, l.frameThickness.value_or(0.0));
     frameThicknessSpin->setEnabled(l.frameWidth > 0);
+    const bool flat = l.form == PlateForm::Flat;
+    const bool framed = l.frameWidth > 0;
+    showValue(bandSpin, l.bandHeight.value_or(0.0));
+    showValue(cornerRadiusSpin, l.cornerRadius);
+    standCheck->setChecked(l.stand);
+    hangerCheck->setChecked(l.hanger);
+    for (QWidget* w : std::initializer_list<QWidget*>{bandCaption, bandSpin})
+        w->setVisible(l.form == PlateForm::Cylinder);
+    for (QWidget* w : std::initializer_list<QWidget*>{cornersCaption, cornerRadiusSpin, standCheck, hangerCheck})
+        w->setVisible(flat);
+    // Corners are rounded and a tab stands out of the frame; without one the
+    // plate leaves them out.
+    cornerRadiusSpin->setEnabled(framed);
+    hangerCheck->setEnabled(framed);
     const bool canShow = lithophane && document_->hasPicture();
     backlitButton->setEnabled(canShow);
     backlitAction->setEnabled(canShow);

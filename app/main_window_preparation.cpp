@@ -21,12 +21,10 @@
 namespace korvante {
 namespace {
 
-// A field whose value is taken when the user has finished typing it (Enter,
-// another field, the arrows): each value prepares the picture anew.
-template <typename Spin>
-Spin* preparationSpin(QWidget* parent, int width, const QString& hint)
+// The whole-number field of the same kind as typedSpin.
+QSpinBox* typedIntSpin(QWidget* parent, int width, const QString& hint)
 {
-    auto* spin = new Spin(parent);
+    auto* spin = new QSpinBox(parent);
     spin->setKeyboardTracking(false);
     spin->setFixedSize(width, 21);
     setHint(spin, hint);
@@ -36,18 +34,7 @@ Spin* preparationSpin(QWidget* parent, int width, const QString& hint)
 QDoubleSpinBox* shareSpin(QWidget* parent, int decimals, ValueRange range, double step, int width,
                           const QString& hint)
 {
-    auto* spin = preparationSpin<QDoubleSpinBox>(parent, width, hint);
-    spin->setDecimals(decimals);
-    spin->setRange(range.min, range.max);
-    spin->setSingleStep(step);
-    return spin;
-}
-
-// A field is only set when it differs, so one being typed in keeps its text.
-void showValue(QDoubleSpinBox* spin, double value)
-{
-    if (spin->value() != value)
-        spin->setValue(value);
+    return controls::typedSpin(parent, decimals, range.min, range.max, step, width, hint);
 }
 
 }  // namespace
@@ -79,7 +66,7 @@ QWidget* MainWindow::buildPreparationGroup(QWidget* parent)
     pitchSpin = shareSpin(g, kPitchDecimals, kPitchRange, 0.01, 68,
                           tr("distance of the pixel centres in the model"));
     line->addWidget(pitchSpin);
-    maxSideSpin = preparationSpin<QSpinBox>(g, 62, tr("pixels of the picture's longer side"));
+    maxSideSpin = typedIntSpin(g, 62, tr("pixels of the picture's longer side"));
     maxSideSpin->setRange(kMaxSideMin, kMaxSideMax);
     maxSideSpin->setSingleStep(10);
     line->addWidget(maxSideSpin);

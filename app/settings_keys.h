@@ -51,6 +51,11 @@ inline constexpr QLatin1String kTransmittance("LithoDurchlass");          // mus
 inline constexpr QLatin1String kFrameWidth("LithoRahmen");                // must not change once released
 // 0: the frame as thick as the thickest part of the picture.
 inline constexpr QLatin1String kFrameThickness("LithoRahmenDicke");       // must not change once released
+// 0: the bands as high as the frame is wide.
+inline constexpr QLatin1String kBandHeight("LithoBand");                  // must not change once released
+inline constexpr QLatin1String kCornerRadius("LithoEcken");               // must not change once released
+inline constexpr QLatin1String kStand("LithoStaender");                   // must not change once released
+inline constexpr QLatin1String kHanger("LithoAufhaenger");                // must not change once released
 
 inline constexpr QLatin1String kWindowWidth("FensterBreite");  // must not change: stored by existing users
 inline constexpr QLatin1String kWindowHeight("FensterHoehe");  // must not change: stored by existing users

@@ -133,6 +133,16 @@ const QList<StoredSetting>& storedSettings()
              l.frameThickness = v > 0 ? std::optional<double>(v) : std::nullopt;
              d.setLithophane(l);
          }},
+        {keys::kBandHeight, StoredKind::Float, 0,
+         [](const ReliefDocument& d) { return d.settings().lithophane.bandHeight.value_or(0.0); },
+         [](ReliefDocument& d, double v) {
+             LithophaneSettings l = d.settings().lithophane;
+             l.bandHeight = v > 0 ? std::optional<double>(v) : std::nullopt;
+             d.setLithophane(l);
+         }},
+        lithophaneRow<&LithophaneSettings::cornerRadius>(keys::kCornerRadius, StoredKind::Float, 0),
+        lithophaneRow<&LithophaneSettings::stand>(keys::kStand, StoredKind::Bool, 0),
+        lithophaneRow<&LithophaneSettings::hanger>(keys::kHanger, StoredKind::Bool, 0),
     };
     return table;
 }

@@ -186,6 +186,18 @@ std::string lithophaneOptions()
                       "thickness of the frame, " + thickness +
                           " (the thickest); one between the thinnest and the thickest is raised "
                           "to the thickest") +
+           optionText("      --band N",
+                      "height of the frame above and below the picture, " + rangeText(kBandHeightRange) +
+                          " (the frame's width); a cylinder's plain bands for a lamp's fittings") +
+           optionText("      --round-corners R",
+                      "round the outer corners of a flat framed panel, R at most the frame's width "
+                      "and band (0: square)") +
+           optionText("      --stand",
+                      "a foot along a flat panel's lower edge to stand it upright: as wide as the "
+                      "panel, 3/10 of its height deep and 1/10 high (at least 3 and 1 times the "
+                      "plate's thickness), centred on the plate") +
+           optionText("      --hanger",
+                      "a tab on top of a flat framed panel with a 5 mm hole for a nail") +
            "  --width is the picture's width along the plate's surface.\n";
 }
 

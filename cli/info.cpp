@@ -121,6 +121,11 @@ std::string infoText(const Picture& picture, const ReliefSettings& settings,
         line("triangles", std::to_string(l.triangles));
         line("thinnest", fixed(l.thinnest, 4));
         line("thickest", fixed(l.thickest, 4));
+        line("band", fixed(l.band, 4));
+        line("corner_radius", fixed(l.cornerRadius, 4));
+        line("stand_depth", fixed(l.standDepth, 4));
+        line("stand_height", fixed(l.standHeight, 4));
+        line("hanger_hole", fixed(l.hangerHole, 4));
     }
     return text;
 }

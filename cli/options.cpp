@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 #include "cli/light_profiles.h"
 #include "cli/parse_number.h"
@@ -239,6 +240,18 @@ const std::vector<OptionSpec>& optionTable()
          [](CliOptions& o, const std::string& n, const std::string& v) {
              lithophane(o, n).frameThickness = rangedDouble(n, v, kPlateThicknessRange);
          }},
+        {"--band", nullptr, true,
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             lithophane(o, n).bandHeight = rangedDouble(n, v, kBandHeightRange);
+         }},
+        {"--round-corners", nullptr, true,
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             lithophane(o, n).cornerRadius = rangedDouble(n, v, kCornerRadiusRange);
+         }},
+        {"--stand", nullptr, false,
+         [](CliOptions& o, const std::string& n, const std::string&) { lithophane(o, n).stand = true; }},
+        {"--hanger", nullptr, false,
+         [](CliOptions& o, const std::string& n, const std::string&) { lithophane(o, n).hanger = true; }},
         {"--edge-colour", nullptr, true,
          [](CliOptions& o, const std::string&, const std::string& v) {
              if (v == "dark")
@@ -333,6 +346,37 @@ void checkCalibration(const CliOptions& o)
     }
 }
 
+// The extras of a flat framed panel, and bands only where there is a frame
+// to have them (a cylinder's frame is its bands).
+void checkPlateExtras(const LithophaneSettings& l)
+{
+    const bool flat = l.form == PlateForm::Flat;
+    const bool framed = l.frameWidth > 0.0;
+    if (l.bandHeight && !framed && l.form != PlateForm::Cylinder)
+        throw UsageError("--band sets the height of the frame above and below the picture; give "
+                         "--frame-width above 0 too (a cylinder needs none)");
+    if (!flat) {
+        for (const auto& [given, name] : {std::pair{l.cornerRadius > 0.0, "--round-corners"},
+                                          std::pair{l.stand, "--stand"}, std::pair{l.hanger, "--hanger"}})
+            if (given)
+                throw UsageError(std::string(name) + " is for a flat panel, not with --shape " +
+                                 (l.form == PlateForm::Arc ? "arc" : "cylinder"));
+        return;
+    }
+    if (l.cornerRadius > 0.0) {
+        if (!framed)
+            throw UsageError("--round-corners rounds the frame's corners; give --frame-width above 0");
+        const double band = l.bandHeight.value_or(l.frameWidth);
+        const double limit = std::min(l.frameWidth, band);
+        if (l.cornerRadius > limit)
+            throw UsageError("--round-corners must be at most " + numberText(limit) + ", the frame's " +
+                             (band < l.frameWidth ? "band height (--band)" : "width (--frame-width)") +
+                             ", not " + numberText(l.cornerRadius));
+    }
+    if (l.hanger && !framed)
+        throw UsageError("--hanger's tab stands on the frame; give --frame-width above 0");
+}
+
 void checkInputsAndOutputs(const CliOptions& o)
 {
     if (o.zScale && o.depthGiven)
@@ -348,6 +392,8 @@ void checkInputsAndOutputs(const CliOptions& o)
         throw UsageError("give --profile or --transmittance, not both: the profile holds one");
     if (!o.lithophaneOption.empty() && o.settings.shape != ModelShape::Lithophane)
         throw UsageError(o.lithophaneOption + " shapes a lithophane; add --lithophane");
+    if (o.settings.shape == ModelShape::Lithophane)
+        checkPlateExtras(o.settings.lithophane);
     if (o.mode == CliMode::Check) {
         if (o.inputs.empty())
             throw UsageError("--check needs at least one mesh file");

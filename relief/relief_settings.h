@@ -54,6 +54,14 @@ struct LithophaneSettings {
     double frameWidth = 3.0;     // 0: no frame
     // None: as thick as the thickest part of the picture.
     std::optional<double> frameThickness;
+    // None: the frame's bands above and below the picture are as high as
+    // the frame is wide (on a cylinder the frame is nothing but them).
+    std::optional<double> bandHeight;
+    // The extras of a flat framed panel; a plate they do not fit leaves them
+    // out (see relief/lithophane/plate.h), the front ends refuse them first.
+    double cornerRadius = 0.0;  // 0: square corners
+    bool stand = false;         // a foot along the lower edge
+    bool hanger = false;        // a tab with a hole at the top
     // None: every pixel's thickness kept (the full grid); else the plate is
     // simplified so that each pixel centre stays within this thickness of it.
     std::optional<double> maxError;
@@ -65,6 +73,8 @@ inline constexpr ValueRange kPlateThicknessRange{0.1, 100.0};
 inline constexpr ValueRange kArcAngleRange{1.0, 359.0};
 inline constexpr ValueRange kTransmittanceRange{0.01, 0.99};
 inline constexpr ValueRange kFrameWidthRange{0.0, 1000.0};
+inline constexpr ValueRange kBandHeightRange{0.01, 1000.0};
+inline constexpr ValueRange kCornerRadiusRange{0.0, 1000.0};
 
 // Everything else the pass reads from the desktop program's switches. A front
 // end fills in what the user chose; normaliseSettings (relief/settings_rules.h)

@@ -914,6 +914,38 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <source>Calibrated from %1: 1 mm lets through %2 of the light (%3 steps, residual %4); light-true lithophanes use it</source>
         <translation>Kalibriert aus %1: 1 mm lässt %2 des Lichts durch (%3 Stufen, Restfehler %4); lichtechte Lithophanien verwenden den Wert</translation>
     </message>
+    <message>
+        <source>height of the plain bands above and below the picture; auto: the frame&apos;s width</source>
+        <translation>Höhe der glatten Bänder über und unter dem Bild; auto: die Breite des Rahmens</translation>
+    </message>
+    <message>
+        <source>Bands</source>
+        <translation>Bänder</translation>
+    </message>
+    <message>
+        <source>radius of the frame&apos;s rounded corners; 0: square</source>
+        <translation>Radius der abgerundeten Ecken des Rahmens; 0: eckig</translation>
+    </message>
+    <message>
+        <source>Corners</source>
+        <translation>Ecken</translation>
+    </message>
+    <message>
+        <source>Stand</source>
+        <translation>Ständer</translation>
+    </message>
+    <message>
+        <source>a foot along the lower edge, so the panel stands upright</source>
+        <translation>ein Fuß an der Unterkante, damit die Platte aufrecht steht</translation>
+    </message>
+    <message>
+        <source>Hanger</source>
+        <translation>Aufhänger</translation>
+    </message>
+    <message>
+        <source>a tab with a hole at the top, to hang the panel from a nail</source>
+        <translation>eine Lasche mit Loch oben, um die Platte an einen Nagel zu hängen</translation>
+    </message>
 </context>
 <context>
     <name>korvante::PreviewWindow</name>

@@ -109,6 +109,11 @@ ReliefSettings wedgeSettings(const ReliefSettings& settings)
     l.light = LightMapping::Linear;
     l.frameWidth = std::max(l.frameWidth, kLeastFrameWidth);
     l.frameThickness = std::max(l.frameThickness.value_or(l.thickest), l.thickest);
+    // A photo of the wedge is read by its plain layout.
+    l.bandHeight.reset();
+    l.cornerRadius = 0.0;
+    l.stand = false;
+    l.hanger = false;
     return wedge;
 }
 

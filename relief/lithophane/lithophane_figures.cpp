@@ -40,6 +40,14 @@ LithophaneFigures lithophaneFigures(const Picture& picture, const ReliefSettings
             f.thinnest = std::min(f.thinnest, plate.thickness(r, c));
             f.thickest = std::max(f.thickest, plate.thickness(r, c));
         }
+    f.band = plate.band;
+    f.cornerRadius = plate.cornerRadius;
+    if (plate.foot) {
+        f.standDepth = plate.foot->front - plate.foot->back;
+        f.standHeight = plate.foot->height;
+    }
+    if (plate.tab)
+        f.hangerHole = 2.0 * plate.tab->holeRadius;
     return f;
 }
 

@@ -3,6 +3,7 @@
 // where the pixel centres lie across and up, how thick the plate is under
 // each sample level, and the frame around the picture.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "relief/height_raster.h"
@@ -31,12 +32,40 @@ struct Plate {
     double highS;
     double bottomT;  // its lower and upper ends
     double topT;
+    double band;     // the frame's height below and above the picture
     PlateShape shape;
+
+    // The extras of a flat framed panel, each left out where it does not
+    // fit: the radius is at most the frame's width and band; a wrapped or
+    // bent plate has none of them.
+    double cornerRadius = 0.0;
+    bool roundLowerCorners = false;  // not where a foot stands
+    // A block the panel stands on, below its lower edge across its whole
+    // width, centred on the plate's thickness.
+    struct Foot {
+        double height;  // below the lower edge, along t
+        double back;    // w of its back (below 0) and its front
+        double front;
+    };
+    std::optional<Foot> foot;
+    // A tab above the upper edge, as thick as the frame, with a round hole
+    // for a nail: a half disc on a half square, centred on the hole.
+    struct Tab {
+        double centreS;
+        double halfWidth;   // the tab's half width; the hole's centre lies this far above topT
+        double holeRadius;
+    };
+    std::optional<Tab> tab;
+    // The thickest the plate stands anywhere (frame or picture).
+    double deepest = 0.0;
 
     double thickness(std::int32_t row, std::int32_t column) const
     {
         return thicknessByLevel[raster->at(column, row)];
     }
+
+private:
+    void addExtras(const ReliefSettings& settings);
 };
 
 }  // namespace korvante

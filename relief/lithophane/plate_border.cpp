@@ -4,32 +4,16 @@
 #include <map>
 #include <utility>
 
-#include "relief/lithophane/zipper.h"
+#include "relief/lithophane/border_sink.h"
+#include "relief/lithophane/plate_extras.h"
 
 namespace korvante {
 
 namespace {
 
-using Ids = std::vector<std::uint32_t>;
-using Chain = std::vector<ChainVertex>;
-
-// Chains that lie side by side position for position take their index as
-// key; wrapping repeats the first vertex at the end, closing a cylinder.
-Chain byIndex(Ids ids, bool reversed, bool wrap)
-{
-    if (reversed)
-        std::reverse(ids.begin(), ids.end());
-    if (wrap)
-        ids.push_back(ids.front());
-    Chain chain;
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        chain.push_back({ids[i], static_cast<double>(i)});
-    return chain;
-}
-
 class Builder {
 public:
-    Builder(const Plate& plate, std::uint32_t firstId) : p_(plate), next_(firstId), up_(plate.shape.up()) {}
+    Builder(const Plate& plate, std::uint32_t firstId) : p_(plate), sink_(plate, out_, firstId) {}
 
     PlateBorder build()
     {
@@ -40,15 +24,15 @@ public:
             frameFront();
             steps();
         }
+        if (p_.tab)
+            tab();
+        if (p_.foot)
+            buildFoot(p_, sink_, frontBottom_, backBottom_, outerS_, bottomT_);
         return std::move(out_);
     }
 
 private:
-    std::uint32_t add(const PlateShape::Station& station, double t, double w)
-    {
-        out_.points.push_back(PlateShape::at(station, up_, t, w));
-        return next_++;
-    }
+    std::uint32_t add(const PlateShape::Station& station, double t, double w) { return sink_.add(station, t, w); }
     std::uint32_t pixel(std::int32_t r, std::int32_t c) const
     {
         return static_cast<std::uint32_t>(r) * static_cast<std::uint32_t>(p_.width) +
@@ -66,24 +50,19 @@ private:
                              p_.rowT[static_cast<std::size_t>(r)], p_.frameThickness);
         return it->second;
     }
-    void strip(const Chain& upper, const Chain& lower)
-    {
-        zip(upper, lower, [this](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-            out_.triangles.push_back({a, b, c});
-        });
-    }
+    void strip(const Chain& upper, const Chain& lower) { sink_.strip(upper, lower); }
     bool sides() const { return !p_.wraps; }
     std::size_t last() const { return outerS_.size() - 1; }
 
     void layOut()
     {
-        if (p_.framed && !p_.wraps)
-            outerS_.push_back(p_.lowS);
-        outerS_.insert(outerS_.end(), p_.columnS.begin(), p_.columnS.end());
-        if (p_.framed && !p_.wraps)
-            outerS_.push_back(p_.highS);
         topT_ = p_.framed ? p_.topT : p_.rowT.front();
         bottomT_ = p_.framed ? p_.bottomT : p_.rowT.back();
+        for (const OutlineStation& station : outlineStations(p_, bottomT_, topT_)) {
+            outerS_.push_back(station.s);
+            stationBottom_.push_back(station.bottom);
+            stationTop_.push_back(station.top);
+        }
 
         // The back runs straight along t, so it needs its vertices only where
         // the walls meet it: at the ends, and down the side walls of a
@@ -96,8 +75,8 @@ private:
                     column.push_back({add(station, p_.rowT[static_cast<std::size_t>(r)], 0.0),
                                       p_.rowT[static_cast<std::size_t>(r)]});
             } else {
-                column.push_back({add(station, bottomT_, 0.0), bottomT_});
-                column.push_back({add(station, topT_, 0.0), topT_});
+                column.push_back({add(station, stationBottom_[k], 0.0), stationBottom_[k]});
+                column.push_back({add(station, stationTop_[k], 0.0), stationTop_[k]});
             }
             backTop_.push_back(column.back().id);
             backBottom_.push_back(column.front().id);
@@ -106,8 +85,8 @@ private:
         for (std::size_t k = 0; k < outerS_.size(); ++k) {
             if (p_.framed) {
                 const PlateShape::Station station = p_.shape.station(outerS_[k]);
-                frontTop_.push_back(add(station, topT_, p_.frameThickness));
-                frontBottom_.push_back(add(station, bottomT_, p_.frameThickness));
+                frontTop_.push_back(add(station, stationTop_[k], p_.frameThickness));
+                frontBottom_.push_back(add(station, stationBottom_[k], p_.frameThickness));
             } else {
                 frontTop_.push_back(pixel(0, static_cast<std::int32_t>(k)));
                 frontBottom_.push_back(pixel(p_.height - 1, static_cast<std::int32_t>(k)));
@@ -129,8 +108,20 @@ private:
     {
         // Seen from above the top wall has s to the left, from below the
         // bottom wall to the right.
-        strip(byIndex(frontTop_, true, p_.wraps), byIndex(backTop_, true, p_.wraps));
-        strip(byIndex(frontBottom_, false, p_.wraps), byIndex(backBottom_, false, p_.wraps));
+        if (p_.tab) {
+            // Left and right of the tab, which stands on the rest.
+            const auto [first, last] = tabStations();
+            const auto upTo = static_cast<std::ptrdiff_t>(first) + 1;
+            const auto from = static_cast<std::ptrdiff_t>(last);
+            strip(byIndex(Ids(frontTop_.begin(), frontTop_.begin() + upTo), true, false),
+                  byIndex(Ids(backTop_.begin(), backTop_.begin() + upTo), true, false));
+            strip(byIndex(Ids(frontTop_.begin() + from, frontTop_.end()), true, false),
+                  byIndex(Ids(backTop_.begin() + from, backTop_.end()), true, false));
+        } else {
+            strip(byIndex(frontTop_, true, p_.wraps), byIndex(backTop_, true, p_.wraps));
+        }
+        if (!p_.foot)
+            strip(byIndex(frontBottom_, false, p_.wraps), byIndex(backBottom_, false, p_.wraps));
         if (!sides())
             return;
         // Seen from the left, t falls to the right; seen from the right it rises.
@@ -170,12 +161,6 @@ private:
             strip(byIndex(bottomInner, false, true), byIndex(frontBottom_, false, true));
             return;
         }
-        auto keyed = [](const Ids& ids, const std::vector<double>& keys) {
-            Chain chain;
-            for (std::size_t i = 0; i < ids.size(); ++i)
-                chain.push_back({ids[i], keys[i]});
-            return chain;
-        };
         strip(keyed(frontTop_, outerS_), keyed(topInner, p_.columnS));
         strip(keyed(bottomInner, p_.columnS), keyed(frontBottom_, outerS_));
         // The side bands, turned a quarter so their outer edge is above.
@@ -187,8 +172,10 @@ private:
             rightInner.push_back({inner(r, p_.width - 1), -t});
         }
         std::reverse(leftInner.begin(), leftInner.end());
-        strip({{frontBottom_.front(), bottomT_}, {frontTop_.front(), topT_}}, leftInner);
-        strip({{frontTop_.back(), -topT_}, {frontBottom_.back(), -bottomT_}}, rightInner);
+        strip({{frontBottom_.front(), stationBottom_.front()}, {frontTop_.front(), stationTop_.front()}},
+              leftInner);
+        strip({{frontTop_.back(), -stationTop_.back()}, {frontBottom_.back(), -stationBottom_.back()}},
+              rightInner);
     }
 
     // The steps between the frame and the picture's edge face the lower side.
@@ -219,11 +206,43 @@ private:
         edge(false, p_.width - 1, !high);
     }
 
+    // The station of each point where the tab meets the upper edge.
+    std::vector<std::size_t> tabStationList() const
+    {
+        std::vector<std::size_t> stations;
+        for (double s : tabFootprint(p_)) {
+            const auto at = std::lower_bound(outerS_.begin(), outerS_.end(), s);
+            std::size_t k = static_cast<std::size_t>(at - outerS_.begin());
+            if (k == outerS_.size() || (k > 0 && s - outerS_[k - 1] < outerS_[k] - s))
+                --k;
+            stations.push_back(k);
+        }
+        return stations;
+    }
+    std::pair<std::size_t, std::size_t> tabStations() const
+    {
+        const std::vector<std::size_t> stations = tabStationList();
+        return {stations.front(), stations.back()};
+    }
+
+    void tab()
+    {
+        std::vector<std::size_t> at = tabStationList();
+        const std::size_t first = at.front();
+        for (std::size_t& k : at)
+            k -= first;
+        const auto from = static_cast<std::ptrdiff_t>(first);
+        const auto to = from + static_cast<std::ptrdiff_t>(at.back()) + 1;
+        buildTab(p_, sink_, Ids(frontTop_.begin() + from, frontTop_.begin() + to),
+                 Ids(backTop_.begin() + from, backTop_.begin() + to), at);
+    }
+
     const Plate& p_;
-    std::uint32_t next_;
-    Point3D up_;
     PlateBorder out_;
+    BorderSink sink_;
     std::vector<double> outerS_;
+    std::vector<double> stationBottom_;
+    std::vector<double> stationTop_;
     double topT_ = 0.0;
     double bottomT_ = 0.0;
     std::vector<Chain> backColumns_;

@@ -1,6 +1,7 @@
 #pragma once
 // Everything of a lithophane but the picture's own surface: the back, the
-// walls round the edge, the frame and the steps between frame and picture.
+// walls round the edge, the frame and the steps between frame and picture,
+// and a flat panel's foot and tab (plate_extras.h).
 // It grows with the picture's edge, not its area, so it is held; the
 // picture's surface is worked out by index (see lithophane_mesh.h).
 #include <cstdint>

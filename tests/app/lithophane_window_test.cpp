@@ -73,13 +73,18 @@ private slots:
             child<QDoubleSpinBox>(w, "transmittanceSpin")->setValue(0.35);
             child<QDoubleSpinBox>(w, "frameWidthSpin")->setValue(4.5);
             child<QDoubleSpinBox>(w, "frameThicknessSpin")->setValue(4);
+            child<QDoubleSpinBox>(w, "cornerRadiusSpin")->setValue(1.5);
+            child<QCheckBox>(w, "standCheck")->setChecked(true);
+            child<QCheckBox>(w, "hangerCheck")->setChecked(true);
+            child<QDoubleSpinBox>(w, "bandSpin")->setValue(7);
             w.close();
         }
         const std::pair<const char*, const char*> values[] = {
             {"Lithophanie", "1"},   {"LithoForm", "1"},        {"LithoWinkel", "95.5"},
             {"LithoInnen", "1"},    {"LithoDuennste", "0.6"},  {"LithoDickste", "3.4"},
             {"LithoLicht", "1"},    {"LithoDurchlass", "0.35"}, {"LithoRahmen", "4.5"},
-            {"LithoRahmenDicke", "4"}};
+            {"LithoRahmenDicke", "4"}, {"LithoEcken", "1.5"},      {"LithoStaender", "1"},
+            {"LithoAufhaenger", "1"},  {"LithoBand", "7"}};
         for (const auto& [key, value] : values)
             QCOMPARE(stored(key), QString::fromLatin1(value));
 
@@ -97,6 +102,11 @@ private slots:
         QCOMPARE(child<QDoubleSpinBox>(w, "transmittanceSpin")->value(), 0.35);
         QCOMPARE(child<QDoubleSpinBox>(w, "frameWidthSpin")->value(), 4.5);
         QCOMPARE(l.frameThickness, std::optional<double>(4.0));
+        QCOMPARE(l.cornerRadius, 1.5);
+        QVERIFY(l.stand && child<QCheckBox>(w, "standCheck")->isChecked());
+        QVERIFY(l.hanger && child<QCheckBox>(w, "hangerCheck")->isChecked());
+        QCOMPARE(l.bandHeight, std::optional<double>(7.0));
+        QCOMPARE(child<QDoubleSpinBox>(w, "bandSpin")->value(), 7.0);
     }
 
     // The fields follow the shape and the light; the relief's own choices
@@ -129,17 +139,25 @@ private slots:
             bool angle;
             bool inside;
             bool transmittance;
+            bool bands;
+            bool panelExtras;
         };
-        for (const Shown& c : {Shown{0, 0, false, false, false}, Shown{1, 1, true, true, true},
-                               Shown{2, 0, false, true, false}}) {
+        for (const Shown& c : {Shown{0, 0, false, false, false, false, true},
+                               Shown{1, 1, true, true, true, false, false},
+                               Shown{2, 0, false, true, false, true, false}}) {
             child<QComboBox>(w, "plateFormCombo")->setCurrentIndex(c.form);
             child<QComboBox>(w, "lightCombo")->setCurrentIndex(c.light);
             QCOMPARE(!child<QWidget>(w, "arcAngleSpin")->isHidden(), c.angle);
             QCOMPARE(!child<QWidget>(w, "pictureInsideCheck")->isHidden(), c.inside);
             QCOMPARE(!child<QWidget>(w, "transmittanceSpin")->isHidden(), c.transmittance);
+            QCOMPARE(!child<QWidget>(w, "bandSpin")->isHidden(), c.bands);
+            for (const char* name : {"cornerRadiusSpin", "standCheck", "hangerCheck"})
+                QVERIFY2(!child<QWidget>(w, name)->isHidden() == c.panelExtras, name);
         }
         child<QDoubleSpinBox>(w, "frameWidthSpin")->setValue(0);
-        QVERIFY(!child<QWidget>(w, "frameThicknessSpin")->isEnabled());
+        for (const char* name : {"frameThicknessSpin", "cornerRadiusSpin", "hangerCheck"})
+            QVERIFY2(!child<QWidget>(w, name)->isEnabled(), name);
+        QVERIFY(child<QWidget>(w, "standCheck")->isEnabled());
 
         choice->setChecked(false);
         QCOMPARE(w.document().settings().shape, ModelShape::Relief);

@@ -682,16 +682,25 @@ private slots:
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("cliFormat");
         QTest::addColumn<QStringList>("cliOptions");
+        QTest::addColumn<bool>("extras");  // a flat panel's corners, stand and hanger, a cylinder's bands
         QTest::newRow("flat, linear, framed, STL binary")
-            << 0 << false << 3.0 << "plate.stl" << "stl-binary" << QStringList{};
+            << 0 << false << 3.0 << "plate.stl" << "stl-binary" << QStringList{} << false;
+        QTest::newRow("flat, rounded, standing, hanging, STL binary")
+            << 0 << false << 3.0 << "plate.stl" << "stl-binary"
+            << QStringList{"--round-corners", "2", "--stand", "--hanger"} << true;
         QTest::newRow("arc inside, light-true, no frame, 3MF")
             << 1 << true << 0.0 << "plate.3mf" << "3mf"
             << QStringList{"--shape", "arc", "--angle", "90", "--inside", "--light", "true",
-                           "--transmittance", "0.35", "--frame-width", "0"};
+                           "--transmittance", "0.35", "--frame-width", "0"}
+            << false;
         QTest::newRow("cylinder, thicker, wider, OBJ")
             << 2 << false << 2.5 << "plate.obj" << "obj"
             << QStringList{"--shape", "cylinder", "--thinnest", "0.6", "--thickest", "3.2", "--frame-width", "2.5",
-                           "--width", "80"};
+                           "--width", "80"}
+            << false;
+        QTest::newRow("cylinder with bands, STL binary")
+            << 2 << false << 2.5 << "lamp.stl" << "stl-binary"
+            << QStringList{"--shape", "cylinder", "--frame-width", "2.5", "--band", "6"} << true;
     }
 
     void aLithophaneIsSavedAsTheConverterMakesIt()
@@ -702,6 +711,7 @@ private slots:
         QFETCH(QString, written);
         QFETCH(QString, cliFormat);
         QFETCH(QStringList, cliOptions);
+        QFETCH(bool, extras);
         QTemporaryDir dir;
         const QString picture = writeBmp(dir, "photo.bmp", grayPicture(30, 20, [](int x, int y) {
             return (x * 9 + y * 5) % 256;
@@ -716,7 +726,14 @@ private slots:
             child<QDoubleSpinBox>(w, "arcAngleSpin")->setValue(90);
             child<QCheckBox>(w, "pictureInsideCheck")->setChecked(true);
         }
-        if (form == 2) {
+        if (extras && form == 0) {
+            child<QDoubleSpinBox>(w, "cornerRadiusSpin")->setValue(2);
+            child<QCheckBox>(w, "standCheck")->setChecked(true);
+            child<QCheckBox>(w, "hangerCheck")->setChecked(true);
+        }
+        if (extras && form == 2)
+            child<QDoubleSpinBox>(w, "bandSpin")->setValue(6);
+        if (form == 2 && !extras) {
             child<QDoubleSpinBox>(w, "plateWidthSpin")->setValue(80);
             child<QDoubleSpinBox>(w, "thinnestSpin")->setValue(0.6);
             child<QDoubleSpinBox>(w, "thickestSpin")->setValue(3.2);

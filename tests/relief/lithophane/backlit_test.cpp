@@ -3,36 +3,21 @@
 #include <cmath>
 #include <vector>
 
+#include "light_cases.h"
 #include "relief/lithophane/backlit.h"
 
 using namespace korvante;
+using korvante::test::LightCase;
+using korvante::test::settingsOf;
 
 namespace {
 
-struct BacklitCase {
-    const char* name;
-    LightMapping light;
-    double thinnest;
-    double thickest;
-    double transmittance;
-};
-
-const std::vector<BacklitCase> kCases = {
+const std::vector<LightCase> kCases = {
     {"linear", LightMapping::Linear, 0.8, 3.0, 0.5},
     {"linear, clear material", LightMapping::Linear, 0.4, 5.0, 0.9},
     {"true", LightMapping::True, 0.8, 3.0, 0.5},
     {"true, dense material", LightMapping::True, 1.0, 2.0, 0.05},
 };
-
-LithophaneSettings settingsOf(const BacklitCase& c)
-{
-    LithophaneSettings s;
-    s.light = c.light;
-    s.thinnest = c.thinnest;
-    s.thickest = c.thickest;
-    s.transmittance = c.transmittance;
-    return s;
-}
 
 double encode(double linear)
 {
@@ -45,7 +30,7 @@ double encode(double linear)
 // the thinnest as white.
 TEST(Backlit, ShowsTheLightTheThicknessLetsThrough)
 {
-    for (const BacklitCase& c : kCases) {
+    for (const LightCase& c : kCases) {
         SCOPED_TRACE(c.name);
         const std::vector<double> shown = backlitByLevel(settingsOf(c), 256);
         ASSERT_EQ(shown.size(), 256u);
@@ -67,7 +52,7 @@ TEST(Backlit, ShowsTheLightTheThicknessLetsThrough)
 
 TEST(Backlit, ALightTrueLithophaneGivesThePictureBackAndALinearOneShiftsItsMiddle)
 {
-    for (const BacklitCase& c : kCases) {
+    for (const LightCase& c : kCases) {
         SCOPED_TRACE(c.name);
         const std::vector<double> shown = backlitByLevel(settingsOf(c), 65536);
         EXPECT_NEAR(shown.front(), 0.0, 1e-12);
@@ -84,7 +69,7 @@ TEST(Backlit, ALightTrueLithophaneGivesThePictureBackAndALinearOneShiftsItsMiddl
 
 TEST(Backlit, ContrastIsTheThinnestsLightOverTheThickests)
 {
-    for (const BacklitCase& c : kCases) {
+    for (const LightCase& c : kCases) {
         SCOPED_TRACE(c.name);
         EXPECT_NEAR(backlitContrast(settingsOf(c)),
                     std::pow(c.transmittance, c.thinnest) / std::pow(c.transmittance, c.thickest), 1e-9);

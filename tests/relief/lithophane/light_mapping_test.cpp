@@ -3,42 +3,27 @@
 #include <cmath>
 #include <vector>
 
+#include "light_cases.h"
 #include "relief/lithophane/light_mapping.h"
 
 using namespace korvante;
+using korvante::test::LightCase;
+using korvante::test::settingsOf;
 
 namespace {
 
-struct MapCase {
-    const char* name;
-    LightMapping light;
-    double thinnest;
-    double thickest;
-    double transmittance;
-};
-
-const std::vector<MapCase> kMaps = {
+const std::vector<LightCase> kMaps = {
     {"linear", LightMapping::Linear, 0.8, 3.0, 0.5},
     {"true", LightMapping::True, 0.8, 3.0, 0.5},
     {"true, clear material", LightMapping::True, 0.4, 5.0, 0.9},
     {"true, dense material", LightMapping::True, 1.0, 2.0, 0.05},
 };
 
-LithophaneSettings settingsOf(const MapCase& c)
-{
-    LithophaneSettings s;
-    s.light = c.light;
-    s.thinnest = c.thinnest;
-    s.thickest = c.thickest;
-    s.transmittance = c.transmittance;
-    return s;
-}
-
 }  // namespace
 
 TEST(LightMap, BlackIsTheThickestWhiteTheThinnestExactly)
 {
-    for (const MapCase& c : kMaps) {
+    for (const LightCase& c : kMaps) {
         SCOPED_TRACE(c.name);
         const LightMap map(settingsOf(c));
         EXPECT_EQ(map.thickness(0.0), c.thickest);
@@ -51,7 +36,7 @@ TEST(LightMap, BlackIsTheThickestWhiteTheThinnestExactly)
 
 TEST(LightMap, BrighterIsNeverThickerAndEveryStepOfEightBitsIsThinner)
 {
-    for (const MapCase& c : kMaps) {
+    for (const LightCase& c : kMaps) {
         SCOPED_TRACE(c.name);
         const std::vector<double> table = LightMap(settingsOf(c)).byLevel(256);
         for (std::size_t s = 1; s < table.size(); ++s)
@@ -61,7 +46,7 @@ TEST(LightMap, BrighterIsNeverThickerAndEveryStepOfEightBitsIsThinner)
 
 TEST(LightMap, BrightnessUndoesThickness)
 {
-    for (const MapCase& c : kMaps) {
+    for (const LightCase& c : kMaps) {
         SCOPED_TRACE(c.name);
         const LightMap map(settingsOf(c));
         for (double g = 0.0; g <= 1.0; g += 1.0 / 64.0)
@@ -75,7 +60,7 @@ TEST(LightMap, TrueLightLetsThroughTheGraysLinearLight)
 {
     // The light through d, T1^d, placed between that through the thickest
     // and the thinnest part, is the gray's light in linear terms.
-    for (const MapCase& c : kMaps) {
+    for (const LightCase& c : kMaps) {
         if (c.light != LightMapping::True)
             continue;
         SCOPED_TRACE(c.name);

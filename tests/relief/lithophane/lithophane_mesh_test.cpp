@@ -4,6 +4,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "relief/errors.h"
@@ -86,6 +87,27 @@ std::vector<korvante::testing::Position> allPoints(const IndexedMesh& mesh)
     return v;
 }
 
+// One closed, consistently wound shell without degenerate triangles or
+// vertices at one place, in doubles and as the files' floats hold them.
+void expectOneClosedShell(const LithophaneMesh& mesh)
+{
+    std::vector<MeshTriangle> mt(mesh.triangleCount());
+    mesh.triangles(0, mt.size(), mt.data());
+    std::vector<std::array<std::uint32_t, 3>> t;
+    for (const MeshTriangle& k : mt)
+        t.push_back({k.a, k.b, k.c});
+    const korvante::testing::MeshReport report = korvante::testing::inspectIndexed(allPoints(mesh), t);
+    EXPECT_EQ(report.unmatchedEdges, 0u);
+    EXPECT_EQ(report.repeatedEdges, 0u);
+    EXPECT_EQ(report.degenerate, 0u);
+    EXPECT_EQ(report.sharedPositions, 0u);
+    EXPECT_EQ(report.shells, 1u);
+    EXPECT_GT(report.volume, 0.0);
+    const korvante::testing::MeshReport floats = korvante::testing::inspectMesh(mesh);
+    EXPECT_EQ(floats.sharedPositions, 0u);
+    EXPECT_EQ(floats.degenerate, 0u);
+}
+
 }  // namespace
 
 TEST(LithophaneMesh, EveryShapeAndFrameIsOneClosedOrientedShell)
@@ -96,22 +118,7 @@ TEST(LithophaneMesh, EveryShapeAndFrameIsOneClosedOrientedShell)
                 SCOPED_TRACE(c.name + " / " + pictureName + " / " + std::to_string(w) + "x" + std::to_string(h));
                 const Picture picture = pictureOf(w, h, gray);
                 const LithophaneMesh mesh(picture, settingsOf(c));
-                std::vector<MeshTriangle> mt(mesh.triangleCount());
-                mesh.triangles(0, mt.size(), mt.data());
-                std::vector<std::array<std::uint32_t, 3>> t;
-                for (const MeshTriangle& k : mt)
-                    t.push_back({k.a, k.b, k.c});
-                const korvante::testing::MeshReport report = korvante::testing::inspectIndexed(allPoints(mesh), t);
-                EXPECT_EQ(report.unmatchedEdges, 0u);
-                EXPECT_EQ(report.repeatedEdges, 0u);
-                EXPECT_EQ(report.degenerate, 0u);
-                EXPECT_EQ(report.sharedPositions, 0u);
-                EXPECT_EQ(report.shells, 1u);
-                EXPECT_GT(report.volume, 0.0);
-                // As floats, as the files hold them, still apart and closed.
-                const korvante::testing::MeshReport floats = korvante::testing::inspectMesh(mesh);
-                EXPECT_EQ(floats.sharedPositions, 0u);
-                EXPECT_EQ(floats.degenerate, 0u);
+                expectOneClosedShell(mesh);
             }
 }
 
@@ -192,4 +199,89 @@ TEST(LithophaneMesh, PicturesThatMakeNoPlateAreRefused)
     EXPECT_EQ(refusal(pictureOf(5, 4, kPictures[0].second), tight), ProblemId::LithophaneRadiusTooSmall);
     tight.lithophane.pictureInside = false;
     EXPECT_EQ(refusal(pictureOf(5, 4, kPictures[0].second), tight), ProblemId::OpenGlUnavailable);
+}
+
+namespace {
+
+struct ExtrasCase {
+    const char* name;
+    PlateForm form;
+    double frameWidth;
+    std::optional<double> band;
+    double cornerRadius;
+    bool stand;
+    bool hanger;
+};
+
+ReliefSettings extrasSettings(const ExtrasCase& c, double width)
+{
+    ReliefSettings s = settingsOf({c.name, c.form, false, c.frameWidth, std::nullopt});
+    s.dimensions.width = width;
+    s.lithophane.bandHeight = c.band;
+    s.lithophane.cornerRadius = c.cornerRadius;
+    s.lithophane.stand = c.stand;
+    s.lithophane.hanger = c.hanger;
+    return s;
+}
+
+const ExtrasCase kExtras[] = {
+    {"rounded", PlateForm::Flat, 3.0, std::nullopt, 2.0, false, false},
+    {"rounded as wide as the frame", PlateForm::Flat, 3.0, std::nullopt, 3.0, false, false},
+    {"rounded to a lower band", PlateForm::Flat, 3.0, 1.5, 1.5, false, false},
+    {"stand under rounded corners", PlateForm::Flat, 3.0, std::nullopt, 2.0, true, false},
+    {"stand without frame", PlateForm::Flat, 0.0, std::nullopt, 0.0, true, false},
+    {"stand framed", PlateForm::Flat, 3.0, std::nullopt, 0.0, true, false},
+    {"hanger", PlateForm::Flat, 3.0, std::nullopt, 0.0, false, true},
+    {"everything", PlateForm::Flat, 3.0, 4.0, 2.5, true, true},
+    {"band on a cylinder", PlateForm::Cylinder, 3.0, 6.0, 0.0, false, false},
+    {"band on a cylinder without frame", PlateForm::Cylinder, 0.0, 2.0, 0.0, false, false},
+    {"band on an arc", PlateForm::Arc, 2.0, 5.0, 0.0, false, false},
+};
+
+}  // namespace
+
+// Rounded corners, the foot and the tab join the plate along its own chains:
+// one closed shell, wound alike, whatever the picture and wherever its
+// columns fall under the tab (every 2.5 at a width of 20 and 30: on the
+// tab's middle and edges and between its points).
+TEST(LithophaneMesh, EveryExtraIsOneClosedOrientedShell)
+{
+    for (const ExtrasCase& c : kExtras)
+        for (const auto& [pictureName, gray] : kPictures)
+            for (const auto& [w, h, width] : {std::tuple{5, 4, 30.0}, std::tuple{3, 2, 30.0},
+                                              std::tuple{9, 4, 20.0}, std::tuple{13, 3, 30.0},
+                                              std::tuple{4, 6, 8.0}}) {
+                SCOPED_TRACE(std::string(c.name) + " / " + pictureName + " / " + std::to_string(w) + "x" +
+                             std::to_string(h) + " width " + std::to_string(width));
+                const Picture picture = pictureOf(w, h, gray);
+                const LithophaneMesh mesh(picture, extrasSettings(c, width));
+                expectOneClosedShell(mesh);
+            }
+}
+
+// Settings a front end should have refused make the plate without the
+// extra rather than a broken one: none on a bent plate, no rounding or tab
+// without a frame, a radius no larger than the frame holds.
+TEST(LithophaneMesh, ExtrasThePlateCannotHoldAreLeftOut)
+{
+    struct Case {
+        ExtrasCase extras;
+        double radius;
+        bool foot;
+        bool tab;
+    };
+    const Case cases[] = {
+        {{"arc", PlateForm::Arc, 3.0, std::nullopt, 2.0, true, true}, 0.0, false, false},
+        {{"cylinder", PlateForm::Cylinder, 3.0, std::nullopt, 2.0, true, true}, 0.0, false, false},
+        {{"flat without frame", PlateForm::Flat, 0.0, std::nullopt, 2.0, true, true}, 0.0, true, false},
+        {{"radius above the frame", PlateForm::Flat, 3.0, std::nullopt, 5.0, false, false}, 3.0, false, false},
+        {{"radius above the band", PlateForm::Flat, 3.0, 1.0, 2.0, false, true}, 1.0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extras.name);
+        const LithophaneMesh mesh(pictureOf(5, 4, kPictures[0].second), extrasSettings(c.extras, 30.0));
+        EXPECT_EQ(mesh.plate().cornerRadius, c.radius);
+        EXPECT_EQ(mesh.plate().foot.has_value(), c.foot);
+        EXPECT_EQ(mesh.plate().tab.has_value(), c.tab);
+    }
 }
