@@ -280,6 +280,40 @@ TEST(CliLithophaneSimplify, AnErrorOfZeroOrAPictureOfWhichNothingCanGoGivesAClos
             }
 }
 
+// The flat panel's foot, tab and round corners and a cylinder's bands are
+// built on the picture's edge as the frame is: they close the simplified
+// surface too.
+TEST(CliLithophaneSimplify, ThePlatesExtrasCloseTheSimplifiedSurface)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--round-corners", "2", "--stand", "--hanger"},
+        {"--shape", "cylinder", "--band", "5"},
+        {"--shape", "arc", "--inside", "--band", "1"},
+    };
+    for (const std::vector<std::string>& extras : cases) {
+        SCOPED_TRACE(extras[0] + " " + extras[1]);
+        TempDir dir;
+        writeGrayPicture(dir / "p.png", kColumns, kRows, smoothGray);
+        std::vector<std::string> args = plateArgs("p.png");
+        args.insert(args.end(), extras.begin(), extras.end());
+        std::vector<std::string> full = args;
+        full.insert(full.end(), {"-o", "full.stl"});
+        ASSERT_EQ(runCli(full, dir.path()).exitCode, 0);
+        args.insert(args.end(), {"--max-error", "0.1", "-o", "plate.stl"});
+        const CliRun run = runCli(args, dir.path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const CliRun check = runCli({"--check", "plate.stl"}, dir.path());
+        EXPECT_EQ(checkField(check.out, "watertight"), "yes") << check.out;
+        EXPECT_EQ(checkField(check.out, "shells"), "1") << check.out;
+        EXPECT_EQ(checkField(check.out, "degenerate"), "0") << check.out;
+        const std::string admesh = runProgram({"admesh", dir / "plate.stl"}, dir.path()).out;
+        EXPECT_EQ(admeshField(admesh, "Edges fixed"), "0") << admesh;
+        EXPECT_EQ(admeshField(admesh, "Facets added"), "0") << admesh;
+        EXPECT_EQ(admeshField(admesh, "Number of parts"), "1") << admesh;
+        EXPECT_LT(trianglesOf(dir.path(), "plate.stl") * 2, trianglesOf(dir.path(), "full.stl"));
+    }
+}
+
 // --info counts what a save writes: the simplified plate's triangles with
 // the largest error it reaches, the full grid's without a bound.
 TEST(CliLithophaneSimplify, InfoTellsTheTrianglesASaveWrites)
