@@ -51,9 +51,9 @@ struct SimplifyLimits {
     // the top's edges without a crack.
     bool keepBorder = false;
     // The most cells a triangle may span along a row (0: any). The picture
-    // is cut into at least that many tiles across, and no triangle crosses
-    // a tile's edge; a surface bent across the columns needs it to keep its
-    // flat triangles close to the curve.
+    // is cut into tiles at most that wide, and no triangle crosses a tile's
+    // edge: a surface bent across the columns takes 1, so that no flat
+    // triangle cuts across the curve.
     std::int32_t maxColumnSpan = 0;
 };
 

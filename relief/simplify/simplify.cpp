@@ -111,8 +111,8 @@ void simplifyLine(const T* gray, std::ptrdiff_t step, std::int32_t first,
 // the line's edges, so no crack opens, and walls under the picture's border
 // meet the same points. levelGray (or -1) is a height the line never
 // interpolates between two points of that height: there the walls' own
-// vertices would lie on the top's edge.
-// every keeps each point of the line.
+// vertices would lie on the top's edge. every keeps each point of the line,
+// for a border built pixel by pixel beside the top.
 std::vector<std::int32_t> linePoints(const HeightRaster& gray, const CellMap& cells, bool vertical,
                                      std::int32_t at, const std::vector<std::int32_t>& crossings,
                                      double threshold, std::int32_t levelGray, bool every, double& worst)
