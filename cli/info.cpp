@@ -87,7 +87,9 @@ std::string infoText(const Picture& picture, const ReliefSettings& settings,
     if (settings.watertight)
         line("solid_triangles", std::to_string(f.solidTriangles));
     if (errorReached) {
-        line("triangles", std::to_string(f.solidTriangles));
+        // A lithophane tells its triangles with its own figures below.
+        if (settings.shape != ModelShape::Lithophane)
+            line("triangles", std::to_string(f.solidTriangles));
         line("error_reached", fixed(*errorReached, settings.dimensions.decimals));
     }
     line("height_3d", fixed(f.height3D, 4));

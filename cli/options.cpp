@@ -189,6 +189,8 @@ const std::vector<OptionSpec>& optionTable()
              o.settings.maxError = rangedDouble(n, v, kMaxErrorRange);
              o.settings.simplify = true;
              o.settings.watertight = true;
+             // Read only by a lithophane, which takes no other simplification.
+             o.settings.lithophane.maxError = o.settings.maxError;
          }},
         {"--max-triangles", nullptr, true,
          [](CliOptions& o, const std::string& n, const std::string& v) {

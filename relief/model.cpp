@@ -2,6 +2,7 @@
 
 #include "relief/errors.h"
 #include "relief/lithophane/lithophane_mesh.h"
+#include "relief/lithophane/simplified_lithophane.h"
 #include "relief/settings_rules.h"
 #include "relief/simplify/simplified_solid.h"
 #include "relief/solid/watertight_solid.h"
@@ -74,6 +75,12 @@ std::int64_t ReliefModel::progressCells() const
 ModelBuild buildModel(const Picture& picture, const ReliefSettings& chosen, PassObserver* observer)
 {
     const ReliefSettings settings = normaliseSettings(chosen).settings;
+    if (settings.shape == ModelShape::Lithophane && settings.lithophane.maxError) {
+        SimplifiedLithophane build = buildSimplifiedLithophane(picture, settings, observer);
+        if (build.cancelled)
+            return {std::nullopt, true};
+        return {ReliefModel(picture, settings, std::move(build.mesh), build.errorReached), false};
+    }
     if (settings.shape == ModelShape::Lithophane)
         return {ReliefModel(picture, settings, std::make_unique<LithophaneMesh>(picture, settings),
                             std::nullopt),

@@ -62,6 +62,9 @@ struct LithophaneSettings {
     double cornerRadius = 0.0;  // 0: square corners
     bool stand = false;         // a foot along the lower edge
     bool hanger = false;        // a tab with a hole at the top
+    // None: every pixel's thickness kept (the full grid); else the plate is
+    // simplified so that each pixel centre stays within this thickness of it.
+    std::optional<double> maxError;
 
     bool operator==(const LithophaneSettings&) const = default;
 };

@@ -17,8 +17,7 @@ NormalisedSettings normaliseSettings(const ReliefSettings& chosen)
     ReliefSettings& s = n.settings;
     ReliefDimensions& d = s.dimensions;
     if (s.shape == ModelShape::Lithophane) {
-        // The box, the solid and its simplification are the relief's; a
-        // lithophane reads none of them.
+        // The box and the solid are the relief's; a lithophane reads neither.
         LithophaneSettings& l = s.lithophane;
         if (l.thickest < l.thinnest) {
             l.thickest = l.thinnest;
@@ -28,10 +27,20 @@ NormalisedSettings normaliseSettings(const ReliefSettings& chosen)
             l.frameThickness = l.thickest;
             note(n, SettingsNoteId::FrameThicknessRaised, l.thickest);
         }
+        if (l.maxError && !(std::isfinite(*l.maxError) && *l.maxError >= 0.0))
+            l.maxError = 0.0;
+        // The relief's simplification (left on in the window, or a budget) is
+        // not the plate's: its own largest error alone simplifies it. A bent
+        // plate is meshed a column at a time, and a budget spent tile by
+        // tile would be no budget for the whole.
         if (s.simplify) {
+            const bool budget = s.maxTriangles > 0;
             s.simplify = false;
             s.maxTriangles = 0;
-            note(n, SettingsNoteId::LithophaneNotSimplified);
+            if (!l.maxError)
+                note(n, SettingsNoteId::LithophaneNotSimplified);
+            else if (budget)
+                note(n, SettingsNoteId::LithophaneNoTriangleBudget);
         }
         return n;
     }
@@ -112,8 +121,12 @@ const char* settingsNoteText(SettingsNoteId id)
                                  "picture's edge");
     case SettingsNoteId::LithophaneNotSimplified:
         return QT_TRANSLATE_NOOP("korvante::SettingsNote",
-                                 "a lithophane keeps the thickness of every pixel; the largest error "
-                                 "and the triangle budget do not apply to it");
+                                 "a lithophane keeps the thickness of every pixel unless a largest "
+                                 "error is given for it; the triangle budget does not apply to it");
+    case SettingsNoteId::LithophaneNoTriangleBudget:
+        return QT_TRANSLATE_NOOP("korvante::SettingsNote",
+                                 "a lithophane takes no triangle budget; it is simplified by the "
+                                 "largest error alone");
     }
     return "";
 }
@@ -122,7 +135,8 @@ bool noteChangesAValue(SettingsNoteId id)
 {
     return id == SettingsNoteId::TotalDepthRaised || id == SettingsNoteId::MaxErrorLowered ||
            id == SettingsNoteId::SimplifyNeedsSolid || id == SettingsNoteId::ThickestRaised ||
-           id == SettingsNoteId::FrameThicknessRaised || id == SettingsNoteId::LithophaneNotSimplified;
+           id == SettingsNoteId::FrameThicknessRaised || id == SettingsNoteId::LithophaneNotSimplified ||
+           id == SettingsNoteId::LithophaneNoTriangleBudget;
 }
 
 const char* unitName(LengthUnit unit) { return unit == LengthUnit::Inch ? "inch" : "mm"; }

@@ -40,9 +40,11 @@ enum class SettingsNoteId {
     // A frame between the thinnest and the thickest part would cross the
     // picture's edge; it stands as thick as the thickest instead.
     FrameThicknessRaised,
-    // A lithophane keeps every pixel's thickness: a largest error or a
-    // triangle budget asked for does not apply to it.
+    // A lithophane is simplified by its own largest error only: the relief's
+    // simplification or a triangle budget leaves every pixel's thickness.
     LithophaneNotSimplified,
+    // Beside a lithophane's largest error its triangle budget is dropped.
+    LithophaneNoTriangleBudget,
 };
 
 struct SettingsNote {

@@ -1575,8 +1575,12 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <translation>die Rahmendicke wird auf %1 angehoben, die größte Dicke: ein Rahmen zwischen der kleinsten und der größten Dicke würde den Bildrand kreuzen</translation>
     </message>
     <message>
-        <source>a lithophane keeps the thickness of every pixel; the largest error and the triangle budget do not apply to it</source>
-        <translation>ein Lithophan behält die Dicke jedes Bildpunkts; der größte Fehler und die Dreieckszahl gelten für es nicht</translation>
+        <source>a lithophane keeps the thickness of every pixel unless a largest error is given for it; the triangle budget does not apply to it</source>
+        <translation>ein Lithophan behält die Dicke jedes Bildpunkts, solange für es kein maximaler Fehler angegeben ist; die Dreieckszahl gilt für es nicht</translation>
+    </message>
+    <message>
+        <source>a lithophane takes no triangle budget; it is simplified by the largest error alone</source>
+        <translation>ein Lithophan nimmt keine Dreieckszahl an; es wird allein nach dem maximalen Fehler vereinfacht</translation>
     </message>
 </context>
 <context>

@@ -4,7 +4,8 @@
 #include <limits>
 #include <vector>
 
-#include "relief/lithophane/lithophane_mesh.h"
+#include "relief/lithophane/plate.h"
+#include "relief/model.h"
 #include "relief/settings_rules.h"
 
 namespace korvante {
@@ -12,7 +13,9 @@ namespace korvante {
 LithophaneFigures lithophaneFigures(const Picture& picture, const ReliefSettings& chosen)
 {
     const ReliefSettings settings = normaliseSettings(chosen).settings;
-    const LithophaneMesh mesh(picture, settings);
+    // The model a save writes, simplified when the settings ask for it.
+    const ModelBuild build = buildModel(picture, settings);
+    const IndexedMesh& mesh = build.model->mesh();
     LithophaneFigures f;
     f.triangles = static_cast<std::int64_t>(mesh.triangleCount());
     f.vertices = static_cast<std::int64_t>(mesh.vertexCount());
@@ -29,7 +32,7 @@ LithophaneFigures lithophaneFigures(const Picture& picture, const ReliefSettings
             f.high = {std::max(f.high.x, p.x), std::max(f.high.y, p.y), std::max(f.high.z, p.z)};
         }
     }
-    const Plate& plate = mesh.plate();
+    const Plate plate(picture, settings);
     f.thinnest = kFar;
     f.thickest = 0.0;
     for (std::int32_t r = 0; r < plate.height; ++r)

@@ -46,6 +46,15 @@ struct SimplifyLimits {
     // two of its points of that value: a ring at that height would have its
     // own vertices on such an edge of the top.
     std::int32_t borderLevelGray = -1;
+    // Every pixel of the picture's border is a vertex: a border built pixel
+    // by pixel beside the top (a lithophane's walls and frame) then meets
+    // the top's edges without a crack.
+    bool keepBorder = false;
+    // The most cells a triangle may span along a row (0: any). The picture
+    // is cut into tiles at most that wide, and no triangle crosses a tile's
+    // edge: a surface bent across the columns takes 1, so that no flat
+    // triangle cuts across the curve.
+    std::int32_t maxColumnSpan = 0;
 };
 
 // The heights are gray values, Z = zPerGray * gray + constant (zPerGray may

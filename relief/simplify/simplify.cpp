@@ -111,16 +111,17 @@ void simplifyLine(const T* gray, std::ptrdiff_t step, std::int32_t first,
 // the line's edges, so no crack opens, and walls under the picture's border
 // meet the same points. levelGray (or -1) is a height the line never
 // interpolates between two points of that height: there the walls' own
-// vertices would lie on the top's edge.
+// vertices would lie on the top's edge. every keeps each point of the line,
+// for a border built pixel by pixel beside the top.
 std::vector<std::int32_t> linePoints(const HeightRaster& gray, const CellMap& cells, bool vertical,
                                      std::int32_t at, const std::vector<std::int32_t>& crossings,
-                                     double threshold, std::int32_t levelGray, double& worst)
+                                     double threshold, std::int32_t levelGray, bool every, double& worst)
 {
     const std::int32_t length = vertical ? gray.height() : gray.width();
     std::vector<std::int32_t> fixed = crossings;
     for (std::int32_t i = 0; i < length; ++i) {
         const std::int32_t x = vertical ? at : i, y = vertical ? i : at;
-        if (cells.onEdge(x, y) && !cells.straightThrough(x, y, vertical))
+        if (every || (cells.onEdge(x, y) && !cells.straightThrough(x, y, vertical)))
             fixed.push_back(i);
     }
     std::sort(fixed.begin(), fixed.end());
@@ -176,8 +177,8 @@ int threadCount(const SimplifyLimits& limits)
 // seam would cost several per cent more triangles; otherwise one tile per
 // thread, cut across the longer side. Every seam costs triangles (no triangle
 // may cross it), so there are no more tiles than threads.
-std::pair<std::int32_t, std::int32_t> tileGrid(std::int32_t cols, std::int32_t rows,
-                                               const SimplifyLimits& limits, int threads)
+std::pair<std::int32_t, std::int32_t> tileGridBeforeSpan(std::int32_t cols, std::int32_t rows,
+                                                         const SimplifyLimits& limits, int threads)
 {
     if (limits.maxTriangles != 0)
         return {1, 1};
@@ -190,6 +191,15 @@ std::pair<std::int32_t, std::int32_t> tileGrid(std::int32_t cols, std::int32_t r
     auto nx = static_cast<std::int32_t>(std::lround(std::sqrt(threads * double(cols) / rows)));
     nx = std::clamp(nx, 1, threads);
     const std::int32_t ny = std::max(1, threads / nx);
+    return {nx, ny};
+}
+
+std::pair<std::int32_t, std::int32_t> tileGrid(std::int32_t cols, std::int32_t rows,
+                                               const SimplifyLimits& limits, int threads)
+{
+    auto [nx, ny] = tileGridBeforeSpan(cols, rows, limits, threads);
+    if (limits.maxColumnSpan > 0)
+        nx = std::max(nx, (cols + limits.maxColumnSpan - 1) / limits.maxColumnSpan);
     return {nx, ny};
 }
 
@@ -214,11 +224,11 @@ TilePlan planTiles(const HeightRaster& gray, const CellMap& cells, const Simplif
     for (std::int32_t i = 0; i <= nx; ++i)
         plan.columns.push_back(linePoints(gray, cells, true, plan.sx[static_cast<std::size_t>(i)], plan.sy,
                                           threshold, i == 0 || i == nx ? limits.borderLevelGray : -1,
-                                          plan.lineWorst));
+                                          limits.keepBorder && (i == 0 || i == nx), plan.lineWorst));
     for (std::int32_t j = 0; j <= ny; ++j)
         plan.rows.push_back(linePoints(gray, cells, false, plan.sy[static_cast<std::size_t>(j)], plan.sx,
                                        threshold, j == 0 || j == ny ? limits.borderLevelGray : -1,
-                                       plan.lineWorst));
+                                       limits.keepBorder && (j == 0 || j == ny), plan.lineWorst));
     return plan;
 }
 

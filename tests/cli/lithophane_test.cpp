@@ -297,25 +297,6 @@ TEST(CliLithophane, ThePictureReadsRightWayRoundFromTheViewersSide)
     }
 }
 
-// A largest error asked for is not quietly dropped: the note says the
-// plate keeps every pixel, and the file is the one written without it.
-TEST(CliLithophane, ALargestErrorIsToldNotToApply)
-{
-    TempDir dir;
-    writeGrayPicture(dir / "p.png", kColumns, kRows, grayAt);
-    std::vector<std::string> plain = plateArgs("p.png");
-    plain.insert(plain.end(), {"-o", "plain.stl"});
-    ASSERT_EQ(runCli(plain, dir.path()).exitCode, 0);
-    std::vector<std::string> bounded = plateArgs("p.png");
-    bounded.insert(bounded.end(), {"--max-error", "0.05", "-o", "bounded.stl"});
-    const CliRun run = runCli(bounded, dir.path());
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.err.find("korvante-cli: note: a lithophane keeps the thickness of every pixel"),
-              std::string::npos)
-        << run.err;
-    EXPECT_EQ(readBytes(dir / "bounded.stl"), readBytes(dir / "plain.stl"));
-}
-
 TEST(CliLithophane, IgesIsRefusedAndNothingWritten)
 {
     TempDir dir;

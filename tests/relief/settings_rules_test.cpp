@@ -66,7 +66,30 @@ const std::vector<RuleCase> kCases = {
      },
      [](ReliefSettings& s) { s.lithophane.frameThickness = s.lithophane.thickest; },
      {SettingsNoteId::FrameThicknessRaised}},
-    {"a lithophane is not simplified, and says so",
+    {"a lithophane is simplified by its own largest error, not the relief's",
+     [](ReliefSettings& s) {
+         s.shape = ModelShape::Lithophane;
+         s.watertight = true;
+         s.simplify = true;
+         s.maxError = 0.05;
+         s.lithophane.maxError = 0.05;
+     },
+     [](ReliefSettings& s) { s.simplify = false; }, {}},
+    {"a lithophane drops a triangle budget beside its largest error, and says so",
+     [](ReliefSettings& s) {
+         s.shape = ModelShape::Lithophane;
+         s.watertight = true;
+         s.simplify = true;
+         s.maxError = 0.05;
+         s.maxTriangles = 1000;
+         s.lithophane.maxError = 0.05;
+     },
+     [](ReliefSettings& s) {
+         s.simplify = false;
+         s.maxTriangles = 0;
+     },
+     {SettingsNoteId::LithophaneNoTriangleBudget}},
+    {"a lithophane without its own largest error is not simplified by the relief's, and says so",
      [](ReliefSettings& s) {
          s.shape = ModelShape::Lithophane;
          s.watertight = true;
@@ -79,6 +102,12 @@ const std::vector<RuleCase> kCases = {
          s.maxTriangles = 0;
      },
      {SettingsNoteId::LithophaneNotSimplified}},
+    {"a lithophane's negative largest error is none",
+     [](ReliefSettings& s) {
+         s.shape = ModelShape::Lithophane;
+         s.lithophane.maxError = -1.0;
+     },
+     [](ReliefSettings& s) { s.lithophane.maxError = 0.0; }, {}},
     {"a frame as thin as the thinnest stays",
      [](ReliefSettings& s) {
          s.shape = ModelShape::Lithophane;
@@ -106,7 +135,8 @@ bool sameSettings(const ReliefSettings& a, const ReliefSettings& b)
            a.lithophane.thinnest == b.lithophane.thinnest &&
            a.lithophane.thickest == b.lithophane.thickest &&
            a.lithophane.frameThickness == b.lithophane.frameThickness &&
-           a.lithophane.frameWidth == b.lithophane.frameWidth && a.lithophane.form == b.lithophane.form;
+           a.lithophane.frameWidth == b.lithophane.frameWidth && a.lithophane.form == b.lithophane.form &&
+           a.lithophane.maxError == b.lithophane.maxError;
 }
 
 std::vector<SettingsNoteId> ids(const std::vector<SettingsNote>& notes)

@@ -469,3 +469,65 @@ TEST(simplifyRelief, NothingToMesh)
     EXPECT_FALSE(top.cancelled);
 }
 
+
+// What a lithophane's border and bent plate ask of the mesher: every pixel
+// of the picture's border kept, and no triangle spanning more columns than
+// allowed, both while staying within the bound and tiling without cracks.
+// A plateau shows the span cuts: one strip of two triangles per cut.
+TEST(simplifyRelief, KeptBorderAndColumnSpanHoldWithinTheBound)
+{
+    struct Case {
+        const char* name;
+        Picture picture;
+        bool keepBorder;
+        std::int32_t span;
+    };
+    const Picture plateau = makePicture(50, 30, [](int, int) { return 77; });
+    const Case cases[] = {
+        {"terrain, border", smoothTerrain(), true, 0},
+        {"terrain, span 4", smoothTerrain(), false, 4},
+        {"terrain, both", smoothTerrain(), true, 3},
+        {"noise, both", noise(), true, 5},
+        {"plateau, span 7", plateau, false, 7},
+        {"plateau, span 1", plateau, false, 1},
+        {"plateau, border", plateau, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HeightRaster& raster = c.picture.raster;
+        const std::int32_t w = raster.width(), h = raster.height();
+        SimplifyLimits limits;
+        limits.maxError = 0.02 * ReliefSettings{}.dimensions.reliefDepth;
+        limits.keepBorder = c.keepBorder;
+        limits.maxColumnSpan = c.span;
+        limits.threads = 2;
+        const Checked r = simplifyAndCheck(c.picture, ReliefSettings{}, limits);
+        EXPECT_TRUE(r.check.faults.empty()) << faultsOf(r.check);
+        EXPECT_LE(r.top.errorReached, limits.maxError + 1e-12);
+
+        const auto& kept = r.top.vertexPixels;
+        const auto has = [&](int x, int y) {
+            return std::binary_search(kept.begin(), kept.end(), static_cast<std::uint32_t>(y * w + x));
+        };
+        if (c.keepBorder) {
+            EXPECT_EQ(r.check.boundaryVertices, 2 * (w + h) - 4);
+            for (int x = 0; x < w; ++x)
+                EXPECT_TRUE(has(x, 0) && has(x, h - 1)) << "column " << x;
+            for (int y = 0; y < h; ++y)
+                EXPECT_TRUE(has(0, y) && has(w - 1, y)) << "row " << y;
+        }
+        if (c.span > 0) {
+            int widest = 0;
+            for (const MeshTriangle& t : r.top.triangles) {
+                const int a = static_cast<int>(kept[t.a] % w), b = static_cast<int>(kept[t.b] % w),
+                          d = static_cast<int>(kept[t.c] % w);
+                widest = std::max(widest, std::max({a, b, d}) - std::min({a, b, d}));
+            }
+            EXPECT_LE(widest, c.span);
+            EXPECT_GT(widest, 0);
+        }
+        if (std::string(c.name).rfind("plateau, span", 0) == 0) {
+            EXPECT_EQ(static_cast<std::int32_t>(r.top.triangles.size()), 2 * ((w - 2 + c.span) / c.span));
+        }
+    }
+}
