@@ -1,5 +1,7 @@
 #include "app/lithophane_fields.h"
 
+#include "app/relief_document.h"
+
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -28,6 +30,8 @@ LithophaneSettings boundedLithophane(const LithophaneSettings& settings)
     l.transmittance = bounded(l.transmittance, kTransmittanceRange, kTransmittanceDecimals);
     l.frameWidth = bounded(l.frameWidth, kFrameWidthRange, kThicknessDecimals);
     l.cornerRadius = bounded(l.cornerRadius, kCornerRadiusRange, kThicknessDecimals);
+    if (l.maxError)
+        l.maxError = bounded(*l.maxError, kMaxErrorRange, kMaxErrorDecimals);
     if (l.bandHeight) {
         const double h = *l.bandHeight;
         if (std::isfinite(h) && h > 0.0)

@@ -7,6 +7,9 @@ namespace korvante {
 
 inline constexpr int kThicknessDecimals = 2;
 inline constexpr int kArcAngleDecimals = 1;
+// The largest error a lithophane's Simplify starts with: a twentieth of a
+// millimetre, below what a printer's nozzle draws.
+inline constexpr double kDefaultPlateMaxError = 0.05;
 // A calibration measures the transmittance to about a percent of itself.
 inline constexpr int kTransmittanceDecimals = 3;
 

@@ -222,6 +222,8 @@ private:
     QDoubleSpinBox* cornerRadiusSpin = nullptr;
     QCheckBox* standCheck = nullptr;
     QCheckBox* hangerCheck = nullptr;
+    QCheckBox* plateSimplifyCheck = nullptr;
+    QDoubleSpinBox* plateMaxErrorSpin = nullptr;
     QLabel* plateSizeLabel = nullptr;
     QLabel* plateThicknessLabel = nullptr;
     QPushButton* backlitButton = nullptr;

@@ -388,6 +388,8 @@ void MainWindow::nameControls()
         {cornerRadiusSpin, "cornerRadiusSpin"},
         {standCheck, "standCheck"},
         {hangerCheck, "hangerCheck"},
+        {plateSimplifyCheck, "plateSimplifyCheck"},
+        {plateMaxErrorSpin, "plateMaxErrorSpin"},
         {plateSizeLabel, "plateSizeLabel"},
         {plateThicknessLabel, "plateThicknessLabel"},
         {backlitButton, "backlitButton"},

@@ -139,6 +139,19 @@ QWidget* MainWindow::buildLithophaneGroup(QWidget* parent)
     line->addWidget(hangerCheck);
     line->addStretch(1);
 
+    const QString simplifyHint = tr("as few triangles as keep every pixel centre's thickness within the "
+                                    "largest error");
+    line = addRow(caption(g, QString()));
+    plateSimplifyCheck = checkBox(g, tr("Simplify"), false, simplifyHint);
+    line->addWidget(plateSimplifyCheck);
+    const QString plateErrorHint = tr("largest distance of a pixel centre's thickness from the simplified plate");
+    line->addWidget(caption(g, tr("Max. error"), plateErrorHint));
+    plateMaxErrorSpin = plateSpin(g, kMaxErrorRange, kMaxErrorDecimals, 0.01, plateErrorHint);
+    plateMaxErrorSpin->setValue(kDefaultPlateMaxError);
+    line->addWidget(plateMaxErrorSpin);
+    line->addWidget(caption(g, QStringLiteral("mm")));
+    line->addStretch(1);
+
     const QString sizeHint = tr("the lithophane's extent across, up and deep");
     line = addRow(caption(g, tr("Size"), sizeHint));
     plateSizeLabel = valueLabel(g, sizeHint);
@@ -200,6 +213,16 @@ void MainWindow::connectLithophane()
             edit([](LithophaneSettings& l, double v) { l.cornerRadius = v; }));
     connect(standCheck, &QCheckBox::toggled, &d, edit([](LithophaneSettings& l, double v) { l.stand = v != 0; }));
     connect(hangerCheck, &QCheckBox::toggled, &d, edit([](LithophaneSettings& l, double v) { l.hanger = v != 0; }));
+    // The error is kept in its field while Simplify is off, for the next time.
+    connect(plateSimplifyCheck, &QCheckBox::toggled, &d, [this, &d](bool on) {
+        LithophaneSettings l = d.settings().lithophane;
+        l.maxError = on ? std::optional<double>(plateMaxErrorSpin->value()) : std::nullopt;
+        d.setLithophane(l);
+    });
+    connect(plateMaxErrorSpin, &QDoubleSpinBox::valueChanged, &d, edit([](LithophaneSettings& l, double v) {
+                if (l.maxError)
+                    l.maxError = v;
+            }));
     connect(backlitButton, &QPushButton::clicked, this, [this] { showBacklitView(); });
     connect(&d, &ReliefDocument::pictureChanged, this, [this] { showLithophane(); });
 }
@@ -211,7 +234,8 @@ void MainWindow::showLithophane()
         QSignalBlocker(arcAngleSpin),       QSignalBlocker(pictureInsideCheck), QSignalBlocker(thinnestSpin),
         QSignalBlocker(thickestSpin),       QSignalBlocker(lightCombo),        QSignalBlocker(transmittanceSpin),
         QSignalBlocker(frameWidthSpin),     QSignalBlocker(frameThicknessSpin), QSignalBlocker(bandSpin),
-        QSignalBlocker(cornerRadiusSpin),   QSignalBlocker(standCheck),        QSignalBlocker(hangerCheck)};
+        QSignalBlocker(cornerRadiusSpin),   QSignalBlocker(standCheck),        QSignalBlocker(hangerCheck),
+        QSignalBlocker(plateSimplifyCheck), QSignalBlocker(plateMaxErrorSpin)};
     const ReliefSettings& s = document_->settings();
     const LithophaneSettings& l = s.lithophane;
     const bool lithophane = s.shape == ModelShape::Lithophane;
@@ -236,6 +260,10 @@ void MainWindow::showLithophane()
     showValue(frameThicknessSpin, l.frameThickness.value_or(0.0));
     frameThicknessSpin->setEnabled(l.frameWidth > 0);
     showPlateExtras(l);
+    plateSimplifyCheck->setChecked(l.maxError.has_value());
+    if (l.maxError)
+        showValue(plateMaxErrorSpin, *l.maxError);
+    plateMaxErrorSpin->setEnabled(l.maxError.has_value());
     const bool canShow = lithophane && document_->hasPicture();
     backlitButton->setEnabled(canShow);
     backlitAction->setEnabled(canShow);

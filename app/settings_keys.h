@@ -56,6 +56,8 @@ inline constexpr QLatin1String kBandHeight("LithoBand");                  // mus
 inline constexpr QLatin1String kCornerRadius("LithoEcken");               // must not change once released
 inline constexpr QLatin1String kStand("LithoStaender");                   // must not change once released
 inline constexpr QLatin1String kHanger("LithoAufhaenger");                // must not change once released
+// Below 0: not simplified.
+inline constexpr QLatin1String kPlateMaxError("LithoMaxFehler");          // must not change once released
 
 inline constexpr QLatin1String kWindowWidth("FensterBreite");  // must not change: stored by existing users
 inline constexpr QLatin1String kWindowHeight("FensterHoehe");  // must not change: stored by existing users

@@ -143,6 +143,13 @@ const QList<StoredSetting>& storedSettings()
         lithophaneRow<&LithophaneSettings::cornerRadius>(keys::kCornerRadius, StoredKind::Float, 0),
         lithophaneRow<&LithophaneSettings::stand>(keys::kStand, StoredKind::Bool, 0),
         lithophaneRow<&LithophaneSettings::hanger>(keys::kHanger, StoredKind::Bool, 0),
+        {keys::kPlateMaxError, StoredKind::Float, -1,
+         [](const ReliefDocument& d) { return d.settings().lithophane.maxError.value_or(-1.0); },
+         [](ReliefDocument& d, double v) {
+             LithophaneSettings l = d.settings().lithophane;
+             l.maxError = v >= 0 ? std::optional<double>(v) : std::nullopt;
+             d.setLithophane(l);
+         }},
     };
     return table;
 }

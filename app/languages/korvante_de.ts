@@ -966,6 +966,14 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <source>The light profile cannot be saved: %1</source>
         <translation>Das Lichtprofil kann nicht gespeichert werden: %1</translation>
     </message>
+    <message>
+        <source>as few triangles as keep every pixel centre&apos;s thickness within the largest error</source>
+        <translation>so wenige Dreiecke, wie nötig sind, um die Dicke jedes Pixelmittelpunkts innerhalb des größten Fehlers zu halten</translation>
+    </message>
+    <message>
+        <source>largest distance of a pixel centre&apos;s thickness from the simplified plate</source>
+        <translation>größter Abstand der Dicke eines Pixelmittelpunkts von der vereinfachten Platte</translation>
+    </message>
 </context>
 <context>
     <name>korvante::PreviewWindow</name>

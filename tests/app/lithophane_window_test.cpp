@@ -78,6 +78,8 @@ private slots:
             child<QCheckBox>(w, "standCheck")->setChecked(true);
             child<QCheckBox>(w, "hangerCheck")->setChecked(true);
             child<QDoubleSpinBox>(w, "bandSpin")->setValue(7);
+            child<QDoubleSpinBox>(w, "plateMaxErrorSpin")->setValue(0.2);
+            child<QCheckBox>(w, "plateSimplifyCheck")->setChecked(true);
             w.close();
         }
         const std::pair<const char*, const char*> values[] = {
@@ -85,7 +87,7 @@ private slots:
             {"LithoInnen", "1"},    {"LithoDuennste", "0.6"},  {"LithoDickste", "3.4"},
             {"LithoLicht", "1"},    {"LithoDurchlass", "0.35"}, {"LithoRahmen", "4.5"},
             {"LithoRahmenDicke", "4"}, {"LithoEcken", "1.5"},      {"LithoStaender", "1"},
-            {"LithoAufhaenger", "1"},  {"LithoBand", "7"}};
+            {"LithoAufhaenger", "1"},  {"LithoBand", "7"},        {"LithoMaxFehler", "0.2"}};
         for (const auto& [key, value] : values)
             QCOMPARE(stored(key), QString::fromLatin1(value));
 
@@ -108,6 +110,13 @@ private slots:
         QVERIFY(l.hanger && child<QCheckBox>(w, "hangerCheck")->isChecked());
         QCOMPARE(l.bandHeight, std::optional<double>(7.0));
         QCOMPARE(child<QDoubleSpinBox>(w, "bandSpin")->value(), 7.0);
+        QCOMPARE(l.maxError, std::optional<double>(0.2));
+        QVERIFY(child<QCheckBox>(w, "plateSimplifyCheck")->isChecked());
+        // Off, the plate keeps its full grid and the field its value.
+        child<QCheckBox>(w, "plateSimplifyCheck")->setChecked(false);
+        QVERIFY(!w.document().settings().lithophane.maxError.has_value());
+        QVERIFY(!child<QWidget>(w, "plateMaxErrorSpin")->isEnabled());
+        QCOMPARE(child<QDoubleSpinBox>(w, "plateMaxErrorSpin")->value(), 0.2);
     }
 
     // The fields follow the shape and the light; the relief's own choices

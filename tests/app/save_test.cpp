@@ -688,10 +688,10 @@ private slots:
         QTest::newRow("flat, rounded, standing, hanging, STL binary")
             << 0 << false << 3.0 << "plate.stl" << "stl-binary"
             << QStringList{"--round-corners", "2", "--stand", "--hanger"} << true;
-        QTest::newRow("arc inside, light-true, no frame, 3MF")
+        QTest::newRow("arc inside, light-true, no frame, simplified, 3MF")
             << 1 << true << 0.0 << "plate.3mf" << "3mf"
             << QStringList{"--shape", "arc", "--angle", "90", "--inside", "--light", "true",
-                           "--transmittance", "0.35", "--frame-width", "0"}
+                           "--transmittance", "0.35", "--frame-width", "0", "--max-error", "0.1"}
             << false;
         QTest::newRow("cylinder, thicker, wider, OBJ")
             << 2 << false << 2.5 << "plate.obj" << "obj"
@@ -725,6 +725,8 @@ private slots:
         if (form == 1) {
             child<QDoubleSpinBox>(w, "arcAngleSpin")->setValue(90);
             child<QCheckBox>(w, "pictureInsideCheck")->setChecked(true);
+            child<QCheckBox>(w, "plateSimplifyCheck")->setChecked(true);
+            child<QDoubleSpinBox>(w, "plateMaxErrorSpin")->setValue(0.1);
         }
         if (extras && form == 0) {
             child<QDoubleSpinBox>(w, "cornerRadiusSpin")->setValue(2);
@@ -746,7 +748,8 @@ private slots:
         auto* triangleLabel = child<QLabel>(w, "triangleCountLabel");
         QTRY_VERIFY(triangleLabel->text() != "computing…");
         const qint64 counted = triangleLabel->text().toLongLong();
-        QVERIFY2(counted > 2 * 29 * 19, qPrintable(triangleLabel->text()));
+        // A simplified plate has fewer than the full grid's two a cell.
+        QVERIFY2(form == 1 ? counted > 0 : counted > 2 * 29 * 19, qPrintable(triangleLabel->text()));
 
         // The extent and thickness shown are those --info tells.
         QProcess info;
