@@ -97,7 +97,7 @@ SurfaceFit fitSurface(const Picture& picture, const ReliefSettings& settings,
             return result;
         }
         ++result.rounds;
-        const FitErrors errors = measureFit(heights, trial, threads, progress);
+        const FitErrors errors = measureFit(heights, trial, limits.tolerance, threads, progress);
         if (errors.cancelled) {
             result = SurfaceFit{};
             result.cancelled = true;
@@ -110,13 +110,14 @@ SurfaceFit fitSurface(const Picture& picture, const ReliefSettings& settings,
         result.withinTolerance = within;
         if (within)
             break;
-        auto nextU = halvedSpans(trial.knotsU, pu, errors.perSpanU, limits.tolerance, w);
-        auto nextV = halvedSpans(trial.knotsV, pv, errors.perSpanV, limits.tolerance, h);
-        // Every pixel beyond the tolerance marks its span both ways, so a
-        // direction that cannot be halved further has such spans left.
-        if (!nextU && trial.knotsU != lastU)
+        auto nextU = halvedSpans(trial.knotsU, pu, errors.splitU, w);
+        auto nextV = halvedSpans(trial.knotsV, pv, errors.splitV, h);
+        const auto marked = [](const std::vector<std::uint8_t>& split) {
+            return std::find(split.begin(), split.end(), 1) != split.end();
+        };
+        if (!nextU && marked(errors.splitU) && trial.knotsU != lastU)
             nextU = lastU;
-        if (!nextV && trial.knotsV != lastV)
+        if (!nextV && marked(errors.splitV) && trial.knotsV != lastV)
             nextV = lastV;
         if (!nextU && !nextV)
             break;  // interpolation already: only rounding is left

@@ -8,13 +8,13 @@
 
 namespace korvante::fit {
 
-// The knot vector with every span k whose error exceeds tolerance halved at
-// a whole pixel (spans of one pixel stay). None when no such span can be
-// halved or the poles would outnumber the sites (the pixels along that
-// direction), which the least-squares fit cannot carry.
+// The knot vector with every span k marked in split halved at a whole pixel
+// (spans of one pixel stay). None when no marked span can be halved or the
+// poles would outnumber the sites (the pixels along that direction), which
+// the least-squares fit cannot carry.
 std::optional<std::vector<double>> halvedSpans(const std::vector<double>& knots, int degree,
-                                               const std::vector<double>& spanErrors,
-                                               double tolerance, std::int32_t sites);
+                                               const std::vector<std::uint8_t>& split,
+                                               std::int32_t sites);
 
 // The clamped knots of interpolation at sites 0 .. sites - 1 (as many poles as
 // sites, each interior knot the average of degree neighbouring sites): the

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "relief/fit/banded_cholesky.h"
-#include "relief/fit/bspline_basis.h"
 
 namespace korvante::fit {
 
@@ -26,6 +24,37 @@ BandedCholesky normalMatrix(const SiteBasis& basis, std::int32_t poles)
 
 }  // namespace
 
+RowFit::RowFit(const std::vector<double>& knots, int degree, std::int32_t sites)
+    : basis_(siteBasis(knots, degree, sites)), normal_(normalMatrix(basis_, poleCount(knots, degree)))
+{
+    solvable_ = normal_.factorise();
+}
+
+void RowFit::coefficients(const double* z, double* a) const
+{
+    const int p = basis_.degree;
+    std::fill(a, a + poles(), 0.0);
+    const auto sites = static_cast<std::int32_t>(basis_.span.size());
+    for (std::int32_t c = 0; c < sites; ++c) {
+        const double* n = basis_.at(c);
+        double* target = a + (basis_.span[static_cast<std::size_t>(c)] - p);
+        for (int k = 0; k <= p; ++k)
+            target[k] += n[k] * z[c];
+    }
+    normal_.solve(a, 1);
+}
+
+double RowFit::valueAt(const double* a, std::int32_t s) const
+{
+    const int p = basis_.degree;
+    const double* n = basis_.at(s);
+    const double* q = a + (basis_.span[static_cast<std::size_t>(s)] - p);
+    double v = 0.0;
+    for (int k = 0; k <= p; ++k)
+        v += n[k] * q[k];
+    return v;
+}
+
 PoleFit fitPoles(const PixelHeights& heights, BSplineSurface& surface, int threads,
                  FitProgress& progress)
 {
@@ -35,11 +64,10 @@ PoleFit fitPoles(const PixelHeights& heights, BSplineSurface& surface, int threa
     const int pv = surface.degreeV;
     const std::int32_t nu = poleCount(surface.knotsU, pu);
     const std::int32_t nv = poleCount(surface.knotsV, pv);
-    const SiteBasis bu = siteBasis(surface.knotsU, pu, w);
+    const RowFit rows(surface.knotsU, pu, w);
     const SiteBasis bv = siteBasis(surface.knotsV, pv, h);
-    BandedCholesky mu = normalMatrix(bu, nu);
     BandedCholesky mv = normalMatrix(bv, nv);
-    if (!mu.factorise() || !mv.factorise())
+    if (!rows.solvable() || !mv.factorise())
         return PoleFit::Singular;
 
     surface.polesU = nu;
@@ -67,14 +95,7 @@ PoleFit fitPoles(const PixelHeights& heights, BSplineSurface& surface, int threa
             mine.assign(static_cast<std::size_t>(pv) * static_cast<std::size_t>(nu), 0.0);
         for (std::int32_t r = first; r < last; ++r) {
             heights.row(r, samples.data(), z.data());
-            std::fill(a.begin(), a.end(), 0.0);
-            for (std::int32_t c = 0; c < w; ++c) {
-                const double* n = bu.at(c);
-                double* target = a.data() + (bu.span[static_cast<std::size_t>(c)] - pu);
-                for (int k = 0; k <= pu; ++k)
-                    target[k] += n[k] * z[static_cast<std::size_t>(c)];
-            }
-            mu.solve(a.data(), 1);
+            rows.coefficients(z.data(), a.data());
             const double* n = bv.at(r);
             for (int k = 0; k <= pv; ++k) {
                 const std::int32_t j = bv.span[static_cast<std::size_t>(r)] - pv + k;

@@ -7,7 +7,31 @@
 #include "relief/fit/bspline_surface.h"
 #include "relief/fit/fit_rows.h"
 
+#include "relief/fit/banded_cholesky.h"
+#include "relief/fit/bspline_basis.h"
+
 namespace korvante::fit {
+
+// The least-squares fit of one row (or column) of heights at the sites
+// 0 .. sites - 1 with the basis of these knots, its normal matrix factorised
+// once for all rows.
+class RowFit {
+public:
+    RowFit(const std::vector<double>& knots, int degree, std::int32_t sites);
+    // False when the normal matrix has no positive definite factor.
+    bool solvable() const { return solvable_; }
+    const SiteBasis& basis() const { return basis_; }
+    std::int32_t poles() const { return normal_.size(); }
+    // The coefficients (poles() values) of heights z (one per site) into a.
+    void coefficients(const double* z, double* a) const;
+    // The fitted value at site s of coefficients a.
+    double valueAt(const double* a, std::int32_t s) const;
+
+private:
+    SiteBasis basis_;
+    BandedCholesky normal_;
+    bool solvable_;
+};
 
 enum class PoleFit { Done, Singular, Cancelled };
 

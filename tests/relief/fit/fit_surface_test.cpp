@@ -131,6 +131,20 @@ TEST(FitSurface, ASmoothPictureTakesFarFewerPolesThanPixels)
               static_cast<std::int64_t>(p.raster.width()) * p.raster.height() / 4);
 }
 
+// Every row has the same step: the rows' own curves need the knots, their
+// coefficients are the same along v.
+TEST(FitSurface, AnEdgeAlongTheColumnsAddsKnotsAcrossItOnly)
+{
+    ReliefSettings s;
+    const Picture p = stepPicture();
+    for (const double tolerance : {0.3, 0.003}) {
+        const SurfaceFit fit = fitSurface(p, s, tolerance);
+        EXPECT_TRUE(fit.withinTolerance);
+        EXPECT_EQ(fit.surface.polesV, 4);
+        EXPECT_LT(fit.surface.polesU, p.raster.width());
+    }
+}
+
 // Grain finer than any span halving reaches: only interpolation, with as
 // many poles as pixels, meets a tolerance far below a level's step.
 TEST(FitSurface, InterpolationIsTheLastResortThatAlwaysMeetsTheTolerance)
