@@ -75,6 +75,9 @@ SurfaceFit fitSurface(const Picture& picture, const ReliefSettings& settings,
     FitProgress progress(observer, static_cast<std::int64_t>(w) * h,
                          2 * static_cast<std::int64_t>(h) * expectedRounds(w, h));
 
+    // A tolerance of 0 asks for exactness, which doubles give only to
+    // within their rounding: a plane is exact with its 16 poles.
+    const double tolerance = limits.tolerance + 1e-10 * settings.dimensions.reliefDepth;
     SurfaceFit result;
     BSplineSurface trial = frame(picture, settings, pu, pv);
     trial.knotsU = clampedKnots(pu, 0.0, static_cast<double>(w - 1), {});
@@ -97,13 +100,13 @@ SurfaceFit fitSurface(const Picture& picture, const ReliefSettings& settings,
             return result;
         }
         ++result.rounds;
-        const FitErrors errors = measureFit(heights, trial, limits.tolerance, threads, progress);
+        const FitErrors errors = measureFit(heights, trial, tolerance, threads, progress);
         if (errors.cancelled) {
             result = SurfaceFit{};
             result.cancelled = true;
             return result;
         }
-        const bool within = errors.largest <= limits.tolerance;
+        const bool within = errors.largest <= tolerance;
         // A surface over the pole limit is never kept; the first one always is.
         result.surface = trial;
         result.errorReached = errors.largest;

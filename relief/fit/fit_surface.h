@@ -17,7 +17,7 @@ namespace korvante::fit {
 
 struct FitLimits {
     // Largest vertical distance of a pixel centre from the surface, in the
-    // model's unit.
+    // model's unit (met to within 1e-10 of the relief depth: rounding).
     double tolerance = 0.0;
     int degree = 3;  // in u and in v; less along a side of fewer pixels
     // Poles in all (0: no limit). Reaching it ends the fit short of the
