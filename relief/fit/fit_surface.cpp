@@ -107,8 +107,6 @@ SurfaceFit fitSurface(const Picture& picture, const ReliefSettings& settings,
             return result;
         }
         const bool within = errors.largest <= tolerance;
-        // A surface over the pole limit is never kept; the first one always is.
-        result.surface = trial;
         result.errorReached = errors.largest;
         result.withinTolerance = within;
         if (within)
@@ -124,17 +122,21 @@ SurfaceFit fitSurface(const Picture& picture, const ReliefSettings& settings,
             nextV = lastV;
         if (!nextU && !nextV)
             break;  // interpolation already: only rounding is left
-        BSplineSurface next = trial;
-        if (nextU)
-            next.knotsU = *nextU;
-        if (nextV)
-            next.knotsV = *nextV;
-        const std::int64_t poles = static_cast<std::int64_t>(poleCount(next.knotsU, pu)) *
-                                   poleCount(next.knotsV, pv);
+        const std::int64_t poles =
+            static_cast<std::int64_t>(poleCount(nextU ? *nextU : trial.knotsU, pu)) *
+            poleCount(nextV ? *nextV : trial.knotsV, pv);
+        // The surface that would pass the pole limit is never made; the
+        // first one always is.
         if (limits.maxPoles > 0 && poles > limits.maxPoles)
             break;
-        trial = std::move(next);
+        // Only the knots change: the next fit overwrites the poles, so one
+        // pole grid is all the fit holds.
+        if (nextU)
+            trial.knotsU = std::move(*nextU);
+        if (nextV)
+            trial.knotsV = std::move(*nextV);
     }
+    result.surface = std::move(trial);
     progress.finish();
     return result;
 }

@@ -74,6 +74,9 @@ PoleFit fitPoles(const PixelHeights& heights, BSplineSurface& surface, int threa
     surface.polesV = nv;
     // Holds B_v^T A (A: the rows' u coefficients) until the v solve turns it
     // into the poles in place.
+    // The last round's poles go first, so two grids are never held at once.
+    surface.poles.clear();
+    surface.poles.shrink_to_fit();
     surface.poles.assign(static_cast<std::size_t>(nu) * static_cast<std::size_t>(nv), 0.0);
     double* grid = surface.poles.data();
 
