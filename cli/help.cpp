@@ -147,7 +147,16 @@ std::string reliefOptions()
       --max-triangles N  a watertight solid of at most N triangles in all,
                          its top as close to the pixels as N allows; with
                          --max-error, whichever is reached first
-      --edge-colour dark|bright
+)" + optionText("      --fit",
+                           "with --info, also fit one B-spline surface to the relief's heights "
+                           "and print its poles (fit_poles), the largest distance of a pixel "
+                           "centre from it (fit_error) and the tolerance; no format writes it "
+                           "yet") +
+           optionText("      --tolerance E",
+                      "how far (unit of the numbers, " + rangeText(kToleranceRange) +
+                          ") a pixel centre may lie from the fitted surface (" +
+                          numberText(kDefaultToleranceShare * 100) + " % of the relief depth)") +
+           R"(      --edge-colour dark|bright
                          paint the picture's one-pixel frame in its darkest
                          or brightest gray before the conversion
 )";

@@ -7,6 +7,7 @@
 
 #include "image/load_picture.h"
 #include "relief/figures.h"
+#include "relief/fit/fit_surface.h"
 #include "relief/lithophane/lithophane_figures.h"
 #include "relief/mapping.h"
 #include "relief/errors.h"
@@ -47,7 +48,7 @@ std::string sizeKey(const OutputFormat& format)
 }  // namespace
 
 std::string infoText(const Picture& picture, const ReliefSettings& settings,
-                     const Picture* prepared)
+                     const Picture* prepared, std::optional<double> fitTolerance)
 {
     const Picture& relief = prepared ? *prepared : picture;
     Figures f = computeFigures(relief, settings);
@@ -126,6 +127,13 @@ std::string infoText(const Picture& picture, const ReliefSettings& settings,
         line("stand_depth", fixed(l.standDepth, 4));
         line("stand_height", fixed(l.standHeight, 4));
         line("hanger_hole", fixed(l.hangerHole, 4));
+    }
+    if (fitTolerance) {
+        const fit::SurfaceFit fitted = fit::fitSurface(relief, settings, *fitTolerance);
+        line("fit_poles", std::to_string(fitted.surface.polesU) + "x" +
+                              std::to_string(fitted.surface.polesV));
+        line("fit_error", significant(fitted.errorReached));
+        line("fit_tolerance", significant(*fitTolerance));
     }
     return text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // `korvante-cli --info`: what the desktop window shows for a picture and the
 // chosen settings, one "name: value" line each.
+#include <optional>
 #include <string>
 
 #include "relief/height_raster.h"
@@ -17,8 +18,12 @@ namespace korvante::cli {
 // describe the one read, the grid the prepared one gives follows
 // (grid_width, grid_height), and the figures are those of the prepared
 // relief. A lithophane ends with its size along X, Y and Z, its triangles
-// and the thickness under its brightest and darkest pixel.
+// and the thickness under its brightest and darkest pixel. With a fit
+// tolerance the last lines are those of the B-spline surface fitted to the
+// relief (fit_poles as NUxNV, fit_error the largest distance of a pixel
+// centre from it, fit_tolerance), numbers in six significant digits.
 std::string infoText(const Picture& picture, const ReliefSettings& settings,
-                     const Picture* prepared = nullptr);
+                     const Picture* prepared = nullptr,
+                     std::optional<double> fitTolerance = std::nullopt);
 
 }  // namespace korvante::cli

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,13 @@ int usageFailure(const UsageError& e)
     return kExitUsage;
 }
 
+std::optional<double> fitToleranceOf(const CliOptions& options, const ReliefSettings& settings)
+{
+    if (!options.fit)
+        return std::nullopt;
+    return fitTolerance(options, settings);
+}
+
 int runInfo(const CliOptions& options)
 {
     const std::string& given = options.inputs.front();
@@ -60,7 +68,9 @@ int runInfo(const CliOptions& options)
             // The picture read is the relief's own: painted in place, not copied.
             if (options.edgeBright)
                 paintEdgeColour(read, *options.edgeBright);
-            std::fputs(infoText(read, settingsForPicture(options, read)).c_str(), stdout);
+            const ReliefSettings settings = settingsForPicture(options, read);
+            std::fputs(infoText(read, settings, nullptr, fitToleranceOf(options, settings)).c_str(),
+                       stdout);
             return 0;
         }
         Picture prepared = preparePicture(read, options.preparation,
@@ -68,8 +78,10 @@ int runInfo(const CliOptions& options)
                                           options.settings.ignoreWhite);
         if (options.edgeBright)
             paintEdgeColour(prepared, *options.edgeBright);
-        std::fputs(infoText(read, settingsForPicture(options, prepared), &prepared).c_str(),
-                   stdout);
+        const ReliefSettings settings = settingsForPicture(options, prepared);
+        std::fputs(
+            infoText(read, settings, &prepared, fitToleranceOf(options, settings)).c_str(),
+            stdout);
         return 0;
     } catch (const Error& e) {
         std::fprintf(stderr, "korvante-cli: %s\n", errorMessage(e, input).c_str());

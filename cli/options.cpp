@@ -199,6 +199,12 @@ const std::vector<OptionSpec>& optionTable()
              o.settings.simplify = true;
              o.settings.watertight = true;
          }},
+        {"--fit", nullptr, false,
+         [](CliOptions& o, const std::string&, const std::string&) { o.fit = true; }},
+        {"--tolerance", nullptr, true,
+         [](CliOptions& o, const std::string& n, const std::string& v) {
+             o.tolerance = rangedDouble(n, v, kToleranceRange);
+         }},
         {"--lithophane", nullptr, false,
          [](CliOptions& o, const std::string&, const std::string&) {
              o.settings.shape = ModelShape::Lithophane;
@@ -379,6 +385,20 @@ void checkPlateExtras(const LithophaneSettings& l)
         throw UsageError("--hanger's tab stands on the frame; give --frame-width above 0");
 }
 
+// No format writes the fitted surface yet: its figures are what --info shows.
+void checkFit(const CliOptions& o)
+{
+    if (o.tolerance && !o.fit)
+        throw UsageError("--tolerance sets how close the fitted surface keeps to the pixels; add --fit");
+    if (!o.fit)
+        return;
+    if (o.settings.shape == ModelShape::Lithophane)
+        throw UsageError("--fit fits a surface to the relief's heights, not to a lithophane");
+    if (o.mode != CliMode::Info)
+        throw UsageError("--fit shows the fitted surface's figures with --info; no format writes "
+                         "the surface yet (STEP and IGES writing of it comes next)");
+}
+
 void checkInputsAndOutputs(const CliOptions& o)
 {
     if (o.zScale && o.depthGiven)
@@ -396,6 +416,7 @@ void checkInputsAndOutputs(const CliOptions& o)
         throw UsageError(o.lithophaneOption + " shapes a lithophane; add --lithophane");
     if (o.settings.shape == ModelShape::Lithophane)
         checkPlateExtras(o.settings.lithophane);
+    checkFit(o);
     if (o.mode == CliMode::Check) {
         if (o.inputs.empty())
             throw UsageError("--check needs at least one mesh file");
@@ -461,6 +482,11 @@ ReliefSettings settingsForPicture(const CliOptions& options, const Picture& pict
     if (!options.zScale)
         return options.settings;
     return trueScaleSettings(picture, options.settings, *options.zScale);
+}
+
+double fitTolerance(const CliOptions& options, const ReliefSettings& settings)
+{
+    return options.tolerance.value_or(kDefaultToleranceShare * settings.dimensions.reliefDepth);
 }
 
 std::string settingsNoteMessage(const SettingsNote& note)

@@ -44,6 +44,11 @@ struct CliOptions {
     // --lithophane the one whose transmittance the plate is made with.
     std::string profile;
     bool transmittanceGiven = false;
+    // --fit: --info also fits a B-spline surface to the relief's heights,
+    // every pixel centre within the tolerance (--tolerance, else a share of
+    // the relief depth, kDefaultToleranceShare).
+    bool fit = false;
+    std::optional<double> tolerance;
     bool quiet = false;
     int jobs = 1;
 };
@@ -55,6 +60,11 @@ inline constexpr int kJobsMax = 64;
 inline constexpr int kMaxTrianglesMin = 1;
 inline constexpr int kMaxTrianglesMax = 2147483647;
 inline constexpr ValueRange kZScaleRange{0.01, 1000.0};
+inline constexpr ValueRange kToleranceRange{0.0, 1000.0};
+inline constexpr double kDefaultToleranceShare = 0.01;
+
+// The tolerance of --fit for a relief of these settings.
+double fitTolerance(const CliOptions& options, const ReliefSettings& settings);
 
 // A number as the help and the messages write it: "0.01", "10000".
 std::string numberText(double v);

@@ -255,6 +255,15 @@ constexpr ProblemTemplate kTemplates[] = {
                        "this solid needs at least %1 triangles to keep its edge; a budget of %2 "
                        "triangles is too small")},
 
+    // a B-spline surface fitted to the relief
+    {FitPictureTooThin,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "a picture one pixel wide or high has no area to fit a surface to")},
+    {FitLeftOutCells,
+     QT_TRANSLATE_NOOP("korvante::Problem",
+                       "fitting a surface to a picture with left-out white or no-data cells is not "
+                       "possible yet")},
+
     // reading a mesh to check it
     {MeshLineCoordinateMissing,
      QT_TRANSLATE_NOOP("korvante::Problem", "line %1: a coordinate is missing")},

@@ -114,6 +114,10 @@ enum class ProblemId {
     SimplifyBudgetTakenByFrame,  // triangles beside the top, budget
     SimplifyBudgetTooSmall,      // triangles needed, budget
 
+    // a B-spline surface fitted to the relief
+    FitPictureTooThin,
+    FitLeftOutCells,
+
     // reading a mesh to check it
     MeshLineCoordinateMissing,     // line
     MeshLineNotANumber,            // line, word

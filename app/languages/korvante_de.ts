@@ -1297,6 +1297,14 @@ korvante-cli wandelt von der Kommandozeile um.</translation>
         <translation>dieser Körper braucht mindestens %1 Dreiecke, um seinen Rand zu behalten; ein Budget von %2 Dreiecken ist zu klein</translation>
     </message>
     <message>
+        <source>a picture one pixel wide or high has no area to fit a surface to</source>
+        <translation>ein Bild von einem Pixel Breite oder Höhe hat keine Fläche, an die sich eine Fläche anpassen ließe</translation>
+    </message>
+    <message>
+        <source>fitting a surface to a picture with left-out white or no-data cells is not possible yet</source>
+        <translation>eine Fläche an ein Bild mit ausgelassenen weißen oder datenlosen Zellen anzupassen, ist noch nicht möglich</translation>
+    </message>
+    <message>
         <source>line %1: a coordinate is missing</source>
         <translation>Zeile %1: eine Koordinate fehlt</translation>
     </message>

@@ -115,5 +115,68 @@ TEST(CliInfo, EdgeColourPaintsTheFrameBeforeTheFigures)
                });
 }
 
+// A ramp of even steps is a plane: the fewest poles, no error; grain one
+// level high needs every pixel as a pole to come within a tolerance below
+// the level's step. The tolerance defaults to 1 % of the relief depth.
+TEST(CliInfo, FitPrintsThePolesAndTheLargestErrorOfTheFittedSurface)
+{
+    TempDir dir;
+    writeGrayPicture(dir / "ramp.png", 60, 20, [](int x, int y) { return 3 * x + y; });
+    writeGrayPicture(dir / "grain.png", 12, 9, [](int x, int y) { return 100 + (x * 7 + y * 3) % 2; });
+    struct Case {
+        std::string picture;
+        std::vector<std::string> options;
+        std::string poles;
+        double largestError;  // at most
+        std::string tolerance;
+    };
+    const std::vector<Case> cases = {
+        {"ramp.png", {"--fit"}, "4x4", 1e-9, "0.03"},
+        {"ramp.png", {"--fit", "--depth", "2", "--tolerance", "0"}, "4x4", 1e-9, "0"},
+        {"ramp.png", {"--fit", "--depth", "7.5"}, "4x4", 1e-9, "0.075"},
+        {"grain.png", {"--fit", "--tolerance", "0.25"}, "12x9", 1e-9, "0.25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture + " " + ::testing::PrintToString(c.options));
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"--info", c.picture});
+        const CliRun run = runCli(args, dir.path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto values = parseInfo(run.out);
+        ASSERT_TRUE(values.count("fit_error")) << run.out;
+        EXPECT_EQ(values.at("fit_poles"), c.poles);
+        EXPECT_LE(std::stod(values.at("fit_error")), c.largestError);
+        EXPECT_EQ(values.at("fit_tolerance"), c.tolerance);
+        // The fit's lines come last, after every line --info has always printed.
+        EXPECT_EQ(run.out.substr(run.out.size() - ("fit_tolerance: " + c.tolerance + "\n").size()),
+                  "fit_tolerance: " + c.tolerance + "\n");
+    }
+}
+
+// Without --fit the report is the one it has always been.
+TEST(CliInfo, WithoutFitTheReportIsUnchanged)
+{
+    TempDir dir;
+    writeGrayPicture(dir / "ramp.png", 60, 20, [](int x, int y) { return 3 * x + y; });
+    const CliRun plain = runCli({"--info", "ramp.png"}, dir.path());
+    const CliRun fitted = runCli({"--fit", "--info", "ramp.png"}, dir.path());
+    ASSERT_EQ(plain.exitCode, 0);
+    EXPECT_EQ(plain.out.find("fit_"), std::string::npos);
+    EXPECT_EQ(fitted.out.substr(0, plain.out.size()), plain.out);
+}
+
+TEST(CliInfo, FitRefusesAPictureWithLeftOutWhite)
+{
+    TempDir dir;
+    writeGrayPicture(dir / "white.png", 10, 10, [](int x, int) { return x == 5 ? 255 : 20 * x; });
+    const CliRun run = runCli({"--fit", "--ignore-white", "--info", "white.png"}, dir.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("white.png: fitting a surface to a picture with left-out white or "
+                           "no-data cells is not possible yet"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
 }  // namespace
 }  // namespace korvante::clitest

@@ -66,6 +66,13 @@ TEST(cliOptions, BadCommandLinesExitWithUsageError)
         {{"--levels", "0.5", "in.png", "-o", "o.stl"}, "BLACK,WHITE"},
         {{"--levels", "0.6,0.2", "in.png", "-o", "o.stl"}, "below the white point"},
         {{"--levels", "0.2,1.5", "in.png", "-o", "o.stl"}, "--levels"},
+        {{"--tolerance", "0.1", "--info", "in.png"}, "add --fit"},
+        {{"--fit", "in.png", "-o", "o.stl"}, "STEP and IGES writing of it comes next"},
+        {{"--fit", "-f", "iges", "in.png", "--output-dir", "."}, "STEP and IGES writing"},
+        {{"--fit", "--lithophane", "--info", "in.png"}, "not to a lithophane"},
+        {{"--fit", "--tolerance", "-0.5", "--info", "in.png"}, "--tolerance must be between 0 and 1000"},
+        {{"--fit", "--tolerance", "fine", "--info", "in.png"}, "'fine'"},
+        {{"--fit", "--info", "in.png", "--tolerance"}, "--tolerance needs a value"},
     };
     TempDir dir;
     writeSmall(dir / "in.png");
