@@ -17,6 +17,7 @@
 
 #include "cli_process.h"
 #include "fixtures.h"
+#include "lithophane_cases.h"
 #include "model_files.h"
 #include "support/mesh_checks.h"
 
@@ -51,42 +52,11 @@ std::uint8_t steepRamps(int x, int)
     return ramp[x % 6];
 }
 
-struct Shape {
-    const char* name;
-    std::vector<std::string> args;
-    bool curved;
-    bool wraps;
-    bool inside;
-    double degrees;
-};
-
-const std::vector<Shape>& shapes()
-{
-    static const std::vector<Shape> list = {
-        {"flat", {}, false, false, false, 0.0},
-        {"arc outside", {"--shape", "arc", "--angle", "150"}, true, false, false, 150.0},
-        {"arc inside", {"--shape", "arc", "--angle", "150", "--inside"}, true, false, true, 150.0},
-        {"cylinder", {"--shape", "cylinder"}, true, true, false, 360.0},
-    };
-    return list;
-}
-
-struct Light {
-    const char* name;
-    std::vector<std::string> args;
-    double transmittance;  // 0: linear
-};
-
-double srgbToLinear(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
+const std::vector<Shape>& shapes() { return lithophaneShapes(); }
 
 double expectedThickness(std::uint8_t gray, const Light& light)
 {
-    const double g = gray / 255.0;
-    if (light.transmittance == 0.0)
-        return kThickest - g * (kThickest - kThinnest);
-    const double dark = std::pow(light.transmittance, kThickest);
-    const double bright = std::pow(light.transmittance, kThinnest);
-    return std::log(dark + srgbToLinear(g) * (bright - dark)) / std::log(light.transmittance);
+    return clitest::expectedThickness(gray, light, kThinnest, kThickest);
 }
 
 struct Ray {
@@ -166,11 +136,10 @@ TEST(CliLithophaneSimplify, EveryShapeFrameAndFormatIsOneClosedSolidWithinTheErr
     };
     // True light bends the ramps, so less of them goes.
     const PictureCase pictures[] = {{"smooth", smoothGray, true, 0.5}, {"steep ramps", steepRamps, false, 0.75}};
-    const Light lights[] = {{"linear", {}, 0.0}, {"true", {"--light", "true", "--transmittance", "0.4"}, 0.4}};
     const char* formats[] = {"plate.stl", "plate.3mf"};
     for (const PictureCase& picture : pictures)
         for (const Shape& shape : shapes())
-            for (const Light& light : lights)
+            for (const Light& light : lithophaneLights())
                 for (const double frame : {0.0, 2.5}) {
                 SCOPED_TRACE(std::string(picture.name) + " / " + shape.name + " / " + light.name + " / frame " +
                              std::to_string(frame));

@@ -16,6 +16,7 @@
 
 #include "cli_process.h"
 #include "fixtures.h"
+#include "lithophane_cases.h"
 #include "model_files.h"
 #include "support/mesh_checks.h"
 
@@ -39,54 +40,13 @@ std::uint8_t grayAt(int x, int y)
     return grays[y][x];
 }
 
-struct Shape {
-    const char* name;
-    std::vector<std::string> args;
-    bool curved;
-    bool wraps;
-    bool inside;
-    double degrees;
-};
+const std::vector<Shape>& shapes() { return lithophaneShapes(); }
 
-const std::vector<Shape>& shapes()
-{
-    static const std::vector<Shape> list = {
-        {"flat", {}, false, false, false, 0.0},
-        {"arc outside", {"--shape", "arc", "--angle", "150"}, true, false, false, 150.0},
-        {"arc inside", {"--shape", "arc", "--angle", "150", "--inside"}, true, false, true, 150.0},
-        {"cylinder", {"--shape", "cylinder"}, true, true, false, 360.0},
-    };
-    return list;
-}
+const std::vector<Light>& lights() { return lithophaneLights(); }
 
-struct Light {
-    const char* name;
-    std::vector<std::string> args;
-    double transmittance;  // 0: linear
-};
-
-const std::vector<Light>& lights()
-{
-    static const std::vector<Light> list = {
-        {"linear", {}, 0.0},
-        {"true", {"--light", "true", "--transmittance", "0.4"}, 0.4},
-    };
-    return list;
-}
-
-double srgbToLinear(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
-
-// The thickness whose transmitted light T1^d lies as far between that of the
-// thickest and the thinnest part as the gray's linear light between black
-// and white; or linear in the gray.
 double expectedThickness(std::uint8_t gray, const Light& light)
 {
-    const double g = gray / 255.0;
-    if (light.transmittance == 0.0)
-        return kThickest - g * (kThickest - kThinnest);
-    const double dark = std::pow(light.transmittance, kThickest);
-    const double bright = std::pow(light.transmittance, kThinnest);
-    return std::log(dark + srgbToLinear(g) * (bright - dark)) / std::log(light.transmittance);
+    return clitest::expectedThickness(gray, light, kThinnest, kThickest);
 }
 
 // Where the pixel centre (x, y) lies on a plate with frame width f: along

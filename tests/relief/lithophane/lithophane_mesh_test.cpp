@@ -9,65 +9,20 @@
 
 #include "relief/errors.h"
 #include "relief/lithophane/lithophane_mesh.h"
+#include "plate_fixtures.h"
 #include "support/mesh_checks.h"
 
 using namespace korvante;
+using test::allPoints;
+using test::expectOneClosedShell;
+using test::PlateCase;
+using test::pictureOf;
 
 namespace {
 
-Picture pictureOf(std::int32_t w, std::int32_t h, const std::function<Sample(int, int)>& gray)
-{
-    Picture p;
-    p.raster = HeightRaster(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            p.raster.set(x, y, gray(x, y));
-    p.aspectRatio = static_cast<double>(w) / h;
-    return p;
-}
+std::vector<PlateCase> plateCases() { return test::plateCases({0.5, 0.8}); }
 
-struct PlateCase {
-    std::string name;
-    PlateForm form;
-    bool inside;
-    double frameWidth;
-    std::optional<double> frameThickness;
-};
-
-std::vector<PlateCase> plateCases()
-{
-    std::vector<PlateCase> cases;
-    const std::pair<const char*, PlateForm> forms[] = {
-        {"flat", PlateForm::Flat}, {"arc", PlateForm::Arc}, {"cylinder", PlateForm::Cylinder}};
-    for (const auto& [name, form] : forms)
-        for (const bool inside : {false, true})
-            for (const double frame : {0.0, 2.0})
-                for (const std::optional<double> thickness : {std::optional<double>(), std::optional<double>(0.5),
-                                                              std::optional<double>(0.8)}) {
-                    if (form == PlateForm::Flat && inside)
-                        continue;
-                    if (frame == 0.0 && thickness)
-                        continue;
-                    cases.push_back({std::string(name) + (inside ? " inside" : "") + " frame " +
-                                         std::to_string(frame) + " at " +
-                                         (thickness ? std::to_string(*thickness) : "thickest"),
-                                     form, inside, frame, thickness});
-                }
-    return cases;
-}
-
-ReliefSettings settingsOf(const PlateCase& c)
-{
-    ReliefSettings s;
-    s.shape = ModelShape::Lithophane;
-    s.dimensions.width = 30.0;
-    s.lithophane.form = c.form;
-    s.lithophane.pictureInside = c.inside;
-    s.lithophane.arcAngle = 200.0;
-    s.lithophane.frameWidth = c.frameWidth;
-    s.lithophane.frameThickness = c.frameThickness;
-    return s;
-}
+ReliefSettings settingsOf(const PlateCase& c) { return test::plateSettings(c); }
 
 // Black and white reach the edge, so the frame meets pixels of its own
 // thickness at both of its heights.
@@ -76,37 +31,6 @@ const std::vector<std::pair<const char*, std::function<Sample(int, int)>>> kPict
     {"all black", [](int, int) { return Sample{0}; }},
     {"all white", [](int, int) { return Sample{255}; }},
 };
-
-std::vector<korvante::testing::Position> allPoints(const IndexedMesh& mesh)
-{
-    std::vector<Point3D> points(mesh.vertexCount());
-    mesh.points(0, points.size(), points.data());
-    std::vector<korvante::testing::Position> v;
-    for (const Point3D& p : points)
-        v.push_back({p.x, p.y, p.z});
-    return v;
-}
-
-// One closed, consistently wound shell without degenerate triangles or
-// vertices at one place, in doubles and as the files' floats hold them.
-void expectOneClosedShell(const LithophaneMesh& mesh)
-{
-    std::vector<MeshTriangle> mt(mesh.triangleCount());
-    mesh.triangles(0, mt.size(), mt.data());
-    std::vector<std::array<std::uint32_t, 3>> t;
-    for (const MeshTriangle& k : mt)
-        t.push_back({k.a, k.b, k.c});
-    const korvante::testing::MeshReport report = korvante::testing::inspectIndexed(allPoints(mesh), t);
-    EXPECT_EQ(report.unmatchedEdges, 0u);
-    EXPECT_EQ(report.repeatedEdges, 0u);
-    EXPECT_EQ(report.degenerate, 0u);
-    EXPECT_EQ(report.sharedPositions, 0u);
-    EXPECT_EQ(report.shells, 1u);
-    EXPECT_GT(report.volume, 0.0);
-    const korvante::testing::MeshReport floats = korvante::testing::inspectMesh(mesh);
-    EXPECT_EQ(floats.sharedPositions, 0u);
-    EXPECT_EQ(floats.degenerate, 0u);
-}
 
 }  // namespace
 
