@@ -13,6 +13,7 @@
 #include "relief/settings_rules.h"
 #include "relief/true_scale.h"
 #include "writers/export.h"
+#include "writers/iges/iges_fitted.h"
 #include "writers/safe_file.h"
 
 namespace korvante::cli {
@@ -31,6 +32,26 @@ std::string trueScaleText(const Picture& picture, const ReliefSettings& settings
     std::snprintf(depth, sizeof depth, "%.4f", settings.dimensions.reliefDepth);
     return std::string(", relief depth ") + depth + " " + unitName(settings.unit) + " at " +
            scaleText(*scaleDenominator(picture, settings));
+}
+
+// The relief's top fitted within the tolerance, written as IGES with the box.
+ConversionReport convertFitted(const Conversion& job, const CliOptions& options, const Picture& picture,
+                               const ReliefSettings& settings, Console& console)
+{
+    if (job.format != FormatId::Iges)
+        return {Outcome::Failed, job.output + ": the fitted surface is written as IGES only"};
+    FittedIgesResult result;
+    {
+        ConversionObserver observer(console, std::filesystem::path(job.input).filename().string());
+        result = exportFittedIges(picture, settings, fitTolerance(options, settings),
+                                  {job.format, job.output, job.input}, &observer);
+    }
+    if (result.cancelled)
+        return {Outcome::Stopped, stoppedText(job.output)};
+    char text[200];
+    std::snprintf(text, sizeof text, ": the top fitted with %dx%d poles, largest error %.*f %s", result.polesU,
+                  result.polesV, settings.dimensions.decimals, result.errorReached, unitName(settings.unit));
+    return {Outcome::Saved, savedStatusText(job.format, job.output, result.surfaces, std::nullopt) + text};
 }
 
 }  // namespace
@@ -69,6 +90,8 @@ ConversionReport convert(const Conversion& job, const CliOptions& options, Conso
             return {Outcome::Stopped, stoppedText(job.output)};
 
         const ReliefSettings settings = settingsForPicture(options, picture);
+        if (options.fit)
+            return convertFitted(job, options, picture, settings, console);
 
         const ExportRequest request{job.format, job.output, job.input};
         ExportResult result;

@@ -148,10 +148,10 @@ std::string reliefOptions()
                          its top as close to the pixels as N allows; with
                          --max-error, whichever is reached first
 )" + optionText("      --fit",
-                           "with --info, also fit one B-spline surface to the relief's heights "
-                           "and print its poles (fit_poles), the largest distance of a pixel "
-                           "centre from it (fit_error) and the tolerance; no format writes it "
-                           "yet") +
+                           "fit one B-spline surface to the relief's heights and write it as "
+                           "IGES, the top as one surface with the box's faces (--format iges or "
+                           "a .igs name); with --info, print its poles (fit_poles), the largest "
+                           "distance of a pixel centre from it (fit_error) and the tolerance") +
            optionText("      --tolerance E",
                       "how far (unit of the numbers, " + rangeText(kToleranceRange) +
                           ") a pixel centre may lie from the fitted surface (" +

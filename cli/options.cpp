@@ -385,7 +385,8 @@ void checkPlateExtras(const LithophaneSettings& l)
         throw UsageError("--hanger's tab stands on the frame; give --frame-width above 0");
 }
 
-// No format writes the fitted surface yet: its figures are what --info shows.
+// The fitted surface is written as IGES, the top as one B-spline surface
+// with the box's faces; --info shows its figures.
 void checkFit(const CliOptions& o)
 {
     if (o.tolerance && !o.fit)
@@ -394,9 +395,18 @@ void checkFit(const CliOptions& o)
         return;
     if (o.settings.shape == ModelShape::Lithophane)
         throw UsageError("--fit fits a surface to the relief's heights, not to a lithophane");
-    if (o.mode != CliMode::Info)
-        throw UsageError("--fit shows the fitted surface's figures with --info; no format writes "
-                         "the surface yet (STEP and IGES writing of it comes next)");
+    if (o.mode == CliMode::Info)
+        return;
+    const std::optional<FormatId> format = o.format ? o.format : formatForExtension(o.output);
+    if (format && *format != FormatId::Iges)
+        throw UsageError("--fit writes the fitted surface as IGES only (--format iges, or a .igs name); "
+                         "STEP comes next");
+    for (const auto& [given, option] : {std::pair{o.settings.watertight, "--watertight"},
+                                        std::pair{o.settings.simplify, "--max-error"},
+                                        std::pair{o.settings.mergeFlatRuns, "--optimise"}})
+        if (given)
+            throw UsageError(std::string("--fit writes the fitted top with the box's faces; leave out ") +
+                             option);
 }
 
 void checkInputsAndOutputs(const CliOptions& o)

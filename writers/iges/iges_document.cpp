@@ -167,6 +167,24 @@ int IgesDocument::igesAddSurfaceTokens(const std::array<std::string_view, 12>& t
     return 0;
 }
 
+int IgesDocument::igesAddEntityText(std::string_view text)
+{
+    if (!begun_ || finished_)
+        throw LogicError("IGES entity outside igesBegin..igesFinish");
+    const std::int64_t lines = countParameterLines(text);
+    if (pCount_ + lines > options_.maxSectionLines || dCount_ + 2 > options_.maxSectionLines)
+        tooManySurfaces();
+    const SurfaceNumbers numbers{dCount_ + 1, pCount_ + 1, lines};
+    pCount_ += lines;
+    dCount_ += 2;
+    igesAppendSurfaceLines(directory_, parameters_, text, numbers);
+    if (directory_.size() >= kChunk)
+        flushDirectory();
+    if (parameters_.size() >= kChunk)
+        flushParameters();
+    return 0;
+}
+
 void IgesDocument::igesWriteLines(const std::string& directory, const std::string& parameters)
 {
     if (!directory_.empty())

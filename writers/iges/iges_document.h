@@ -56,6 +56,10 @@ public:
     // sequence numbers.
     int igesAddSurface(const Quad3D& q, int decimals);
 
+    // Any entity 128 with its whole parameter text ("128,...;"): a fitted
+    // surface. Throws as igesAddSurface does.
+    int igesAddEntityText(std::string_view text);
+
     // The twelve coordinates of q formatted into scratch, as igesAddSurface
     // formats them; the views point into scratch.
     static std::array<std::string_view, 12> igesTokens(const Quad3D& q, int decimals,
