@@ -5,7 +5,9 @@
 # peak memory, poles, largest error; best of RUNS), then ours next to
 # OpenCASCADE's GeomAPI_PointsToBSplineSurface on 400x400 versions of both
 # (bench_fit_bench, one process each: the fit's seconds, poles, the largest
-# error at the pixel centres measured alike, peak memory).
+# error at the pixel centres measured alike, peak memory). Between the two,
+# whole saves of the 1000x1000 pictures as IGES: the fitted top with the box
+# against today's surface per pixel (one run of that), times and file sizes.
 #
 #   bench/fit_vs_occt.sh [BUILD_DIR]
 set -euo pipefail
@@ -53,6 +55,17 @@ for picture in "$photo" "$terrain"; do
   plain=$(measure "$cli" --info "$picture")
   echo "  $(basename "$picture"): wall ${wall}s cpu ${cpu}s peak ${peak} MB poles $poles error $error" \
        "(--info alone: wall/cpu/peak $plain)"
+done
+echo "saved as IGES, 1000x1000: the fitted top with the box (--fit) against today's surface per pixel:"
+for picture in "$photo" "$terrain"; do
+  read -r wall cpu peak < <(measure "$cli" -q --fit --tolerance "$tolerance" "$picture" -o "$work/fitted.igs")
+  fitted=$(stat -c %s "$work/fitted.igs")
+  read -r pwall pcpu ppeak < <(runs=1 measure "$cli" -q -f iges "$picture" -o "$work/pixels.igs")
+  pixels=$(stat -c %s "$work/pixels.igs")
+  rm -f "$work/fitted.igs" "$work/pixels.igs"
+  awk -v n="$(basename "$picture")" -v w="$wall" -v c="$cpu" -v m="$peak" -v f="$fitted" \
+      -v pw="$pwall" -v pm="$ppeak" -v p="$pixels" \
+      'BEGIN { printf "  %s: fitted wall %ss cpu %ss peak %s MB file %.2f MB; per pixel wall %ss peak %s MB file %.1f MB\n", n, w, c, m, f / 1e6, pw, pm, p / 1e6 }'
 done
 rm -f "$photo" "$terrain"
 
