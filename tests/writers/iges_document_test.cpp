@@ -334,3 +334,54 @@ TEST_F(IgesSpoolFolder, AMissingFolderIsAFileError)
 
 }  // namespace
 }  // namespace korvante
+
+namespace korvante {
+namespace {
+
+// An entity whose text comes in pieces of any size is cut into the lines
+// its whole text gives, and numbered after the surfaces before it: a text
+// of several chunks, handed over in pieces that end mid-line.
+TEST(IgesDocument, AnEntityInPiecesHasTheLinesOfItsWholeText)
+{
+    std::string whole = "128,";
+    std::vector<std::size_t> ends;
+    for (int i = 0; i < 300000; ++i) {
+        appendIgesReal(whole, (i % 7 == 0 ? 123456.789 : 0.5) * i, 4);
+        if (i % 37 == 0)
+            ends.push_back(whole.size());
+    }
+    whole.back() = ';';
+    ends.push_back(whole.size());
+
+    std::ostringstream out;
+    IgesDocument doc(out, fixedDate());
+    doc.igesBegin("/p.png", "/p.igs", 2);
+    doc.igesAddSurface(kFirst, 4);
+    const std::int64_t before = doc.pCount();
+    doc.igesAddEntityPieces([&](const IgesDocument::TextSink& sink) {
+        std::size_t from = 0;
+        for (const std::size_t end : ends) {
+            sink(std::string_view(whole).substr(from, end - from));
+            from = end;
+        }
+    });
+    doc.igesFinish();
+
+    std::string expected;
+    const std::int64_t lines = appendParameterLines(expected, whole, 3, before + 1);
+    EXPECT_EQ(doc.pCount(), before + lines);
+    EXPECT_GT(expected.size(), 2u << 20);
+    const std::string file = out.str();
+    EXPECT_NE(file.find(expected), std::string::npos);
+    // Its directory entry points at its first line and counts its lines.
+    EXPECT_NE(file.find("     128" + std::string(8 - std::to_string(before + 1).size(), ' ') +
+                        std::to_string(before + 1)),
+              std::string::npos);
+    // The terminate line counts them.
+    std::string counts = "P";
+    appendRightJustified(counts, doc.pCount(), 7);
+    EXPECT_NE(file.rfind(counts), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvante

@@ -167,21 +167,50 @@ int IgesDocument::igesAddSurfaceTokens(const std::array<std::string_view, 12>& t
     return 0;
 }
 
-int IgesDocument::igesAddEntityText(std::string_view text)
+int IgesDocument::igesAddEntityPieces(const std::function<void(const TextSink&)>& produce)
 {
     if (!begun_ || finished_)
         throw LogicError("IGES entity outside igesBegin..igesFinish");
-    const std::int64_t lines = countParameterLines(text);
+    // The text waits until it is a chunk long, then all but its last line,
+    // which the next piece may still lengthen, is cut.
+    std::string pending;
+    const auto cutWhole = [&pending](const std::function<void(std::string_view)>& lines) {
+        const std::size_t keep = lastParameterLineStart(pending);
+        lines(std::string_view(pending).substr(0, keep));
+        pending.erase(0, keep);
+    };
+    std::int64_t lines = 0;
+    produce([&](std::string_view piece) {
+        pending += piece;
+        if (pending.size() >= kChunk)
+            cutWhole([&lines](std::string_view text) { lines += countParameterLines(text); });
+    });
+    lines += countParameterLines(pending);
     if (pCount_ + lines > options_.maxSectionLines || dCount_ + 2 > options_.maxSectionLines)
         tooManySurfaces();
     const SurfaceNumbers numbers{dCount_ + 1, pCount_ + 1, lines};
     pCount_ += lines;
     dCount_ += 2;
-    igesAppendSurfaceLines(directory_, parameters_, text, numbers);
+    // The directory lines with an empty text, then the parameter lines.
+    std::string none;
+    igesAppendSurfaceLines(directory_, none, std::string_view(), numbers);
+    std::int64_t sequence = numbers.firstLine;
+    const auto append = [&](std::string_view text) {
+        sequence += appendParameterLines(parameters_, text, numbers.pointer, sequence);
+        if (parameters_.size() >= kChunk)
+            flushParameters();
+    };
+    pending.clear();
+    produce([&](std::string_view piece) {
+        pending += piece;
+        if (pending.size() >= kChunk)
+            cutWhole(append);
+    });
+    append(pending);
+    if (sequence != numbers.firstLine + lines)
+        throw LogicError("an IGES entity's text changed between its count and its lines");
     if (directory_.size() >= kChunk)
         flushDirectory();
-    if (parameters_.size() >= kChunk)
-        flushParameters();
     return 0;
 }
 

@@ -56,9 +56,13 @@ public:
     // sequence numbers.
     int igesAddSurface(const Quad3D& q, int decimals);
 
-    // Any entity 128 with its whole parameter text ("128,...;"): a fitted
-    // surface. Throws as igesAddSurface does.
-    int igesAddEntityText(std::string_view text);
+    // Any entity 128 whose parameter text ("128,...;") produce hands to
+    // its sink piece by piece, every piece ending with a delimiter: a fitted
+    // surface of millions of poles. produce is called twice, to count the
+    // lines and to make them, and must give the same text both times; the
+    // text is never held whole. Throws as igesAddSurface does.
+    using TextSink = std::function<void(std::string_view)>;
+    int igesAddEntityPieces(const std::function<void(const TextSink&)>& produce);
 
     // The twelve coordinates of q formatted into scratch, as igesAddSurface
     // formats them; the views point into scratch.

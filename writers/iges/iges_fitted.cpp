@@ -32,7 +32,8 @@ std::vector<double> grevilleAbscissae(const std::vector<double>& knots, int degr
 
 }  // namespace
 
-std::string igesBSplineSurfaceText(const fit::BSplineSurface& s, int decimals)
+void igesBSplineSurfaceText(const fit::BSplineSurface& s, int decimals,
+                            const std::function<void(std::string_view)>& sink)
 {
     const auto integer = [](std::string& out, std::int64_t v) { out += std::to_string(v) + ','; };
     std::string text = "128,";
@@ -46,21 +47,29 @@ std::string igesBSplineSurfaceText(const fit::BSplineSurface& s, int decimals)
         appendIgesReal(text, k, decimals);
     for (const double k : s.knotsV)
         appendIgesReal(text, k, decimals);
-    const std::int64_t poles = static_cast<std::int64_t>(s.polesU) * s.polesV;
-    for (std::int64_t i = 0; i < poles; ++i)
-        text += "1.0D0,";
+    sink(text);
+    text.clear();
+    for (std::int32_t j = 0; j < s.polesV; ++j) {
+        for (std::int32_t i = 0; i < s.polesU; ++i)
+            text += "1.0D0,";
+        sink(text);
+        text.clear();
+    }
     const std::vector<double> us = grevilleAbscissae(s.knotsU, s.degreeU, s.polesU);
     const std::vector<double> vs = grevilleAbscissae(s.knotsV, s.degreeV, s.polesV);
-    for (std::int32_t j = 0; j < s.polesV; ++j)
+    for (std::int32_t j = 0; j < s.polesV; ++j) {
         for (std::int32_t i = 0; i < s.polesU; ++i) {
             appendIgesReal(text, s.xAtU0 + s.xPerU * us[static_cast<std::size_t>(i)], decimals);
             appendIgesReal(text, s.yAtV0 + s.yPerV * vs[static_cast<std::size_t>(j)], decimals);
             appendIgesReal(text, s.pole(i, j), decimals);
         }
+        sink(text);
+        text.clear();
+    }
     for (const double bound : {s.knotsU.front(), s.knotsU.back(), s.knotsV.front(), s.knotsV.back()})
         appendIgesReal(text, bound, decimals);
     text.back() = ';';
-    return text;
+    sink(text);
 }
 
 FittedIgesResult exportFittedIges(const Picture& picture, const ReliefSettings& chosen, double tolerance,
@@ -82,7 +91,9 @@ FittedIgesResult exportFittedIges(const Picture& picture, const ReliefSettings& 
         IgesDocument doc(out, options);
         doc.igesBegin(request.sourceName, request.outputPath, igesUnitCode(settings.unit));
         const int decimals = settings.dimensions.decimals;
-        doc.igesAddEntityText(igesBSplineSurfaceText(fit.surface, decimals));
+        doc.igesAddEntityPieces([&](const IgesDocument::TextSink& sink) {
+            igesBSplineSurfaceText(fit.surface, decimals, sink);
+        });
         for (const Quad3D& face : boxFaces(settings, picture))
             doc.igesAddSurface(face, decimals);
         doc.igesFinish();

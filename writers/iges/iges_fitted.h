@@ -3,6 +3,8 @@
 // fitted top as a single B-spline surface entity (128) within a tolerance of
 // every pixel centre, and the box's faces as the standard file has them.
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <string>
 
 #include "relief/fit/bspline_surface.h"
@@ -22,11 +24,13 @@ struct FittedIgesResult {
     bool cancelled = false;     // then the target was left untouched
 };
 
-// The parameter text of the surface as entity 128, "128,...;": unit weights,
-// and each pole where the surface's own X and Y put it, at the Greville
-// abscissae of its knots (which keep X and Y affine in the parameters), its
-// numbers with `decimals` decimals as the standard file writes them.
-std::string igesBSplineSurfaceText(const fit::BSplineSurface& surface, int decimals);
+// The parameter text of the surface as entity 128, "128,...;", handed to
+// sink a row of poles at a time: unit weights, and each pole where the
+// surface's own X and Y put it, at the Greville abscissae of its knots
+// (which keep X and Y affine in the parameters), its numbers with
+// `decimals` decimals as the standard file writes them.
+void igesBSplineSurfaceText(const fit::BSplineSurface& surface, int decimals,
+                            const std::function<void(std::string_view)>& sink);
 
 // Fits the relief's top within tolerance and writes it with the box into
 // request.outputPath, replacing the file only when complete. Throws as

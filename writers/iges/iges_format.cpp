@@ -250,4 +250,11 @@ std::int64_t countParameterLines(std::string_view text)
     return cutParameterLines(text, [](std::size_t, std::size_t) {});
 }
 
+std::size_t lastParameterLineStart(std::string_view text)
+{
+    std::size_t last = 0;
+    cutParameterLines(text, [&last](std::size_t start, std::size_t) { last = start; });
+    return last;
+}
+
 }  // namespace korvante

@@ -49,6 +49,10 @@ std::int64_t appendParameterLines(std::string& out, std::string_view text, std::
 // a writer that formats on other threads numbers its entities with it first.
 std::int64_t countParameterLines(std::string_view text);
 
+// Where the last of those lines starts: text up to there is cut into the
+// same lines whatever follows it, so a long text can be cut piece by piece.
+std::size_t lastParameterLineStart(std::string_view text);
+
 // Appends value right-justified in width columns (leading blanks).
 void appendRightJustified(std::string& out, std::int64_t value, int width);
 
