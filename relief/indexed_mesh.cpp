@@ -25,4 +25,18 @@ void IndexedMesh::trianglePoints(std::uint64_t first, std::size_t count,
     }
 }
 
+void PointwiseMesh::vertices(std::uint64_t first, std::size_t count, MeshVertex* out) const
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const Point3D p = point(first + i);
+        out[i] = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
+    }
+}
+
+void PointwiseMesh::points(std::uint64_t first, std::size_t count, Point3D* out) const
+{
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = point(first + i);
+}
+
 }  // namespace korvante

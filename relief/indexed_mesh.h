@@ -45,4 +45,15 @@ public:
                                 std::array<Point3D, 3>* out) const;
 };
 
+// A mesh whose vertices are worked out in doubles one by one (a lithophane's):
+// its points are those, its float vertices the same narrowed.
+class PointwiseMesh : public IndexedMesh {
+public:
+    void vertices(std::uint64_t first, std::size_t count, MeshVertex* out) const final;
+    void points(std::uint64_t first, std::size_t count, Point3D* out) const final;
+
+protected:
+    virtual Point3D point(std::uint64_t index) const = 0;
+};
+
 }  // namespace korvante

@@ -52,20 +52,6 @@ MeshTriangle LithophaneMesh::surfaceTriangle(std::uint64_t index) const
     return index % 2 == 0 ? MeshTriangle{a, d, cc} : MeshTriangle{a, cc, b};
 }
 
-void LithophaneMesh::points(std::uint64_t first, std::size_t count, Point3D* out) const
-{
-    for (std::size_t i = 0; i < count; ++i)
-        out[i] = point(first + i);
-}
-
-void LithophaneMesh::vertices(std::uint64_t first, std::size_t count, MeshVertex* out) const
-{
-    for (std::size_t i = 0; i < count; ++i) {
-        const Point3D p = point(first + i);
-        out[i] = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
-    }
-}
-
 void LithophaneMesh::triangles(std::uint64_t first, std::size_t count, MeshTriangle* out) const
 {
     for (std::size_t i = 0; i < count; ++i) {

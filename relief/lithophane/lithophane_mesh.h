@@ -13,16 +13,14 @@
 
 namespace korvante {
 
-class LithophaneMesh : public IndexedMesh {
+class LithophaneMesh : public PointwiseMesh {
 public:
     // Throws Error when the picture and settings make no plate.
     LithophaneMesh(const Picture& picture, const ReliefSettings& settings);
 
     std::uint64_t vertexCount() const override { return pixels_ + border_.points.size(); }
     std::uint64_t triangleCount() const override { return surfaceCount_ + border_.triangles.size(); }
-    void vertices(std::uint64_t first, std::size_t count, MeshVertex* out) const override;
     void triangles(std::uint64_t first, std::size_t count, MeshTriangle* out) const override;
-    void points(std::uint64_t first, std::size_t count, Point3D* out) const override;
     void trianglePoints(std::uint64_t first, std::size_t count,
                         std::array<Point3D, 3>* out) const override;
 
@@ -30,7 +28,7 @@ public:
 
 private:
     Point3D pixelPoint(std::uint64_t index) const;
-    Point3D point(std::uint64_t index) const;
+    Point3D point(std::uint64_t index) const override;
     MeshTriangle surfaceTriangle(std::uint64_t index) const;
 
     Plate plate_;

@@ -70,20 +70,6 @@ Point3D SimplifiedLithophaneMesh::point(std::uint64_t index) const
                           plate_.rowT[static_cast<std::size_t>(r)], plate_.thickness(r, c));
 }
 
-void SimplifiedLithophaneMesh::points(std::uint64_t first, std::size_t count, Point3D* out) const
-{
-    for (std::size_t i = 0; i < count; ++i)
-        out[i] = point(first + i);
-}
-
-void SimplifiedLithophaneMesh::vertices(std::uint64_t first, std::size_t count, MeshVertex* out) const
-{
-    for (std::size_t i = 0; i < count; ++i) {
-        const Point3D p = point(first + i);
-        out[i] = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
-    }
-}
-
 void SimplifiedLithophaneMesh::triangles(std::uint64_t first, std::size_t count, MeshTriangle* out) const
 {
     for (std::size_t i = 0; i < count; ++i) {

@@ -17,7 +17,7 @@ namespace korvante {
 
 class PassObserver;
 
-class SimplifiedLithophaneMesh : public IndexedMesh {
+class SimplifiedLithophaneMesh : public PointwiseMesh {
 public:
     // pixels: the kept pixels r * width + c, ascending, the whole edge
     // among them; surface: the picture's triangles as indices into pixels,
@@ -27,14 +27,12 @@ public:
 
     std::uint64_t vertexCount() const override { return pixels_.size() + borderPoints_.size(); }
     std::uint64_t triangleCount() const override { return surface_.size() + closing_.size(); }
-    void vertices(std::uint64_t first, std::size_t count, MeshVertex* out) const override;
     void triangles(std::uint64_t first, std::size_t count, MeshTriangle* out) const override;
-    void points(std::uint64_t first, std::size_t count, Point3D* out) const override;
 
     const Plate& plate() const { return plate_; }
 
 private:
-    Point3D point(std::uint64_t index) const;
+    Point3D point(std::uint64_t index) const override;
 
     Plate plate_;
     std::vector<PlateShape::Station> columns_;
