@@ -8,23 +8,14 @@
 
 #include "relief/height_raster.h"
 #include "relief/relief_settings.h"
+#include "support/level_picture.h"
 
 namespace korvante::fittest {
 
 inline Picture makePicture(int w, int h, const std::function<int(int x, int y)>& level,
                            std::int32_t levels = kByteLevels)
 {
-    Picture p;
-    p.raster = HeightRaster(w, h, 0, levels);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const auto s = static_cast<Sample>(std::clamp(level(x, y), 0, levels - 1));
-            p.raster.set(x, y, s);
-            p.minGray = std::min(p.minGray, s);
-            p.maxGray = std::max(p.maxGray, s);
-        }
-    p.aspectRatio = static_cast<double>(w) / h;
-    return p;
+    return test::levelPicture(w, h, level, levels);
 }
 
 // A picture's pixel, dark high: the darkest sample at the relief depth, the

@@ -11,6 +11,7 @@
 #include "relief/grid.h"
 #include "relief/pass.h"
 #include "relief/simplify/simplified_top.h"
+#include "support/level_picture.h"
 #include "top_checker.h"
 
 using namespace korvante;
@@ -21,17 +22,7 @@ namespace {
 Picture makePicture(int w, int h, const std::function<int(int x, int y)>& gray,
                     std::int32_t levels = kByteLevels)
 {
-    Picture p;
-    p.raster = HeightRaster(w, h, 0, levels);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const auto g = static_cast<Sample>(std::clamp(gray(x, y), 0, levels - 1));
-            p.raster.set(x, y, g);
-            p.minGray = std::min(p.minGray, g);
-            p.maxGray = std::max(p.maxGray, g);
-        }
-    p.aspectRatio = static_cast<double>(w) / h;
-    return p;
+    return test::levelPicture(w, h, gray, levels);
 }
 
 Picture smoothTerrain()
