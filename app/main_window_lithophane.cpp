@@ -49,8 +49,9 @@ QWidget* MainWindow::buildLithophaneGroup(QWidget* parent)
     grid->setVerticalSpacing(3);
     QWidget* g = lithophaneGroup;
     int row = 0;
-    const auto addRow = [&](QLabel* label) {
-        grid->addWidget(label, row, 0);
+    const auto addRow = [&](QWidget* first) {
+        if (first)
+            grid->addWidget(first, row, 0);
         auto* line = new QHBoxLayout;
         line->setSpacing(4);
         grid->addLayout(line, row++, 1);
@@ -121,18 +122,23 @@ QWidget* MainWindow::buildLithophaneGroup(QWidget* parent)
 
     // A cylinder's bands for a lamp's fittings; a flat panel's corners, foot
     // and hanger. Each shows for the shapes it is made for.
+    // A cylinder's bands for a lamp's fittings; a flat panel's corners, foot
+    // and hanger. Each row shows for the shapes it is made for, and each
+    // keeps to a narrow line, so a small window holds it whole.
     const QString bandHint = tr("height of the plain bands above and below the picture; auto: the frame's width");
-    line = addRow(caption(g, QString()));
     bandCaption = caption(g, tr("Bands"), bandHint);
-    line->addWidget(bandCaption);
+    line = addRow(bandCaption);
     bandSpin = plateSpin(g, {0.0, kBandHeightRange.max}, kThicknessDecimals, 1.0, bandHint);
     bandSpin->setSpecialValueText(tr("auto"));
     line->addWidget(bandSpin);
+    line->addStretch(1);
     const QString cornersHint = tr("radius of the frame's rounded corners; 0: square");
     cornersCaption = caption(g, tr("Corners"), cornersHint);
-    line->addWidget(cornersCaption);
+    line = addRow(cornersCaption);
     cornerRadiusSpin = plateSpin(g, {0.0, kCornerRadiusRange.max}, kThicknessDecimals, 0.5, cornersHint);
     line->addWidget(cornerRadiusSpin);
+    line->addStretch(1);
+    line = addRow(nullptr);
     standCheck = checkBox(g, tr("Stand"), false, tr("a foot along the lower edge, so the panel stands upright"));
     line->addWidget(standCheck);
     hangerCheck = checkBox(g, tr("Hanger"), false, tr("a tab with a hole at the top, to hang the panel from a nail"));
@@ -141,11 +147,9 @@ QWidget* MainWindow::buildLithophaneGroup(QWidget* parent)
 
     const QString simplifyHint = tr("as few triangles as keep every pixel centre's thickness within the "
                                     "largest error");
-    line = addRow(caption(g, QString()));
     plateSimplifyCheck = checkBox(g, tr("Simplify"), false, simplifyHint);
-    line->addWidget(plateSimplifyCheck);
+    line = addRow(plateSimplifyCheck);
     const QString plateErrorHint = tr("largest distance of a pixel centre's thickness from the simplified plate");
-    line->addWidget(caption(g, tr("Max. error"), plateErrorHint));
     plateMaxErrorSpin = plateSpin(g, kMaxErrorRange, kMaxErrorDecimals, 0.01, plateErrorHint);
     plateMaxErrorSpin->setValue(kDefaultPlateMaxError);
     line->addWidget(plateMaxErrorSpin);
@@ -156,9 +160,9 @@ QWidget* MainWindow::buildLithophaneGroup(QWidget* parent)
     line = addRow(caption(g, tr("Size"), sizeHint));
     plateSizeLabel = valueLabel(g, sizeHint);
     line->addWidget(plateSizeLabel);
+    line->addStretch(1);
     const QString rangeHint = tr("the thinnest and the thickest part under the picture");
-    line->addSpacing(8);
-    line->addWidget(caption(g, tr("Picture"), rangeHint));
+    line = addRow(caption(g, tr("Picture"), rangeHint));
     plateThicknessLabel = valueLabel(g, rangeHint);
     line->addWidget(plateThicknessLabel);
     line->addStretch(1);

@@ -143,6 +143,13 @@ void shootWindows(const QString& language)
     QTRY_VERIFY(w.readout(MainWindow::Readout::PlateSize).contains(QLatin1Char('x')));
     QTest::qWait(100);
     QVERIFY(saveShot(w, QStringLiteral("main-window-lithophane"), language));
+    w.resize(w.minimumSizeHint());
+    QTest::qWait(100);
+    QVERIFY(saveShot(w, QStringLiteral("main-window-lithophane-small"), language));
+    w.resize(w.screen()->availableGeometry().size());
+    QTest::qWait(200);
+    QVERIFY(saveShot(w, QStringLiteral("main-window-lithophane-maximised"), language));
+    w.resize(533, 611);
     w.showBacklitView();
     QVERIFY(w.backlitView() && QTest::qWaitForWindowExposed(w.backlitView()));
     QVERIFY(saveShot(*w.backlitView(), QStringLiteral("backlit"), language));
